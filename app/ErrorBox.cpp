@@ -1,0 +1,39 @@
+#include "ErrorBox.h"
+
+#include "MessageBox.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+QPointer<QWidget>& Owner()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+struct MagickTextDeleter {
+    void operator()(char* text) const { MagickRelinquishMemory(text); }
+};
+
+} // namespace
+
+void SetErrorBoxOwner(QWidget* owner)
+{
+    Owner() = owner;
+}
+
+void ShowError(const QString& text)
+{
+    platform::ShowMessageBox(Owner(), text, QStringLiteral("Error"), QMessageBox::Critical);
+}
+
+void ShowImagingError(MagickWand* wand)
+{
+    ExceptionType severity = UndefinedException;
+    const std::unique_ptr<char, MagickTextDeleter> text(MagickGetException(wand, &severity));
+    ShowError(QString::fromLocal8Bit(text ? text.get() : ""));
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <wand/MagickWand.h>
+
+class QWidget;
+
+// The window that owns every error box; set once the main window exists.
+void SetErrorBoxOwner(QWidget* owner);
+
+// The modal "Error" box with the error icon and one OK button, showing the text
+// unchanged. Returns when the user has closed it.
+void ShowError(const QString& text);
+
+// Shows the imaging library's text for the wand's last failure through ShowError,
+// exactly as the library formed it. The wand stays the caller's, untouched.
+void ShowImagingError(MagickWand* wand);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+// Runs the whole program: starts the imaging library, builds the windows with
+// createWindows, runs the event loop until the main window closes, and shuts the
+// library down on every path. An exception out of start-up is shown in the standard
+// exception box. The arguments go to Qt; the program reads none. Always returns 0.
+int RunProgram(int& argc, char** argv, const std::function<void()>& createWindows);
+
+// Builds the main window and the hidden help window, and shows the main window.
+void CreateWindows();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <wand/MagickWand.h>
+
+#include <memory>
+
+// Owning handles for what the imaging library hands out, so every path releases it.
+
+struct WandDeleter {
+    void operator()(MagickWand* wand) const { DestroyMagickWand(wand); }
+};
+using WandPtr = std::unique_ptr<MagickWand, WandDeleter>;
+
+inline WandPtr NewWand()
+{
+    return WandPtr(NewMagickWand());
+}
+
+struct MagickMemoryDeleter {
+    void operator()(void* memory) const { MagickRelinquishMemory(memory); }
+};
+template <typename T>
+using MagickMemoryPtr = std::unique_ptr<T, MagickMemoryDeleter>;

@@ -1,0 +1,31 @@
+#include "ArrangeTiles.h"
+
+#include "AutoScrollBox.h"
+#include "PageList.h"
+#include "PageView.h"
+
+#include <QFrame>
+#include <QLabel>
+
+QPoint TileSlot(int index)
+{
+    return {index % 3 * 250 + 10, index / 3 * 210 + 10};
+}
+
+void ArrangeTiles(const PageList& pages, const PageView& view)
+{
+    const int position = view.ScrollBox1->ScrollPos();
+    for (int i = pages.PageCount() - 1; i >= 0; --i) {
+        const PageEntry& entry = pages[i];
+        const QPoint slot = TileSlot(i);
+        if (entry.PanelTile->pos() != slot) {
+            entry.PanelTile->hide();
+            entry.PanelTile->move(slot);
+            entry.PanelTile->show();
+        }
+        entry.LabelNumber->setText(QString::number(i + 1) + u'.');
+    }
+    view.ScrollBox1->SetPosition(position);
+    if (pages.PageCount() == 0)
+        view.LabelDrag->show();
+}

@@ -1,0 +1,9 @@
+#include "PageEntry.h"
+
+#include <QFrame>
+
+PageEntry::~PageEntry()
+{
+    if (PanelTile)
+        PanelTile->hide();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "PageEntry.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+// The ordered pictures that become the pages of the document, first page first.
+// Invariant after every operation: the entry in slot i has Index == i. Each entry
+// knows its slot, so no operation searches the list. The table grows as needed.
+class PageList {
+public:
+    int PageCount() const { return static_cast<int>(slots_.size()); }
+    // The entry in a slot below PageCount().
+    PageEntry& operator[](int slot) const { return *slots_[static_cast<size_t>(slot)]; }
+
+    // Takes the entry into the next slot; its Index must already be PageCount().
+    void Append(std::unique_ptr<PageEntry> entry);
+    // Swap with the neighbour; false, and nothing changes, at the list's end.
+    bool MoveEarlier(PageEntry& entry);
+    bool MoveLater(PageEntry& entry);
+    // Destroys the entry; those behind it move one slot earlier.
+    void Remove(PageEntry& entry);
+    // Destroys every entry, first to last.
+    void Clear();
+
+    // The pictures' paths in page order.
+    QList<QByteArray> FilePaths() const;
+
+private:
+    void Swap(int slot, int next);
+
+    std::vector<std::unique_ptr<PageEntry>> slots_;
+};

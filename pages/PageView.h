@@ -1,0 +1,26 @@
+#pragma once
+
+class QLabel;
+class QObject;
+class QPushButton;
+namespace platform { class AutoScrollBox; }
+
+// The tile buttons' handlers; the main window provides them. The sender is the
+// clicked TileButton, whose Tag is the entry it acts on.
+class TileClickHandler {
+public:
+    virtual void UpClick(QObject* sender) = 0;
+    virtual void DownClick(QObject* sender) = 0;
+    virtual void DelClick(QObject* sender) = 0;
+
+protected:
+    ~TileClickHandler() = default;
+};
+
+// The main-window controls the page list works with, handed over by the window.
+struct PageView {
+    platform::AutoScrollBox* ScrollBox1 = nullptr; // the tile area
+    QLabel* LabelDrag = nullptr;                    // the drop hint
+    QPushButton* Button1 = nullptr;                 // "Save as PDF"
+    TileClickHandler* Handlers = nullptr;
+};

@@ -1,0 +1,95 @@
+#include "AutoScrollBox.h"
+
+#include <QChildEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace platform {
+
+AutoScrollBox::AutoScrollBox(QWidget* parent)
+    : QScrollArea(parent), content_(new QWidget)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setTracking(true);
+    verticalScrollBar()->installEventFilter(this);
+    setFocusPolicy(Qt::NoFocus);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->installEventFilter(this);
+    setWidget(content_);
+    UpdateRange();
+}
+
+int AutoScrollBox::ScrollPos() const
+{
+    return verticalScrollBar()->isVisible() ? verticalScrollBar()->value() : 0;
+}
+
+void AutoScrollBox::SetPosition(int position)
+{
+    verticalScrollBar()->setValue(position);
+}
+
+bool AutoScrollBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == verticalScrollBar()) {
+        // The bar would scroll by its own step; the window decides what a wheel does.
+        if (event->type() == QEvent::Wheel) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (watched == content_) {
+        if (event->type() == QEvent::ChildAdded) {
+            auto* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::ChildRemoved) {
+            UpdateRange();
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        UpdateRange();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void AutoScrollBox::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    UpdateRange();
+}
+
+void AutoScrollBox::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
+
+void AutoScrollBox::UpdateRange()
+{
+    int bottom = 0;
+    for (QObject* object : content_->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isHidden())
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+    }
+    range_ = bottom;
+    // The content widget never gets smaller than the view, so the whole area takes drops
+    // and paints; the bar's range is what lies beyond the view.
+    const QSize view = viewport()->size();
+    content_->resize(view.width(), std::max(bottom, view.height()));
+}
+
+} // namespace platform

@@ -1,0 +1,14 @@
+#include "MessageBox.h"
+
+namespace platform {
+
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                    QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+}
+
+} // namespace platform

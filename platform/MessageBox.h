@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// Shows a modal box with one OK button and returns when the user has closed it.
+// The owner is disabled meanwhile; a null owner makes the box modal to the application.
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                    QMessageBox::Icon icon);
+
+} // namespace platform

@@ -1,0 +1,167 @@
+#include "Unit1_en.h"
+#include "ui_Unit1_en.h"
+
+#include "Anchors.h"
+#include "ArrangeTiles.h"
+#include "FooterLinks.h"
+#include "ShellOpen.h"
+#include "TileButton.h"
+#include "Unit2_en.h"
+#include "WheelHook.h"
+
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The outer frame the layout was drawn with: 808 x 617 outside, 792 x 581 inside.
+constexpr int kClientWidth = 792;
+constexpr int kMinimumClientHeight = 510;
+
+PageEntry& EntryOf(QObject* sender)
+{
+    return *static_cast<TileButton*>(sender)->Tag;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
+{
+    Form1 = this;
+    ui->setupUi(this);
+    setFixedWidth(kClientWidth);
+    setMinimumHeight(kMinimumClientHeight);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    // The drop hint lives among the tiles, in the content of the tile area.
+    ui->LabelDrag->setParent(ui->ScrollBox1->Content());
+    ui->LabelDrag->setGeometry(232, 184, 325, 33);
+    ui->LabelDrag->show();
+
+    view_ = PageView{ui->ScrollBox1, ui->LabelDrag, ui->Button1, this};
+    SetUpAnchors();
+    SetUpFooter();
+    ConnectButtons();
+    new platform::WheelHook(this, [this](QWheelEvent* event) { FormMouseWheel(event); });
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::FormCreate()
+{
+}
+
+void TForm1::SetUpAnchors()
+{
+    using platform::Anchor;
+    const platform::Anchors leftBottom = Anchor::Left | Anchor::Bottom;
+    platform::SetAnchors(ui->Shape1, leftBottom | Anchor::Right);
+    platform::SetAnchors(ui->ScrollBox1, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
+    platform::SetAnchors(ui->Button1, Anchor::Right | Anchor::Bottom);
+    for (QWidget* control : {static_cast<QWidget*>(ui->Button2), static_cast<QWidget*>(ui->Button3),
+                             static_cast<QWidget*>(ui->Button4)})
+        platform::SetAnchors(control, leftBottom);
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        platform::SetAnchors(label, leftBottom);
+}
+
+void TForm1::SetUpFooter()
+{
+    // Labels take the width of their text; each product note follows its link.
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        label->adjustSize();
+    const std::pair<QLabel*, QLabel*> rows[] = {
+        {ui->LabelProduct1, ui->LabelProductNote1}, {ui->LabelProduct2, ui->LabelProductNote2},
+        {ui->LabelProduct3, ui->LabelProductNote3}, {ui->LabelProduct4, ui->LabelProductNote4}};
+    for (const auto& [link, note] : rows)
+        note->move(link->x() + link->width() + 4, link->y());
+
+    const std::pair<platform::LinkLabel*, const char*> targets[] = {
+        {ui->LabelProduct1, links::kUserGuide}, {ui->LabelProduct2, links::kReleases},
+        {ui->LabelProduct3, links::kSourceCode}, {ui->LabelProduct4, links::kReportProblem},
+        {ui->Label10, links::kImageMagickSite}, {ui->Label11, links::kMakerSite}};
+    for (const auto& [link, address] : targets) {
+        connect(link, &platform::LinkLabel::clicked, this,
+                [address] { platform::OpenAddress(QString::fromLatin1(address)); });
+    }
+}
+
+void TForm1::ConnectButtons()
+{
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TForm1::UpClick(QObject* sender)
+{
+    if (pages_.MoveEarlier(EntryOf(sender)))
+        ArrangeTiles(pages_, view_);
+}
+
+void TForm1::DownClick(QObject* sender)
+{
+    if (pages_.MoveLater(EntryOf(sender)))
+        ArrangeTiles(pages_, view_);
+}
+
+void TForm1::DelClick(QObject* sender)
+{
+    pages_.Remove(EntryOf(sender));
+    ArrangeTiles(pages_, view_);
+}
+
+void TForm1::Button1Click()
+{
+}
+
+void TForm1::Button2Click()
+{
+    close();
+}
+
+void TForm1::Button3Click()
+{
+    pages_.Clear();
+    ArrangeTiles(pages_, view_);
+}
+
+void TForm1::Button4Click()
+{
+    Form2->ShowModal();
+}
+
+void TForm1::FormMouseWheel(QWheelEvent* event)
+{
+    platform::AutoScrollBox* area = ui->ScrollBox1;
+    int p = area->ScrollPos() - event->angleDelta().y();
+    const int m = area->Range() - area->height();
+    if (p > m)
+        p = m;
+    if (p < 0)
+        p = 0;
+    area->SetPosition(p);
+}

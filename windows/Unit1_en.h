@@ -1,0 +1,50 @@
+#pragma once
+
+#include "PageList.h"
+#include "PageView.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui { class TForm1; }
+class QWheelEvent;
+
+// The main window: the tile area with the drop hint, the four buttons and the footer.
+// Closing it ends the program.
+class TForm1 : public QWidget, public TileClickHandler {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The tile buttons' handlers; the sender is the clicked tile button.
+    void UpClick(QObject* sender) override;
+    void DownClick(QObject* sender) override;
+    void DelClick(QObject* sender) override;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void FormMouseWheel(QWheelEvent* event);
+
+    const PageList& Pages() const { return pages_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void SetUpAnchors();
+    void SetUpFooter();
+    void ConnectButtons();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    PageList pages_;
+    PageView view_;
+    bool placed_ = false;
+};
+
+// The one main window, set while it is being built.
+extern TForm1* Form1;
