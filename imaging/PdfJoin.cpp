@@ -1,0 +1,50 @@
+#include "PdfJoin.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<QPDF> OpenPart(const QByteArray& path)
+{
+    auto part = std::make_shared<QPDF>();
+    part->setSuppressWarnings(true);
+    part->processFile(path.constData());
+    return part;
+}
+
+void WriteUnchanged(QPDF& document, const QByteArray& target)
+{
+    QPDFWriter writer(document, target.constData());
+    // Streams go out exactly as they came in: no image is decoded or compressed again.
+    writer.setStreamDataMode(qpdf_s_preserve);
+    writer.write();
+}
+
+} // namespace
+
+bool JoinPdfFiles(const QList<QByteArray>& parts, const QByteArray& target, QString& failure)
+{
+    try {
+        QPDF joined;
+        joined.emptyPDF();
+        QPDFPageDocumentHelper joinedPages(joined);
+        // The parts must stay open until the write: copied pages read their streams then.
+        std::vector<std::shared_ptr<QPDF>> open;
+        for (const QByteArray& path : parts) {
+            open.push_back(OpenPart(path));
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*open.back()).getAllPages())
+                joinedPages.addPage(page, false);
+        }
+        WriteUnchanged(joined, target);
+        return true;
+    } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
+        return false;
+    }
+}

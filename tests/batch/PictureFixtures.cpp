@@ -1,0 +1,98 @@
+#include "PictureFixtures.h"
+
+#include "MagickHandles.h"
+
+#include <poppler-qt6.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct PixelWandDeleter {
+    void operator()(PixelWand* pixel) const { DestroyPixelWand(pixel); }
+};
+using PixelWandPtr = std::unique_ptr<PixelWand, PixelWandDeleter>;
+
+bool AppendPlain(MagickWand* wand, const FixturePicture& picture)
+{
+    PixelWandPtr background(NewPixelWand());
+    PixelSetColor(background.get(), picture.colour.name().toLatin1().constData());
+    MagickSetLastIterator(wand);
+    return MagickNewImage(wand, static_cast<size_t>(picture.size.width()),
+                          static_cast<size_t>(picture.size.height()), background.get())
+        == MagickTrue;
+}
+
+std::unique_ptr<Poppler::Document> OpenPdf(const QString& path)
+{
+    return Poppler::Document::load(path);
+}
+
+} // namespace
+
+bool WritePictures(const QByteArray& path, const QList<FixturePicture>& pictures)
+{
+    WandPtr wand = NewWand();
+    for (const FixturePicture& picture : pictures) {
+        if (!AppendPlain(wand.get(), picture))
+            return false;
+    }
+    MagickResetIterator(wand.get());
+    return MagickWriteImages(wand.get(), path.constData(), MagickTrue) == MagickTrue;
+}
+
+bool WritePhotoLike(const QByteArray& path, QSize size, int seed)
+{
+    const int width = size.width();
+    const int height = size.height();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    const double phase = seed * 0.7;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+            const double u = static_cast<double>(x) / width;
+            const double v = static_cast<double>(y) / height;
+            pixel[0] = static_cast<unsigned char>(127.5 + 127.5 * std::sin(6.0 * u + phase));
+            pixel[1] = static_cast<unsigned char>(127.5 + 127.5 * std::cos(5.0 * v - phase));
+            pixel[2] = static_cast<unsigned char>(127.5 + 127.5 * std::sin(4.0 * (u + v) + 2 * phase));
+        }
+    }
+    WandPtr wand = NewWand();
+    if (MagickConstituteImage(wand.get(), static_cast<size_t>(width), static_cast<size_t>(height),
+                              "RGB", CharPixel, pixels.data())
+        != MagickTrue)
+        return false;
+    MagickSetImageCompressionQuality(wand.get(), 92);
+    return MagickWriteImage(wand.get(), path.constData()) == MagickTrue;
+}
+
+int PdfPageCount(const QString& path)
+{
+    auto document = OpenPdf(path);
+    return document ? document->numPages() : -1;
+}
+
+QSizeF PdfPageSize(const QString& path, int page)
+{
+    auto document = OpenPdf(path);
+    if (!document || page >= document->numPages())
+        return {};
+    return document->page(page)->pageSizeF();
+}
+
+QImage RenderPdfPage(const QString& path, int page, double dpi)
+{
+    auto document = OpenPdf(path);
+    if (!document || page >= document->numPages())
+        return {};
+    return document->page(page)->renderToImage(dpi, dpi);
+}
+
+int ColourDistance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())});
+}

@@ -1,0 +1,139 @@
+// Joining page documents: every page of every part, in the order of the parts, with
+// each image stream copied byte for byte.
+#include "ImagingTestMain.h"
+#include "MagickHandles.h"
+#include "PdfJoin.h"
+#include "PictureFixtures.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPdfJoin : public QObject {
+    Q_OBJECT
+private slots:
+    void joinsPartsInTheOrderGiven_data();
+    void joinsPartsInTheOrderGiven();
+    void copiesImageStreamsUnchanged();
+    void reportsAPartThatIsNoPdf();
+
+private:
+    QTemporaryDir dir;
+    QByteArray MakePart(const QString& name, const QList<FixturePicture>& pictures);
+};
+
+namespace {
+
+const FixturePicture kRed{{100, 50}, Qt::red};
+const FixturePicture kGreen{{120, 60}, Qt::green};
+const FixturePicture kBlue{{80, 90}, Qt::blue};
+const FixturePicture kYellow{{64, 64}, Qt::yellow};
+const FixturePicture kBlack{{30, 70}, Qt::black};
+
+// The raw (still encoded) bytes of every image, page by page, in page order.
+QList<QByteArray> RawImages(const QByteArray& path)
+{
+    QPDF document;
+    document.processFile(path.constData());
+    QList<QByteArray> images;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+        for (auto& [name, image] : page.getImages()) {
+            auto buffer = image.getRawStreamData();
+            images.append(QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                                     static_cast<qsizetype>(buffer->getSize())));
+        }
+    }
+    return images;
+}
+
+} // namespace
+
+QByteArray TestPdfJoin::MakePart(const QString& name, const QList<FixturePicture>& pictures)
+{
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    if (!WritePictures(path, pictures))
+        return {};
+    return path;
+}
+
+void TestPdfJoin::joinsPartsInTheOrderGiven_data()
+{
+    QTest::addColumn<QList<QList<FixturePicture>>>("parts");
+    QTest::newRow("one part of one page is copied whole")
+        << QList<QList<FixturePicture>>{{kRed}};
+    QTest::newRow("single pages follow the order of the parts")
+        << QList<QList<FixturePicture>>{{kBlue}, {kRed}, {kGreen}};
+    // A multi-page part must keep its own page order at its place among the others.
+    QTest::newRow("a part of several pages stays together in its own order")
+        << QList<QList<FixturePicture>>{{kYellow}, {kRed, kGreen, kBlue}, {kBlack}};
+    QTest::newRow("the same picture twice gives two pages")
+        << QList<QList<FixturePicture>>{{kGreen}, {kGreen}};
+}
+
+void TestPdfJoin::joinsPartsInTheOrderGiven()
+{
+    QFETCH(QList<QList<FixturePicture>>, parts);
+    QList<QByteArray> paths;
+    QList<FixturePicture> expected;
+    for (int i = 0; i < parts.size(); ++i) {
+        paths.append(MakePart(QStringLiteral("part%1.pdf").arg(i), parts[i]));
+        QVERIFY(!paths.back().isEmpty());
+        expected += parts[i];
+    }
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("joined.pdf")));
+    QString failure;
+    QVERIFY2(JoinPdfFiles(paths, target, failure), qPrintable(failure));
+
+    const QString reader = QFile::decodeName(target);
+    QCOMPARE(PdfPageCount(reader), expected.size());
+    for (int page = 0; page < expected.size(); ++page) {
+        QCOMPARE(PdfPageSize(reader, page).toSize(), expected[page].size);
+        const QImage rendered = RenderPdfPage(reader, page);
+        const QColor centre = rendered.pixelColor(rendered.width() / 2, rendered.height() / 2);
+        QVERIFY2(ColourDistance(centre, expected[page].colour) <= 2,
+                 qPrintable(QStringLiteral("page %1 shows %2").arg(page).arg(centre.name())));
+    }
+}
+
+void TestPdfJoin::copiesImageStreamsUnchanged()
+{
+    // A photograph is stored as JPEG data; decoding and encoding it again would lose
+    // quality and time, so the joined document must carry the very same bytes.
+    const QByteArray photo = QFile::encodeName(dir.filePath(QStringLiteral("photo.jpg")));
+    QVERIFY(WritePhotoLike(photo, {640, 480}, 3));
+    const QByteArray photoPart = QFile::encodeName(dir.filePath(QStringLiteral("photo.pdf")));
+    {
+        WandPtr wand = NewWand();
+        QVERIFY(MagickReadImage(wand.get(), photo.constData()) == MagickTrue);
+        QVERIFY(MagickWriteImages(wand.get(), photoPart.constData(), MagickTrue) == MagickTrue);
+    }
+    const QByteArray plainPart = MakePart(QStringLiteral("plain.pdf"), {kRed, kBlue});
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("both.pdf")));
+    QString failure;
+    QVERIFY2(JoinPdfFiles({plainPart, photoPart}, target, failure), qPrintable(failure));
+
+    QList<QByteArray> expected = RawImages(plainPart) + RawImages(photoPart);
+    QCOMPARE(expected.size(), 3);
+    QCOMPARE(RawImages(target), expected);
+}
+
+void TestPdfJoin::reportsAPartThatIsNoPdf()
+{
+    const QByteArray good = MakePart(QStringLiteral("good.pdf"), {kRed});
+    const QByteArray bad = QFile::encodeName(dir.filePath(QStringLiteral("bad.pdf")));
+    QFile file(QFile::decodeName(bad));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is not a document");
+    file.close();
+    QString failure;
+    QVERIFY(!JoinPdfFiles({good, bad}, QFile::encodeName(dir.filePath(QStringLiteral("out.pdf"))),
+                          failure));
+    QVERIFY(!failure.isEmpty());
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestPdfJoin)
+#include "tst_pdfjoin.moc"
