@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PdfPagePart.h"
+#include "PixelBudget.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// A PDF export done page by page: each picture file is read into a wand of its own and
+// written as PDF pages by the imaging library, on as many threads as there are cores,
+// with no more pictures in memory at once than the library's memory limit holds. The
+// pages are then joined, in slot order, into one document.
+//
+// Construction starts the work in the background. The caller, on its own thread, takes
+// the outcome of every slot in order with WaitForSlot (reporting failures as it goes,
+// while the rest goes on being encoded), then joins. The object owns its threads and
+// its temporary files; destroying it early stops the work and removes them.
+class PageByPageExport {
+public:
+    explicit PageByPageExport(QList<QByteArray> sources);
+    ~PageByPageExport();
+    PageByPageExport(const PageByPageExport&) = delete;
+    PageByPageExport& operator=(const PageByPageExport&) = delete;
+
+    int SlotCount() const { return static_cast<int>(sources.size()); }
+    // Blocks until the picture in `slot` is done, then tells what became of it.
+    PdfPagePart WaitForSlot(int slot);
+    // Writes the pages of every written slot, in slot order, as one document at
+    // `target`. Waits for any slot not yet done. On failure returns false with the
+    // reason in `failure`.
+    bool JoinInto(const QByteArray& target, QString& failure);
+
+private:
+    QByteArray PartPath(int slot) const;
+    void Work();
+    void Finish(int slot, PdfPagePart part);
+
+    const QList<QByteArray> sources;
+    QTemporaryDir parts;
+    PixelBudget budget;
+    std::atomic<int> nextSlot{0};
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<std::optional<PdfPagePart>> outcomes;
+    std::vector<std::jthread> workers;
+};

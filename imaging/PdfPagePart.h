@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class PixelBudget;
+
+// What became of one picture file on its way to PDF pages.
+struct PdfPagePart {
+    enum class Outcome {
+        Written,
+        // The picture could not be read: it gives no page, the others go on.
+        Unreadable,
+        // The pages could not be written: the document cannot be complete.
+        NotWritten,
+    };
+    Outcome outcome = Outcome::NotWritten;
+    // The imaging library's own text for a failure, as it formed it.
+    QString failure;
+};
+
+// Reads every picture the file at `source` holds into a wand of its own and has the
+// imaging library write them, in order, as the pages of a PDF at `part`. The pictures'
+// pixel bytes are reserved in `budget` while they are held. Safe to call from several
+// threads at once; shows nothing.
+PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget);

@@ -1,0 +1,29 @@
+#include "PixelBudget.h"
+
+#include <wand/MagickWand.h>
+
+std::uint64_t PixelBudget::LibraryMemoryLimit()
+{
+    return MagickGetResourceLimit(MemoryResource);
+}
+
+std::uint64_t PixelBudget::PixelBytes(std::uint64_t width, std::uint64_t height)
+{
+    return width * height * sizeof(PixelPacket);
+}
+
+void PixelBudget::Reserve(std::uint64_t bytes)
+{
+    std::unique_lock lock(mutex);
+    freed.wait(lock, [&] { return reserved == 0 || reserved + bytes <= capacity; });
+    reserved += bytes;
+}
+
+void PixelBudget::Release(std::uint64_t bytes)
+{
+    {
+        std::lock_guard lock(mutex);
+        reserved -= bytes;
+    }
+    freed.notify_all();
+}

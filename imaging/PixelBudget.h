@@ -1,0 +1,47 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+// Pixel memory shared by pictures decoded at the same time. The imaging library keeps
+// a picture's pixels in memory only while its process-wide memory limit allows and
+// spills the rest to disk cache, which is slow and, once the disk limit is reached too,
+// makes reads fail. Parallel work therefore reserves each picture's pixel bytes here
+// before decoding it, and waits while the others hold the budget.
+class PixelBudget {
+public:
+    explicit PixelBudget(std::uint64_t capacity) : capacity(capacity) {}
+
+    // The imaging library's own memory limit for pixels, as its policy sets it.
+    static std::uint64_t LibraryMemoryLimit();
+    // Bytes the library's pixel cache takes for a picture of that size.
+    static std::uint64_t PixelBytes(std::uint64_t width, std::uint64_t height);
+
+    // Blocks until `bytes` fit beside what others hold. A picture larger than the whole
+    // budget waits until it is alone, then goes: it spills, but it is not refused.
+    void Reserve(std::uint64_t bytes);
+    void Release(std::uint64_t bytes);
+
+private:
+    const std::uint64_t capacity;
+    std::uint64_t reserved = 0;
+    std::mutex mutex;
+    std::condition_variable freed;
+};
+
+// Holds a reservation for one scope.
+class PixelReservation {
+public:
+    PixelReservation(PixelBudget& budget, std::uint64_t bytes) : budget(budget), bytes(bytes)
+    {
+        budget.Reserve(bytes);
+    }
+    ~PixelReservation() { budget.Release(bytes); }
+    PixelReservation(const PixelReservation&) = delete;
+    PixelReservation& operator=(const PixelReservation&) = delete;
+
+private:
+    PixelBudget& budget;
+    const std::uint64_t bytes;
+};

@@ -1,0 +1,89 @@
+// The pixel budget that keeps parallel decoding within the imaging library's memory.
+#include "ImagingTestMain.h"
+#include "PixelBudget.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+class TestPixelBudget : public QObject {
+    Q_OBJECT
+private slots:
+    void neverHoldsMoreThanItsCapacity_data();
+    void neverHoldsMoreThanItsCapacity();
+    void aPictureLargerThanTheBudgetGoesAlone();
+    void countsTheLibrarysPixelBytes();
+};
+
+void TestPixelBudget::neverHoldsMoreThanItsCapacity_data()
+{
+    QTest::addColumn<int>("pictureBytes");
+    QTest::newRow("photos of which two fit at once") << 96;
+    QTest::newRow("screenshots of which many fit at once") << 16;
+    QTest::newRow("pictures that exactly fill the budget in threes") << 85;
+}
+
+void TestPixelBudget::neverHoldsMoreThanItsCapacity()
+{
+    QFETCH(int, pictureBytes);
+    const std::uint64_t capacity = 256;
+    PixelBudget budget(capacity);
+    std::atomic<std::uint64_t> held{0};
+    std::atomic<std::uint64_t> mostHeld{0};
+    std::atomic<int> done{0};
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 12; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                const PixelReservation reservation(budget, static_cast<std::uint64_t>(pictureBytes));
+                const std::uint64_t now = held += static_cast<std::uint64_t>(pictureBytes);
+                std::uint64_t seen = mostHeld;
+                while (now > seen && !mostHeld.compare_exchange_weak(seen, now)) {
+                }
+                std::this_thread::yield();
+                held -= static_cast<std::uint64_t>(pictureBytes);
+                ++done;
+            }
+        });
+    }
+    threads.clear();
+    QCOMPARE(done.load(), 600);
+    QVERIFY(mostHeld <= capacity);
+    // With twelve threads pressing, the budget must be used, not serialised to one.
+    QVERIFY(mostHeld >= std::min<std::uint64_t>(2 * pictureBytes, capacity / pictureBytes * pictureBytes));
+    QCOMPARE(held.load(), std::uint64_t{0});
+}
+
+void TestPixelBudget::aPictureLargerThanTheBudgetGoesAlone()
+{
+    // A picture bigger than the whole memory limit must still be read (the library then
+    // spills it to disk); refusing it would lose a page.
+    // It waits, though, until nothing else is held.
+    PixelBudget budget(100);
+    auto small = std::make_unique<PixelReservation>(budget, 10);
+    std::atomic<bool> smallLeft{false};
+    bool smallHadLeftWhenBigCame = false;
+    std::jthread big([&] {
+        const PixelReservation reservation(budget, 500);
+        smallHadLeftWhenBigCame = smallLeft;
+    });
+    smallLeft = true;
+    small.reset();
+    big.join();
+    QVERIFY(smallHadLeftWhenBigCame);
+    // And once it has gone, the budget is whole again.
+    const PixelReservation full(budget, 100);
+}
+
+void TestPixelBudget::countsTheLibrarysPixelBytes()
+{
+    // The library keeps four 16-bit channels per pixel; a 12-megapixel photo is 96 MB.
+    QCOMPARE(PixelBudget::PixelBytes(4000, 3000), std::uint64_t{96000000});
+    QVERIFY(PixelBudget::LibraryMemoryLimit() > 0);
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestPixelBudget)
+#include "tst_pixelbudget.moc"
