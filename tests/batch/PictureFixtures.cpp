@@ -44,6 +44,40 @@ bool WritePictures(const QByteArray& path, const QList<FixturePicture>& pictures
     return MagickWriteImages(wand.get(), path.constData(), MagickTrue) == MagickTrue;
 }
 
+const QColor kQuarterColours[4] = {Qt::red, Qt::green, Qt::blue, Qt::white};
+
+namespace {
+
+bool WriteRgb(const QByteArray& path, QSize size, const std::vector<unsigned char>& pixels)
+{
+    WandPtr wand = NewWand();
+    if (MagickConstituteImage(wand.get(), static_cast<size_t>(size.width()),
+                              static_cast<size_t>(size.height()), "RGB", CharPixel, pixels.data())
+        != MagickTrue)
+        return false;
+    MagickSetImageCompressionQuality(wand.get(), 92);
+    return MagickWriteImage(wand.get(), path.constData()) == MagickTrue;
+}
+
+} // namespace
+
+bool WriteQuarters(const QByteArray& path, QSize size)
+{
+    const int width = size.width();
+    const int height = size.height();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QColor colour = kQuarterColours[(y * 2 >= height ? 2 : 0) + (x * 2 >= width ? 1 : 0)];
+            unsigned char* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+            pixel[0] = static_cast<unsigned char>(colour.red());
+            pixel[1] = static_cast<unsigned char>(colour.green());
+            pixel[2] = static_cast<unsigned char>(colour.blue());
+        }
+    }
+    return WriteRgb(path, size, pixels);
+}
+
 bool WritePhotoLike(const QByteArray& path, QSize size, int seed)
 {
     const int width = size.width();
@@ -60,13 +94,7 @@ bool WritePhotoLike(const QByteArray& path, QSize size, int seed)
             pixel[2] = static_cast<unsigned char>(127.5 + 127.5 * std::sin(4.0 * (u + v) + 2 * phase));
         }
     }
-    WandPtr wand = NewWand();
-    if (MagickConstituteImage(wand.get(), static_cast<size_t>(width), static_cast<size_t>(height),
-                              "RGB", CharPixel, pixels.data())
-        != MagickTrue)
-        return false;
-    MagickSetImageCompressionQuality(wand.get(), 92);
-    return MagickWriteImage(wand.get(), path.constData()) == MagickTrue;
+    return WriteRgb(path, size, pixels);
 }
 
 int PdfPageCount(const QString& path)

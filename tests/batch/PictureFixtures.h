@@ -24,6 +24,11 @@ bool WritePictures(const QByteArray& path, const QList<FixturePicture>& pictures
 // it is a fair stand-in for a camera picture. The same seed gives the same picture.
 bool WritePhotoLike(const QByteArray& path, QSize size, int seed);
 
+// Writes a picture in four quarters: red top left, green top right, blue bottom left,
+// white bottom right, so that both colour order and placement show after scaling.
+bool WriteQuarters(const QByteArray& path, QSize size);
+extern const QColor kQuarterColours[4];
+
 // The pages of a PDF as the poppler reader sees them.
 int PdfPageCount(const QString& path);
 QSizeF PdfPageSize(const QString& path, int page);

@@ -1,0 +1,146 @@
+// Thumbnails decoded at reduced size: the same size and the same picture as a thumbnail
+// made from the full-size decode.
+#include "ImagingTestMain.h"
+#include "MagickHandles.h"
+#include "PictureFixtures.h"
+#include "ThumbnailDecode.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestThumbnailDecode : public QObject {
+    Q_OBJECT
+private slots:
+    void hasExactlyTheFittedSize_data();
+    void hasExactlyTheFittedSize();
+    void looksLikeTheFullSizeThumbnail();
+    void reportsAFileThatCannotBeRead_data();
+    void reportsAFileThatCannotBeRead();
+
+private:
+    QTemporaryDir dir;
+};
+
+namespace {
+
+// The thumbnail as it is made without any size hint: full decode, then Lanczos.
+QImage FullSizeThumbnail(const QByteArray& path, QSize fitted)
+{
+    WandPtr wand = NewWand();
+    if (MagickReadImage(wand.get(), path.constData()) != MagickTrue)
+        return {};
+    MagickResizeImage(wand.get(), static_cast<size_t>(fitted.width()),
+                      static_cast<size_t>(fitted.height()), LanczosFilter, 1.0);
+    QImage image(fitted, QImage::Format_RGB888);
+    for (int y = 0; y < fitted.height(); ++y)
+        MagickExportImagePixels(wand.get(), 0, y, static_cast<size_t>(fitted.width()), 1, "RGB",
+                                CharPixel, image.scanLine(y));
+    return image;
+}
+
+} // namespace
+
+void TestThumbnailDecode::hasExactlyTheFittedSize_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("fitted");
+    const struct {
+        const char* name;
+        QSize source;
+        QSize fitted;
+    } table[] = {
+        {"400 x 300 halves", {400, 300}, {200, 150}},
+        {"800 x 600 fills the box", {800, 600}, {200, 150}},
+        {"1024 x 768 fills the box", {1024, 768}, {200, 150}},
+        {"a 12-megapixel photo fills the box", {4000, 3000}, {200, 150}},
+        {"3000 x 2000 is cut by width", {3000, 2000}, {200, 133}},
+        {"1200 x 1600 is cut by height", {1200, 1600}, {112, 150}},
+        {"300 x 600 is cut by width, then by height", {300, 600}, {75, 150}},
+        {"201 x 151 truncates step by step", {201, 151}, {200, 150}},
+        {"200 x 150 keeps its size", {200, 150}, {200, 150}},
+        {"100 x 100 is never enlarged", {100, 100}, {100, 100}},
+        {"2 x 1000 loses its width", {2, 1000}, {0, 150}},
+        {"1000 x 2 loses its height", {1000, 2}, {200, 0}},
+    };
+    // JPEG is where the decoder scales down; PNG shows the hint changes nothing elsewhere.
+    for (const char* format : {"jpg", "png"}) {
+        for (const auto& row : table) {
+            QTest::addRow("%s as %s gives its fit", row.name, format)
+                << QString::fromLatin1(format) << row.source << row.fitted;
+        }
+    }
+}
+
+void TestThumbnailDecode::hasExactlyTheFittedSize()
+{
+    QFETCH(QString, format);
+    QFETCH(QSize, source);
+    QFETCH(QSize, fitted);
+    const QByteArray path = QFile::encodeName(
+        dir.filePath(QStringLiteral("%1x%2.%3").arg(source.width()).arg(source.height()).arg(format)));
+    QVERIFY(WriteQuarters(path, source));
+
+    const DecodedThumbnail thumbnail = DecodeThumbnail(path);
+    QVERIFY2(thumbnail.read, qPrintable(thumbnail.failure));
+    QCOMPARE(thumbnail.size, fitted);
+    if (fitted.isEmpty()) {
+        QVERIFY(thumbnail.pixels.isNull());
+        return;
+    }
+    QCOMPARE(thumbnail.pixels.size(), fitted);
+    // The middle of each quarter shows that quarter's colour, red first in the byte order.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const int x = fitted.width() / 4 + (quarter % 2) * fitted.width() / 2;
+        const int y = fitted.height() / 4 + (quarter / 2) * fitted.height() / 2;
+        const QColor seen = thumbnail.pixels.pixelColor(x, y);
+        QVERIFY2(ColourDistance(seen, kQuarterColours[quarter]) <= 12,
+                 qPrintable(QStringLiteral("quarter %1 shows %2").arg(quarter).arg(seen.name())));
+    }
+}
+
+void TestThumbnailDecode::looksLikeTheFullSizeThumbnail()
+{
+    // Decoding at a quarter or an eighth of the size must not show: the thumbnail stays
+    // within a few levels of the one made from every pixel.
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("photo.jpg")));
+    QVERIFY(WritePhotoLike(path, {3264, 2448}, 11));
+    const DecodedThumbnail thumbnail = DecodeThumbnail(path);
+    QVERIFY2(thumbnail.read, qPrintable(thumbnail.failure));
+    QCOMPARE(thumbnail.size, QSize(200, 150));
+    const QImage reference = FullSizeThumbnail(path, thumbnail.size);
+    QCOMPARE(reference.size(), thumbnail.pixels.size());
+    int largest = 0;
+    for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x)
+            largest = std::max(largest, ColourDistance(reference.pixelColor(x, y),
+                                                       thumbnail.pixels.pixelColor(x, y)));
+    QVERIFY2(largest <= 8, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
+}
+
+void TestThumbnailDecode::reportsAFileThatCannotBeRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("a missing file") << QByteArray();
+    QTest::newRow("a JPEG that stops after its first bytes") << QByteArray("\xff\xd8\xff\xe0 cut");
+}
+
+void TestThumbnailDecode::reportsAFileThatCannotBeRead()
+{
+    QFETCH(QByteArray, content);
+    const QString name = dir.filePath(QStringLiteral("broken%1.jpg").arg(content.size()));
+    if (!content.isEmpty()) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(name));
+    QVERIFY(!thumbnail.read);
+    QVERIFY(thumbnail.pixels.isNull());
+    // The library's own words, which name the file.
+    QVERIFY2(thumbnail.failure.contains(QFileInfo(name).fileName()), qPrintable(thumbnail.failure));
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestThumbnailDecode)
+#include "tst_thumbnaildecode.moc"
