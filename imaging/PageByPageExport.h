@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InOrderWorkers.h"
 #include "PdfPagePart.h"
 #include "PixelBudget.h"
 
@@ -7,13 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <thread>
-#include <vector>
 
 // A PDF export done page by page: each picture file is read into a wand of its own and
 // written as PDF pages by the imaging library, on as many threads as there are cores,
@@ -27,9 +21,6 @@
 class PageByPageExport {
 public:
     explicit PageByPageExport(QList<QByteArray> sources);
-    ~PageByPageExport();
-    PageByPageExport(const PageByPageExport&) = delete;
-    PageByPageExport& operator=(const PageByPageExport&) = delete;
 
     int SlotCount() const { return static_cast<int>(sources.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
@@ -41,16 +32,9 @@ public:
 
 private:
     QByteArray PartPath(int slot) const;
-    void Work();
-    void Finish(int slot, PdfPagePart part);
 
     const QList<QByteArray> sources;
     QTemporaryDir parts;
     PixelBudget budget;
-    std::atomic<int> nextSlot{0};
-    std::atomic<bool> stopping{false};
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::vector<std::optional<PdfPagePart>> outcomes;
-    std::vector<std::jthread> workers;
+    InOrderWorkers<PdfPagePart> workers; // last: stopped before the files and budget go
 };

@@ -1,8 +1,11 @@
 #include "ThumbnailDecode.h"
 
 #include "MagickHandles.h"
+#include "PixelBudget.h"
 #include "ThumbnailFit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -14,14 +17,35 @@ QString LastFailure(MagickWand* wand)
     return QString::fromLocal8Bit(text ? text.get() : "");
 }
 
+struct Header {
+    QSize size;
+    bool jpeg = false;
+};
+
 // The size of the picture the wand would show, from the file's header alone.
-std::optional<QSize> PingSize(const QByteArray& path)
+std::optional<Header> PingHeader(const QByteArray& path)
 {
     WandPtr wand = NewWand();
     if (MagickPingImage(wand.get(), path.constData()) != MagickTrue)
         return std::nullopt;
-    return QSize(static_cast<int>(MagickGetImageWidth(wand.get())),
-                 static_cast<int>(MagickGetImageHeight(wand.get())));
+    const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
+    return Header{QSize(static_cast<int>(MagickGetImageWidth(wand.get())),
+                        static_cast<int>(MagickGetImageHeight(wand.get()))),
+                  format && qstrcmp(format.get(), "JPEG") == 0};
+}
+
+// The pixel bytes the read will hold: a JPEG decodes at a scale of n/8, the smallest
+// not below twice the fit; other pictures at their own size.
+std::uint64_t DecodedBytes(const Header& header, QSize fitted)
+{
+    double scale = 1.0;
+    if (header.jpeg && !fitted.isEmpty()) {
+        const double needed = std::max(2.0 * fitted.width() / header.size.width(),
+                                       2.0 * fitted.height() / header.size.height());
+        scale = std::min(1.0, std::ceil(needed * 8.0) / 8.0);
+    }
+    return PixelBudget::PixelBytes(static_cast<std::uint64_t>(std::ceil(header.size.width() * scale)),
+                                   static_cast<std::uint64_t>(std::ceil(header.size.height() * scale)));
 }
 
 // Asks the JPEG decoder for a picture no smaller than twice the thumbnail; other
@@ -49,14 +73,20 @@ QImage ExportPixels(MagickWand* wand, QSize size)
 
 } // namespace
 
-DecodedThumbnail DecodeThumbnail(const QByteArray& path)
+DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget)
 {
     // A file the header reader cannot take is read in full below, so its failure, if
     // any, is the one a plain read gives.
-    const std::optional<QSize> trueSize = PingSize(path);
+    const std::optional<Header> header = PingHeader(path);
+    const std::optional<QSize> trueSize = header ? std::optional(header->size) : std::nullopt;
     WandPtr wand = NewWand();
-    if (trueSize)
-        HintDecodeSize(wand.get(), FitThumbnailBox(*trueSize));
+    std::optional<PixelReservation> reservation;
+    if (header) {
+        const QSize fitted = FitThumbnailBox(header->size);
+        HintDecodeSize(wand.get(), fitted);
+        if (budget)
+            reservation.emplace(*budget, DecodedBytes(*header, fitted));
+    }
     if (MagickReadImage(wand.get(), path.constData()) != MagickTrue)
         return {false, {}, {}, LastFailure(wand.get())};
     const QSize decoded(static_cast<int>(MagickGetImageWidth(wand.get())),

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+class PixelBudget;
+
 // A thumbnail decoded but not yet shown.
 struct DecodedThumbnail {
     bool read = false;
@@ -20,4 +22,5 @@ struct DecodedThumbnail {
 // decode at the smallest scale not below twice the fitted size, then a Lanczos resize
 // to exactly the fitted size. Touches no widget and shows nothing, so several may run at
 // once on worker threads.
-DecodedThumbnail DecodeThumbnail(const QByteArray& path);
+// With a budget, the decoded picture's pixel bytes are reserved there while it is held.
+DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget = nullptr);

@@ -3,7 +3,7 @@
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "PageByPageExport.h"
-#include "PictureFixtures.h"
+#include "BatchFixtures.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>

@@ -3,7 +3,7 @@
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "PdfJoin.h"
-#include "PictureFixtures.h"
+#include "BatchFixtures.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>

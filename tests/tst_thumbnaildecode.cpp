@@ -2,7 +2,7 @@
 // made from the full-size decode.
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
-#include "PictureFixtures.h"
+#include "BatchFixtures.h"
 #include "ThumbnailDecode.h"
 
 #include <QFile>

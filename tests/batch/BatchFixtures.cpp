@@ -1,4 +1,4 @@
-#include "PictureFixtures.h"
+#include "BatchFixtures.h"
 
 #include "MagickHandles.h"
 

@@ -1,0 +1,82 @@
+#include "ThumbnailTimes.h"
+
+#include "MagickHandles.h"
+#include "ThumbnailBatch.h"
+#include "ThumbnailDecode.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The thumbnail as it was first made: the whole picture decoded, then Lanczos to the fit.
+QImage FullSizeThumbnail(const QByteArray& path)
+{
+    WandPtr wand = NewWand();
+    if (MagickReadImage(wand.get(), path.constData()) != MagickTrue)
+        return {};
+    int w = static_cast<int>(MagickGetImageWidth(wand.get()));
+    int h = static_cast<int>(MagickGetImageHeight(wand.get()));
+    if (w > 200) {
+        h = h * 200 / w;
+        w = 200;
+    }
+    if (h > 150) {
+        w = w * 150 / h;
+        h = 150;
+    }
+    MagickResizeImage(wand.get(), static_cast<size_t>(w), static_cast<size_t>(h), LanczosFilter, 1.0);
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        MagickExportImagePixels(wand.get(), 0, y, static_cast<size_t>(w), 1, "RGB", CharPixel,
+                                image.scanLine(y));
+    return image;
+}
+
+double Milliseconds(const std::function<void()>& action)
+{
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void Print(const char* name, double milliseconds)
+{
+    std::printf("%s\t%.1f\n", name, milliseconds);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void PrintThumbnailTimes(const QList<QByteArray>& photos)
+{
+    std::vector<double> reduced;
+    std::vector<double> full;
+    for (const QByteArray& photo : photos.mid(0, 9)) {
+        reduced.push_back(Milliseconds([&] { DecodeThumbnail(photo); }));
+        full.push_back(Milliseconds([&] { FullSizeThumbnail(photo); }));
+    }
+    Print("thumbnail-reduced", Median(reduced));
+    Print("thumbnail-full", Median(full));
+
+    Print("drop-ours", Milliseconds([&] {
+        ThumbnailBatch batch(photos);
+        for (int i = 0; i < batch.Count(); ++i)
+            batch.Wait(i);
+    }));
+    Print("drop-full-one-at-a-time", Milliseconds([&] {
+        for (const QByteArray& photo : photos)
+            FullSizeThumbnail(photo);
+    }));
+}

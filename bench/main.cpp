@@ -1,0 +1,80 @@
+// The benchmark's worker: writes the corpus, runs one export or times thumbnails. The
+// script bench/run calls it once per measurement, each in a process of its own, so
+// that peak memory and CPU time belong to that measurement alone.
+#include "Corpus.h"
+#include "ImagingSession.h"
+#include "Measure.h"
+#include "OneWandExport.h"
+#include "PageByPageExport.h"
+#include "ThumbnailTimes.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+QList<QByteArray> Paths(const QStringList& names)
+{
+    QList<QByteArray> paths;
+    for (const QString& name : names)
+        paths.append(QFile::encodeName(name));
+    return paths;
+}
+
+// Our export, as "Save as PDF" runs it, failures printed instead of shown.
+int ExportOurs(const QByteArray& target, const QList<QByteArray>& sources)
+{
+    PageByPageExport run(sources);
+    for (int slot = 0; slot < run.SlotCount(); ++slot) {
+        const PdfPagePart part = run.WaitForSlot(slot);
+        if (part.outcome != PdfPagePart::Outcome::Written)
+            std::fprintf(stderr, "slot %d: %s\n", slot, qPrintable(part.failure));
+    }
+    QString failure;
+    if (!run.JoinInto(target, failure)) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
+    }
+    return 0;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: folivane_bench corpus <folder>\n"
+                 "       folivane_bench ours|one-wand <target.pdf> <pictures...>\n"
+                 "       folivane_bench thumbnails <photos...>\n"
+                 "       folivane_bench measure <label> <command...>\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    if (arguments.size() < 2)
+        return Usage();
+    const QString command = arguments.takeFirst();
+    if (command == QLatin1String("measure")) {
+        const QString label = arguments.takeFirst();
+        return arguments.isEmpty() ? Usage() : MeasureChild(label, arguments);
+    }
+    ImagingSession session;
+    if (command == QLatin1String("corpus"))
+        return WriteCorpus(arguments.first()) ? 0 : 1;
+    if (command == QLatin1String("thumbnails")) {
+        PrintThumbnailTimes(Paths(arguments));
+        return 0;
+    }
+    const QByteArray target = QFile::encodeName(arguments.takeFirst());
+    if (command == QLatin1String("ours"))
+        return ExportOurs(target, Paths(arguments));
+    if (command == QLatin1String("one-wand"))
+        return OneWandExport(Paths(arguments), target) ? 0 : 1;
+    return Usage();
+}

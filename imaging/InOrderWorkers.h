@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// Runs `work` for every slot from 0 to count - 1 on a few threads of its own, the slots
+// taken in rising order, and hands the results back in slot order to whoever waits for
+// them, usually the user-interface thread. Destroying it stops the threads taking new
+// slots and waits for the running ones.
+template <typename Result>
+class InOrderWorkers {
+public:
+    InOrderWorkers(int count, int threads, std::function<Result(int)> work)
+        : count(count), work(std::move(work)), results(static_cast<size_t>(count))
+    {
+        for (int i = 0; i < threads && i < count; ++i)
+            workers.emplace_back([this] { Run(); });
+    }
+    ~InOrderWorkers()
+    {
+        stopping = true;
+        workers.clear();
+    }
+    InOrderWorkers(const InOrderWorkers&) = delete;
+    InOrderWorkers& operator=(const InOrderWorkers&) = delete;
+
+    int Count() const { return count; }
+
+    // Blocks until the slot's work is done, then gives its result.
+    const Result& Wait(int slot)
+    {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return results[static_cast<size_t>(slot)].has_value(); });
+        return *results[static_cast<size_t>(slot)];
+    }
+
+private:
+    void Run()
+    {
+        for (int slot = next++; slot < count && !stopping; slot = next++) {
+            Result result = work(slot);
+            {
+                std::lock_guard lock(mutex);
+                results[static_cast<size_t>(slot)] = std::move(result);
+            }
+            done.notify_all();
+        }
+    }
+
+    const int count;
+    const std::function<Result(int)> work;
+    std::atomic<int> next{0};
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<std::optional<Result>> results;
+    std::vector<std::jthread> workers; // last: the threads go before what they use
+};

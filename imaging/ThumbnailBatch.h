@@ -1,0 +1,25 @@
+#pragma once
+
+#include "InOrderWorkers.h"
+#include "PixelBudget.h"
+#include "ThumbnailDecode.h"
+
+#include <QByteArray>
+#include <QList>
+
+// The thumbnails of one drop, decoded at once on worker threads (at most one per core,
+// and no more pictures in memory than the imaging library's memory limit holds), taken
+// back in drop order by the user-interface thread, which builds the tiles.
+class ThumbnailBatch {
+public:
+    explicit ThumbnailBatch(QList<QByteArray> paths);
+
+    int Count() const { return static_cast<int>(paths.size()); }
+    // Blocks until the thumbnail of paths[index] is decoded.
+    const DecodedThumbnail& Wait(int index) { return workers.Wait(index); }
+
+private:
+    const QList<QByteArray> paths;
+    PixelBudget budget;
+    InOrderWorkers<DecodedThumbnail> workers; // last: stopped before the budget goes
+};
