@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
+
 PageByPageExport::PageByPageExport(QList<QByteArray> sourceList)
     : sources(std::move(sourceList)),
       budget(PixelBudget::LibraryMemoryLimit()),
-      workers(static_cast<int>(sources.size()), QThread::idealThreadCount(),
+      settings(std::min(QThread::idealThreadCount(), SlotCount())),
+      workers(SlotCount(), QThread::idealThreadCount(),
               [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); })
 {
 }

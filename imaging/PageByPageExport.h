@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InOrderWorkers.h"
+#include "ParallelImaging.h"
 #include "PdfPagePart.h"
 #include "PixelBudget.h"
 
@@ -36,5 +37,6 @@ private:
     const QList<QByteArray> sources;
     QTemporaryDir parts;
     PixelBudget budget;
+    ParallelImaging settings;
     InOrderWorkers<PdfPagePart> workers; // last: stopped before the files and budget go
 };

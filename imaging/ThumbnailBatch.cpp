@@ -2,10 +2,13 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 ThumbnailBatch::ThumbnailBatch(QList<QByteArray> pathList)
     : paths(std::move(pathList)),
       budget(PixelBudget::LibraryMemoryLimit()),
-      workers(static_cast<int>(paths.size()), QThread::idealThreadCount(),
+      settings(std::min(QThread::idealThreadCount(), Count())),
+      workers(Count(), QThread::idealThreadCount(),
               [this](int index) { return DecodeThumbnail(paths[index], &budget); })
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InOrderWorkers.h"
+#include "ParallelImaging.h"
 #include "PixelBudget.h"
 #include "ThumbnailDecode.h"
 
@@ -21,5 +22,6 @@ public:
 private:
     const QList<QByteArray> paths;
     PixelBudget budget;
+    ParallelImaging settings;
     InOrderWorkers<DecodedThumbnail> workers; // last: stopped before the budget goes
 };
