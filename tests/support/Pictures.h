@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+// Picture files for tests, written by the imaging library itself (or, where the library
+// refuses to write one, by hand), so every test makes its own fixtures. Each returns
+// false when the file could not be written. The library must have been started.
+
+// A w x h picture of one colour ("red", "#00ff00", ...); the format follows the name.
+bool WriteCanvas(const QString& path, int width, int height, const char* colour = "red");
+
+// A w x h picture from rows of colours, top row first.
+bool WritePixels(const QString& path, const QList<QList<QColor>>& rows);
+
+// One file holding several one-colour pictures, in this order (an animated GIF, a
+// multi-page TIFF); each picture is given as its size and colour.
+struct Frame {
+    int width;
+    int height;
+    const char* colour;
+};
+bool WriteFrames(const QString& path, const QList<Frame>& frames);
+
+// A JPEG whose left half is red and right half blue, tagged with the EXIF orientation
+// (1 to 8) that viewers apply before showing it.
+bool WriteOrientedJpeg(const QString& path, int width, int height, int orientation);
+
+// The EXIF orientation the library reads back from a file, 0 when it has none.
+int ReadOrientation(const QString& path);
+
+// A valid 1-bit PNG of side x side pixels, all black; tiny on disk whatever its side.
+bool WriteBlackPng(const QString& path, int side);
+
+// The text the library gives for its failure to read the file, empty when it reads it.
+QString LibraryReadError(const QByteArray& path);
