@@ -16,11 +16,14 @@ constexpr int kPanelWidth = 245;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 25;
 
-void Paint(QWidget* control, QPalette::ColorRole role, Qt::GlobalColor colour)
+// A solid white face; the window's own face colour is not inherited.
+void FillWhite(QWidget* control)
 {
     QPalette palette = control->palette();
-    palette.setColor(role, colour);
+    palette.setColor(QPalette::Window, Qt::white);
     control->setPalette(palette);
+    control->setBackgroundRole(QPalette::Window);
+    control->setAutoFillBackground(true);
 }
 
 QFrame* NewPanel(QWidget* area, int top)
@@ -31,8 +34,7 @@ QFrame* NewPanel(QWidget* area, int top)
     panel->resize(kPanelWidth, 200);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(3);
-    Paint(panel, QPalette::Window, Qt::white);
-    panel->setAutoFillBackground(true);
+    FillWhite(panel);
     return panel;
 }
 
@@ -42,9 +44,10 @@ QFrame* NewFrame(QWidget* panel)
     frame->setObjectName(QStringLiteral("ShapeFrame"));
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setLineWidth(1);
-    Paint(frame, QPalette::WindowText, Qt::black);
-    Paint(frame, QPalette::Window, Qt::white);
-    frame->setAutoFillBackground(true);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, Qt::black); // the line
+    frame->setPalette(palette);
+    FillWhite(frame);
     return frame;
 }
 
