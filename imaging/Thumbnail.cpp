@@ -4,6 +4,7 @@
 #include "MagickHandles.h"
 #include "ThumbnailFit.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 
@@ -24,6 +25,16 @@ QImage ExportRgb(MagickWand* wand, QSize size)
     return QImage(buffer.data(), size.width(), size.height(), stride, QImage::Format_RGB888).copy();
 }
 
+// The library's own text; some refusals (a picture beyond its size limits) come
+// without one, and an empty box would tell the user nothing.
+QString ReadErrorText(MagickWand* wand, const QByteArray& path)
+{
+    const QString text = ImagingErrorText(wand);
+    if (!text.isEmpty())
+        return text;
+    return QStringLiteral("The picture could not be read: %1").arg(QFile::decodeName(path));
+}
+
 } // namespace
 
 DecodedThumbnail DecodeThumbnail(const QByteArray& path)
@@ -31,7 +42,7 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path)
     DecodedThumbnail thumbnail;
     const WandPtr wand = NewWand();
     if (MagickReadImage(wand.get(), path.constData()) == MagickFalse) {
-        thumbnail.ErrorText = ImagingErrorText(wand.get());
+        thumbnail.ErrorText = ReadErrorText(wand.get(), path);
         return thumbnail;
     }
     thumbnail.Read = true;

@@ -10,7 +10,7 @@ class QLabel;
 // A picture read and fitted for its tile, not yet shown.
 struct DecodedThumbnail {
     bool Read = false;  // false when the library could not read the file
-    QString ErrorText;  // the library's own text when it could not
+    QString ErrorText;  // the library's own text when it could not (ours if it gave none)
     QSize Size;         // the fitted size; a side may be 0
     QImage Pixels;      // Size, colours as in the file; null when a side is 0
 };

@@ -29,6 +29,7 @@ private slots:
     void unreadableFileShowsTheLibrarysTextOnce_data();
     void unreadableFileShowsTheLibrarysTextOnce();
     void decodingOnAnotherThreadGivesTheSamePicture();
+    void handMadePngWithinTheLimitsIsRead();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -183,6 +184,8 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce_data()
                                                          << QByteArray("this is not a picture\n");
     QTest::newRow("a PNG cut off after its signature") << QStringLiteral("cut.png")
                                                        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    // The library refuses it by its size limits, and says nothing itself.
+    QTest::newRow("a picture beyond the library's size limits") << QStringLiteral("huge.png") << QByteArray("huge");
 }
 
 void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
@@ -190,13 +193,16 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     const QString path = Path(name);
-    if (!content.isNull()) {
+    if (content == "huge") {
+        QVERIFY(WriteBlackPng(path, 20000));
+    } else if (!content.isNull()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
     const QByteArray bytes = QFile::encodeName(path);
-    const QString expected = LibraryReadError(bytes);
+    QVERIFY(!LibraryReads(bytes));
+    const QString expected = ExpectedReadError(bytes);
     QVERIFY(!expected.isEmpty());
 
     auto control = NewImageControl();
@@ -225,6 +231,19 @@ void TestThumbnail::decodingOnAnotherThreadGivesTheSamePicture()
     const DecodedThumbnail failed = failure.get();
     QVERIFY(!failed.Read);
     QCOMPARE(failed.ErrorText, LibraryReadError(missing));
+}
+
+void TestThumbnail::handMadePngWithinTheLimitsIsRead()
+{
+    // The same writer as the picture beyond the limits, so that one is refused for its
+    // size and not for a fault of its own.
+    const QString path = Path(QStringLiteral("big-black.png"));
+    QVERIFY(WriteBlackPng(path, 3000));
+    auto control = NewImageControl();
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(control->size(), QSize(150, 150));
+    QCOMPARE(PixelOf(*control, 75, 75), QColor(Qt::black));
 }
 
 int main(int argc, char** argv)

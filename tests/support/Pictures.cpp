@@ -166,3 +166,15 @@ QString LibraryReadError(const QByteArray& path)
     const std::unique_ptr<char, TextDeleter> text(MagickGetException(wand.get(), &severity));
     return QString::fromLocal8Bit(text ? text.get() : "");
 }
+
+bool LibraryReads(const QByteArray& path)
+{
+    const Wand wand(NewMagickWand());
+    return MagickReadImage(wand.get(), path.constData());
+}
+
+QString ExpectedReadError(const QByteArray& path)
+{
+    const QString text = LibraryReadError(path);
+    return text.isEmpty() ? QStringLiteral("The picture could not be read: ") + QFile::decodeName(path) : text;
+}

@@ -34,5 +34,11 @@ int ReadOrientation(const QString& path);
 // A valid 1-bit PNG of side x side pixels, all black; tiny on disk whatever its side.
 bool WriteBlackPng(const QString& path, int side);
 
-// The text the library gives for its failure to read the file, empty when it reads it.
+// Whether the library reads the file, and the text it gives when it does not (which
+// may be empty).
+bool LibraryReads(const QByteArray& path);
 QString LibraryReadError(const QByteArray& path);
+
+// The text a box shows for a file the library cannot read: its own, or, when it gives
+// none, the program's sentence naming the file.
+QString ExpectedReadError(const QByteArray& path);
