@@ -49,6 +49,10 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path)
     // After the read the wand stands on the last picture; the cover is the first.
     MagickSetFirstIterator(wand.get());
     MagickAutoOrientImage(wand.get());
+    // The export takes the first three channels as they are; for a print-ready CMYK
+    // file those are cyan, magenta and yellow, so red would show as cyan.
+    if (MagickGetImageColorspace(wand.get()) == CMYKColorspace)
+        MagickTransformImageColorspace(wand.get(), sRGBColorspace);
     thumbnail.Size = FitThumbnail(static_cast<qint64>(MagickGetImageWidth(wand.get())),
                                   static_cast<qint64>(MagickGetImageHeight(wand.get())));
     // Also at an unchanged size; a failure shows in the pixels, not as a message.

@@ -16,7 +16,8 @@ struct DecodedThumbnail {
 };
 
 // Reads the file at `path` (the file system's bytes, passed on unchanged), turns it
-// upright as its orientation tag says, fits it into 200 x 150 and takes its RGB pixels.
+// upright as its orientation tag says, fits it into 200 x 150 and takes its RGB pixels
+// (a CMYK picture is turned into RGB first, so its colours stay its own).
 // A file holding several pictures gives its first. Touches no widget, so it may run
 // on any thread; the library must have been started.
 DecodedThumbnail DecodeThumbnail(const QByteArray& path);

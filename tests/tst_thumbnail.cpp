@@ -23,6 +23,7 @@ private slots:
     void controlTakesTheFittedSize();
     void coloursAreTheFilesColours_data();
     void coloursAreTheFilesColours();
+    void cmykPictureKeepsItsColours();
     void turnedPhotoIsShownUpright();
     void fileWithSeveralPicturesShowsTheFirst_data();
     void fileWithSeveralPicturesShowsTheFirst();
@@ -139,6 +140,18 @@ void TestThumbnail::coloursAreTheFilesColours()
         QCOMPARE(PixelOf(*control, x, 0), row[x]);
         QCOMPARE(PixelOf(*control, x, 1), row[x]);
     }
+}
+
+void TestThumbnail::cmykPictureKeepsItsColours()
+{
+    const QString path = Path(QStringLiteral("print.tif"));
+    const QList<QColor> row = {Qt::red, Qt::green, Qt::blue, Qt::white};
+    QVERIFY(WritePixels(path, {row}, true));
+    auto control = NewImageControl();
+    MakeThumbnail(control.get(), QFile::encodeName(path));
+    QCOMPARE(control->size(), QSize(4, 1));
+    for (int x = 0; x < row.size(); ++x)
+        QCOMPARE(PixelOf(*control, x, 0), row[x]);
 }
 
 void TestThumbnail::turnedPhotoIsShownUpright()

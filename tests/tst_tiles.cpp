@@ -255,6 +255,8 @@ void TestTiles::buttonsRearrangeOnlyWhatMustMove_data()
         << 5 << ">>" << 4 << QList<int>{0, 1, 2, 3, 4} << QList<int>{};
     QTest::newRow(">> on the third of four moves it to the next row")
         << 4 << ">>" << 2 << QList<int>{0, 1, 3, 2} << QList<int>{2, 3};
+    QTest::newRow(">> on the ninth of ten gives it the wider number 10.")
+        << 10 << ">>" << 8 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 8} << QList<int>{8, 9};
     QTest::newRow("<< and >> on a single tile do nothing")
         << 1 << ">>" << 0 << QList<int>{0} << QList<int>{};
     QTest::newRow("Delete on the first of four moves the other three back")
@@ -289,6 +291,7 @@ void TestTiles::buttonsRearrangeOnlyWhatMustMove()
         QCOMPARE(Entry(i).Index, i);
         QCOMPARE(Entry(i).PanelTile->pos(), QPoint(i % 3 * 250 + 10, i / 3 * 210 + 10));
         QCOMPARE(Entry(i).LabelNumber->text(), QString::number(i + 1) + u'.');
+        QCOMPARE(Entry(i).LabelNumber->size(), Entry(i).LabelNumber->sizeHint());
         QVERIFY(Entry(i).PanelTile->isVisible());
     }
     QCOMPARE(now, order);

@@ -90,7 +90,7 @@ bool WriteCanvas(const QString& path, int width, int height, const char* colour)
         && MagickWriteImage(wand.get(), Name(path).constData());
 }
 
-bool WritePixels(const QString& path, const QList<QList<QColor>>& rows)
+bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmyk)
 {
     const int height = static_cast<int>(rows.size());
     const int width = height > 0 ? static_cast<int>(rows.first().size()) : 0;
@@ -104,6 +104,7 @@ bool WritePixels(const QString& path, const QList<QList<QColor>>& rows)
     }
     const Wand wand(NewMagickWand());
     return ConstituteRgb(wand.get(), width, height, rgb)
+        && (!cmyk || MagickTransformImageColorspace(wand.get(), CMYKColorspace))
         && MagickWriteImage(wand.get(), Name(path).constData());
 }
 

@@ -12,8 +12,9 @@
 // A w x h picture of one colour ("red", "#00ff00", ...); the format follows the name.
 bool WriteCanvas(const QString& path, int width, int height, const char* colour = "red");
 
-// A w x h picture from rows of colours, top row first.
-bool WritePixels(const QString& path, const QList<QList<QColor>>& rows);
+// A w x h picture from rows of colours, top row first; with `cmyk`, stored in the
+// CMYK colour space as print-ready files are.
+bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmyk = false);
 
 // One file holding several one-colour pictures, in this order (an animated GIF, a
 // multi-page TIFF); each picture is given as its size and colour.
