@@ -4,6 +4,7 @@
 #include "Anchors.h"
 #include "ArrangeTiles.h"
 #include "FooterLinks.h"
+#include "ProgramIcon.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "Unit2_en.h"
@@ -34,6 +35,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     setFixedWidth(kClientWidth);
     setMinimumHeight(kMinimumClientHeight);
+    setWindowIcon(ProgramIcon());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
