@@ -92,6 +92,8 @@ private slots:
     void holdsItsControlsInDeclaredOrder();
     void placesEachControl_data();
     void placesEachControl();
+    void makerLinkFollowsTheNoticeOnOneLine();
+    void showsAllOfTheUsageText();
     void showsItsTextsInTheirFonts();
     void textReadsAsPartOfTheWindow();
     void textCanBeCopied();
@@ -216,8 +218,6 @@ void TestHelpWindow::placesEachControl_data()
     QTest::newRow("the usage text fills the middle") << "Memo1" << QRect(16, 40, 313, 113) << false << "";
     QTest::newRow("the maker's notice starts the footer line") << "Label9" << QRect(16, 164, 83, 13) << true
                                                                << "A free program of";
-    QTest::newRow("the maker link follows on the same line") << "Label11" << QRect(106, 164, 43, 13) << true
-                                                             << "Folivane";
     QTest::newRow("the licence link stands below") << "Label10" << QRect(16, 180, 91, 13) << true
                                                    << "License Agreement";
     QTest::newRow("Close sits centred at the bottom") << "Button1" << QRect(136, 200, 75, 25) << false << "Close";
@@ -244,6 +244,33 @@ void TestHelpWindow::placesEachControl()
     if (name == QLatin1String("Button1"))
         QCOMPARE(static_cast<const QPushButton*>(control)->text(), text);
     QVERIFY(help_->rect().contains(control->geometry()));
+}
+
+void TestHelpWindow::makerLinkFollowsTheNoticeOnOneLine()
+{
+    // As drawn, the link stands 7 pixels after a notice 83 pixels wide, at 106; in a wider
+    // substitute font it moves along so the two never overlap.
+    const auto* notice = Control<QLabel>("Label9");
+    const auto* link = Control<QLabel>("Label11");
+    QCOMPARE(link->text(), QStringLiteral("Folivane"));
+    QCOMPARE(link->y(), notice->y());
+    QCOMPARE(link->x(), notice->x() + notice->width() + 7);
+    QVERIFY(link->x() >= 106);
+    QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(link->text()));
+    QVERIFY(help_->rect().contains(link->geometry()));
+}
+
+void TestHelpWindow::showsAllOfTheUsageText()
+{
+    // Without scroll bars, text below the box's edge could not be read; the box's own
+    // layout has nothing left to scroll once it is shown.
+    auto* memo = Control<QPlainTextEdit>("Memo1");
+    int scrollable = -1;
+    const Showing showing = ShowHelpAnd([&] { scrollable = memo->verticalScrollBar()->maximum(); });
+    QVERIFY(showing.cameUp);
+    QCOMPARE(scrollable, 0);
+    QVERIFY(memo->font().pointSizeF() <= 8.0);
+    QVERIFY(memo->font().pointSizeF() >= 6.0);
 }
 
 void TestHelpWindow::showsItsTextsInTheirFonts()

@@ -2,6 +2,7 @@
 #include "ui_Unit2_en.h"
 
 #include "CentreOnScreen.h"
+#include "FitText.h"
 #include "FooterLinks.h"
 #include "ModulePath.h"
 #include "ProgramIcon.h"
@@ -20,6 +21,10 @@ constexpr Qt::WindowFlags kHelpFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
     | Qt::MSWindowsFixedSizeDialogHint;
 
+// The gap between the notice and the maker link as drawn: 16 + 83 + 7 = 106.
+constexpr int kNoticeToLink = 7;
+constexpr double kSmallestTextSize = 6.0;
+
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm2>())
@@ -37,7 +42,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     memo.setColor(QPalette::Base, memo.color(QPalette::Button));
     ui->Memo1->setPalette(memo);
 
-    SetUpLabels();
+    SetUpTexts();
     connect(ui->Label11, &platform::LinkLabel::clicked, this, &TForm2::Label11Click);
     connect(ui->Label10, &platform::LinkLabel::clicked, this, &TForm2::Label10Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -49,11 +54,15 @@ TForm2::~TForm2()
         Form2 = nullptr;
 }
 
-void TForm2::SetUpLabels()
+void TForm2::SetUpTexts()
 {
-    // Labels take the width of their text, so no text is cut in a wider font.
+    // Labels take the width of their text, so no text is cut in a wider font, and the
+    // maker link keeps its place right after the notice.
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         label->adjustSize();
+    ui->Label11->move(ui->Label9->x() + ui->Label9->width() + kNoticeToLink, ui->Label11->y());
+    // The usage text has no scroll bars, so all of it has to show.
+    platform::ShrinkFontToFit(ui->Memo1, kSmallestTextSize);
 }
 
 void TForm2::ShowModal()

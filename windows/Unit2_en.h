@@ -30,7 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void SetUpLabels();
+    void SetUpTexts();
 
     std::unique_ptr<Ui::TForm2> ui;
     bool placed_ = false;
