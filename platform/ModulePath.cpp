@@ -23,9 +23,14 @@ QString ProgramFilePath(const QString& moduleFolder, const QString& dataFolder, 
     return beside;
 }
 
+QString InstalledDataFolder()
+{
+    return QStringLiteral(FOLIVANE_DATA_FROM_MODULE);
+}
+
 QString ProgramFilePath(const QString& name)
 {
-    return ProgramFilePath(ModuleFolder(), QStringLiteral(FOLIVANE_DATA_FROM_MODULE), name);
+    return ProgramFilePath(ModuleFolder(), InstalledDataFolder(), name);
 }
 
 } // namespace platform

@@ -14,6 +14,9 @@ QString ModuleFolder();
 // the way a missing file does.
 QString ProgramFilePath(const QString& moduleFolder, const QString& dataFolder, const QString& name);
 
+// The data folder an installed program keeps its files in, relative to its executable's folder.
+QString InstalledDataFolder();
+
 // ProgramFilePath for the running executable and the data folder it was installed with.
 QString ProgramFilePath(const QString& name);
 
