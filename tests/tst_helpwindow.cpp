@@ -156,7 +156,10 @@ void TestHelpWindow::cleanup()
 Showing TestHelpWindow::ShowHelpAnd(const std::function<void()>& inside)
 {
     Showing showing;
-    QTimer::singleShot(0, help_.get(), [&] {
+    // Owned here, so it cannot fire after this returns if the modal showing never came.
+    QTimer whileShown;
+    whileShown.setSingleShot(true);
+    connect(&whileShown, &QTimer::timeout, help_.get(), [&] {
         showing.cameUp = QTest::qWaitFor([&] {
             return QApplication::activeModalWidget() == help_.get() && help_->isActiveWindow();
         });
@@ -166,6 +169,7 @@ Showing TestHelpWindow::ShowHelpAnd(const std::function<void()>& inside)
         if (help_->isVisible())
             Control<QPushButton>("Button1")->click();
     });
+    whileShown.start(0);
     auto* helpButton = main_->findChild<QPushButton*>(QStringLiteral("Button4"));
     QTest::mouseClick(main_->windowHandle(), Qt::LeftButton, {}, CentreIn(main_.get(), helpButton));
     return showing;
