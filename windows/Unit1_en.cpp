@@ -5,6 +5,7 @@
 #include "ArrangeTiles.h"
 #include "FooterLinks.h"
 #include "Intake.h"
+#include "ProgramIcon.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "Unit2_en.h"
@@ -35,6 +36,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     setFixedWidth(kClientWidth);
     setMinimumHeight(kMinimumClientHeight);
+    setWindowIcon(ProgramIcon());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
