@@ -2,7 +2,7 @@
 
 #include "MagickHandles.h"
 #include "ThumbnailBatch.h"
-#include "ThumbnailDecode.h"
+#include "Thumbnail.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 #include "InOrderWorkers.h"
 #include "ParallelImaging.h"
 #include "PixelBudget.h"
-#include "ThumbnailDecode.h"
+#include "Thumbnail.h"
 
 #include <QByteArray>
 #include <QList>

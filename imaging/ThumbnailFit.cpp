@@ -1,9 +1,10 @@
 #include "ThumbnailFit.h"
 
-QSize FitThumbnailBox(QSize size)
+QSize FitThumbnail(qint64 width, qint64 height)
 {
-    int w = size.width();
-    int h = size.height();
+    // 64-bit products: a tall picture's height times 200 must not overflow.
+    qint64 w = width;
+    qint64 h = height;
     if (w > 200) {
         h = h * 200 / w;
         w = 200;
@@ -12,5 +13,5 @@ QSize FitThumbnailBox(QSize size)
         w = w * 150 / h;
         h = 150;
     }
-    return {w, h};
+    return {static_cast<int>(w), static_cast<int>(h)};
 }

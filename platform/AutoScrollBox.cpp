@@ -25,7 +25,9 @@ AutoScrollBox::AutoScrollBox(QWidget* parent)
 
 int AutoScrollBox::ScrollPos() const
 {
-    return verticalScrollBar()->isVisible() ? verticalScrollBar()->value() : 0;
+    // The bar is 0 whenever it is not needed; its visibility follows only at the next
+    // layout pass, so it is not asked.
+    return verticalScrollBar()->value();
 }
 
 void AutoScrollBox::SetPosition(int position)
@@ -41,7 +43,7 @@ bool AutoScrollBox::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return true;
         }
-        return false;
+        return QScrollArea::eventFilter(watched, event);
     }
     if (watched == content_) {
         if (event->type() == QEvent::ChildAdded) {
@@ -51,7 +53,8 @@ bool AutoScrollBox::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::ChildRemoved) {
             UpdateRange();
         }
-        return false;
+        // The scroll area follows the content's size from here: the bar's range.
+        return QScrollArea::eventFilter(watched, event);
     }
     switch (event->type()) {
     case QEvent::Show:
@@ -90,6 +93,10 @@ void AutoScrollBox::UpdateRange()
     // and paints; the bar's range is what lies beyond the view.
     const QSize view = viewport()->size();
     content_->resize(view.width(), std::max(bottom, view.height()));
+    // The scroll area would settle its bar only on its next layout pass; the range must
+    // hold at once, so a position set right after a change is clamped to the new end.
+    verticalScrollBar()->setRange(0, std::max(0, bottom - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
 }
 
 } // namespace platform

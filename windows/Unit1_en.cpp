@@ -4,6 +4,9 @@
 #include "Anchors.h"
 #include "ArrangeTiles.h"
 #include "FooterLinks.h"
+#include "DropThumbnails.h"
+#include "Intake.h"
+#include "ProgramIcon.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "Unit2_en.h"
@@ -34,6 +37,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     setFixedWidth(kClientWidth);
     setMinimumHeight(kMinimumClientHeight);
+    setWindowIcon(ProgramIcon());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -58,6 +62,16 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
+    new platform::FileDropTarget(this, [this](const platform::DroppedItems& items) { WMDropFiles(items); });
+}
+
+void TForm1::WMDropFiles(const platform::DroppedItems& items)
+{
+    // The pictures are decoded on every core meanwhile; each name still goes to
+    // AddImage in turn, tiles and boxes in drop order on this thread.
+    DropThumbnails thumbnails(items);
+    for (const QByteArray& path : items)
+        AddImage(pages_, view_, path, thumbnails);
 }
 
 void TForm1::SetUpAnchors()

@@ -3,17 +3,19 @@
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "BatchFixtures.h"
-#include "ThumbnailDecode.h"
+#include "Pictures.h"
+#include "Thumbnail.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestThumbnailDecode : public QObject {
+class TestReducedThumbnail : public QObject {
     Q_OBJECT
 private slots:
     void hasExactlyTheFittedSize_data();
     void hasExactlyTheFittedSize();
+    void looksLikeTheFullSizeThumbnail_data();
     void looksLikeTheFullSizeThumbnail();
     void reportsAFileThatCannotBeRead_data();
     void reportsAFileThatCannotBeRead();
@@ -24,12 +26,14 @@ private:
 
 namespace {
 
-// The thumbnail as it is made without any size hint: full decode, then Lanczos.
+// The thumbnail as it is made without any size hint: full decode, upright, then Lanczos.
 QImage FullSizeThumbnail(const QByteArray& path, QSize fitted)
 {
     WandPtr wand = NewWand();
     if (MagickReadImage(wand.get(), path.constData()) != MagickTrue)
         return {};
+    MagickSetFirstIterator(wand.get());
+    MagickAutoOrientImage(wand.get());
     MagickResizeImage(wand.get(), static_cast<size_t>(fitted.width()),
                       static_cast<size_t>(fitted.height()), LanczosFilter, 1.0);
     QImage image(fitted, QImage::Format_RGB888);
@@ -41,7 +45,7 @@ QImage FullSizeThumbnail(const QByteArray& path, QSize fitted)
 
 } // namespace
 
-void TestThumbnailDecode::hasExactlyTheFittedSize_data()
+void TestReducedThumbnail::hasExactlyTheFittedSize_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QSize>("source");
@@ -73,7 +77,7 @@ void TestThumbnailDecode::hasExactlyTheFittedSize_data()
     }
 }
 
-void TestThumbnailDecode::hasExactlyTheFittedSize()
+void TestReducedThumbnail::hasExactlyTheFittedSize()
 {
     QFETCH(QString, format);
     QFETCH(QSize, source);
@@ -83,50 +87,88 @@ void TestThumbnailDecode::hasExactlyTheFittedSize()
     QVERIFY(WriteQuarters(path, source));
 
     const DecodedThumbnail thumbnail = DecodeThumbnail(path);
-    QVERIFY2(thumbnail.read, qPrintable(thumbnail.failure));
-    QCOMPARE(thumbnail.size, fitted);
+    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
+    QCOMPARE(thumbnail.Size, fitted);
     if (fitted.isEmpty()) {
-        QVERIFY(thumbnail.pixels.isNull());
+        QVERIFY(thumbnail.Pixels.isNull());
         return;
     }
-    QCOMPARE(thumbnail.pixels.size(), fitted);
+    QCOMPARE(thumbnail.Pixels.size(), fitted);
     // The middle of each quarter shows that quarter's colour, red first in the byte order.
     for (int quarter = 0; quarter < 4; ++quarter) {
         const int x = fitted.width() / 4 + (quarter % 2) * fitted.width() / 2;
         const int y = fitted.height() / 4 + (quarter / 2) * fitted.height() / 2;
-        const QColor seen = thumbnail.pixels.pixelColor(x, y);
+        const QColor seen = thumbnail.Pixels.pixelColor(x, y);
         QVERIFY2(ColourDistance(seen, kQuarterColours[quarter]) <= 12,
                  qPrintable(QStringLiteral("quarter %1 shows %2").arg(quarter).arg(seen.name())));
     }
 }
 
-void TestThumbnailDecode::looksLikeTheFullSizeThumbnail()
+void TestReducedThumbnail::looksLikeTheFullSizeThumbnail_data()
 {
-    // Decoding at a quarter or an eighth of the size must not show: the thumbnail stays
-    // within a few levels of the one made from every pixel.
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("photo.jpg")));
-    QVERIFY(WritePhotoLike(path, {3264, 2448}, 11));
-    const DecodedThumbnail thumbnail = DecodeThumbnail(path);
-    QVERIFY2(thumbnail.read, qPrintable(thumbnail.failure));
-    QCOMPARE(thumbnail.size, QSize(200, 150));
-    const QImage reference = FullSizeThumbnail(path, thumbnail.size);
-    QCOMPARE(reference.size(), thumbnail.pixels.size());
-    int largest = 0;
-    for (int y = 0; y < reference.height(); ++y)
-        for (int x = 0; x < reference.width(); ++x)
-            largest = std::max(largest, ColourDistance(reference.pixelColor(x, y),
-                                                       thumbnail.pixels.pixelColor(x, y)));
-    QVERIFY2(largest <= 8, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("fitted");
+    QTest::addColumn<double>("meanLimit");
+    QTest::addColumn<int>("largestLimit");
+    // Decoding at an eighth of the size must not show: the thumbnail stays within a few
+    // levels of the one made from every pixel.
+    QTest::newRow("an 8-megapixel photo decoded at an eighth")
+        << "photo" << QSize(3264, 2448) << 1 << QSize(200, 150) << 1.5 << 8;
+    QTest::newRow("a small photo decoded at three quarters")
+        << "photo" << QSize(560, 420) << 1 << QSize(200, 150) << 1.5 << 8;
+    // The hint is given in the file's own orientation, and the fit is that of the
+    // picture upright: a tall thumbnail, not a squeezed wide one. Sharp halves differ
+    // along their border only.
+    QTest::newRow("a photo turned a quarter by its tag is fitted upright")
+        << "halves" << QSize(4000, 3000) << 6 << QSize(112, 150) << 3.0 << 255;
+    QTest::newRow("a photo turned the other way is fitted upright")
+        << "halves" << QSize(4000, 3000) << 8 << QSize(112, 150) << 3.0 << 255;
+    QTest::newRow("a photo turned half round keeps its fit")
+        << "halves" << QSize(4000, 3000) << 3 << QSize(200, 150) << 3.0 << 255;
 }
 
-void TestThumbnailDecode::reportsAFileThatCannotBeRead_data()
+void TestReducedThumbnail::looksLikeTheFullSizeThumbnail()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, stored);
+    QFETCH(int, orientation);
+    QFETCH(QSize, fitted);
+    QFETCH(double, meanLimit);
+    QFETCH(int, largestLimit);
+    const QString name = dir.filePath(QStringLiteral("%1-%2x%3-%4.jpg")
+                                          .arg(kind).arg(stored.width()).arg(stored.height()).arg(orientation));
+    const QByteArray path = QFile::encodeName(name);
+    QVERIFY(kind == "photo" ? WritePhotoLike(path, stored, 11)
+                            : WriteOrientedJpeg(name, stored.width(), stored.height(), orientation));
+    const DecodedThumbnail thumbnail = DecodeThumbnail(path);
+    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
+    QCOMPARE(thumbnail.Size, fitted);
+    const QImage reference = FullSizeThumbnail(path, fitted);
+    QCOMPARE(reference.size(), thumbnail.Pixels.size());
+    int largest = 0;
+    double total = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            const int difference = ColourDistance(reference.pixelColor(x, y), thumbnail.Pixels.pixelColor(x, y));
+            largest = std::max(largest, difference);
+            total += difference;
+        }
+    }
+    const double mean = total / (reference.width() * reference.height());
+    QVERIFY2(mean <= meanLimit && largest <= largestLimit,
+             qPrintable(QStringLiteral("mean difference %1, largest %2").arg(mean).arg(largest)));
+}
+
+void TestReducedThumbnail::reportsAFileThatCannotBeRead_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("a missing file") << QByteArray();
     QTest::newRow("a JPEG that stops after its first bytes") << QByteArray("\xff\xd8\xff\xe0 cut");
 }
 
-void TestThumbnailDecode::reportsAFileThatCannotBeRead()
+void TestReducedThumbnail::reportsAFileThatCannotBeRead()
 {
     QFETCH(QByteArray, content);
     const QString name = dir.filePath(QStringLiteral("broken%1.jpg").arg(content.size()));
@@ -136,11 +178,11 @@ void TestThumbnailDecode::reportsAFileThatCannotBeRead()
         file.write(content);
     }
     const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(name));
-    QVERIFY(!thumbnail.read);
-    QVERIFY(thumbnail.pixels.isNull());
+    QVERIFY(!thumbnail.Read);
+    QVERIFY(thumbnail.Pixels.isNull());
     // The library's own words, which name the file.
-    QVERIFY2(thumbnail.failure.contains(QFileInfo(name).fileName()), qPrintable(thumbnail.failure));
+    QVERIFY2(thumbnail.ErrorText.contains(QFileInfo(name).fileName()), qPrintable(thumbnail.ErrorText));
 }
 
-FOLIVANE_IMAGING_TEST_MAIN(TestThumbnailDecode)
-#include "tst_thumbnaildecode.moc"
+FOLIVANE_IMAGING_TEST_MAIN(TestReducedThumbnail)
+#include "tst_reducedthumbnail.moc"
