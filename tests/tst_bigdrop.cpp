@@ -1,0 +1,187 @@
+// A drop of many files on the real main window: the thumbnails are decoded on worker
+// threads, yet the user sees exactly what a one-by-one intake shows, in drop order.
+#include "Drops.h"
+#include "ErrorBox.h"
+#include "ImagingSession.h"
+#include "ModalBoxes.h"
+#include "Pictures.h"
+#include "ThumbnailFit.h"
+#include "Unit1_en.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestBigDrop : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tilesAndBoxesFollowTheDropOrder();
+    void aSecondDropComesAfterTheWholeFirst();
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+namespace {
+
+enum class Kind { Picture, Rejected, Unreadable };
+
+struct Dropped {
+    QString path;
+    Kind kind;
+    QSize size;
+    QColor colour;
+};
+
+const char* const kColours[] = {"red", "lime", "blue", "yellow", "magenta", "cyan", "white", "black"};
+
+// Thirty names as a user might drop them from a folder: photos and screenshots of many
+// sizes, with a few names the intake refuses and a few files it cannot read among them.
+QList<Dropped> MakeDrop(const QTemporaryDir& dir, const QString& prefix, int count)
+{
+    QList<Dropped> drop;
+    for (int i = 0; i < count; ++i) {
+        const QString base = dir.filePath(QStringLiteral("%1%2").arg(prefix).arg(i, 2, 10, QLatin1Char('0')));
+        if (i % 10 == 3) {
+            drop.append({base + ".txt", Kind::Rejected, {}, {}});
+            continue;
+        }
+        if (i % 10 == 7) {
+            QFile damaged(base + ".jpg");
+            if (damaged.open(QIODevice::WriteOnly))
+                damaged.write("\xff\xd8\xff\xe0 not a whole picture");
+            drop.append({base + ".jpg", Kind::Unreadable, {}, {}});
+            continue;
+        }
+        const QSize size(300 + 97 * i, 2400 - 61 * i);
+        const char* colour = kColours[i % 8];
+        const QString path = base + (i % 2 ? ".png" : ".jpg");
+        if (!WriteCanvas(path, size.width(), size.height(), colour))
+            return {};
+        drop.append({path, Kind::Picture, size, QColor(QString::fromLatin1(colour))});
+    }
+    return drop;
+}
+
+QStringList PathsOf(const QList<Dropped>& drop)
+{
+    QStringList paths;
+    for (const Dropped& item : drop)
+        paths.append(item.path);
+    return paths;
+}
+
+int Distance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())});
+}
+
+} // namespace
+
+void TestBigDrop::init()
+{
+    QVERIFY(dir_.isValid());
+    form_ = std::make_unique<TForm1>();
+    form_->setObjectName("Form1");
+    SetErrorBoxOwner(form_.get());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TestBigDrop::cleanup()
+{
+    SetErrorBoxOwner(nullptr);
+    form_.reset();
+}
+
+void TestBigDrop::tilesAndBoxesFollowTheDropOrder()
+{
+    const QList<Dropped> drop = MakeDrop(dir_, QStringLiteral("a"), 30);
+    QCOMPARE(drop.size(), 30);
+    QStringList expectedTexts;
+    QList<int> expectedPagesAtBox;
+    QList<QByteArray> expectedPaths;
+    for (const Dropped& item : drop) {
+        if (item.kind == Kind::Rejected) {
+            expectedTexts << QStringLiteral("Invalid file type");
+            expectedPagesAtBox << int(expectedPaths.size());
+            continue;
+        }
+        if (item.kind == Kind::Unreadable) {
+            expectedTexts << ExpectedReadError(QFile::encodeName(item.path));
+            // An unreadable picture is reported while its own tile is built, before
+            // it is appended.
+            expectedPagesAtBox << int(expectedPaths.size());
+        }
+        expectedPaths << QFile::encodeName(item.path);
+    }
+
+    QList<int> pagesAtBox;
+    const QList<SeenBox> boxes = AnswerBoxesDuring(
+        [&] {
+            QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(drop))));
+            QTRY_COMPARE(form_->Pages().PageCount(), int(expectedPaths.size()));
+        },
+        [&](const SeenBox&) { pagesAtBox << form_->Pages().PageCount(); });
+
+    QStringList texts;
+    for (const SeenBox& box : boxes)
+        texts << box.text;
+    QCOMPARE(texts, expectedTexts);
+    QCOMPARE(pagesAtBox, expectedPagesAtBox);
+    QCOMPARE(form_->Pages().FilePaths(), expectedPaths);
+
+    int slot = 0;
+    for (const Dropped& item : drop) {
+        if (item.kind == Kind::Rejected)
+            continue;
+        const PageEntry& entry = form_->Pages()[slot];
+        QCOMPARE(entry.LabelNumber->text(), QStringLiteral("%1.").arg(slot + 1));
+        if (item.kind == Kind::Unreadable) {
+            QCOMPARE(entry.ImageThumb->size(), QSize(105, 105));
+        } else {
+            const QSize fitted = FitThumbnail(item.size.width(), item.size.height());
+            QCOMPARE(entry.ImageThumb->size(), fitted);
+            const QImage shown = entry.ImageThumb->pixmap().toImage();
+            const QColor centre = shown.pixelColor(fitted.width() / 2, fitted.height() / 2);
+            QVERIFY2(Distance(centre, item.colour) <= 12,
+                     qPrintable(QStringLiteral("tile %1 shows %2").arg(slot + 1).arg(centre.name())));
+        }
+        ++slot;
+    }
+}
+
+void TestBigDrop::aSecondDropComesAfterTheWholeFirst()
+{
+    // A second drop after the first comes after all of it, however the decoding of the
+    // two was spread over the threads.
+    const QList<Dropped> first = MakeDrop(dir_, QStringLiteral("b"), 12);
+    const QList<Dropped> second = MakeDrop(dir_, QStringLiteral("c"), 12);
+    QList<QByteArray> expected;
+    for (const QList<Dropped>* drop : {&first, &second}) {
+        for (const Dropped& item : *drop) {
+            if (item.kind != Kind::Rejected)
+                expected << QFile::encodeName(item.path);
+        }
+    }
+    AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(first))));
+        QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(second))));
+        QTRY_COMPARE(form_->Pages().PageCount(), int(expected.size()));
+    });
+    QCOMPARE(form_->Pages().FilePaths(), expected);
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    ImagingSession session;
+    TestBigDrop test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_bigdrop.moc"
