@@ -2,6 +2,7 @@
 
 #include "PageList.h"
 #include "PageView.h"
+#include "SaveDialog.h"
 
 #include <QWidget>
 
@@ -31,6 +32,9 @@ public:
 
     const PageList& Pages() const { return pages_; }
 
+    // Asks where "Save as PDF" writes; its FileName is the last name proposed or chosen.
+    platform::SaveDialog SaveDialog;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -39,6 +43,7 @@ private:
     void SetUpAnchors();
     void SetUpFooter();
     void ConnectButtons();
+    void SetUpSaveDialog();
 
     std::unique_ptr<Ui::TForm1> ui;
     PageList pages_;
