@@ -293,13 +293,16 @@ void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("withPictures");
     QTest::addColumn<bool>("targetExists");
-    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("says");
+    // The library's text names the file it could not open: the temporary one, in the
+    // folder the user chose.
     QTest::newRow("a target in a folder that does not exist")
-        << "missing/doc.pdf" << true << false << "missing";
+        << "missing/doc.pdf" << true << false << "missing/doc-";
     // The library refuses to write no pictures; an empty list is no special case.
-    QTest::newRow("an empty list where no file stands") << "doc.pdf" << false << false << "";
+    QTest::newRow("an empty list where no file stands")
+        << "doc.pdf" << false << false << "contains no images";
     QTest::newRow("an empty list while a file stands at the target")
-        << "doc.pdf" << false << true << "";
+        << "doc.pdf" << false << true << "contains no images";
 }
 
 void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing()
@@ -307,7 +310,7 @@ void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing()
     QFETCH(QString, target);
     QFETCH(bool, withPictures);
     QFETCH(bool, targetExists);
-    QFETCH(QString, named);
+    QFETCH(QString, says);
     const QList<QByteArray> paths = withPictures ? ThreePictures() : QList<QByteArray>();
     const QByteArray old("%PDF-1.4 the user's earlier document");
     if (targetExists) {
@@ -320,9 +323,7 @@ void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing()
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(Path(target))); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
-    QVERIFY(!boxes.first().text.trimmed().isEmpty());
-    if (!named.isEmpty())
-        QVERIFY2(boxes.first().text.contains(Path(named)), qPrintable(boxes.first().text));
+    QVERIFY2(boxes.first().text.contains(says), qPrintable(boxes.first().text));
     QCOMPARE(Entries(), before); // no temporary file left, no document appeared
     if (targetExists)
         QCOMPARE(ReadBytes(Path(target)), old);
