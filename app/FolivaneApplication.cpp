@@ -2,11 +2,13 @@
 
 #include "ButtonKeys.h"
 #include "ExceptionBox.h"
+#include "FontSubstitutes.h"
 
 #include <exception>
 
 FolivaneApplication::FolivaneApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    platform::SubstituteMissingFonts();
     installEventFilter(new platform::EnterPressesButtons(this));
 }
 

@@ -25,7 +25,8 @@ AutoScrollBox::AutoScrollBox(QWidget* parent)
 
 int AutoScrollBox::ScrollPos() const
 {
-    return verticalScrollBar()->isVisible() ? verticalScrollBar()->value() : 0;
+    // Without overflow the bar's range is empty and its value 0, shown or not.
+    return verticalScrollBar()->value();
 }
 
 void AutoScrollBox::SetPosition(int position)
@@ -90,6 +91,10 @@ void AutoScrollBox::UpdateRange()
     // and paints; the bar's range is what lies beyond the view.
     const QSize view = viewport()->size();
     content_->resize(view.width(), std::max(bottom, view.height()));
+    // The scroll area would settle its bar only on its next layout pass; the range must
+    // hold at once, so a position set right after a change is clamped to the new end.
+    verticalScrollBar()->setRange(0, std::max(0, bottom - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
 }
 
 } // namespace platform

@@ -17,7 +17,7 @@ public:
 
     QWidget* Content() const { return content_; }
 
-    // Pixels by which the content is scrolled up; 0 while the bar is hidden.
+    // Pixels by which the content is scrolled up; 0 while it all fits.
     int ScrollPos() const;
     // The content height as measured from the visible children.
     int Range() const { return range_; }

@@ -1,0 +1,299 @@
+// The main window as it opens and as the user resizes it, its keyboard behaviour, the
+// wheel, the footer links and "Clear all".
+#include "AutoScrollBox.h"
+#include "FolivaneApplication.h"
+#include "FooterLinks.h"
+#include "ImagingSession.h"
+#include "Unit1_en.h"
+#include "Unit2_en.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
+
+// Receives the addresses the program hands to the desktop.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void controlsStandWhereTheLayoutPutsThem_data();
+    void controlsStandWhereTheLayoutPutsThem();
+    void growingTheHeightGrowsTheTileAreaAndKeepsTheFooterAtTheBottom_data();
+    void growingTheHeightGrowsTheTileAreaAndKeepsTheFooterAtTheBottom();
+    void widthIsFixedAndHeightHasAMinimum();
+    void opensWithTheDropHintAndSaveDisabled();
+    void tabOrderAndFirstFocus();
+    void enterOnExitClosesTheWindow();
+    void wheelMovesTheTileArea_data();
+    void wheelMovesTheTileArea();
+    void wheelOverAButtonScrollsTheSame();
+    void footerLinksOpenTheirAddresses_data();
+    void footerLinksOpenTheirAddresses();
+    void clearAllOnAnEmptyListKeepsTheHint();
+    void helpShowsTheHelpWindowModally();
+
+private:
+    template <typename T = QWidget>
+    T* Child(const char* name) const { return form->findChild<T*>(QString::fromLatin1(name)); }
+    // Puts a content of the given height into the tile area, as tiles would.
+    void FillTileArea(int contentHeight);
+
+    ImagingSession imaging;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm2> help;
+};
+
+void TestMainWindow::init()
+{
+    form = std::make_unique<TForm1>();
+    help = std::make_unique<TForm2>(form.get());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    help.reset();
+    form.reset();
+}
+
+void TestMainWindow::FillTileArea(int contentHeight)
+{
+    auto* area = Child<platform::AutoScrollBox>("ScrollBox1");
+    auto* block = new QWidget(area->Content());
+    block->setGeometry(10, 10, 245, contentHeight - 10);
+    block->show();
+    QCOMPARE(area->Range(), contentHeight);
+}
+
+void TestMainWindow::controlsStandWhereTheLayoutPutsThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("the separator line") << "Shape1" << QRect(8, 444, 776, 1);
+    QTest::newRow("the tile area") << "ScrollBox1" << QRect(8, 8, 776, 435);
+    QTest::newRow("the drop hint, inside the tile area") << "LabelDrag" << QRect(232, 184, 325, 33);
+    QTest::newRow("Save as PDF") << "Button1" << QRect(568, 452, 209, 41);
+    QTest::newRow("Exit") << "Button2" << QRect(8, 452, 81, 25);
+    QTest::newRow("Clear all") << "Button3" << QRect(200, 452, 97, 25);
+    QTest::newRow("Help") << "Button4" << QRect(96, 452, 97, 25);
+}
+
+void TestMainWindow::controlsStandWhereTheLayoutPutsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QCOMPARE(form->size(), QSize(792, 581));
+    QWidget* control = form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+}
+
+void TestMainWindow::growingTheHeightGrowsTheTileAreaAndKeepsTheFooterAtTheBottom_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("the footer heading") << "Label1" << QPoint(8, 493);
+    QTest::newRow("the first product link") << "LabelProduct1" << QPoint(16, 509);
+    QTest::newRow("the last product link") << "LabelProduct4" << QPoint(16, 557);
+    QTest::newRow("the maker's notice") << "Label9" << QPoint(655, 541);
+    QTest::newRow("the imaging library's link") << "Label10" << QPoint(668, 557);
+    QTest::newRow("the maker's link") << "Label11" << QPoint(743, 541);
+    QTest::newRow("the imaging library's credit") << "Label12" << QPoint(569, 557);
+    QTest::newRow("the separator") << "Shape1" << QPoint(8, 444);
+    QTest::newRow("Save as PDF") << "Button1" << QPoint(568, 452);
+    QTest::newRow("Exit") << "Button2" << QPoint(8, 452);
+}
+
+void TestMainWindow::growingTheHeightGrowsTheTileAreaAndKeepsTheFooterAtTheBottom()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, topLeft);
+    QWidget* control = form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->pos(), topLeft);
+
+    form->resize(792, 581 + 200);
+    QTRY_COMPARE(control->pos(), topLeft + QPoint(0, 200));
+    QCOMPARE(Child("ScrollBox1")->geometry(), QRect(8, 8, 776, 435 + 200));
+}
+
+void TestMainWindow::widthIsFixedAndHeightHasAMinimum()
+{
+    form->resize(1000, 300);
+    QTRY_COMPARE(form->size(), QSize(792, 510));
+    QCOMPARE(form->minimumWidth(), 792);
+    QCOMPARE(form->maximumWidth(), 792);
+    QCOMPARE(form->minimumHeight(), 510);
+    QCOMPARE(form->maximumHeight(), QWIDGETSIZE_MAX);
+    // At the smallest height the tile area has shrunk by the same 71 pixels.
+    QCOMPARE(Child("ScrollBox1")->height(), 435 - 71);
+}
+
+void TestMainWindow::opensWithTheDropHintAndSaveDisabled()
+{
+    QCOMPARE(form->windowTitle(), QString("Folivane"));
+    QVERIFY(Child("LabelDrag")->isVisible());
+    QCOMPARE(Child<QLabel>("LabelDrag")->text(), QString("Drag and drop images here"));
+    QVERIFY(!Child("Button1")->isEnabled());
+    QVERIFY(Child("Button2")->isEnabled());
+    QVERIFY(Child("Button3")->isEnabled());
+    QVERIFY(Child("Button4")->isEnabled());
+    const QStringList captions = {Child<QPushButton>("Button1")->text(), Child<QPushButton>("Button2")->text(),
+                                  Child<QPushButton>("Button3")->text(), Child<QPushButton>("Button4")->text()};
+    QCOMPARE(captions, QStringList({"Save as PDF", "Exit", "Clear all", "Help"}));
+}
+
+void TestMainWindow::tabOrderAndFirstFocus()
+{
+    QCOMPARE(QApplication::focusWidget(), Child("Button2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child("Button3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child("Button4"));
+    // "Save as PDF" is skipped while disabled; the tile area is never a tab stop.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child("Button2"));
+
+    Child("Button1")->setEnabled(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Child("Button1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Child("Button4"));
+}
+
+void TestMainWindow::enterOnExitClosesTheWindow()
+{
+    QCOMPARE(QApplication::focusWidget(), Child("Button2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!form->isVisible());
+}
+
+void TestMainWindow::wheelMovesTheTileArea_data()
+{
+    QTest::addColumn<int>("contentHeight");
+    QTest::addColumn<int>("startAt");
+    QTest::addColumn<int>("notches"); // positive: away from the user
+    QTest::addColumn<int>("endAt");
+    QTest::newRow("content shorter than the area stays at the top, turning down") << 300 << 0 << -1 << 0;
+    QTest::newRow("content shorter than the area stays at the top, turning up") << 300 << 0 << 1 << 0;
+    QTest::newRow("turning up at the top stays at the top") << 2000 << 0 << 1 << 0;
+    QTest::newRow("turning down at the end stays at the end") << 2000 << 2000 - 435 << -1 << 2000 - 435;
+    QTest::newRow("one notch down in the middle moves 120 pixels") << 2000 << 500 << -1 << 620;
+    QTest::newRow("one notch up in the middle moves 120 pixels") << 2000 << 500 << 1 << 380;
+    QTest::newRow("a turn past the end stops at the end") << 2000 << 1500 << -3 << 2000 - 435;
+    QTest::newRow("a turn past the top stops at the top") << 2000 << 100 << 3 << 0;
+}
+
+void TestMainWindow::wheelMovesTheTileArea()
+{
+    QFETCH(int, contentHeight);
+    QFETCH(int, startAt);
+    QFETCH(int, notches);
+    QFETCH(int, endAt);
+    FillTileArea(contentHeight);
+    auto* area = Child<platform::AutoScrollBox>("ScrollBox1");
+    area->SetPosition(startAt);
+    QCOMPARE(area->ScrollPos(), startAt);
+
+    QWidget* over = area->viewport();
+    QWheelEvent wheel(QPointF(100, 100), over->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &wheel);
+    QCOMPARE(area->ScrollPos(), endAt);
+}
+
+void TestMainWindow::wheelOverAButtonScrollsTheSame()
+{
+    // Wherever the pointer is, with any modifier held, one notch is 120 pixels.
+    FillTileArea(2000);
+    auto* area = Child<platform::AutoScrollBox>("ScrollBox1");
+    for (const char* name : {"Button2", "Label1", "Shape1"}) {
+        area->SetPosition(600);
+        QWidget* over = Child(name);
+        QWheelEvent wheel(QPointF(2, 0), over->mapToGlobal(QPointF(2, 0)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+        QCOMPARE(area->ScrollPos(), 720);
+    }
+    // The tile area's own bar does not scroll by itself either.
+    area->SetPosition(600);
+    QWidget* bar = area->verticalScrollBar();
+    QWheelEvent wheel(QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    QCOMPARE(area->ScrollPos(), 480);
+}
+
+void TestMainWindow::footerLinksOpenTheirAddresses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("the maker's name") << "Label11" << links::kMakerSite;
+    QTest::newRow("the imaging library's name") << "Label10" << links::kImageMagickSite;
+    QTest::newRow("the first product") << "LabelProduct1" << links::kUserGuide;
+    QTest::newRow("the second product") << "LabelProduct2" << links::kReleases;
+    QTest::newRow("the third product") << "LabelProduct3" << links::kSourceCode;
+    QTest::newRow("the fourth product") << "LabelProduct4" << links::kReportProblem;
+}
+
+void TestMainWindow::footerLinksOpenTheirAddresses()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler("https", &opened, "open");
+    QWidget* link = form->findChild<QWidget*>(name);
+    QVERIFY(link);
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl(address)});
+    QVERIFY(form->isVisible());
+}
+
+void TestMainWindow::clearAllOnAnEmptyListKeepsTheHint()
+{
+    Child("Button1")->setEnabled(true);
+    QTest::mouseClick(Child("Button3"), Qt::LeftButton);
+    QVERIFY(Child("LabelDrag")->isVisible());
+    QCOMPARE(form->Pages().PageCount(), 0);
+    QVERIFY(Child("Button1")->isEnabled());
+}
+
+void TestMainWindow::helpShowsTheHelpWindowModally()
+{
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget() == help.get());
+        wasModal = true;
+        help->close();
+    });
+    QTest::mouseClick(Child("Button4"), Qt::LeftButton);
+    QVERIFY(wasModal);
+    QVERIFY(!help->isVisible());
+    QVERIFY(form->isVisible());
+}
+
+int main(int argc, char** argv)
+{
+    FolivaneApplication application(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"

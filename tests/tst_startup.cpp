@@ -1,0 +1,97 @@
+// The whole program run from its entry, once per scenario (the imaging library and the
+// application object live once per process): it ends with 0 after a normal exit and after
+// a failed start, and shuts the imaging library down on every path.
+#include "ModalBoxes.h"
+#include "StartUp.h"
+#include "Unit1_en.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <wand/MagickWand.h>
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+QString scenario;
+QList<SeenBox> seenBoxes;
+
+// Runs inside the program's event loop: as soon as the main window is active, checks
+// that nothing clicked yet leaves the focus on "Exit", and presses Enter there.
+void PressEnterOnceActive()
+{
+    QTimer::singleShot(10, [] {
+        if (!Form1 || !Form1->isActiveWindow())
+            return PressEnterOnceActive();
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (!focused || focused->text() != "Exit") {
+            std::fprintf(stderr, "the first focus is not on Exit\n");
+            std::exit(3);
+        }
+        QTest::keyClick(focused, Qt::Key_Return);
+    });
+}
+
+void AnswerStartUpBox()
+{
+    // The box comes up inside start-up, before the event loop: answer it from a timer
+    // that its own modal loop runs.
+    auto* watcher = new QTimer(qApp);
+    QObject::connect(watcher, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seenBoxes << SeenBox{box->windowTitle(), box->text(), box->icon(), {}, {}};
+        box->button(QMessageBox::Ok)->click();
+    });
+    watcher->start(10);
+}
+
+Q_COREAPP_STARTUP_FUNCTION(AnswerStartUpBox)
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Fail("usage: tst_startup enter-on-exit|throws-std|throws-foreign");
+    scenario = QString::fromLatin1(argv[1]);
+
+    std::function<void()> startUp = CreateWindows;
+    if (scenario == "enter-on-exit")
+        startUp = [] { CreateWindows(); PressEnterOnceActive(); };
+    else if (scenario == "throws-std")
+        startUp = [] { throw std::runtime_error("No room for the window"); };
+    else if (scenario == "throws-foreign")
+        startUp = [] { throw 7; };
+
+    const int result = RunProgram(argc, argv, startUp);
+
+    if (result != 0)
+        return Fail("the program did not return 0");
+    if (IsMagickWandInstantiated())
+        return Fail("the imaging library is still running");
+    if (scenario == "throws-std") {
+        if (seenBoxes.size() != 1 || seenBoxes[0].text != "No room for the window.")
+            return Fail("the start-up exception was not shown with its full stop");
+        if (seenBoxes[0].caption != "tst_startup" || seenBoxes[0].icon != QMessageBox::Critical)
+            return Fail("the exception box has the wrong caption or icon");
+    }
+    if (scenario == "throws-foreign" && (seenBoxes.size() != 1 || !seenBoxes[0].text.isEmpty()))
+        return Fail("a foreign exception did not show one box with an empty text");
+    if (scenario == "enter-on-exit" && !seenBoxes.isEmpty())
+        return Fail("a normal run showed a box");
+    std::puts("PASS");
+    return 0;
+}
