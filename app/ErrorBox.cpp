@@ -31,9 +31,14 @@ void ShowError(const QString& text)
     platform::ShowMessageBox(Owner(), text, QStringLiteral("Error"), QMessageBox::Critical);
 }
 
-void ShowImagingError(MagickWand* wand)
+QString ImagingErrorText(MagickWand* wand)
 {
     ExceptionType severity = UndefinedException;
     const std::unique_ptr<char, MagickTextDeleter> text(MagickGetException(wand, &severity));
-    ShowError(QString::fromLocal8Bit(text ? text.get() : ""));
+    return QString::fromLocal8Bit(text ? text.get() : "");
+}
+
+void ShowImagingError(MagickWand* wand)
+{
+    ShowError(ImagingErrorText(wand));
 }

@@ -13,6 +13,10 @@ void SetErrorBoxOwner(QWidget* owner);
 // unchanged. Returns when the user has closed it.
 void ShowError(const QString& text);
 
+// The imaging library's text for the wand's last failure, exactly as the library formed
+// it. Safe on any thread that owns the wand.
+QString ImagingErrorText(MagickWand* wand);
+
 // Shows the imaging library's text for the wand's last failure through ShowError,
 // exactly as the library formed it. The wand stays the caller's, untouched.
 void ShowImagingError(MagickWand* wand);

@@ -1,6 +1,7 @@
 #include "WandPages.h"
 
 #include "ErrorBox.h"
+#include "ReadErrorText.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void AppendPictures(MagickWand* wand, const QByteArray& path)
 {
     const size_t before = MagickGetNumberImages(wand);
     if (MagickReadImage(wand, path.constData()) == MagickFalse)
-        ShowImagingError(wand);
+        ShowError(ReadErrorText(wand, path));
     else
         TurnUpright(wand, before);
     // Each report shows its own failure, never one left over from an earlier file.

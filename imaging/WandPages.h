@@ -9,8 +9,9 @@
 
 // One wand holding every picture of the files, in the files' order: each file adds all
 // the pictures it holds (frames, pages), in their order, each turned upright as its
-// orientation tag says. A file that cannot be read is reported at once with
-// ShowImagingError (the library's text names it) and adds nothing; the others go on.
+// orientation tag says. A file that cannot be read is reported at once in the error box,
+// with the library's text, which names it (or ReadErrorText's sentence where the
+// library gives none), and adds nothing; the others go on.
 // Paths are file-system bytes.
 WandPtr ReadPages(const QList<QByteArray>& paths);
 

@@ -24,6 +24,7 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
             entry.PanelTile->show();
         }
         entry.LabelNumber->setText(QString::number(i + 1) + u'.');
+        entry.LabelNumber->adjustSize(); // "9." grows to "10." and back
     }
     view.ScrollBox1->SetPosition(position);
     if (pages.PageCount() == 0)

@@ -25,7 +25,8 @@ AutoScrollBox::AutoScrollBox(QWidget* parent)
 
 int AutoScrollBox::ScrollPos() const
 {
-    // Without overflow the bar's range is empty and its value 0, shown or not.
+    // The bar is 0 whenever it is not needed; its visibility follows only at the next
+    // layout pass, so it is not asked.
     return verticalScrollBar()->value();
 }
 
@@ -42,7 +43,7 @@ bool AutoScrollBox::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return true;
         }
-        return false;
+        return QScrollArea::eventFilter(watched, event);
     }
     if (watched == content_) {
         if (event->type() == QEvent::ChildAdded) {
@@ -52,7 +53,8 @@ bool AutoScrollBox::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::ChildRemoved) {
             UpdateRange();
         }
-        return false;
+        // The scroll area follows the content's size from here: the bar's range.
+        return QScrollArea::eventFilter(watched, event);
     }
     switch (event->type()) {
     case QEvent::Show:

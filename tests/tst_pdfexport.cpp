@@ -4,7 +4,7 @@
 #include "ModalBoxes.h"
 #include "PdfExport.h"
 #include "PdfPages.h"
-#include "PictureFixtures.h"
+#include "Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +90,7 @@ void TestPdfExport::init()
 QByteArray TestPdfExport::Picture(const QString& name, const Page& page) const
 {
     const QString path = Path(name);
-    if (!WriteSolidPicture(path, page.colour, page.size.width(), page.size.height()))
+    if (!WriteCanvas(path, page.size.width(), page.size.height(), page.colour.name().toLatin1().constData()))
         qWarning("could not make the picture %s", qPrintable(path));
     return Encoded(path);
 }
@@ -158,7 +158,13 @@ void TestPdfExport::aFileOfSeveralPicturesGivesAllAtItsPlace()
     QFETCH(QString, name);
     QFETCH(QList<QColor>, colours);
     const QSize size(36, 24);
-    QVERIFY(WritePictureFrames(Path(name), colours, size.width(), size.height()));
+    QList<QByteArray> names;
+    for (const QColor& colour : colours)
+        names << colour.name().toLatin1();
+    QList<Frame> frames;
+    for (const QByteArray& colourName : names)
+        frames << Frame{size.width(), size.height(), colourName.constData()};
+    QVERIFY(WriteFrames(Path(name), frames));
     const QList<QByteArray> paths{Picture("red.png", kRed), Encoded(Path(name)), Picture("blue.png", kBlue)};
 
     const QString pdf = Path("doc.pdf");
@@ -173,29 +179,35 @@ void TestPdfExport::aFileOfSeveralPicturesGivesAllAtItsPlace()
 
 void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut_data()
 {
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("a picture deleted after it was dropped") << false;
-    QTest::newRow("a picture damaged after it was dropped") << true;
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a picture deleted after it was dropped") << "delete";
+    QTest::newRow("a picture damaged after it was dropped") << "damage";
+    // The library refuses a picture beyond its size limits without a text of its own.
+    QTest::newRow("a picture grown beyond the library's limits") << "enlarge";
 }
 
 void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
 {
-    QFETCH(bool, damaged);
+    QFETCH(QString, change);
     const QList<QByteArray> paths = ThreePictures();
     const QString gone = QFile::decodeName(paths[1]);
-    if (damaged) {
+    if (change == "delete") {
+        QVERIFY(QFile::remove(gone));
+    } else if (change == "damage") {
         QFile file(gone);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("not a picture at all");
     } else {
-        QVERIFY(QFile::remove(gone));
+        QVERIFY(WriteBlackPng(gone, 20000));
     }
+    const QString expected = ExpectedReadError(paths[1]);
+    QVERIFY(expected.contains(gone));
 
     const QString pdf = Path("doc.pdf");
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
-    QVERIFY2(boxes.first().text.contains(gone), qPrintable(boxes.first().text));
+    QCOMPARE(boxes.first().text, expected);
     // The document is still written, with the others in order and no gap.
     VerifyPages(pdf, {kRed, kBlue});
 }
@@ -266,15 +278,9 @@ void TestPdfExport::aTaggedPhotoComesOutUpright()
     QFETCH(QPointF, redAt);
     QFETCH(QPointF, blueAt);
     const QString photo = Path("photo.jpg");
-    QVERIFY(WriteOrientedJpeg(photo, 60, 40, Qt::red, Qt::blue, orientation));
-    // The fixture really carries the tag and the stored pixels are 60 x 40.
-    MagickWand* check = NewMagickWand();
-    QVERIFY(MagickReadImage(check, Encoded(photo).constData()) == MagickTrue);
-    const int stored = MagickGetImageOrientation(check);
-    const QSize storedSize(static_cast<int>(MagickGetImageWidth(check)), static_cast<int>(MagickGetImageHeight(check)));
-    DestroyMagickWand(check);
-    QCOMPARE(stored, orientation);
-    QCOMPARE(storedSize, QSize(60, 40));
+    QVERIFY(WriteOrientedJpeg(photo, 60, 40, orientation));
+    // The fixture really carries the tag; the stored pixels are 60 x 40.
+    QCOMPARE(ReadOrientation(photo), orientation);
 
     const QString pdf = Path("doc.pdf");
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf({Encoded(photo)}, Encoded(pdf)); });

@@ -4,6 +4,7 @@
 #include "Anchors.h"
 #include "ArrangeTiles.h"
 #include "FooterLinks.h"
+#include "Intake.h"
 #include "PdfExport.h"
 #include "ProposedFileName.h"
 #include "ShellOpen.h"
@@ -63,6 +64,13 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
+    new platform::FileDropTarget(this, [this](const platform::DroppedItems& items) { WMDropFiles(items); });
+}
+
+void TForm1::WMDropFiles(const platform::DroppedItems& items)
+{
+    for (const QByteArray& path : items)
+        AddImage(pages_, view_, path);
 }
 
 void TForm1::SetUpAnchors()

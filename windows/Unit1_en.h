@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileDropTarget.h"
 #include "PageList.h"
 #include "PageView.h"
 #include "SaveDialog.h"
@@ -29,6 +30,9 @@ public:
     void Button3Click();
     void Button4Click();
     void FormMouseWheel(QWheelEvent* event);
+
+    // The file-drop handler: every dropped item, in order, to AddImage.
+    void WMDropFiles(const platform::DroppedItems& items);
 
     const PageList& Pages() const { return pages_; }
 

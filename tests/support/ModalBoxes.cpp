@@ -21,17 +21,20 @@ SeenBox Describe(QMessageBox* box)
 
 } // namespace
 
-QList<SeenBox> AnswerBoxesDuring(const std::function<void()>& action)
+QList<SeenBox> AnswerBoxesDuring(const std::function<void()>& action,
+                                 const std::function<void(const SeenBox&)>& onEach)
 {
     QList<SeenBox> seen;
     QTimer watcher;
     watcher.setInterval(10);
-    QObject::connect(&watcher, &QTimer::timeout, [&seen] {
+    QObject::connect(&watcher, &QTimer::timeout, [&seen, &onEach] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box->property("answered").toBool())
             return;
         box->setProperty("answered", true);
         seen << Describe(box);
+        if (onEach)
+            onEach(seen.last());
         box->button(QMessageBox::Ok)->click();
     });
     watcher.start();

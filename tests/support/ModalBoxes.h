@@ -18,4 +18,6 @@ struct SeenBox {
 // Records and answers (with OK) every message box that comes up while `action` runs.
 // The boxes are real QMessageBox windows shown modally by the program; the test finds
 // each one as the active modal widget and presses its button.
-QList<SeenBox> AnswerBoxesDuring(const std::function<void()>& action);
+// `onEach`, when given, sees each box while it is still open.
+QList<SeenBox> AnswerBoxesDuring(const std::function<void()>& action,
+                                 const std::function<void(const SeenBox&)>& onEach = {});

@@ -1,0 +1,123 @@
+#include "Tile.h"
+
+#include "AutoScrollBox.h"
+#include "PageEntry.h"
+#include "PageView.h"
+#include "Thumbnail.h"
+#include "TileButton.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+
+constexpr int kPanelWidth = 245;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 25;
+
+// A solid white face; the window's own face colour is not inherited.
+void FillWhite(QWidget* control)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    control->setPalette(palette);
+    control->setBackgroundRole(QPalette::Window);
+    control->setAutoFillBackground(true);
+}
+
+QFrame* NewPanel(QWidget* area, int top)
+{
+    auto* panel = new QFrame(area);
+    panel->setObjectName(QStringLiteral("PanelTile"));
+    panel->move(0, top);
+    panel->resize(kPanelWidth, 200);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(3);
+    FillWhite(panel);
+    return panel;
+}
+
+QFrame* NewFrame(QWidget* panel)
+{
+    auto* frame = new QFrame(panel);
+    frame->setObjectName(QStringLiteral("ShapeFrame"));
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, Qt::black); // the line
+    frame->setPalette(palette);
+    FillWhite(frame);
+    return frame;
+}
+
+QLabel* NewNumber(QWidget* panel, int index)
+{
+    auto* label = new QLabel(QString::number(index + 1) + u'.', panel);
+    label->setObjectName(QStringLiteral("LabelNumber"));
+    QFont font = label->font();
+    font.setFamily(QStringLiteral("Tahoma"));
+    font.setPointSize(12);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(6, 5);
+    return label;
+}
+
+TileButton* NewButton(const QString& caption, PageEntry* entry, QWidget* panel, QPoint at,
+                      TileClickHandler* handlers, void (TileClickHandler::*click)(QObject*))
+{
+    auto* button = new TileButton(caption, entry, panel);
+    button->move(at);
+    button->resize(kButtonWidth, kButtonHeight);
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [handlers, click, button] { (handlers->*click)(button); });
+    return button;
+}
+
+void AddButtons(PageEntry& entry, const PageView& view)
+{
+    const QLabel* image = entry.ImageThumb;
+    const int top = image->y() + image->height() + 10;
+    entry.ButtonUp = NewButton(QStringLiteral("<<"), &entry, entry.PanelTile, {37, top},
+                               view.Handlers, &TileClickHandler::UpClick);
+    const int downLeft = entry.ButtonUp->x() + entry.ButtonUp->width() + 2;
+    entry.ButtonDown = NewButton(QStringLiteral(">>"), &entry, entry.PanelTile, {downLeft, top},
+                                 view.Handlers, &TileClickHandler::DownClick);
+    const int delLeft = entry.ButtonDown->x() + entry.ButtonDown->width() + 2;
+    entry.ButtonDel = NewButton(QStringLiteral("Delete"), &entry, entry.PanelTile, {delLeft, top},
+                                view.Handlers, &TileClickHandler::DelClick);
+}
+
+} // namespace
+
+std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view,
+                                        const DecodedThumbnail& thumbnail)
+{
+    auto entry = std::make_unique<PageEntry>(path, index);
+    // The area places children in content coordinates; the visible part starts here.
+    entry->PanelTile = NewPanel(view.ScrollBox1->Content(), view.ScrollBox1->ScrollPos());
+    entry->ShapeFrame = NewFrame(entry->PanelTile);
+
+    QLabel* image = new QLabel(entry->PanelTile);
+    entry->ImageThumb = image;
+    image->setObjectName(QStringLiteral("ImageThumb"));
+    image->resize(105, 105);
+    image->setToolTip(QFile::decodeName(path));
+    ShowThumbnail(image, thumbnail);
+    image->move((200 - image->width()) / 2 + 30, 10);
+    entry->ShapeFrame->setGeometry(image->x() - 2, image->y() - 2, image->width() + 4,
+                                   image->height() + 4);
+
+    entry->LabelNumber = NewNumber(entry->PanelTile, index);
+    AddButtons(*entry, view);
+    const TileButton* last = entry->ButtonDel;
+    entry->PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
+    entry->PanelTile->show();
+    return entry;
+}
+
+std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view)
+{
+    return NewPageEntry(path, index, view, DecodeThumbnail(path));
+}

@@ -1,0 +1,84 @@
+#include "FileDropTarget.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+// A copy leaves the dropped files with their owner; a link does too. A move would let
+// the file manager delete them once we accept.
+bool AcceptAsCopy(QDropEvent* event)
+{
+    if (!event->mimeData() || !event->mimeData()->hasUrls())
+        return false;
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
+DroppedItems ItemsOf(const QMimeData& data)
+{
+    DroppedItems items;
+    for (const QUrl& url : data.urls())
+        items.append(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()) : QByteArray());
+    return items;
+}
+
+} // namespace
+
+FileDropTarget::FileDropTarget(QWidget* window, std::function<void(const DroppedItems&)> handler)
+    : QObject(window), handler_(std::move(handler))
+{
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+}
+
+bool FileDropTarget::eventFilter(QObject* /*watched*/, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (!AcceptAsCopy(static_cast<QDropEvent*>(event)))
+            event->ignore();
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!AcceptAsCopy(drop)) {
+            drop->ignore();
+            return true;
+        }
+        pending_.append(ItemsOf(*drop->mimeData()));
+        // The source waits until the drop returns; error boxes come after it.
+        QMetaObject::invokeMethod(this, &FileDropTarget::HandlePending, Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void FileDropTarget::HandlePending()
+{
+    if (handling_)
+        return; // the running pass takes it up when the current drop is done
+    // Cleared on every way out, an exception included, so later drops still arrive.
+    struct Handling {
+        bool& flag;
+        explicit Handling(bool& f) : flag(f) { flag = true; }
+        ~Handling() { flag = false; }
+    } handling(handling_);
+    while (!pending_.isEmpty())
+        handler_(pending_.takeFirst());
+}
+
+} // namespace platform

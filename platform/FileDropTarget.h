@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// What one drop delivers, in the order the source listed it: for a local file its path
+// as the file system spells it (QFile::encodeName bytes); for anything else (a web
+// address, say) an empty name, which names no file.
+using DroppedItems = QList<QByteArray>;
+
+// Makes a window take file drops: drags that carry addresses (text/uri-list) dropped
+// anywhere on it or on its controls are accepted as a copy, never a move, so the
+// source keeps its files. Each drop is handed to the handler once the drop itself has
+// finished, one drop after another: a drop made while an earlier one is still being
+// handled (a modal box is open) waits for it. Owned by the window.
+class FileDropTarget : public QObject {
+public:
+    FileDropTarget(QWidget* window, std::function<void(const DroppedItems&)> handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void HandlePending();
+
+    std::function<void(const DroppedItems&)> handler_;
+    QList<DroppedItems> pending_;
+    bool handling_ = false;
+};
+
+} // namespace platform

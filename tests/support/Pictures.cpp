@@ -1,0 +1,181 @@
+#include "Pictures.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <wand/MagickWand.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct WandDeleter {
+    void operator()(MagickWand* wand) const { DestroyMagickWand(wand); }
+};
+using Wand = std::unique_ptr<MagickWand, WandDeleter>;
+
+struct TextDeleter {
+    void operator()(char* text) const { MagickRelinquishMemory(text); }
+};
+
+QByteArray Name(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool ReadCanvas(MagickWand* wand, int width, int height, const char* colour)
+{
+    return MagickSetSize(wand, static_cast<size_t>(width), static_cast<size_t>(height))
+        && MagickReadImage(wand, (QByteArray("xc:") + colour).constData());
+}
+
+bool ConstituteRgb(MagickWand* wand, int width, int height, const std::vector<uchar>& rgb)
+{
+    return MagickConstituteImage(wand, static_cast<size_t>(width), static_cast<size_t>(height),
+                                 "RGB", CharPixel, rgb.data());
+}
+
+// A little-endian EXIF block with one entry, the orientation.
+QByteArray ExifWithOrientation(int orientation)
+{
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray("II\x2a\x00\x08\x00\x00\x00", 8); // TIFF header, first IFD at 8
+    exif += QByteArray("\x01\x00", 2);                 // one entry
+    exif += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8); // 0x0112 SHORT, count 1
+    exif += static_cast<char>(orientation);
+    exif += QByteArray("\x00\x00\x00", 3);                     // value padded to 4
+    exif += QByteArray("\x00\x00\x00\x00", 4);                 // no next IFD
+    return exif;
+}
+
+quint32 Crc32(const QByteArray& bytes)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : bytes)
+        crc = table[(crc ^ static_cast<uchar>(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray BigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray typed = QByteArray(type, 4) + data;
+    return BigEndian(static_cast<quint32>(data.size())) + typed + BigEndian(Crc32(typed));
+}
+
+} // namespace
+
+bool WriteCanvas(const QString& path, int width, int height, const char* colour)
+{
+    const Wand wand(NewMagickWand());
+    return ReadCanvas(wand.get(), width, height, colour)
+        && MagickWriteImage(wand.get(), Name(path).constData());
+}
+
+bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmyk)
+{
+    const int height = static_cast<int>(rows.size());
+    const int width = height > 0 ? static_cast<int>(rows.first().size()) : 0;
+    std::vector<uchar> rgb;
+    for (const auto& row : rows) {
+        for (const QColor& colour : row) {
+            rgb.push_back(static_cast<uchar>(colour.red()));
+            rgb.push_back(static_cast<uchar>(colour.green()));
+            rgb.push_back(static_cast<uchar>(colour.blue()));
+        }
+    }
+    const Wand wand(NewMagickWand());
+    return ConstituteRgb(wand.get(), width, height, rgb)
+        && (!cmyk || MagickTransformImageColorspace(wand.get(), CMYKColorspace))
+        && MagickWriteImage(wand.get(), Name(path).constData());
+}
+
+bool WriteFrames(const QString& path, const QList<Frame>& frames)
+{
+    const Wand wand(NewMagickWand());
+    for (const Frame& frame : frames) {
+        if (!ReadCanvas(wand.get(), frame.width, frame.height, frame.colour))
+            return false;
+    }
+    return MagickWriteImages(wand.get(), Name(path).constData(), MagickTrue);
+}
+
+bool WriteOrientedJpeg(const QString& path, int width, int height, int orientation)
+{
+    std::vector<uchar> rgb;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool left = x < width / 2;
+            rgb.insert(rgb.end(), {uchar(left ? 255 : 0), 0, uchar(left ? 0 : 255)});
+        }
+    }
+    const Wand wand(NewMagickWand());
+    const QByteArray exif = ExifWithOrientation(orientation);
+    return ConstituteRgb(wand.get(), width, height, rgb)
+        && MagickSetImageFormat(wand.get(), "JPEG")
+        && MagickSetImageOrientation(wand.get(), static_cast<OrientationType>(orientation))
+        && MagickSetImageProfile(wand.get(), "exif", exif.constData(), static_cast<size_t>(exif.size()))
+        && MagickWriteImage(wand.get(), Name(path).constData());
+}
+
+int ReadOrientation(const QString& path)
+{
+    const Wand wand(NewMagickWand());
+    if (!MagickReadImage(wand.get(), Name(path).constData()))
+        return -1;
+    return static_cast<int>(MagickGetImageOrientation(wand.get()));
+}
+
+bool WriteBlackPng(const QString& path, int side)
+{
+    const int rowBytes = (side + 7) / 8;
+    // Every row: filter 0, then all bits clear.
+    const QByteArray raw(qsizetype(side) * (rowBytes + 1), '\0');
+    QByteArray header = BigEndian(static_cast<quint32>(side)) + BigEndian(static_cast<quint32>(side));
+    header += QByteArray("\x01\x00\x00\x00\x00", 5); // 1 bit, grey, deflate, no filter, no interlace
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header)
+        + PngChunk("IDAT", qCompress(raw, 9).mid(4)) // qCompress adds a 4-byte length first
+        + PngChunk("IEND", {});
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+}
+
+QString LibraryReadError(const QByteArray& path)
+{
+    const Wand wand(NewMagickWand());
+    if (MagickReadImage(wand.get(), path.constData()))
+        return {};
+    ExceptionType severity = UndefinedException;
+    const std::unique_ptr<char, TextDeleter> text(MagickGetException(wand.get(), &severity));
+    return QString::fromLocal8Bit(text ? text.get() : "");
+}
+
+bool LibraryReads(const QByteArray& path)
+{
+    const Wand wand(NewMagickWand());
+    return MagickReadImage(wand.get(), path.constData());
+}
+
+QString ExpectedReadError(const QByteArray& path)
+{
+    const QString text = LibraryReadError(path);
+    return text.isEmpty() ? QStringLiteral("The picture could not be read: ") + QFile::decodeName(path) : text;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+// Picture files for tests, written by the imaging library itself (or, where the library
+// refuses to write one, by hand), so every test makes its own fixtures. Each returns
+// false when the file could not be written. The library must have been started.
+
+// A w x h picture of one colour ("red", "#00ff00", ...); the format follows the name.
+bool WriteCanvas(const QString& path, int width, int height, const char* colour = "red");
+
+// A w x h picture from rows of colours, top row first; with `cmyk`, stored in the
+// CMYK colour space as print-ready files are.
+bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmyk = false);
+
+// One file holding several one-colour pictures, in this order (an animated GIF, a
+// multi-page TIFF); each picture is given as its size and colour.
+struct Frame {
+    int width;
+    int height;
+    const char* colour;
+};
+bool WriteFrames(const QString& path, const QList<Frame>& frames);
+
+// A JPEG whose left half is red and right half blue, tagged with the EXIF orientation
+// (1 to 8) that viewers apply before showing it.
+bool WriteOrientedJpeg(const QString& path, int width, int height, int orientation);
+
+// The EXIF orientation the library reads back from a file, 0 when it has none.
+int ReadOrientation(const QString& path);
+
+// A valid 1-bit PNG of side x side pixels, all black; tiny on disk whatever its side.
+bool WriteBlackPng(const QString& path, int side);
+
+// Whether the library reads the file, and the text it gives when it does not (which
+// may be empty).
+bool LibraryReads(const QByteArray& path);
+QString LibraryReadError(const QByteArray& path);
+
+// The text a box shows for a file the library cannot read: its own, or, when it gives
+// none, the program's sentence naming the file.
+QString ExpectedReadError(const QByteArray& path);

@@ -1,0 +1,291 @@
+// Files dropped on the real main window: which become pages, in which order, and what
+// the user is told about the others.
+#include "AutoScrollBox.h"
+#include "Drops.h"
+#include "ErrorBox.h"
+#include "ImagingSession.h"
+#include "ModalBoxes.h"
+#include "Pictures.h"
+#include "TileButton.h"
+#include "Unit1_en.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestIntake : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void dropAppendsAcceptedNamesInOrder_data();
+    void dropAppendsAcceptedNamesInOrder();
+    void dropOfRejectedNamesOnlyChangesNothing();
+    void dragWithoutFilesOrCopyIsRefused_data();
+    void dragWithoutFilesOrCopyIsRefused();
+    void badInputIsReportedAndKeepsTheOthersInPlace_data();
+    void badInputIsReportedAndKeepsTheOthersInPlace();
+    void sameFileDroppedTwiceGivesTwoPages();
+    void laterDropsComeAfterEarlierOnes();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QWidget* Control(const QString& name) const;
+    QList<QByteArray> Paths() const { return form_->Pages().FilePaths(); }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+namespace {
+
+const QString kInvalid = QStringLiteral("Invalid file type");
+
+QByteArray Bytes(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
+
+void TestIntake::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(WriteCanvas(Path("first.png"), 400, 300, "red"));
+    QVERIFY(WriteCanvas(Path("last.png"), 300, 600, "blue"));
+    QVERIFY(WriteFrames(Path("moving.gif"), {{80, 60, "lime"}, {60, 80, "navy"}}));
+    QVERIFY(WriteFile(Path("notes.txt"), "shopping list\n"));
+}
+
+void TestIntake::init()
+{
+    form_ = std::make_unique<TForm1>();
+    form_->setObjectName("Form1");
+    SetErrorBoxOwner(form_.get());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TestIntake::cleanup()
+{
+    SetErrorBoxOwner(nullptr);
+    form_.reset();
+}
+
+QWidget* TestIntake::Control(const QString& name) const
+{
+    if (name == "Form1")
+        return form_.get();
+    if (name == "tile area")
+        return form_->findChild<platform::AutoScrollBox*>("ScrollBox1")->Content();
+    if (name == "first tile's Delete button")
+        return form_->Pages()[0].ButtonDel;
+    return form_->findChild<QWidget*>(name);
+}
+
+void TestIntake::dropAppendsAcceptedNamesInOrder_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("dropped on the window itself") << "Form1";
+    QTest::newRow("dropped on the tile area") << "tile area";
+    QTest::newRow("dropped on the drop hint") << "LabelDrag";
+    QTest::newRow("dropped on the Exit button") << "Button2";
+    QTest::newRow("dropped on a footer link") << "Label11";
+    QTest::newRow("dropped on a tile's button") << "first tile's Delete button";
+}
+
+void TestIntake::dropAppendsAcceptedNamesInOrder()
+{
+    QFETCH(QString, target);
+    QList<QByteArray> before;
+    if (target == "first tile's Delete button") {
+        QVERIFY(DropUrls(form_.get(), FileUrls({Path("last.png")})));
+        QTRY_COMPARE(form_->Pages().PageCount(), 1);
+        before << Bytes(Path("last.png"));
+    }
+    QWidget* control = Control(target);
+    QVERIFY(control);
+    QList<int> pagesWhenBoxShowed;
+    const QList<SeenBox> boxes = AnswerBoxesDuring(
+        [&] {
+            QVERIFY(DropUrls(control, FileUrls({Path("first.png"), Path("notes.txt"), Path("moving.gif")})));
+            QTRY_COMPARE(form_->Pages().PageCount(), before.size() + 2);
+        },
+        [&](const SeenBox&) { pagesWhenBoxShowed << form_->Pages().PageCount(); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].text, kInvalid);
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].ownerName, QStringLiteral("Form1"));
+    // The text file is met between the two pictures: its box shows after the first
+    // picture has become a page and before the second has.
+    QCOMPARE(pagesWhenBoxShowed, QList<int>{int(before.size()) + 1});
+    QCOMPARE(Paths(), (before + QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("moving.gif"))}));
+    QVERIFY(form_->findChild<QPushButton*>("Button1")->isEnabled());
+    QVERIFY(!form_->findChild<QLabel*>("LabelDrag")->isVisible());
+    QCOMPARE(form_->Pages()[before.size()].ImageThumb->size(), QSize(200, 150));
+    QCOMPARE(form_->Pages()[before.size() + 1].ImageThumb->size(), QSize(80, 60));
+}
+
+void TestIntake::dropOfRejectedNamesOnlyChangesNothing()
+{
+    QVERIFY(WriteFile(Path("movie.webp"), "RIFF"));
+    int shown = 0;
+    const QList<SeenBox> boxes = AnswerBoxesDuring(
+        [&] {
+            // A web address that names a picture is still no file of ours.
+            const QList<QUrl> urls = FileUrls({Path("notes.txt"), Path("movie.webp")})
+                + QList<QUrl>{QUrl("https://example.org/a.jpg")};
+            QVERIFY(DropUrls(form_.get(), urls));
+            QTRY_COMPARE(shown, 3);
+        },
+        [&](const SeenBox&) { ++shown; });
+    QCOMPARE(boxes.size(), 3);
+    for (const SeenBox& box : boxes)
+        QCOMPARE(box.text, kInvalid);
+    QCOMPARE(form_->Pages().PageCount(), 0);
+    QVERIFY(!form_->findChild<QPushButton*>("Button1")->isEnabled());
+    QVERIFY(form_->findChild<QLabel*>("LabelDrag")->isVisible());
+}
+
+void TestIntake::dragWithoutFilesOrCopyIsRefused_data()
+{
+    QTest::addColumn<bool>("withUrls");
+    QTest::addColumn<int>("offered");
+    QTest::newRow("a drag of plain text is refused") << false << int(Qt::CopyAction);
+    // Accepting a move would let the file manager delete the user's file.
+    QTest::newRow("a drag that can only move is refused") << true << int(Qt::MoveAction);
+}
+
+void TestIntake::dragWithoutFilesOrCopyIsRefused()
+{
+    QFETCH(bool, withUrls);
+    QFETCH(int, offered);
+    QMimeData data;
+    if (withUrls)
+        data.setUrls(FileUrls({Path("first.png")}));
+    else
+        data.setText(Path("first.png"));
+    QDragEnterEvent enter(QPoint(100, 100), Qt::DropActions(offered), &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::DropActions(offered), &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &drop);
+    QVERIFY(!drop.isAccepted());
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->Pages().PageCount(), 0);
+}
+
+void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("a name with an unaccepted extension") << "notes.txt" << false << false;
+    QTest::newRow("a missing file") << "gone.png" << true << false;
+    QTest::newRow("an empty file") << "empty.jpg" << true << false;
+    QTest::newRow("a damaged file with an accepted extension") << "damaged.gif" << true << false;
+    QTest::newRow("a folder named like a picture") << "album.png" << true << false;
+    // Tiny on disk, far beyond what the library is allowed to decode.
+    QTest::newRow("a picture larger than the library allows") << "huge.png" << true << false;
+    QTest::newRow("a name with spaces and non-ASCII letters")
+        << QStringLiteral("Sommer in K\u00f8benhavn \u00e9t\u00e9 \u65e5\u672c.png") << true << true;
+    QTest::newRow("a path longer than 260 characters") << QString(QString(120, u'a') + "/" + QString(120, u'b') + "/"
+                                                          + QString(60, u'c') + ".tif")
+                                                   << true << true;
+}
+
+void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QFETCH(bool, readable);
+    const QString path = Path(name);
+    if (name == "empty.jpg")
+        QVERIFY(WriteFile(path, {}));
+    else if (name == "damaged.gif")
+        QVERIFY(WriteFile(path, QByteArray("GIF89a\x10\x00\x10\x00", 10) + QByteArray(40, '\x7f')));
+    else if (name == "album.png")
+        QVERIFY(QDir(dir_.path()).mkpath(name));
+    else if (name == "huge.png")
+        QVERIFY(WriteBlackPng(path, 20000));
+    else if (readable) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(WriteCanvas(path, 640, 480, "purple"));
+    }
+    if (name.startsWith(QString(120, u'a')))
+        QVERIFY(Bytes(path).size() > 260);
+    QCOMPARE(LibraryReads(Bytes(path)), readable);
+    const QString expectedText = accepted ? ExpectedReadError(Bytes(path)) : kInvalid;
+
+    const QList<QByteArray> good = {Bytes(Path("first.png")), Bytes(Path("last.png"))};
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), path, Path("last.png")})));
+        QTRY_COMPARE(form_->Pages().PageCount(), accepted ? 3 : 2);
+    });
+    QCOMPARE(boxes.size(), readable ? 0 : 1);
+    if (!readable) {
+        QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
+        QCOMPARE(boxes[0].text, expectedText);
+    }
+    // Every accepted name keeps its page and its place, readable or not.
+    QList<QByteArray> expected = good;
+    if (accepted)
+        expected.insert(1, Bytes(path));
+    QCOMPARE(Paths(), expected);
+    const PageList& pages = form_->Pages();
+    QCOMPARE(pages[0].ImageThumb->size(), QSize(200, 150));
+    QCOMPARE(pages[pages.PageCount() - 1].ImageThumb->size(), QSize(75, 150));
+    if (accepted) {
+        QCOMPARE(pages[1].ImageThumb->size(), readable ? QSize(200, 150) : QSize(105, 105));
+        QCOMPARE(pages[1].ImageThumb->pixmap().isNull(), !readable);
+        QCOMPARE(pages[1].ImageThumb->toolTip(), path);
+        QCOMPARE(pages[1].LabelNumber->text(), QStringLiteral("2."));
+    }
+}
+
+void TestIntake::sameFileDroppedTwiceGivesTwoPages()
+{
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path("first.png")})));
+    QTRY_COMPARE(form_->Pages().PageCount(), 2);
+    QVERIFY(form_->Pages()[0].PanelTile != form_->Pages()[1].PanelTile);
+    QCOMPARE(Paths(), (QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("first.png"))}));
+}
+
+void TestIntake::laterDropsComeAfterEarlierOnes()
+{
+    // The second drop arrives while the first one's box is still open; it waits.
+    bool secondDropped = false;
+    const QList<SeenBox> boxes = AnswerBoxesDuring(
+        [&] {
+            QVERIFY(DropUrls(form_.get(), FileUrls({Path("notes.txt"), Path("first.png")})));
+            QTRY_VERIFY(secondDropped);
+            QTRY_COMPARE(form_->Pages().PageCount(), 2);
+        },
+        [&](const SeenBox&) {
+            secondDropped = DropUrls(form_->findChild<QWidget*>("Button3"), FileUrls({Path("last.png")}));
+        });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(Paths(), (QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("last.png"))}));
+}
+
+int main(int argc, char** argv)
+{
+    const ImagingSession imaging;
+    QApplication application(argc, argv);
+    TestIntake test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_intake.moc"

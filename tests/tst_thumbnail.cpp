@@ -1,0 +1,270 @@
+// Thumbnails through the real imaging library: the fit, the colours, orientation,
+// several pictures in one file, and files that cannot be read.
+#include "ImagingSession.h"
+#include "ModalBoxes.h"
+#include "Pictures.h"
+#include "Thumbnail.h"
+#include "ThumbnailFit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <future>
+
+class TestThumbnail : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fitKeepsProportionsWithTruncatingSteps_data();
+    void fitKeepsProportionsWithTruncatingSteps();
+    void controlTakesTheFittedSize_data();
+    void controlTakesTheFittedSize();
+    void coloursAreTheFilesColours_data();
+    void coloursAreTheFilesColours();
+    void cmykPictureKeepsItsColours();
+    void turnedPhotoIsShownUpright();
+    void fileWithSeveralPicturesShowsTheFirst_data();
+    void fileWithSeveralPicturesShowsTheFirst();
+    void unreadableFileShowsTheLibrarysTextOnce_data();
+    void unreadableFileShowsTheLibrarysTextOnce();
+    void decodingOnAnotherThreadGivesTheSamePicture();
+    void handMadePngWithinTheLimitsIsRead();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+namespace {
+
+// A fresh image control as a tile makes it.
+std::unique_ptr<QLabel> NewImageControl()
+{
+    auto label = std::make_unique<QLabel>();
+    label->resize(105, 105);
+    return label;
+}
+
+QColor PixelOf(const QLabel& label, int x, int y)
+{
+    return label.pixmap().toImage().pixelColor(x, y);
+}
+
+} // namespace
+
+void TestThumbnail::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+}
+
+void TestThumbnail::fitKeepsProportionsWithTruncatingSteps_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("thumbnail");
+    QTest::newRow("400 x 300 is halved") << QSize(400, 300) << QSize(200, 150);
+    QTest::newRow("800 x 600 fits the box exactly") << QSize(800, 600) << QSize(200, 150);
+    QTest::newRow("1024 x 768 fits the box exactly") << QSize(1024, 768) << QSize(200, 150);
+    QTest::newRow("4000 x 3000 fits the box exactly") << QSize(4000, 3000) << QSize(200, 150);
+    QTest::newRow("3000 x 2000 is limited by its width") << QSize(3000, 2000) << QSize(200, 133);
+    QTest::newRow("1200 x 1600 is limited by its height") << QSize(1200, 1600) << QSize(112, 150);
+    QTest::newRow("300 x 600 takes both steps") << QSize(300, 600) << QSize(75, 150);
+    // One common factor would give 199 x 150; the first step leaves h = 150.
+    QTest::newRow("201 x 151 gives 200 x 150, not 199 x 150") << QSize(201, 151) << QSize(200, 150);
+    QTest::newRow("200 x 150 keeps its size") << QSize(200, 150) << QSize(200, 150);
+    QTest::newRow("100 x 100 is not enlarged") << QSize(100, 100) << QSize(100, 100);
+    QTest::newRow("2 x 1000 truncates its width to 0") << QSize(2, 1000) << QSize(0, 150);
+    QTest::newRow("1000 x 2 truncates its height to 0") << QSize(1000, 2) << QSize(200, 0);
+    QTest::newRow("1 x 1 stays one pixel") << QSize(1, 1) << QSize(1, 1);
+    // h x 200 is beyond 32 bits here; the quotient must still come out right.
+    QTest::newRow("a huge picture does not overflow") << QSize(100000000, 20000000) << QSize(200, 40);
+}
+
+void TestThumbnail::fitKeepsProportionsWithTruncatingSteps()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, thumbnail);
+    QCOMPARE(FitThumbnail(picture.width(), picture.height()), thumbnail);
+}
+
+void TestThumbnail::controlTakesTheFittedSize_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("thumbnail");
+    QTest::newRow("a 400 x 300 picture gives a 200 x 150 control") << QSize(400, 300) << QSize(200, 150);
+    QTest::newRow("a 201 x 151 picture gives a 200 x 150 control") << QSize(201, 151) << QSize(200, 150);
+    QTest::newRow("a 300 x 600 picture gives a 75 x 150 control") << QSize(300, 600) << QSize(75, 150);
+    QTest::newRow("a 100 x 100 picture keeps its size") << QSize(100, 100) << QSize(100, 100);
+    QTest::newRow("a 2 x 1000 picture gives a control 0 wide") << QSize(2, 1000) << QSize(0, 150);
+    QTest::newRow("a 1000 x 2 picture gives a control 0 high") << QSize(1000, 2) << QSize(200, 0);
+}
+
+void TestThumbnail::controlTakesTheFittedSize()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, thumbnail);
+    const QString path = Path(QStringLiteral("size-%1x%2.png").arg(picture.width()).arg(picture.height()));
+    QVERIFY(WriteCanvas(path, picture.width(), picture.height(), "orange"));
+    auto control = NewImageControl();
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(control->size(), thumbnail);
+    if (thumbnail.isEmpty()) {
+        // Nothing to paint: the control gets no picture at all.
+        QVERIFY(control->pixmap().isNull());
+    } else {
+        QCOMPARE(control->pixmap().size(), thumbnail);
+        QCOMPARE(PixelOf(*control, thumbnail.width() / 2, thumbnail.height() / 2), QColor(255, 165, 0));
+    }
+}
+
+void TestThumbnail::coloursAreTheFilesColours_data()
+{
+    QTest::addColumn<QString>("name");
+    // Lossless formats, so every pixel must come back exactly.
+    QTest::newRow("a PNG picture") << QStringLiteral("bars.png");
+    QTest::newRow("a BMP picture") << QStringLiteral("bars.bmp");
+    QTest::newRow("a PPM picture") << QStringLiteral("bars.ppm");
+}
+
+void TestThumbnail::coloursAreTheFilesColours()
+{
+    QFETCH(QString, name);
+    const QList<QColor> row = {Qt::red, Qt::green, Qt::blue, QColor(10, 20, 30), Qt::white, Qt::black};
+    QVERIFY(WritePixels(Path(name), {row, row}));
+    auto control = NewImageControl();
+    MakeThumbnail(control.get(), QFile::encodeName(Path(name)));
+    QCOMPARE(control->size(), QSize(6, 2));
+    for (int x = 0; x < row.size(); ++x) {
+        QCOMPARE(PixelOf(*control, x, 0), row[x]);
+        QCOMPARE(PixelOf(*control, x, 1), row[x]);
+    }
+}
+
+void TestThumbnail::cmykPictureKeepsItsColours()
+{
+    const QString path = Path(QStringLiteral("print.tif"));
+    const QList<QColor> row = {Qt::red, Qt::green, Qt::blue, Qt::white};
+    QVERIFY(WritePixels(path, {row}, true));
+    auto control = NewImageControl();
+    MakeThumbnail(control.get(), QFile::encodeName(path));
+    QCOMPARE(control->size(), QSize(4, 1));
+    for (int x = 0; x < row.size(); ++x)
+        QCOMPARE(PixelOf(*control, x, 0), row[x]);
+}
+
+void TestThumbnail::turnedPhotoIsShownUpright()
+{
+    // Stored 300 x 200, left half red; orientation 6 means "turn 90 degrees clockwise
+    // to view", so upright it is 200 x 300 with the red half on top.
+    const QString path = Path(QStringLiteral("phone.jpg"));
+    QVERIFY(WriteOrientedJpeg(path, 300, 200, 6));
+    QCOMPARE(ReadOrientation(path), 6);
+    auto control = NewImageControl();
+    MakeThumbnail(control.get(), QFile::encodeName(path));
+    QCOMPARE(control->size(), QSize(100, 150));
+    const QColor top = PixelOf(*control, 50, 20);
+    const QColor bottom = PixelOf(*control, 50, 130);
+    QVERIFY2(top.red() > 200 && top.blue() < 60, qPrintable(top.name()));
+    QVERIFY2(bottom.blue() > 200 && bottom.red() < 60, qPrintable(bottom.name()));
+}
+
+void TestThumbnail::fileWithSeveralPicturesShowsTheFirst_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("an animated GIF shows its first frame") << QStringLiteral("moving.gif");
+    QTest::newRow("a multi-page TIFF shows its first page") << QStringLiteral("pages.tif");
+}
+
+void TestThumbnail::fileWithSeveralPicturesShowsTheFirst()
+{
+    QFETCH(QString, name);
+    QVERIFY(WriteFrames(Path(name), {{60, 30, "red"}, {30, 60, "blue"}, {40, 40, "lime"}}));
+    auto control = NewImageControl();
+    MakeThumbnail(control.get(), QFile::encodeName(Path(name)));
+    QCOMPARE(control->size(), QSize(60, 30));
+    QCOMPARE(PixelOf(*control, 30, 15), QColor(Qt::red));
+}
+
+void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // null: the file is not made
+    QTest::newRow("a missing file") << QStringLiteral("missing.png") << QByteArray();
+    QTest::newRow("an empty file") << QStringLiteral("empty.png") << QByteArray("");
+    QTest::newRow("text in a file named like a picture") << QStringLiteral("damaged.jpg")
+                                                         << QByteArray("this is not a picture\n");
+    QTest::newRow("a PNG cut off after its signature") << QStringLiteral("cut.png")
+                                                       << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    // The library refuses it by its size limits, and says nothing itself.
+    QTest::newRow("a picture beyond the library's size limits") << QStringLiteral("huge.png") << QByteArray("huge");
+}
+
+void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = Path(name);
+    if (content == "huge") {
+        QVERIFY(WriteBlackPng(path, 20000));
+    } else if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QByteArray bytes = QFile::encodeName(path);
+    QVERIFY(!LibraryReads(bytes));
+    const QString expected = ExpectedReadError(bytes);
+    QVERIFY(!expected.isEmpty());
+
+    auto control = NewImageControl();
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), bytes); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].text, expected);
+    QCOMPARE(control->size(), QSize(105, 105));
+    QVERIFY(control->pixmap().isNull());
+}
+
+void TestThumbnail::decodingOnAnotherThreadGivesTheSamePicture()
+{
+    // Decoding touches no widget, so a worker thread may do it while the window waits.
+    const QString path = Path(QStringLiteral("worker.png"));
+    QVERIFY(WriteCanvas(path, 640, 480, "purple"));
+    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray missing = QFile::encodeName(Path(QStringLiteral("absent.gif")));
+    auto picture = std::async(std::launch::async, [&] { return DecodeThumbnail(bytes); });
+    auto failure = std::async(std::launch::async, [&] { return DecodeThumbnail(missing); });
+    const DecodedThumbnail here = DecodeThumbnail(bytes);
+    const DecodedThumbnail there = picture.get();
+    QVERIFY(there.Read);
+    QCOMPARE(there.Size, QSize(200, 150));
+    QCOMPARE(there.Pixels, here.Pixels);
+    const DecodedThumbnail failed = failure.get();
+    QVERIFY(!failed.Read);
+    QCOMPARE(failed.ErrorText, LibraryReadError(missing));
+}
+
+void TestThumbnail::handMadePngWithinTheLimitsIsRead()
+{
+    // The same writer as the picture beyond the limits, so that one is refused for its
+    // size and not for a fault of its own.
+    const QString path = Path(QStringLiteral("big-black.png"));
+    QVERIFY(WriteBlackPng(path, 3000));
+    auto control = NewImageControl();
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(control->size(), QSize(150, 150));
+    QCOMPARE(PixelOf(*control, 75, 75), QColor(Qt::black));
+}
+
+int main(int argc, char** argv)
+{
+    const ImagingSession imaging;
+    QApplication application(argc, argv);
+    TestThumbnail test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_thumbnail.moc"

@@ -1,0 +1,391 @@
+// Tiles on the real main window: their layout and look, the grid, the buttons that
+// rearrange them, scrolling, and the keyboard order.
+#include "AutoScrollBox.h"
+#include "Drops.h"
+#include "ErrorBox.h"
+#include "ImagingSession.h"
+#include "ModalBoxes.h"
+#include "Pictures.h"
+#include "TileButton.h"
+#include "Unit1_en.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+class TestTiles : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void tileLayoutFollowsTheThumbnail_data();
+    void tileLayoutFollowsTheThumbnail();
+    void tileIsAFramedWhitePanelWithRaisedBevel();
+    void tileCarriesItsNumberPathAndButtons();
+    void gridPlacesTilesThreeToARow();
+    void tilesOfDifferentHeightsAlignAtTheTop();
+    void buttonsRearrangeOnlyWhatMustMove_data();
+    void buttonsRearrangeOnlyWhatMustMove();
+    void emptyingTheListShowsTheDropHintAtTheTop_data();
+    void emptyingTheListShowsTheDropHintAtTheTop();
+    void appendKeepsTheScrollPosition();
+    void deletingAtTheEndPullsTheViewBack();
+    void tabVisitsTileButtonsBeforeTheWindowsButtons();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QStringList Copies(const QString& source, int count) const;
+    void Add(const QStringList& paths);
+    platform::AutoScrollBox* Area() const { return form_->findChild<platform::AutoScrollBox*>("ScrollBox1"); }
+    const PageEntry& Entry(int slot) const { return form_->Pages()[slot]; }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+namespace {
+
+// Counts how often a tile is moved and hidden, to tell tiles that were put into a new
+// slot from those left alone.
+class MoveCounter : public QObject {
+public:
+    explicit MoveCounter(QWidget* tile) : QObject(tile) { tile->installEventFilter(this); }
+    int moves = 0;
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        moves += event->type() == QEvent::Move;
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
+QColor PixelAt(QWidget* control, int x, int y)
+{
+    return control->grab().toImage().pixelColor(x, y);
+}
+
+} // namespace
+
+void TestTiles::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(WriteCanvas(Path("wide.png"), 400, 300, "orange"));
+    QVERIFY(WriteCanvas(Path("tall.png"), 300, 600, "orange"));
+    QVERIFY(WriteCanvas(Path("flat.png"), 1000, 2, "orange"));
+    QVERIFY(WriteCanvas(Path("small.png"), 100, 100, "teal"));
+    QFile broken(Path("broken.png"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+}
+
+void TestTiles::init()
+{
+    form_ = std::make_unique<TForm1>();
+    SetErrorBoxOwner(form_.get());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TestTiles::cleanup()
+{
+    SetErrorBoxOwner(nullptr);
+    form_.reset();
+}
+
+QStringList TestTiles::Copies(const QString& source, int count) const
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = Path(QStringLiteral("copy%1-%2").arg(i).arg(QFileInfo(source).fileName()));
+        if (!QFile::exists(path))
+            QFile::copy(Path(source), path);
+        paths << path;
+    }
+    return paths;
+}
+
+void TestTiles::Add(const QStringList& paths)
+{
+    const int expected = form_->Pages().PageCount() + static_cast<int>(paths.size());
+    QVERIFY(DropUrls(form_.get(), FileUrls(paths)));
+    QTRY_COMPARE(form_->Pages().PageCount(), expected);
+}
+
+void TestTiles::tileLayoutFollowsTheThumbnail_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<QRect>("image");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<int>("buttonTop");
+    QTest::addColumn<int>("panelHeight");
+    QTest::newRow("a 200 x 150 thumbnail fills the band")
+        << "wide.png" << 0 << QRect(30, 10, 200, 150) << QRect(28, 8, 204, 154) << 170 << 205;
+    QTest::newRow("a 75 x 150 thumbnail stands centred")
+        << "tall.png" << 0 << QRect(92, 10, 75, 150) << QRect(90, 8, 79, 154) << 170 << 205;
+    // The error has been shown; the tile is complete around an empty image.
+    QTest::newRow("an unreadable picture leaves an empty 105 x 105 image")
+        << "broken.png" << 1 << QRect(77, 10, 105, 105) << QRect(75, 8, 109, 109) << 125 << 160;
+    QTest::newRow("a thumbnail 0 high leaves a frame 4 high")
+        << "flat.png" << 0 << QRect(30, 10, 200, 0) << QRect(28, 8, 204, 4) << 20 << 55;
+}
+
+void TestTiles::tileLayoutFollowsTheThumbnail()
+{
+    QFETCH(QString, picture);
+    QFETCH(int, boxes);
+    QFETCH(QRect, image);
+    QFETCH(QRect, frame);
+    QFETCH(int, buttonTop);
+    QFETCH(int, panelHeight);
+    const QList<SeenBox> seen = AnswerBoxesDuring([&] { Add({Path(picture)}); });
+    QCOMPARE(seen.size(), boxes);
+    const PageEntry& entry = Entry(0);
+    QCOMPARE(entry.ImageThumb->geometry(), image);
+    QCOMPARE(entry.ShapeFrame->geometry(), frame);
+    QCOMPARE(entry.ButtonUp->geometry(), QRect(37, buttonTop, 60, 25));
+    QCOMPARE(entry.ButtonDown->geometry(), QRect(99, buttonTop, 60, 25));
+    QCOMPARE(entry.ButtonDel->geometry(), QRect(161, buttonTop, 60, 25));
+    QCOMPARE(entry.PanelTile->size(), QSize(245, panelHeight));
+    QCOMPARE(entry.LabelNumber->pos(), QPoint(6, 5));
+}
+
+void TestTiles::tileIsAFramedWhitePanelWithRaisedBevel()
+{
+    Add({Path("wide.png")});
+    const PageEntry& entry = Entry(0);
+    QFrame* panel = entry.PanelTile;
+    const QColor orange(255, 165, 0);
+    // The frame is a black line two pixels outside the picture, white in between.
+    QCOMPARE(PixelAt(panel, 28, 80), QColor(Qt::black));
+    QCOMPARE(PixelAt(panel, 29, 80), QColor(Qt::white));
+    QCOMPARE(PixelAt(panel, 30, 80), orange);
+    QCOMPARE(PixelAt(panel, 229, 80), orange);
+    QCOMPARE(PixelAt(panel, 230, 80), QColor(Qt::white));
+    QCOMPARE(PixelAt(panel, 231, 80), QColor(Qt::black));
+    QCOMPARE(PixelAt(panel, 100, 8), QColor(Qt::black));
+    QCOMPARE(PixelAt(panel, 100, 161), QColor(Qt::black));
+    // White face; a raised bevel three pixels wide, light above and left, dark below
+    // and right.
+    QCOMPARE(PixelAt(panel, 12, 100), QColor(Qt::white));
+    const QColor light = panel->palette().color(QPalette::Light);
+    const QColor dark = panel->palette().color(QPalette::Dark);
+    QVERIFY(dark != QColor(Qt::white));
+    for (int edge = 0; edge < 3; ++edge) {
+        QCOMPARE(PixelAt(panel, edge, 100).rgb(), light.rgb());
+        QCOMPARE(PixelAt(panel, 100, edge).rgb(), light.rgb());
+        QCOMPARE(PixelAt(panel, 244 - edge, 100).rgb(), dark.rgb());
+        QCOMPARE(PixelAt(panel, 100, 204 - edge).rgb(), dark.rgb());
+    }
+    QCOMPARE(PixelAt(panel, 3, 100), QColor(Qt::white));
+}
+
+void TestTiles::tileCarriesItsNumberPathAndButtons()
+{
+    // A path with spaces and non-ASCII letters shows as such in the tool-tip.
+    const QString path = Path(QStringLiteral("Ferien am Meer \u00e9t\u00e9 2026.png"));
+    QVERIFY(QFile::copy(Path("small.png"), path));
+    Add({path});
+    const PageEntry& entry = Entry(0);
+    QCOMPARE(entry.FilePath, QFile::encodeName(path));
+    QCOMPARE(entry.ImageThumb->toolTip(), path);
+    QCOMPARE(entry.LabelNumber->text(), QStringLiteral("1."));
+    QCOMPARE(entry.LabelNumber->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(entry.LabelNumber->font().pointSize(), 12);
+    QCOMPARE(entry.LabelNumber->size(), entry.LabelNumber->sizeHint());
+    QCOMPARE(entry.ButtonUp->text(), QStringLiteral("<<"));
+    QCOMPARE(entry.ButtonDown->text(), QStringLiteral(">>"));
+    QCOMPARE(entry.ButtonDel->text(), QStringLiteral("Delete"));
+    for (TileButton* button : {entry.ButtonUp, entry.ButtonDown, entry.ButtonDel}) {
+        QCOMPARE(button->Tag, &entry);
+        QCOMPARE(button->parentWidget(), entry.PanelTile);
+        QCOMPARE(button->font(), form_->font());
+    }
+    QCOMPARE(entry.PanelTile->parentWidget(), Area()->Content());
+    QCOMPARE(entry.ImageThumb->parentWidget(), entry.PanelTile);
+    QCOMPARE(entry.ShapeFrame->parentWidget(), entry.PanelTile);
+}
+
+void TestTiles::gridPlacesTilesThreeToARow()
+{
+    Add(Copies("small.png", 10));
+    const QList<QPoint> expected = {{10, 10},   {260, 10},  {510, 10},  {10, 220}, {260, 220},
+                                 {510, 220}, {10, 430},  {260, 430}, {510, 430}, {10, 640}};
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(Entry(i).PanelTile->pos(), expected[i]);
+        QVERIFY(Entry(i).PanelTile->isVisible());
+        QCOMPARE(Entry(i).LabelNumber->text(), QString::number(i + 1) + u'.');
+    }
+    // The content ends at the lowest tile's bottom edge, without a margin.
+    QCOMPARE(Area()->Range(), 640 + Entry(9).PanelTile->height());
+}
+
+void TestTiles::tilesOfDifferentHeightsAlignAtTheTop()
+{
+    Add({Path("wide.png"), Path("small.png"), Path("flat.png"), Path("tall.png")});
+    QCOMPARE(Entry(0).PanelTile->pos(), QPoint(10, 10));
+    QCOMPARE(Entry(1).PanelTile->pos(), QPoint(260, 10));
+    QCOMPARE(Entry(2).PanelTile->pos(), QPoint(510, 10));
+    QCOMPARE(Entry(3).PanelTile->pos(), QPoint(10, 220));
+    QCOMPARE(Entry(1).PanelTile->height(), 155);
+    QCOMPARE(Entry(2).PanelTile->height(), 55);
+}
+
+void TestTiles::buttonsRearrangeOnlyWhatMustMove_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("tile");
+    QTest::addColumn<QList<int>>("order"); // the pictures, by first slot, afterwards
+    QTest::addColumn<QList<int>>("moved"); // the pictures whose tiles moved
+    QTest::newRow("<< on the third of five swaps it with the second only")
+        << 5 << "<<" << 2 << QList<int>{0, 2, 1, 3, 4} << QList<int>{1, 2};
+    QTest::newRow("<< on the first tile does nothing")
+        << 5 << "<<" << 0 << QList<int>{0, 1, 2, 3, 4} << QList<int>{};
+    QTest::newRow(">> on the last tile does nothing")
+        << 5 << ">>" << 4 << QList<int>{0, 1, 2, 3, 4} << QList<int>{};
+    QTest::newRow(">> on the third of four moves it to the next row")
+        << 4 << ">>" << 2 << QList<int>{0, 1, 3, 2} << QList<int>{2, 3};
+    QTest::newRow(">> on the ninth of ten gives it the wider number 10.")
+        << 10 << ">>" << 8 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 8} << QList<int>{8, 9};
+    QTest::newRow("<< and >> on a single tile do nothing")
+        << 1 << ">>" << 0 << QList<int>{0} << QList<int>{};
+    QTest::newRow("Delete on the first of four moves the other three back")
+        << 4 << "Delete" << 0 << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
+    QTest::newRow("Delete on the last tile moves nothing")
+        << 4 << "Delete" << 3 << QList<int>{0, 1, 2} << QList<int>{};
+}
+
+void TestTiles::buttonsRearrangeOnlyWhatMustMove()
+{
+    QFETCH(int, count);
+    QFETCH(QString, button);
+    QFETCH(int, tile);
+    QFETCH(QList<int>, order);
+    QFETCH(QList<int>, moved);
+    const QStringList paths = Copies("small.png", count);
+    Add(paths);
+    std::map<QByteArray, int> pictureOf;
+    std::map<int, MoveCounter*> counters;
+    for (int i = 0; i < count; ++i) {
+        pictureOf[Entry(i).FilePath] = i;
+        counters[i] = new MoveCounter(Entry(i).PanelTile);
+    }
+    const PageEntry& clicked = Entry(tile);
+    const QPointer<QFrame> clickedPanel = clicked.PanelTile;
+    TileButton* target = button == "<<" ? clicked.ButtonUp : button == ">>" ? clicked.ButtonDown : clicked.ButtonDel;
+    QTest::mouseClick(target, Qt::LeftButton);
+
+    QList<int> now;
+    for (int i = 0; i < form_->Pages().PageCount(); ++i) {
+        now << pictureOf[Entry(i).FilePath];
+        QCOMPARE(Entry(i).Index, i);
+        QCOMPARE(Entry(i).PanelTile->pos(), QPoint(i % 3 * 250 + 10, i / 3 * 210 + 10));
+        QCOMPARE(Entry(i).LabelNumber->text(), QString::number(i + 1) + u'.');
+        QCOMPARE(Entry(i).LabelNumber->size(), Entry(i).LabelNumber->sizeHint());
+        QVERIFY(Entry(i).PanelTile->isVisible());
+    }
+    QCOMPARE(now, order);
+    for (int picture = 0; picture < count; ++picture) {
+        if (!order.contains(picture))
+            continue;
+        const bool wasMoved = counters[picture]->moves > 0;
+        QVERIFY2(wasMoved == moved.contains(picture), qPrintable(QString::number(picture)));
+        // A moved tile is hidden while it moves, once.
+        QCOMPARE(counters[picture]->hides, wasMoved ? 1 : 0);
+    }
+    if (button == "Delete")
+        QTRY_VERIFY(!clickedPanel || !clickedPanel->isVisible());
+}
+
+void TestTiles::emptyingTheListShowsTheDropHintAtTheTop_data()
+{
+    QTest::addColumn<bool>("clearAll");
+    QTest::newRow("deleting the last tile, one after the other") << false;
+    QTest::newRow("Clear all") << true;
+}
+
+void TestTiles::emptyingTheListShowsTheDropHintAtTheTop()
+{
+    QFETCH(bool, clearAll);
+    auto* hint = form_->findChild<QLabel*>("LabelDrag");
+    auto* save = form_->findChild<QPushButton*>("Button1");
+    Add(Copies("small.png", 9));
+    QVERIFY(!hint->isVisible());
+    QVERIFY(save->isEnabled());
+    Area()->SetPosition(150);
+    QCOMPARE(Area()->ScrollPos(), 150);
+    if (clearAll) {
+        QTest::mouseClick(form_->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+    } else {
+        while (form_->Pages().PageCount() > 0)
+            QTest::mouseClick(Entry(form_->Pages().PageCount() - 1).ButtonDel, Qt::LeftButton);
+    }
+    QCOMPARE(form_->Pages().PageCount(), 0);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(Area()->ScrollPos(), 0);
+    QVERIFY(save->isEnabled());
+}
+
+void TestTiles::appendKeepsTheScrollPosition()
+{
+    Add(Copies("small.png", 12));
+    Area()->SetPosition(200);
+    QCOMPARE(Area()->ScrollPos(), 200);
+    Add({Path("wide.png")});
+    // The new tile goes to its slot below; the view is not scrolled to it.
+    QCOMPARE(Area()->ScrollPos(), 200);
+    QCOMPARE(Entry(12).PanelTile->pos(), QPoint(10, 850));
+}
+
+void TestTiles::deletingAtTheEndPullsTheViewBack()
+{
+    Add(Copies("small.png", 12));
+    const int end = Area()->Range() - Area()->height();
+    QVERIFY(end > 300);
+    Area()->SetPosition(end);
+    QCOMPARE(Area()->ScrollPos(), end);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(Entry(form_->Pages().PageCount() - 1).ButtonDel, Qt::LeftButton);
+    const int newEnd = Area()->Range() - Area()->height();
+    QCOMPARE(Area()->Range(), 430 + 155);
+    QCOMPARE(Area()->ScrollPos(), newEnd);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(Entry(i).PanelTile->pos(), QPoint(i % 3 * 250 + 10, i / 3 * 210 + 10));
+}
+
+void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
+{
+    Add({Path("small.png"), Path("wide.png")});
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const QList<QWidget*> expected = {
+        Entry(0).ButtonDown, Entry(0).ButtonDel, Entry(1).ButtonUp, Entry(1).ButtonDown,
+        Entry(1).ButtonDel, form_->findChild<QWidget*>("Button1"), form_->findChild<QWidget*>("Button2"),
+        form_->findChild<QWidget*>("Button3"), form_->findChild<QWidget*>("Button4"), Entry(0).ButtonUp};
+    Entry(0).ButtonUp->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonUp);
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    const ImagingSession imaging;
+    QApplication application(argc, argv);
+    TestTiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tiles.moc"
