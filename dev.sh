@@ -13,7 +13,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev
   libpoppler-qt6-dev poppler-utils
-  imagemagick desktop-file-utils appstream fonts-dejavu-core fonts-liberation2
+  imagemagick desktop-file-utils appstream fonts-dejavu-core fonts-liberation2 librsvg2-bin
 )
 
 install_missing() {

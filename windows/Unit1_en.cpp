@@ -6,6 +6,7 @@
 #include "FooterLinks.h"
 #include "Intake.h"
 #include "PdfExport.h"
+#include "ProgramIcon.h"
 #include "ProposedFileName.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
@@ -39,6 +40,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     setFixedWidth(kClientWidth);
     setMinimumHeight(kMinimumClientHeight);
+    setWindowIcon(ProgramIcon());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 

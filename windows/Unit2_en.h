@@ -5,8 +5,11 @@
 #include <memory>
 
 namespace Ui { class TForm2; }
+class QKeyEvent;
 
-// The help window: built once at start-up, hidden until "Help" shows it modally.
+// The help window: the product name, a fixed usage text, the maker link and the link to
+// the licence. Built once at start-up and hidden until "Help" shows it modally; every
+// showing uses the same instance and nothing in it changes at run time.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
@@ -14,11 +17,23 @@ public:
     ~TForm2() override;
 
     // Shows the window and returns when it has been closed; the other windows take no
-    // input meanwhile.
+    // input meanwhile. The first showing centres it on the screen of the active window;
+    // later showings keep the place where it was left.
     void ShowModal();
 
+    void Label11Click();
+    void Label10Click();
+    void Button1Click();
+
+protected:
+    // Escape does not close this window: it has no cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void SetUpTexts();
+
     std::unique_ptr<Ui::TForm2> ui;
+    bool placed_ = false;
 };
 
 // The one help window, set while it is being built.

@@ -1,0 +1,621 @@
+// The help window as the user meets it: shown by "Help" on the real main window, in its
+// real modal loop, driven by key and mouse events that go through the window system layer
+// as a user's would, with the links caught where the desktop would open them.
+#include "FolivaneApplication.h"
+#include "FooterLinks.h"
+#include "LinkLabel.h"
+#include "Unit1_en.h"
+#include "Unit2_en.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The ways a user can try to end the help window's showing.
+enum class Way { EscapeOnText, EscapeOnClose, EnterOnText, EnterOnClose, SpaceOnClose, ClickOnClose, CloseBox };
+
+const QStringList kUsageText = {
+    QStringLiteral("This software is designed to convert various graphics formats into "),
+    QStringLiteral("multi-page PDF files. Supported formats are: JPEG, GIF, BMP, "),
+    QStringLiteral("PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM."),
+    QString(),
+    QStringLiteral("Usage:"),
+    QStringLiteral("- Drag-and-drop files to the program window"),
+    QStringLiteral("- Arrange pictures using \"Back\" and \"Forward\" buttons"),
+    QStringLiteral("- Click \"Save As PDF\""),
+};
+
+// What the help window's modal showing looked like from inside, and how it ended.
+struct Showing {
+    bool cameUp = false;       // the window was shown modally and became active
+    bool endedByAction = false; // the action alone ended the modal showing
+};
+
+// Stands where the desktop would open addresses and files, for as long as it lives.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder()
+    {
+        for (const QString& scheme : schemes_)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlRecorder() override
+    {
+        for (const QString& scheme : schemes_)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+
+private:
+    const QStringList schemes_{QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")};
+};
+
+QPoint CentreIn(const QWidget* window, const QWidget* control)
+{
+    return control->mapTo(window, control->rect().center());
+}
+
+} // namespace
+
+class TestHelpWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showsTheUsageTextExactly();
+    void hasAFixedClientAreaWithoutMaximizing();
+    void holdsItsControlsInDeclaredOrder();
+    void placesEachControl_data();
+    void placesEachControl();
+    void makerLinkFollowsTheNoticeOnOneLine();
+    void showsAllOfTheUsageText();
+    void showsItsTextsInTheirFonts();
+    void textReadsAsPartOfTheWindow();
+    void textCanBeCopied();
+    void textCannotBeEdited_data();
+    void textCannotBeEdited();
+    void closesOnlyTheWaysItOffers_data();
+    void closesOnlyTheWaysItOffers();
+    void firstFocusGoesToTheTextAndTabMovesToClose();
+    void mainWindowTakesNoInputMeanwhile();
+    void firstShowingIsCentredOnTheScreen_data();
+    void firstShowingIsCentredOnTheScreen();
+    void laterShowingsKeepWhereItWasLeft();
+    void licenseLinkOpensTheFileBesideTheProgram();
+    void makerLinkOpensTheMakersSite();
+    void bothWindowsCarryTheProgramIcon();
+
+private:
+    template <typename T> T* Control(const char* name) const
+    {
+        T* control = help_->findChild<T*>(QLatin1String(name));
+        if (!control)
+            qFatal("the help window has no control %s", name);
+        return control;
+    }
+    void PressTab() const { QTest::keyClick(help_->windowHandle(), Qt::Key_Tab); }
+    void TryToClose(Way way) const;
+    Showing ShowHelpAnd(const std::function<void()>& inside);
+
+    std::unique_ptr<TForm1> main_;
+    std::unique_ptr<TForm2> help_;
+    QString startFolder_;
+};
+
+void TestHelpWindow::initTestCase()
+{
+    // The program's application object: it makes Enter press a focused button.
+    QVERIFY(dynamic_cast<FolivaneApplication*>(QCoreApplication::instance()));
+}
+
+void TestHelpWindow::init()
+{
+    // Built as start-up builds them: the main window, then the hidden help window.
+    startFolder_ = QDir::currentPath();
+    main_ = std::make_unique<TForm1>();
+    help_ = std::make_unique<TForm2>(main_.get());
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+}
+
+void TestHelpWindow::cleanup()
+{
+    help_.reset();
+    main_.reset();
+    QDir::setCurrent(startFolder_);
+}
+
+// Presses "Help" with the mouse and, once the help window is up in its modal loop, runs
+// `inside`. If the window is still open afterwards it is closed with "Close", so a failing
+// case cannot leave the test waiting for ever.
+Showing TestHelpWindow::ShowHelpAnd(const std::function<void()>& inside)
+{
+    Showing showing;
+    // Owned here, so it cannot fire after this returns if the modal showing never came.
+    QTimer whileShown;
+    whileShown.setSingleShot(true);
+    connect(&whileShown, &QTimer::timeout, help_.get(), [&] {
+        showing.cameUp = QTest::qWaitFor([&] {
+            return QApplication::activeModalWidget() == help_.get() && help_->isActiveWindow();
+        });
+        if (showing.cameUp)
+            inside();
+        showing.endedByAction = !help_->isVisible();
+        if (help_->isVisible())
+            Control<QPushButton>("Button1")->click();
+    });
+    whileShown.start(0);
+    auto* helpButton = main_->findChild<QPushButton*>(QStringLiteral("Button4"));
+    QTest::mouseClick(main_->windowHandle(), Qt::LeftButton, {}, CentreIn(main_.get(), helpButton));
+    return showing;
+}
+
+void TestHelpWindow::showsTheUsageTextExactly()
+{
+    // The text is fixed, even where it differs from the captions and extensions elsewhere
+    // ("Back", "Forward", "Save As PDF"); the blanks at the ends of lines 1 and 2 belong to it.
+    QCOMPARE(Control<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n'), kUsageText);
+}
+
+void TestHelpWindow::hasAFixedClientAreaWithoutMaximizing()
+{
+    QCOMPARE(help_->windowTitle(), QStringLiteral("Help"));
+    QCOMPARE(help_->size(), QSize(344, 233));
+    QCOMPARE(help_->minimumSize(), QSize(344, 233));
+    QCOMPARE(help_->maximumSize(), QSize(344, 233));
+    const Qt::WindowFlags flags = help_->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+
+    // A resize request from outside, as a window manager would send, leaves it as it is.
+    QSize shownSize;
+    const Showing showing = ShowHelpAnd([&] {
+        help_->windowHandle()->resize(500, 400);
+        shownSize = help_->size();
+    });
+    QVERIFY(showing.cameUp);
+    QCOMPARE(shownSize, QSize(344, 233));
+}
+
+void TestHelpWindow::holdsItsControlsInDeclaredOrder()
+{
+    QStringList names;
+    for (const QWidget* child : help_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        names << child->objectName();
+    QCOMPARE(names, (QStringList{"Label1", "Memo1", "Label9", "Label11", "Label10", "Button1"}));
+}
+
+void TestHelpWindow::placesEachControl_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<bool>("sizesToText");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the product name heads the window") << "Label1" << QRect(112, 8, 123, 22) << true << "Folivane";
+    QTest::newRow("the usage text fills the middle") << "Memo1" << QRect(16, 40, 313, 113) << false << "";
+    QTest::newRow("the maker's notice starts the footer line") << "Label9" << QRect(16, 164, 83, 13) << true
+                                                               << "A free program of";
+    QTest::newRow("the licence link stands below") << "Label10" << QRect(16, 180, 91, 13) << true
+                                                   << "License Agreement";
+    QTest::newRow("Close sits centred at the bottom") << "Button1" << QRect(136, 200, 75, 25) << false << "Close";
+}
+
+void TestHelpWindow::placesEachControl()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, designed);
+    QFETCH(bool, sizesToText);
+    QFETCH(QString, text);
+    const auto* control = Control<QWidget>(name.toLatin1().constData());
+    QCOMPARE(control->pos(), designed.topLeft());
+    if (!sizesToText) {
+        QCOMPARE(control->size(), designed.size());
+    } else {
+        // A label takes its text's width in whatever font the desktop substitutes, so the
+        // text is never cut.
+        const auto* label = static_cast<const QLabel*>(control);
+        QCOMPARE(label->text(), text);
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
+        QVERIFY(label->height() >= label->fontMetrics().height());
+    }
+    if (name == QLatin1String("Button1"))
+        QCOMPARE(static_cast<const QPushButton*>(control)->text(), text);
+    QVERIFY(help_->rect().contains(control->geometry()));
+}
+
+void TestHelpWindow::makerLinkFollowsTheNoticeOnOneLine()
+{
+    // As drawn, the link stands 7 pixels after a notice 83 pixels wide, at 106; in a wider
+    // substitute font it moves along so the two never overlap.
+    const auto* notice = Control<QLabel>("Label9");
+    const auto* link = Control<QLabel>("Label11");
+    QCOMPARE(link->text(), QStringLiteral("Folivane"));
+    QCOMPARE(link->y(), notice->y());
+    QCOMPARE(link->x(), notice->x() + notice->width() + 7);
+    QVERIFY(link->x() >= 106);
+    QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(link->text()));
+    QVERIFY(help_->rect().contains(link->geometry()));
+}
+
+void TestHelpWindow::showsAllOfTheUsageText()
+{
+    // Without scroll bars, text below the box's edge could not be read; the box's own
+    // layout has nothing left to scroll once it is shown.
+    auto* memo = Control<QPlainTextEdit>("Memo1");
+    int scrollable = -1;
+    const Showing showing = ShowHelpAnd([&] { scrollable = memo->verticalScrollBar()->maximum(); });
+    QVERIFY(showing.cameUp);
+    QCOMPARE(scrollable, 0);
+    QVERIFY(memo->font().pointSizeF() <= 8.0);
+    QVERIFY(memo->font().pointSizeF() >= 6.0);
+}
+
+void TestHelpWindow::showsItsTextsInTheirFonts()
+{
+    QCOMPARE(help_->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(help_->font().pointSize(), 8);
+
+    const QFont heading = Control<QLabel>("Label1")->font();
+    QCOMPARE(heading.family(), QStringLiteral("Times New Roman"));
+    QVERIFY(heading.bold());
+    QCOMPARE(heading.pointSize(), 14);
+
+    for (const char* name : {"Label11", "Label10"}) {
+        const auto* link = Control<platform::LinkLabel>(name);
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(link->focusPolicy(), Qt::NoFocus);
+    }
+    for (const char* name : {"Memo1", "Label9", "Button1"})
+        QCOMPARE(Control<QWidget>(name)->font().family(), QStringLiteral("MS Sans Serif"));
+
+    // Close is an ordinary button: Enter elsewhere in the window must not reach it.
+    const auto* close = Control<QPushButton>("Button1");
+    QVERIFY(!close->isDefault());
+    QVERIFY(!close->autoDefault());
+}
+
+void TestHelpWindow::textReadsAsPartOfTheWindow()
+{
+    auto* memo = Control<QPlainTextEdit>("Memo1");
+    QCOMPARE(memo->frameShape(), QFrame::NoFrame);
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // The window and the text share the button-face colour: a corner of the text box, where
+    // no text is drawn, shows the same colour as the window beside it.
+    const QColor face = help_->palette().color(QPalette::Button);
+    QImage painted;
+    const Showing showing = ShowHelpAnd([&] { painted = help_->grab().toImage(); });
+    QVERIFY(showing.cameUp);
+    QCOMPARE(painted.pixelColor(memo->geometry().bottomRight() - QPoint(2, 2)), face);
+    QCOMPARE(painted.pixelColor(5, 5), face);
+}
+
+void TestHelpWindow::textCanBeCopied()
+{
+    QGuiApplication::clipboard()->clear();
+    QString copied;
+    const Showing showing = ShowHelpAnd([&] {
+        QTest::keyClick(help_->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(help_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+    });
+    QVERIFY(showing.cameUp);
+    QCOMPARE(copied.split(u'\n'), kUsageText);
+}
+
+void TestHelpWindow::textCannotBeEdited_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("typing letters over the selection") << QKeySequence() << "replaced";
+    QTest::newRow("Backspace on the selection") << QKeySequence(Qt::Key_Backspace) << "";
+    QTest::newRow("Delete on the selection") << QKeySequence(Qt::Key_Delete) << "";
+    QTest::newRow("pasting over the selection") << QKeySequence(QKeySequence::Paste) << "";
+    QTest::newRow("cutting the selection") << QKeySequence(QKeySequence::Cut) << "";
+    QTest::newRow("Enter in the text") << QKeySequence(Qt::Key_Return) << "";
+}
+
+void TestHelpWindow::textCannotBeEdited()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, typed);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    auto* memo = Control<QPlainTextEdit>("Memo1");
+    QString after;
+    bool focusOnText = false;
+    const Showing showing = ShowHelpAnd([&] {
+        focusOnText = memo->hasFocus();
+        QTest::keyClick(help_->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        if (!keys.isEmpty())
+            QTest::keySequence(help_->windowHandle(), keys);
+        for (const QChar letter : typed)
+            QTest::keyClick(help_->windowHandle(), letter.toLatin1());
+        after = memo->toPlainText();
+    });
+    QVERIFY(showing.cameUp);
+    QVERIFY(focusOnText);
+    QCOMPARE(after.split(u'\n'), kUsageText);
+    // Nothing typed into the text ends the showing either.
+    QVERIFY(!showing.endedByAction);
+}
+
+void TestHelpWindow::TryToClose(Way way) const
+{
+    QWindow* window = help_->windowHandle();
+    switch (way) {
+    case Way::EscapeOnText:
+        QTest::keyClick(window, Qt::Key_Escape);
+        break;
+    case Way::EscapeOnClose:
+        PressTab();
+        QTest::keyClick(window, Qt::Key_Escape);
+        break;
+    case Way::EnterOnText:
+        QTest::keyClick(window, Qt::Key_Return);
+        break;
+    case Way::EnterOnClose:
+        PressTab();
+        QTest::keyClick(window, Qt::Key_Return);
+        break;
+    case Way::SpaceOnClose:
+        PressTab();
+        QTest::keyClick(window, Qt::Key_Space);
+        break;
+    case Way::ClickOnClose:
+        QTest::mouseClick(window, Qt::LeftButton, {}, CentreIn(help_.get(), Control<QPushButton>("Button1")));
+        break;
+    case Way::CloseBox:
+        // The desktop's close request, which the title bar's close box and Alt+F4 both send.
+        window->close();
+        break;
+    }
+}
+
+void TestHelpWindow::closesOnlyTheWaysItOffers_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<QString>("focusAtTheKey");
+    // There is no cancel button, so Escape does nothing wherever the focus is.
+    QTest::newRow("Escape with the focus on the text leaves it open") << Way::EscapeOnText << false << "Memo1";
+    QTest::newRow("Escape with the focus on Close leaves it open") << Way::EscapeOnClose << false << "Button1";
+    // There is no default button, so Enter presses only the button that has the focus.
+    QTest::newRow("Enter with the focus on the text leaves it open") << Way::EnterOnText << false << "Memo1";
+    QTest::newRow("Enter with the focus on Close closes it") << Way::EnterOnClose << true << "Button1";
+    QTest::newRow("Space with the focus on Close closes it") << Way::SpaceOnClose << true << "Button1";
+    QTest::newRow("a click on Close closes it") << Way::ClickOnClose << true << "Memo1";
+    QTest::newRow("the close box or Alt+F4 closes it") << Way::CloseBox << true << "Memo1";
+}
+
+void TestHelpWindow::closesOnlyTheWaysItOffers()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, ends);
+    QFETCH(QString, focusAtTheKey);
+    QString focused;
+    QString textAfter;
+    const Showing showing = ShowHelpAnd([&] {
+        TryToClose(way);
+        if (QWidget* focus = QApplication::focusWidget(); focus && help_->isVisible())
+            focused = focus->objectName();
+        textAfter = Control<QPlainTextEdit>("Memo1")->toPlainText();
+    });
+    QVERIFY(showing.cameUp);
+    QCOMPARE(showing.endedByAction, ends);
+    if (!ends)
+        QCOMPARE(focused, focusAtTheKey);
+    QCOMPARE(textAfter.split(u'\n'), kUsageText);
+
+    // However it ended, the window is hidden, not destroyed, and the main window is active again.
+    QVERIFY(Form2 == help_.get());
+    QVERIFY(!help_->isVisible());
+    QTRY_VERIFY(main_->isActiveWindow());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TestHelpWindow::firstFocusGoesToTheTextAndTabMovesToClose()
+{
+    QStringList focusPath;
+    const auto noteFocus = [&] {
+        const QWidget* focus = QApplication::focusWidget();
+        focusPath << (focus ? focus->objectName() : QString());
+    };
+    const Showing showing = ShowHelpAnd([&] {
+        noteFocus();
+        PressTab();
+        noteFocus();
+        PressTab();
+        noteFocus();
+        QTest::keyClick(help_->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+        noteFocus();
+    });
+    QVERIFY(showing.cameUp);
+    // The link labels take no focus, so Tab goes back and forth between the two.
+    QCOMPARE(focusPath, (QStringList{"Memo1", "Button1", "Memo1", "Button1"}));
+}
+
+void TestHelpWindow::mainWindowTakesNoInputMeanwhile()
+{
+    auto* helpButton = main_->findChild<QPushButton*>(QStringLiteral("Button4"));
+    QSignalSpy helpPresses(helpButton, &QPushButton::clicked);
+    bool modal = false;
+    const Showing showing = ShowHelpAnd([&] {
+        modal = help_->isModal();
+        // A second press of "Help" while the window is up does not get through.
+        QTest::mouseClick(main_->windowHandle(), Qt::LeftButton, {}, CentreIn(main_.get(), helpButton));
+        QTest::keyClick(main_->windowHandle(), Qt::Key_Space);
+    });
+    QVERIFY(showing.cameUp);
+    QVERIFY(modal);
+    QCOMPARE(helpPresses.count(), 1);
+}
+
+void TestHelpWindow::firstShowingIsCentredOnTheScreen_data()
+{
+    QTest::addColumn<QPoint>("mainWindowAt");
+    QTest::addColumn<QString>("screenName");
+    QTest::newRow("main window in the middle of the first screen") << QPoint(110, 80) << "first";
+    // Centring on the main window itself would put the help window elsewhere here.
+    QTest::newRow("main window in the corner of the first screen") << QPoint(0, 0) << "first";
+    QTest::newRow("main window dragged to the second screen") << QPoint(1100, 300) << "second";
+}
+
+void TestHelpWindow::firstShowingIsCentredOnTheScreen()
+{
+    QFETCH(QPoint, mainWindowAt);
+    QFETCH(QString, screenName);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    const auto screen = std::find_if(screens.begin(), screens.end(),
+                                     [&](const QScreen* s) { return s->name() == screenName; });
+    QVERIFY(screen != screens.end());
+    main_->windowHandle()->setFramePosition(mainWindowAt);
+    QTRY_COMPARE(main_->frameGeometry().topLeft(), mainWindowAt);
+
+    QRect frame;
+    const Showing showing = ShowHelpAnd([&] { frame = help_->frameGeometry(); });
+    QVERIFY(showing.cameUp);
+    QCOMPARE(frame.size(), help_->size() + (main_->frameGeometry().size() - main_->size()));
+    const QRect area = (*screen)->geometry();
+    const QPoint centred(area.x() + (area.width() - frame.width()) / 2,
+                         area.y() + (area.height() - frame.height()) / 2);
+    QCOMPARE(frame.topLeft(), centred);
+}
+
+void TestHelpWindow::laterShowingsKeepWhereItWasLeft()
+{
+    // The user drags the window by its title bar; the desktop then moves its frame.
+    const QPoint dragged(37, 41);
+    QPoint firstPlace;
+    const Showing first = ShowHelpAnd([&] {
+        firstPlace = help_->frameGeometry().topLeft();
+        help_->windowHandle()->setFramePosition(dragged);
+        QTRY_COMPARE(help_->frameGeometry().topLeft(), dragged);
+    });
+    QVERIFY(first.cameUp);
+    QVERIFY(firstPlace != dragged);
+
+    for (int showingNumber = 2; showingNumber <= 3; ++showingNumber) {
+        QPoint place;
+        const Showing later = ShowHelpAnd([&] { place = help_->frameGeometry().topLeft(); });
+        QVERIFY(later.cameUp);
+        QCOMPARE(place, dragged);
+    }
+}
+
+void TestHelpWindow::licenseLinkOpensTheFileBesideTheProgram()
+{
+    // Started from elsewhere, with a "License.txt" of another program in the working folder.
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    QFile decoy(elsewhere.filePath(QStringLiteral("License.txt")));
+    QVERIFY(decoy.open(QIODevice::WriteOnly));
+    decoy.write("not ours\n");
+    decoy.close();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+
+    UrlRecorder desktop;
+    bool stillOpen = false;
+    const Showing showing = ShowHelpAnd([&] {
+        QTest::mouseClick(help_->windowHandle(), Qt::LeftButton, {},
+                          CentreIn(help_.get(), Control<QLabel>("Label10")));
+        stillOpen = help_->isVisible() && QApplication::activeModalWidget() == help_.get();
+    });
+    QVERIFY(showing.cameUp);
+    QVERIFY(stillOpen);
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("License.txt"));
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(beside)});
+
+    QFile licence(desktop.opened.value(0).toLocalFile());
+    QVERIFY(licence.open(QIODevice::ReadOnly));
+    QVERIFY(licence.readAll().startsWith("MIT License"));
+}
+
+void TestHelpWindow::makerLinkOpensTheMakersSite()
+{
+    UrlRecorder desktop;
+    bool stillOpen = false;
+    const Showing showing = ShowHelpAnd([&] {
+        QTest::mouseClick(help_->windowHandle(), Qt::LeftButton, {},
+                          CentreIn(help_.get(), Control<QLabel>("Label11")));
+        stillOpen = help_->isVisible();
+    });
+    QVERIFY(showing.cameUp);
+    QVERIFY(stillOpen);
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl(QString::fromLatin1(links::kMakerSite))});
+    // The same maker as in the main window's footer.
+    QCOMPARE(Control<QLabel>("Label9")->text(), main_->findChild<QLabel*>(QStringLiteral("Label9"))->text());
+    QCOMPARE(Control<QLabel>("Label11")->text(), main_->findChild<QLabel*>(QStringLiteral("Label11"))->text());
+}
+
+void TestHelpWindow::bothWindowsCarryTheProgramIcon()
+{
+    const QIcon mainIcon = main_->windowIcon();
+    const QIcon helpIcon = help_->windowIcon();
+    for (const int size : {16, 32, 48}) {
+        QVERIFY2(helpIcon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        const QImage fromHelp = helpIcon.pixmap(size).toImage();
+        QCOMPARE(fromHelp.size(), QSize(size, size));
+        QCOMPARE(fromHelp, mainIcon.pixmap(size).toImage());
+    }
+    // The drawn picture shows: the green leaf lies in the lower left of the page.
+    const QColor leaf = helpIcon.pixmap(48).toImage().pixelColor(18, 34);
+    QVERIFY2(leaf.green() > leaf.red() + 60 && leaf.green() > leaf.blue() + 60, qPrintable(leaf.name()));
+}
+
+// Two screens side by side, so that centring on the right screen can be told apart from
+// centring on the main window or on the first screen.
+constexpr char kTwoScreens[] = R"({"screens": [
+    {"name": "first", "x": 0, "y": 0, "width": 1024, "height": 768,
+     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "second", "x": 1024, "y": 0, "width": 1280, "height": 1024,
+     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir setUp;
+    QFile screens(setUp.filePath(QStringLiteral("screens.json")));
+    if (!screens.open(QIODevice::WriteOnly) || screens.write(kTwoScreens) < 0)
+        qFatal("cannot write the screen set-up");
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    FolivaneApplication application(argc, argv);
+    TestHelpWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_helpwindow.moc"
