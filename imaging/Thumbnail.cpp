@@ -3,9 +3,9 @@
 #include "ErrorBox.h"
 #include "MagickHandles.h"
 #include "PixelBudget.h"
+#include "ReadErrorText.h"
 #include "ThumbnailFit.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 
@@ -27,16 +27,6 @@ QImage ExportRgb(MagickWand* wand, QSize size)
     MagickExportImagePixels(wand, 0, 0, static_cast<size_t>(size.width()),
                             static_cast<size_t>(size.height()), "RGB", CharPixel, buffer.data());
     return QImage(buffer.data(), size.width(), size.height(), stride, QImage::Format_RGB888).copy();
-}
-
-// The library's own text; some refusals (a picture beyond its size limits) come
-// without one, and an empty box would tell the user nothing.
-QString ReadErrorText(MagickWand* wand, const QByteArray& path)
-{
-    const QString text = ImagingErrorText(wand);
-    if (!text.isEmpty())
-        return text;
-    return QStringLiteral("The picture could not be read: %1").arg(QFile::decodeName(path));
 }
 
 // The first picture of a file as its header describes it, before any pixel is decoded.

@@ -6,12 +6,16 @@
 #include "FooterLinks.h"
 #include "DropThumbnails.h"
 #include "Intake.h"
+#include "PdfExport.h"
 #include "ProgramIcon.h"
+#include "ProposedFileName.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "Unit2_en.h"
 #include "WheelHook.h"
 
+#include <QDate>
+#include <QFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -50,6 +54,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     SetUpAnchors();
     SetUpFooter();
     ConnectButtons();
+    SetUpSaveDialog();
     new platform::WheelHook(this, [this](QWheelEvent* event) { FormMouseWheel(event); });
     FormCreate();
 }
@@ -117,6 +122,15 @@ void TForm1::ConnectButtons()
     connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 }
 
+void TForm1::SetUpSaveDialog()
+{
+    using Option = platform::SaveDialog::Option;
+    SaveDialog.DefaultExt = QStringLiteral(".pdf");
+    SaveDialog.Filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    SaveDialog.InitialDir = QStringLiteral("%HOMEPATH%");
+    SaveDialog.Options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -150,6 +164,10 @@ void TForm1::DelClick(QObject* sender)
 
 void TForm1::Button1Click()
 {
+    if (SaveDialog.FileName.isEmpty())
+        SaveDialog.FileName = ProposedFileName(QDate::currentDate());
+    if (SaveDialog.Execute(this))
+        SaveAsPdf(pages_.FilePaths(), QFile::encodeName(SaveDialog.FileName));
 }
 
 void TForm1::Button2Click()

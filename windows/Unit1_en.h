@@ -3,6 +3,7 @@
 #include "FileDropTarget.h"
 #include "PageList.h"
 #include "PageView.h"
+#include "SaveDialog.h"
 
 #include <QWidget>
 
@@ -35,6 +36,9 @@ public:
 
     const PageList& Pages() const { return pages_; }
 
+    // Asks where "Save as PDF" writes; its FileName is the last name proposed or chosen.
+    platform::SaveDialog SaveDialog;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -43,6 +47,7 @@ private:
     void SetUpAnchors();
     void SetUpFooter();
     void ConnectButtons();
+    void SetUpSaveDialog();
 
     std::unique_ptr<Ui::TForm1> ui;
     PageList pages_;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// What a test saw of a modal window that came up, as it was when it came up.
+struct SeenModal {
+    QString kind;        // "file dialog", "message box", or the class name of anything else
+    QString title;
+    QString text;        // a message box's text; a file dialog's name field
+    QStringList buttons; // a message box's buttons, without accelerator marks
+    bool answered = false; // false: no answer was left or it did not fit; the window was closed
+    // A file dialog's settings.
+    QString folder;
+    QStringList nameFilters;
+    QString selectedNameFilter;
+    QString defaultSuffix;
+    bool saving = false;
+    bool native = true;
+    bool confirmsOverwrite = false;
+    bool resizable = false;
+};
+
+// One answer to a modal window; returns false, doing nothing, when it does not fit it.
+using ModalAnswer = std::function<bool(QWidget* modal)>;
+
+// In a file dialog: types `name` into the name field in place of what stands there (an
+// empty name keeps the proposal) and presses "Save".
+ModalAnswer SaveAs(const QString& name = {});
+// In a file dialog: presses "Cancel".
+ModalAnswer CancelDialog();
+// In a message box: presses the button.
+ModalAnswer Press(QMessageBox::StandardButton button);
+
+// Runs `action` and answers the real modal windows that come up meanwhile, one answer
+// each, in order; the same window comes up again after an answer that leaves it open
+// (a "No" to the overwrite question, say). A window for which no answer is left, or
+// that its answer does not fit, is recorded and closed, so a wrong program never hangs
+// the test. Answers run from the event loop, so a window that one answer brings up
+// (the overwrite question over the file dialog) is answered in turn.
+QList<SeenModal> AnswerModalsDuring(const std::function<void()>& action,
+                                    QList<ModalAnswer> answers);

@@ -1,0 +1,226 @@
+// "Save as PDF" in the real main window: what the dialog proposes, what a confirmed or a
+// cancelled dialog leaves for the next time, and what reaches the disk.
+#include "Drops.h"
+#include "ImagingSession.h"
+#include "ModalScript.h"
+#include "PdfPages.h"
+#include "Pictures.h"
+#include "TileButton.h"
+#include "Unit1_en.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSaveAsPdfWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void theFirstSaveProposesTodaysDateInTheHomeFolder();
+    void aCancelledDialogProposesTheDateNameAgain();
+    void anEmptyListOpensTheDialogAndTheLibraryRefuses();
+    void aConfirmedNameIsProposedNextTimeAndReplacingIsAsked();
+    void pagesComeOutInTheTileOrder();
+    void aPictureDeletedAfterTheDropIsToldAndLeftOut();
+
+private:
+    // Drops the pictures onto the window and waits until each has its tile.
+    void Drop(const QStringList& paths);
+    QString Picture(const QString& name, int width, int height, const char* colour) const;
+    // Clicks "Save as PDF" with the mouse while the answers meet what comes up.
+    QList<SeenModal> ClickSave(QList<ModalAnswer> answers);
+    // The files in a folder. Qt's file dialog keeps its own history under ~/.config, as
+    // a desktop's dialog does; that folder is none of the program's writing.
+    QStringList Entries(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    ImagingSession imaging_;
+    QTemporaryDir home_;
+    QTemporaryDir pictures_;
+    std::unique_ptr<TForm1> form_;
+};
+
+namespace {
+
+QString TodaysName()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_doc.pdf");
+}
+
+} // namespace
+
+void TestSaveAsPdfWindow::initTestCase()
+{
+    // The dialog opens in the home folder; a private one keeps the user's untouched.
+    QVERIFY(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
+}
+
+void TestSaveAsPdfWindow::init()
+{
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    // The first accepted picture enables "Save as PDF"; it stays enabled when "Clear all"
+    // empties the list again, which is where every test starts.
+    Drop({Picture(QStringLiteral("first.png"), 20, 20, "gray")});
+    QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Button3")), Qt::LeftButton);
+    QCOMPARE(form_->Pages().PageCount(), 0);
+    QVERIFY(form_->findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
+}
+
+void TestSaveAsPdfWindow::Drop(const QStringList& paths)
+{
+    const int before = form_->Pages().PageCount();
+    QVERIFY(DropUrls(form_.get(), FileUrls(paths)));
+    QTRY_COMPARE(form_->Pages().PageCount(), before + paths.size());
+}
+
+QString TestSaveAsPdfWindow::Picture(const QString& name, int width, int height, const char* colour) const
+{
+    const QString path = pictures_.filePath(name);
+    if (!WriteCanvas(path, width, height, colour))
+        qWarning("could not make the picture %s", qPrintable(path));
+    return path;
+}
+
+void TestSaveAsPdfWindow::cleanup()
+{
+    form_.reset();
+    QVERIFY(QDir(home_.path()).removeRecursively());
+    QVERIFY(QDir().mkpath(home_.path()));
+}
+
+QList<SeenModal> TestSaveAsPdfWindow::ClickSave(QList<ModalAnswer> answers)
+{
+    auto* button = form_->findChild<QPushButton*>(QStringLiteral("Button1"));
+    return AnswerModalsDuring([button] { QTest::mouseClick(button, Qt::LeftButton); },
+                              std::move(answers));
+}
+
+void TestSaveAsPdfWindow::theFirstSaveProposesTodaysDateInTheHomeFolder()
+{
+    QVERIFY(form_->SaveDialog.FileName.isEmpty());
+    const QList<SeenModal> seen = ClickSave({CancelDialog()});
+    QCOMPARE(seen.size(), 1);
+    const SeenModal& dialog = seen.first();
+    QCOMPARE(dialog.kind, QStringLiteral("file dialog"));
+    QVERIFY(dialog.saving);
+    QCOMPARE(dialog.text, TodaysName());
+    QCOMPARE(dialog.folder, home_.path());
+    QCOMPARE(dialog.nameFilters, QStringList{"PDF Files (*.pdf)"});
+    QCOMPARE(dialog.defaultSuffix, QStringLiteral("pdf"));
+    QVERIFY(dialog.confirmsOverwrite);
+    QVERIFY(dialog.resizable);
+    QCOMPARE(form_->SaveDialog.InitialDir, QStringLiteral("%HOMEPATH%"));
+    QCOMPARE(form_->SaveDialog.Title, QString());
+}
+
+void TestSaveAsPdfWindow::aCancelledDialogProposesTheDateNameAgain()
+{
+    QList<SeenModal> seen = ClickSave({CancelDialog()});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(form_->SaveDialog.FileName, TodaysName());
+    seen = ClickSave({CancelDialog()});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().text, TodaysName());
+    QCOMPARE(seen.first().folder, home_.path());
+    // Nothing was written and nothing was said.
+    QVERIFY2(Entries(home_.path()).isEmpty(), qPrintable(Entries(home_.path()).join(u' ')));
+}
+
+void TestSaveAsPdfWindow::anEmptyListOpensTheDialogAndTheLibraryRefuses()
+{
+    QCOMPARE(form_->Pages().PageCount(), 0);
+    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok)});
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].kind, QStringLiteral("file dialog"));
+    QCOMPARE(seen[1].kind, QStringLiteral("message box"));
+    QCOMPARE(seen[1].title, QStringLiteral("Error"));
+    QVERIFY2(seen[1].text.contains(QStringLiteral("no images")), qPrintable(seen[1].text));
+    QVERIFY(seen[1].answered);
+    QCOMPARE(Entries(home_.path()), QStringList{});
+}
+
+void TestSaveAsPdfWindow::aConfirmedNameIsProposedNextTimeAndReplacingIsAsked()
+{
+    QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("letters")));
+    const QString folder = home_.filePath(QStringLiteral("letters"));
+    const QString chosen = folder + QStringLiteral("/a.pdf");
+    Drop({Picture("red.png", 40, 30, "red")});
+    QList<SeenModal> seen = ClickSave({SaveAs(chosen)});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(form_->SaveDialog.FileName, chosen);
+    QCOMPARE(ReadPdf(chosen).value_or(QList<PdfPage>()).size(), 1);
+
+    // The next one opens in that folder with that name and, the file being there, asks
+    // before replacing it; "Yes" replaces it with the document as it is now.
+    Drop({Picture("blue.png", 30, 60, "blue")});
+    seen = ClickSave({SaveAs(), Press(QMessageBox::Yes)});
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].folder, folder);
+    QCOMPARE(seen[0].text, QStringLiteral("a.pdf"));
+    QCOMPARE(seen[1].kind, QStringLiteral("message box"));
+    QCOMPARE(seen[1].buttons, QStringList({"Yes", "No"}));
+    QVERIFY2(seen[1].text.contains(QStringLiteral("a.pdf")), qPrintable(seen[1].text));
+    const std::optional<QList<PdfPage>> pages = ReadPdf(chosen);
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 2);
+    QVERIFY(SameColour(ColourAt(pages->at(1).picture, 0.5, 0.5), Qt::blue));
+    QCOMPARE(Entries(folder), QStringList{"a.pdf"});
+}
+
+void TestSaveAsPdfWindow::pagesComeOutInTheTileOrder()
+{
+    Drop({Picture("red.png", 40, 30, "red"), Picture("green.gif", 50, 20, "lime"),
+          Picture("blue.jpg", 30, 60, "blue")});
+    // ">>" on the first tile, then "<<" on the last: green, blue, red.
+    QTest::mouseClick(form_->Pages()[0].ButtonDown, Qt::LeftButton);
+    QTest::mouseClick(form_->Pages()[2].ButtonUp, Qt::LeftButton);
+
+    // The user confirms the proposed name as it stands; success says nothing.
+    const QList<SeenModal> seen = ClickSave({SaveAs()});
+    QCOMPARE(seen.size(), 1);
+    const QString pdf = home_.filePath(TodaysName());
+    QCOMPARE(form_->SaveDialog.FileName, pdf);
+    QCOMPARE(Entries(home_.path()), QStringList{TodaysName()});
+
+    const std::optional<QList<PdfPage>> pages = ReadPdf(pdf);
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 3);
+    const QList<std::pair<QColor, QSize>> expected{
+        {QColor(0, 255, 0), {50, 20}}, {Qt::blue, {30, 60}}, {Qt::red, {40, 30}}};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(pages->at(i).size.toSize(), expected[i].second);
+        QVERIFY2(SameColour(ColourAt(pages->at(i).picture, 0.5, 0.5), expected[i].first),
+                 qPrintable(QStringLiteral("page %1").arg(i + 1)));
+    }
+}
+
+void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
+{
+    const QString gone = Picture("green.gif", 50, 20, "lime");
+    Drop({Picture("red.png", 40, 30, "red"), gone, Picture("blue.jpg", 30, 60, "blue")});
+    QVERIFY(QFile::remove(gone));
+
+    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok)});
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].title, QStringLiteral("Error"));
+    QVERIFY2(seen[1].text.contains(gone), qPrintable(seen[1].text));
+
+    const std::optional<QList<PdfPage>> pages = ReadPdf(home_.filePath(TodaysName()));
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 2);
+    QVERIFY(SameColour(ColourAt(pages->at(0).picture, 0.5, 0.5), Qt::red));
+    QVERIFY(SameColour(ColourAt(pages->at(1).picture, 0.5, 0.5), Qt::blue));
+}
+
+QTEST_MAIN(TestSaveAsPdfWindow)
+#include "tst_saveaspdfwindow.moc"
