@@ -5,10 +5,10 @@
 #include "ImagingSession.h"
 #include "Measure.h"
 #include "OneWandExport.h"
-#include "PageByPageExport.h"
+#include "PdfExport.h"
 #include "ThumbnailTimes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QStringList>
 
@@ -24,21 +24,12 @@ QList<QByteArray> Paths(const QStringList& names)
     return paths;
 }
 
-// Our export, as "Save as PDF" runs it, failures printed instead of shown.
+// Our export, exactly as "Save as PDF" runs it after the dialog. The corpus holds no
+// unreadable picture, so no error box comes up to wait for an answer.
 int ExportOurs(const QByteArray& target, const QList<QByteArray>& sources)
 {
-    PageByPageExport run(sources);
-    for (int slot = 0; slot < run.SlotCount(); ++slot) {
-        const PdfPagePart part = run.WaitForSlot(slot);
-        if (part.outcome != PdfPagePart::Outcome::Written)
-            std::fprintf(stderr, "slot %d: %s\n", slot, qPrintable(part.failure));
-    }
-    QString failure;
-    if (!run.JoinInto(target, failure)) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
-        return 1;
-    }
-    return 0;
+    SaveAsPdf(sources, target);
+    return QFile::exists(QFile::decodeName(target)) ? 0 : 1;
 }
 
 int Usage()
@@ -55,7 +46,10 @@ int Usage()
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    // The export's error boxes are widgets; no display is needed for a measurement.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     if (arguments.size() < 2)
         return Usage();

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 
-PageByPageExport::PageByPageExport(QList<QByteArray> sourceList)
+PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& folder)
     : sources(std::move(sourceList)),
+      folder(folder),
+      parts(QDir(folder).filePath(QStringLiteral("folivane-pages-XXXXXX"))),
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
@@ -18,12 +20,18 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList)
 
 QByteArray PageByPageExport::PartPath(int slot) const
 {
-    return QFile::encodeName(parts.filePath(QStringLiteral("page-%1.pdf").arg(slot)));
+    const QString name = QStringLiteral("page-%1.pdf").arg(slot);
+    // Without its folder a page still gets a full name, so that the library's report
+    // of the failed write names where it tried.
+    return QFile::encodeName(parts.isValid() ? parts.filePath(name) : QDir(folder).filePath(name));
 }
 
-PdfPagePart PageByPageExport::WaitForSlot(int slot)
+int PageByPageExport::WrittenCount()
 {
-    return workers.Wait(slot);
+    int written = 0;
+    for (int slot = 0; slot < SlotCount(); ++slot)
+        written += WaitForSlot(slot).outcome == PdfPagePart::Outcome::Written ? 1 : 0;
+    return written;
 }
 
 bool PageByPageExport::JoinInto(const QByteArray& target, QString& failure)
@@ -32,7 +40,7 @@ bool PageByPageExport::JoinInto(const QByteArray& target, QString& failure)
     for (int slot = 0; slot < SlotCount(); ++slot) {
         const PdfPagePart& part = WaitForSlot(slot);
         if (part.outcome == PdfPagePart::Outcome::NotWritten) {
-            failure = part.failure;
+            failure = part.reports.value(part.reports.size() - 1);
             return false;
         }
         if (part.outcome == PdfPagePart::Outcome::Written)

@@ -6,6 +6,7 @@
 #include "PixelBudget.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,20 +22,24 @@
 // its temporary files; destroying it early stops the work and removes them.
 class PageByPageExport {
 public:
-    explicit PageByPageExport(QList<QByteArray> sources);
+    // The pages wait in a temporary folder made in `folder` until they are joined.
+    explicit PageByPageExport(QList<QByteArray> sources, const QString& folder = QDir::tempPath());
 
     int SlotCount() const { return static_cast<int>(sources.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
-    PdfPagePart WaitForSlot(int slot);
+    const PdfPagePart& WaitForSlot(int slot) { return workers.Wait(slot); }
+    // The number of slots whose pages were written; waits for every slot.
+    int WrittenCount();
     // Writes the pages of every written slot, in slot order, as one document at
-    // `target`. Waits for any slot not yet done. On failure returns false with the
-    // reason in `failure`.
+    // `target`; waits for any slot not yet done. Fails, with the reason in `failure`,
+    // when a slot's pages could not be written or the document could not be joined.
     bool JoinInto(const QByteArray& target, QString& failure);
 
 private:
     QByteArray PartPath(int slot) const;
 
     const QList<QByteArray> sources;
+    const QString folder;
     QTemporaryDir parts;
     PixelBudget budget;
     ParallelImaging settings;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
+#include <QStringList>
 
 class PixelBudget;
 
@@ -15,12 +15,13 @@ struct PdfPagePart {
         NotWritten,
     };
     Outcome outcome = Outcome::NotWritten;
-    // The imaging library's own text for a failure, as it formed it.
-    QString failure;
+    // What the user is to be told about this file, in order, in the library's words.
+    QStringList reports;
 };
 
-// Reads every picture the file at `source` holds into a wand of its own and has the
-// imaging library write them, in order, as the pages of a PDF at `part`. The pictures'
-// pixel bytes are reserved in `budget` while they are held. Safe to call from several
-// threads at once; shows nothing.
+// Reads every picture the file at `source` holds into a wand of its own, turns each
+// upright as its orientation tag says, and has the imaging library write them, in
+// order, as the pages of a PDF at `part`. The pictures' pixel bytes are reserved in
+// `budget` while they are held. Safe to call from several threads at once; shows
+// nothing itself.
 PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget);

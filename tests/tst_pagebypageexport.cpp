@@ -1,14 +1,21 @@
-// The page-by-page PDF export against the one-wand export that reads every picture into
-// one wand and writes them at once: same pages, same order, same pictures.
+// "Save as PDF" to a PDF goes page by page on every core; it must give what the export
+// that reads every picture into one wand and writes them at once gives: the same
+// pages, in the same order, with the same pictures, and the same reports.
+#include "BatchFixtures.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
+#include "ModalBoxes.h"
 #include "PageByPageExport.h"
-#include "BatchFixtures.h"
+#include "PageByPageSave.h"
+#include "PdfExport.h"
+#include "Pictures.h"
+#include "WandPages.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,7 +26,10 @@ private slots:
     void fortyPagesMatchTheOneWandExport();
     void failuresInTheMiddleAreReportedInSlotOrderWithoutGaps_data();
     void failuresInTheMiddleAreReportedInSlotOrderWithoutGaps();
-    void anEmptyListGivesNoPages();
+    void anEmptyListIsReportedAsTheOneWandExportReportsIt();
+    void pagesThatCannotBeWrittenStopTheDocument();
+    void onlyPdfNamesGoPageByPage_data();
+    void onlyPdfNamesGoPageByPage();
 
 private:
     QTemporaryDir dir;
@@ -28,15 +38,25 @@ private:
 
 namespace {
 
-// Every picture read into one wand, written at once: what the export used to do.
-bool OneWandExport(const QList<QByteArray>& sources, const QByteArray& target)
+// Every picture read into one wand, written at once, with the reports it makes.
+QStringList OneWandExport(const QList<QByteArray>& sources, const QByteArray& target)
 {
-    WandPtr wand = NewWand();
-    for (const QByteArray& source : sources) {
-        MagickReadImage(wand.get(), source.constData());
-        MagickSetLastIterator(wand.get());
-    }
-    return MagickWriteImages(wand.get(), target.constData(), MagickTrue) == MagickTrue;
+    QStringList texts;
+    for (const SeenBox& box : AnswerBoxesDuring([&] {
+             const WandPtr pages = ReadPages(sources);
+             WritePages(pages.get(), target);
+         }))
+        texts << box.text;
+    return texts;
+}
+
+// Our "Save as PDF", with the reports it makes.
+QStringList SavePageByPage(const QList<QByteArray>& sources, const QByteArray& target)
+{
+    QStringList texts;
+    for (const SeenBox& box : AnswerBoxesDuring([&] { SaveAsPdf(sources, target); }))
+        texts << box.text;
+    return texts;
 }
 
 // Width and height of the image on every page, in page order.
@@ -83,21 +103,6 @@ QColor ColourOf(int slot)
     return QColor::fromHsv((slot * 37) % 360, 200 + slot % 56, 150 + (slot * 7) % 106);
 }
 
-bool ExportPageByPage(const QList<QByteArray>& sources, const QByteArray& target,
-                      QList<int>* failedSlots = nullptr, QString* failure = nullptr)
-{
-    PageByPageExport run(sources);
-    for (int slot = 0; slot < run.SlotCount(); ++slot) {
-        if (run.WaitForSlot(slot).outcome != PdfPagePart::Outcome::Written && failedSlots)
-            failedSlots->append(slot);
-    }
-    QString reason;
-    const bool joined = run.JoinInto(target, reason);
-    if (failure)
-        *failure = reason;
-    return joined;
-}
-
 } // namespace
 
 void TestPageByPageExport::fortyPagesMatchTheOneWandExport()
@@ -108,7 +113,12 @@ void TestPageByPageExport::fortyPagesMatchTheOneWandExport()
     int pages = 0;
     for (int slot = 0; pages < 40; ++slot) {
         QByteArray path;
-        if (slot == 5) {
+        if (slot == 9) {
+            // Turned by its tag: both exports must put it upright.
+            path = PathOf(QStringLiteral("turned%1.jpg").arg(slot));
+            QVERIFY(WriteOrientedJpeg(QFile::decodeName(path), 300, 200, 6));
+            ++pages;
+        } else if (slot == 5) {
             path = PathOf(QStringLiteral("scan.tiff"));
             QVERIFY(WritePictures(path, {{{90, 120}, Qt::cyan}, {{120, 90}, Qt::magenta}, {{60, 60}, Qt::darkGreen}}));
             pages += 3;
@@ -125,9 +135,8 @@ void TestPageByPageExport::fortyPagesMatchTheOneWandExport()
     }
     const QByteArray ours = PathOf(QStringLiteral("ours.pdf"));
     const QByteArray reference = PathOf(QStringLiteral("reference.pdf"));
-    QString failure;
-    QVERIFY2(ExportPageByPage(sources, ours, nullptr, &failure), qPrintable(failure));
-    QVERIFY(OneWandExport(sources, reference));
+    QCOMPARE(SavePageByPage(sources, ours), QStringList());
+    QCOMPARE(OneWandExport(sources, reference), QStringList());
     QCOMPARE(PdfPageCount(QFile::decodeName(ours)), 40);
     VerifySameDocument(ours, reference);
 }
@@ -159,25 +168,82 @@ void TestPageByPageExport::failuresInTheMiddleAreReportedInSlotOrderWithoutGaps(
         } // an odd broken slot has no file at all
         sources.append(path);
     }
+    QStringList expected;
+    for (int slot : broken)
+        expected << ExpectedReadError(sources[slot]);
     const QByteArray ours = PathOf(QStringLiteral("gaps%1.pdf").arg(tag));
-    QList<int> failedSlots;
-    QString failure;
-    QVERIFY2(ExportPageByPage(sources, ours, &failedSlots, &failure), qPrintable(failure));
-    QCOMPARE(failedSlots, broken);
+    // One box per broken picture, in slot order, though the pictures around them were
+    // encoded on other threads in whatever order they finished.
+    QCOMPARE(SavePageByPage(sources, ours), expected);
 
     // The readable pictures follow each other, in order, as if the others never were.
     const QByteArray reference = PathOf(QStringLiteral("gapsref%1.pdf").arg(tag));
-    QVERIFY(OneWandExport(readable, reference));
+    QCOMPARE(OneWandExport(readable, reference), QStringList());
     QCOMPARE(PdfPageCount(QFile::decodeName(ours)), 20 - broken.size());
     VerifySameDocument(ours, reference);
 }
 
-void TestPageByPageExport::anEmptyListGivesNoPages()
+void TestPageByPageExport::anEmptyListIsReportedAsTheOneWandExportReportsIt()
 {
+    // With no page at all there is no document to write; the user hears what the
+    // library says about that, and nothing is left behind.
     const QByteArray ours = PathOf(QStringLiteral("empty.pdf"));
+    const QByteArray reference = PathOf(QStringLiteral("empty-reference.pdf"));
+    // The library names its wand in the text; each export has a wand of its own.
+    const auto withoutWandName = [](QStringList texts) {
+        return texts.replaceInStrings(QRegularExpression(QStringLiteral("MagickWand-[0-9]+")), QStringLiteral("MagickWand"));
+    };
+    const QStringList told = SavePageByPage({}, ours);
+    QCOMPARE(withoutWandName(told), withoutWandName(OneWandExport({}, reference)));
+    QCOMPARE(told.size(), 1);
+    QVERIFY(!QFile::exists(QFile::decodeName(ours)));
+
+    // The same when every picture has gone.
+    const QByteArray gone = PathOf(QStringLiteral("gone.png"));
+    QCOMPARE(withoutWandName(SavePageByPage({gone, gone}, ours)),
+             QStringList({ExpectedReadError(gone), ExpectedReadError(gone)}) + withoutWandName(told));
+    QVERIFY(!QFile::exists(QFile::decodeName(ours)));
+}
+
+void TestPageByPageExport::pagesThatCannotBeWrittenStopTheDocument()
+{
+    // The pages wait in a temporary folder; when none can be made there, no document can
+    // be complete, and the library's words say where the write failed.
+    const QByteArray picture = PathOf(QStringLiteral("keep.png"));
+    QVERIFY(WritePictures(picture, {{{40, 30}, Qt::red}}));
+    QFile plainFile(dir.filePath(QStringLiteral("a file, not a folder")));
+    QVERIFY(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+
+    PageByPageExport run({picture, picture}, plainFile.fileName());
+    const PdfPagePart& first = run.WaitForSlot(0);
+    QCOMPARE(first.outcome, PdfPagePart::Outcome::NotWritten);
+    QCOMPARE(first.reports.size(), 1);
+    QVERIFY2(first.reports[0].contains(plainFile.fileName()), qPrintable(first.reports[0]));
     QString failure;
-    QVERIFY2(ExportPageByPage({}, ours, nullptr, &failure), qPrintable(failure));
-    QCOMPARE(PdfPageCount(QFile::decodeName(ours)), 0);
+    const QByteArray target = PathOf(QStringLiteral("never.pdf"));
+    QVERIFY(!run.JoinInto(target, failure));
+    QCOMPARE(failure, first.reports[0]);
+    QVERIFY(!QFile::exists(QFile::decodeName(target)));
+}
+
+void TestPageByPageExport::onlyPdfNamesGoPageByPage_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("a name ending in .pdf") << QByteArray("/home/ann/20261218_doc.pdf") << true;
+    QTest::newRow("a name ending in .PDF, as the library also takes it") << QByteArray("/tmp/A.PDF") << true;
+    QTest::newRow("a TIFF name keeps the one wand") << QByteArray("/tmp/scan.tif") << false;
+    QTest::newRow("a PDF name with another extension after it") << QByteArray("/tmp/a.pdf.tif") << false;
+    QTest::newRow("a folder named like a PDF") << QByteArray("/tmp/old.pdf/notes") << false;
+    QTest::newRow("a name that is only the letters") << QByteArray("/tmp/pdf") << false;
+}
+
+void TestPageByPageExport::onlyPdfNamesGoPageByPage()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(bool, pdf);
+    QCOMPARE(NamesPdf(target), pdf);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPageByPageExport)
