@@ -2,8 +2,10 @@
 
 #include "MagickHandles.h"
 #include "ThumbnailBatch.h"
+#include "Unit1_en.h"
 #include "Thumbnail.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -74,6 +76,13 @@ void PrintThumbnailTimes(const QList<QByteArray>& photos)
         ThumbnailBatch batch(photos);
         for (int i = 0; i < batch.Count(); ++i)
             batch.Wait(i);
+    }));
+    // The same drop on the real main window, tiles built and the grid arranged.
+    TForm1 window;
+    window.show();
+    Print("drop-window-ours", Milliseconds([&] {
+        window.WMDropFiles(photos);
+        QCoreApplication::processEvents();
     }));
     Print("drop-full-one-at-a-time", Milliseconds([&] {
         for (const QByteArray& photo : photos)

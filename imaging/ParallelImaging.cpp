@@ -1,5 +1,7 @@
 #include "ParallelImaging.h"
 
+#include <wand/MagickWand.h>
+
 #include <malloc.h>
 
 #include <mutex>
@@ -9,23 +11,27 @@ namespace {
 // Buffers of this size and more are mapped on their own and unmapped when freed.
 constexpr int kReturnedBufferBytes = 1 << 20;
 
-void ReturnLargeBuffers()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, kReturnedBufferBytes); });
-}
+std::mutex settingsMutex;
+int holders = 0;
+MagickSizeType savedThreads = 0;
 
 } // namespace
 
 ParallelImaging::ParallelImaging(int threads)
-    : libraryThreads(GetMagickResourceLimit(ThreadResource))
 {
-    ReturnLargeBuffers();
+    std::lock_guard lock(settingsMutex);
+    if (holders++ == 0) {
+        mallopt(M_MMAP_THRESHOLD, kReturnedBufferBytes);
+        savedThreads = GetMagickResourceLimit(ThreadResource);
+    }
     if (threads > 1)
         SetMagickResourceLimit(ThreadResource, 1);
 }
 
 ParallelImaging::~ParallelImaging()
 {
-    SetMagickResourceLimit(ThreadResource, libraryThreads);
+    std::lock_guard lock(settingsMutex);
+    // The library's own number of threads comes back when the last parallel work ends.
+    if (--holders == 0)
+        SetMagickResourceLimit(ThreadResource, savedThreads);
 }
