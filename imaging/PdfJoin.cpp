@@ -1,5 +1,6 @@
 #include "PdfJoin.h"
 
+#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -10,11 +11,13 @@
 
 namespace {
 
+// A part's file is open only while it is read, so that a document of a great many parts
+// never runs out of file handles.
 std::shared_ptr<QPDF> OpenPart(const QByteArray& path)
 {
     auto part = std::make_shared<QPDF>();
     part->setSuppressWarnings(true);
-    part->processFile(path.constData());
+    part->processInputSource(std::make_shared<ClosedFileInputSource>(path.constData()));
     return part;
 }
 

@@ -9,6 +9,9 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <sys/resource.h>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +23,7 @@ private slots:
     void joinsPartsInTheOrderGiven();
     void copiesImageStreamsUnchanged();
     void reportsAPartThatIsNoPdf();
+    void joinsMorePartsThanFilesMayBeOpenAtOnce();
 
 private:
     QTemporaryDir dir;
@@ -133,6 +137,31 @@ void TestPdfJoin::reportsAPartThatIsNoPdf()
     QVERIFY(!JoinPdfFiles({good, bad}, QFile::encodeName(dir.filePath(QStringLiteral("out.pdf"))),
                           failure));
     QVERIFY(!failure.isEmpty());
+}
+
+void TestPdfJoin::joinsMorePartsThanFilesMayBeOpenAtOnce()
+{
+    // A long album has more pages than a process may hold files open; the join must not
+    // keep every part open until the end.
+    QList<QByteArray> parts;
+    for (int i = 0; i < 150; ++i) {
+        parts.append(MakePart(QStringLiteral("many%1.pdf").arg(i), {{{20 + i, 20}, Qt::blue}}));
+        QVERIFY(!parts.back().isEmpty());
+    }
+    const int openNow = static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size());
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(openNow + 40);
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("many.pdf")));
+    QString failure;
+    const bool joined = JoinPdfFiles(parts, target, failure);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    QVERIFY2(joined, qPrintable(failure));
+    const QString reader = QFile::decodeName(target);
+    QCOMPARE(PdfPageCount(reader), 150);
+    QCOMPARE(PdfPageSize(reader, 149).toSize(), QSize(169, 20));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPdfJoin)
