@@ -14,9 +14,9 @@
 
 namespace {
 
-template <typename Thumbnail>
+template <typename TakeThumbnail>
 void AddAccepted(PageList& pages, const PageView& view, const QByteArray& path,
-                 const Thumbnail& thumbnail)
+                 const TakeThumbnail& thumbnail)
 {
     if (!IsAcceptedName(path)) {
         ShowError(QStringLiteral("Invalid file type"));
