@@ -4,6 +4,7 @@
 #include "ThumbnailBatch.h"
 #include "Unit1_en.h"
 #include "Thumbnail.h"
+#include "ThumbnailFit.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -22,16 +23,10 @@ QImage FullSizeThumbnail(const QByteArray& path)
     WandPtr wand = NewWand();
     if (MagickReadImage(wand.get(), path.constData()) != MagickTrue)
         return {};
-    int w = static_cast<int>(MagickGetImageWidth(wand.get()));
-    int h = static_cast<int>(MagickGetImageHeight(wand.get()));
-    if (w > 200) {
-        h = h * 200 / w;
-        w = 200;
-    }
-    if (h > 150) {
-        w = w * 150 / h;
-        h = 150;
-    }
+    const QSize fit = FitThumbnail(static_cast<qint64>(MagickGetImageWidth(wand.get())),
+                                   static_cast<qint64>(MagickGetImageHeight(wand.get())));
+    const int w = fit.width();
+    const int h = fit.height();
     MagickResizeImage(wand.get(), static_cast<size_t>(w), static_cast<size_t>(h), LanczosFilter, 1.0);
     QImage image(w, h, QImage::Format_RGB888);
     for (int y = 0; y < h; ++y)
