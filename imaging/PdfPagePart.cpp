@@ -4,6 +4,7 @@
 #include "MagickHandles.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
+#include "TurnUpright.h"
 
 #include <cstdint>
 
@@ -24,19 +25,6 @@ std::uint64_t PixelBytesOf(const QByteArray& source)
     return bytes;
 }
 
-// The thumbnails show the pictures upright, so must the pages.
-void TurnUpright(MagickWand* wand, QStringList& reports)
-{
-    const size_t count = MagickGetNumberImages(wand);
-    for (size_t i = 0; i < count; ++i) {
-        MagickSetIteratorIndex(wand, static_cast<ssize_t>(i));
-        if (MagickAutoOrientImage(wand) == MagickFalse) {
-            reports.append(ImagingErrorText(wand));
-            MagickClearException(wand);
-        }
-    }
-}
-
 } // namespace
 
 PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget)
@@ -46,7 +34,7 @@ PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, P
     if (MagickReadImage(wand.get(), source.constData()) != MagickTrue)
         return {PdfPagePart::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}};
     PdfPagePart written{PdfPagePart::Outcome::Written, {}};
-    TurnUpright(wand.get(), written.reports);
+    written.reports = TurnUpright(wand.get());
     if (MagickWriteImages(wand.get(), part.constData(), MagickTrue) != MagickTrue) {
         written.outcome = PdfPagePart::Outcome::NotWritten;
         written.reports.append(ImagingErrorText(wand.get()));

@@ -2,28 +2,19 @@
 
 #include "ErrorBox.h"
 #include "ReadErrorText.h"
+#include "TurnUpright.h"
 
 namespace {
-
-// Pictures from `first` on were just read; the thumbnails show them upright, so must
-// the pages.
-void TurnUpright(MagickWand* wand, size_t first)
-{
-    const size_t count = MagickGetNumberImages(wand);
-    for (size_t i = first; i < count; ++i) {
-        MagickSetIteratorIndex(wand, static_cast<ssize_t>(i));
-        if (MagickAutoOrientImage(wand) == MagickFalse)
-            ShowImagingError(wand);
-    }
-}
 
 void AppendPictures(MagickWand* wand, const QByteArray& path)
 {
     const size_t before = MagickGetNumberImages(wand);
-    if (MagickReadImage(wand, path.constData()) == MagickFalse)
+    if (MagickReadImage(wand, path.constData()) == MagickFalse) {
         ShowError(ReadErrorText(wand, path));
-    else
-        TurnUpright(wand, before);
+    } else {
+        for (const QString& report : TurnUpright(wand, before))
+            ShowError(report);
+    }
     // Each report shows its own failure, never one left over from an earlier file.
     MagickClearException(wand);
     // The next file's pictures go after everything read so far.

@@ -2,6 +2,7 @@
 #include "ui_Unit1_en.h"
 
 #include "Anchors.h"
+#include "CentreOnScreen.h"
 #include "ArrangeTiles.h"
 #include "FooterLinks.h"
 #include "DropThumbnails.h"
@@ -16,8 +17,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QScreen>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 TForm1* Form1 = nullptr;
@@ -51,8 +50,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->LabelDrag->show();
 
     view_ = PageView{ui->ScrollBox1, ui->LabelDrag, ui->Button1, this};
-    SetUpAnchors();
     SetUpFooter();
+    SetUpAnchors();
     ConnectButtons();
     SetUpSaveDialog();
     new platform::WheelHook(this, [this](QWheelEvent* event) { FormMouseWheel(event); });
@@ -137,11 +136,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::CentreOnScreen(this, nullptr);
 }
 
 void TForm1::UpClick(QObject* sender)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+#include <wand/MagickWand.h>
+
+#include <cstddef>
+
+// Turns the wand's pictures from index `first` on upright, as their orientation tags
+// say, so pages stand as the thumbnails show them. A picture that cannot be turned
+// stays as stored; the library's text for it is returned, its exception cleared, so
+// each text tells its own failure. Shows nothing: safe on worker threads.
+QStringList TurnUpright(MagickWand* wand, std::size_t first = 0);
