@@ -14,8 +14,15 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& 
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
-              [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); })
+              [this](int slot) { return MakePart(slot); })
 {
+}
+
+PdfPagePart PageByPageExport::MakePart(int slot)
+{
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(sources[slot], budget))
+        return {PdfPagePart::Outcome::Written, {}, std::move(picture)};
+    return WritePdfPagePart(sources[slot], PartPath(slot), budget);
 }
 
 QByteArray PageByPageExport::PartPath(int slot) const
@@ -36,7 +43,7 @@ int PageByPageExport::WrittenCount()
 
 bool PageByPageExport::JoinInto(const QByteArray& target, QString& failure)
 {
-    QList<QByteArray> written;
+    QList<PdfJoinPart> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
         const PdfPagePart& part = WaitForSlot(slot);
         if (part.outcome == PdfPagePart::Outcome::NotWritten) {
@@ -44,7 +51,7 @@ bool PageByPageExport::JoinInto(const QByteArray& target, QString& failure)
             return false;
         }
         if (part.outcome == PdfPagePart::Outcome::Written)
-            written.append(PartPath(slot));
+            written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
     }
     return JoinPdfFiles(written, target, failure);
 }

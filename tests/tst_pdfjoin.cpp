@@ -4,6 +4,7 @@
 #include "MagickHandles.h"
 #include "PdfJoin.h"
 #include "BatchFixtures.h"
+#include "Pictures.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -22,6 +23,7 @@ private slots:
     void joinsPartsInTheOrderGiven_data();
     void joinsPartsInTheOrderGiven();
     void copiesImageStreamsUnchanged();
+    void theDocumentHasTheHighestVersionOfItsParts();
     void reportsAPartThatIsNoPdf();
     void joinsMorePartsThanFilesMayBeOpenAtOnce();
 
@@ -90,7 +92,7 @@ void TestPdfJoin::joinsPartsInTheOrderGiven()
     }
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("joined.pdf")));
     QString failure;
-    QVERIFY2(JoinPdfFiles(paths, target, failure), qPrintable(failure));
+    QVERIFY2(JoinPdfFiles(QList<PdfJoinPart>(paths.begin(), paths.end()), target, failure), qPrintable(failure));
 
     const QString reader = QFile::decodeName(target);
     QCOMPARE(PdfPageCount(reader), expected.size());
@@ -125,6 +127,24 @@ void TestPdfJoin::copiesImageStreamsUnchanged()
     QCOMPARE(RawImages(target), expected);
 }
 
+void TestPdfJoin::theDocumentHasTheHighestVersionOfItsParts()
+{
+    // A picture with transparency gets a soft mask, which needs PDF 1.4; a reader may
+    // refuse what a document of an older version says it does not hold.
+    const QByteArray plain = MakePart(QStringLiteral("plain13.pdf"), {kRed});
+    const QByteArray masked = QFile::encodeName(dir.filePath(QStringLiteral("masked.pdf")));
+    QVERIFY(WriteCanvas(QFile::decodeName(masked), 40, 30, "rgba(0,0,255,0.5)"));
+    QPDF maskedPart;
+    maskedPart.processFile(masked.constData());
+    QCOMPARE(maskedPart.getPDFVersion(), std::string("1.4"));
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("versions.pdf")));
+    QString failure;
+    QVERIFY2(JoinPdfFiles({plain, masked, plain}, target, failure), qPrintable(failure));
+    QPDF joined;
+    joined.processFile(target.constData());
+    QCOMPARE(joined.getPDFVersion(), std::string("1.4"));
+}
+
 void TestPdfJoin::reportsAPartThatIsNoPdf()
 {
     const QByteArray good = MakePart(QStringLiteral("good.pdf"), {kRed});
@@ -156,7 +176,7 @@ void TestPdfJoin::joinsMorePartsThanFilesMayBeOpenAtOnce()
     QVERIFY(setrlimit(RLIMIT_NOFILE, &lowered) == 0);
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("many.pdf")));
     QString failure;
-    const bool joined = JoinPdfFiles(parts, target, failure);
+    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), target, failure);
     setrlimit(RLIMIT_NOFILE, &saved);
     QVERIFY2(joined, qPrintable(failure));
     const QString reader = QFile::decodeName(target);
