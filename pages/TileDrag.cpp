@@ -78,8 +78,11 @@ bool TileDrag::DuringDrag(QObject* watched, QEvent* event)
 {
     // The window passes each mouse and key event on to a control; it is taken there, so
     // the window's own bookkeeping of the press stays whole.
-    if (!watched->isWidgetType())
-        return event->type() == QEvent::ApplicationDeactivate && (Cancel(), false);
+    if (!watched->isWidgetType()) {
+        if (event->type() == QEvent::ApplicationDeactivate)
+            Cancel();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseMove:
         // A release that went elsewhere leaves a move without the button: the drag ends.
@@ -192,7 +195,10 @@ void TileDrag::ShowMark(int slot)
     // In the gap before the tile when the page comes from behind it, after it otherwise.
     const QRect tile = pages_[slot].PanelTile->geometry();
     const int x = slot < dragged->Index ? tile.left() - kMarkWidth : tile.right() + 2;
-    mark_->setGeometry(x, tile.top(), kMarkWidth, tile.height());
+    const QRect place(x, tile.top(), kMarkWidth, tile.height());
+    if (mark_->isVisible() && mark_->geometry() == place)
+        return; // the autoscroll's ticks come by often
+    mark_->setGeometry(place);
     mark_->raise();
     mark_->show();
 }
