@@ -1,6 +1,7 @@
 #include "PageByPageExport.h"
 
 #include "PdfJoin.h"
+#include "ReadErrorText.h"
 
 #include <QFile>
 #include <QThread>
@@ -14,7 +15,12 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& 
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
-              [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); })
+              [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); },
+              [this](int slot, const std::string& what) {
+                  // Whatever it was, this slot's pages are not known to be whole.
+                  return PdfPagePart{PdfPagePart::Outcome::NotWritten,
+                                     {UnexpectedFailureText(sources[slot], what)}};
+              })
 {
 }
 
