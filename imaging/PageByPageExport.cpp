@@ -40,7 +40,7 @@ int PageByPageExport::WrittenCount()
     return written;
 }
 
-bool PageByPageExport::JoinInto(const QByteArray& target, QString& failure)
+bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
 {
     QList<QByteArray> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
@@ -52,5 +52,5 @@ bool PageByPageExport::JoinInto(const QByteArray& target, QString& failure)
         if (part.outcome == PdfPagePart::Outcome::Written)
             written.append(PartPath(slot));
     }
-    return JoinPdfFiles(written, target, failure);
+    return JoinPdfFiles(written, out, failure);
 }
