@@ -59,6 +59,10 @@ QLabel* NewNumber(QWidget* panel, int index)
     font.setFamily(QStringLiteral("Tahoma"));
     font.setPointSize(12);
     label->setFont(font);
+    // Black, as the tile is white whatever the desktop's style.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
     label->adjustSize();
     label->move(6, 5);
     return label;
