@@ -2,28 +2,38 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 // Runs `work` for every slot from 0 to count - 1 on a few threads of its own, the slots
 // taken in rising order, and hands the results back in slot order to whoever waits for
-// them, usually the user-interface thread. Destroying it stops the threads taking new
-// slots and waits for the running ones.
+// them. Destroying it stops the threads taking new slots and waits for the running
+// ones.
+//
+// An exception that leaves `work` would end the whole program from a worker thread;
+// it ends only its slot instead, whose result is then `failed(slot, what)`, with the
+// exception's text (empty for one not derived from std::exception).
 template <typename Result>
 class InOrderWorkers {
 public:
-    InOrderWorkers(int count, int threads, std::function<Result(int)> work)
-        : count(count), work(std::move(work)), results(static_cast<size_t>(count))
+    using Work = std::function<Result(int slot)>;
+    using Failed = std::function<Result(int slot, const std::string& what)>;
+
+    InOrderWorkers(int count, int threads, Work work, Failed failed)
+        : count(count), work(std::move(work)), failed(std::move(failed)),
+          results(static_cast<size_t>(count))
     {
         for (int i = 0; i < threads && i < count; ++i)
             workers.emplace_back([this] { Run(); });
     }
     ~InOrderWorkers()
     {
-        stopping = true;
+        Stop();
         workers.clear();
     }
     InOrderWorkers(const InOrderWorkers&) = delete;
@@ -31,19 +41,34 @@ public:
 
     int Count() const { return count; }
 
-    // Blocks until the slot's work is done, then gives its result.
-    const Result& Wait(int slot)
+    // Blocks until the slot's work is done, then gives its result. Not after Stop.
+    const Result& Wait(int slot) { return *WaitUnlessStopped(slot); }
+
+    // No slot starts from now on; those running go on to their end.
+    void Stop()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        done.notify_all();
+    }
+
+    // Blocks until the slot's work is done, then gives its result; once stopped, gives
+    // nothing for a slot that is not done by then, so that no one waits for ever.
+    const Result* WaitUnlessStopped(int slot)
     {
         std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return results[static_cast<size_t>(slot)].has_value(); });
-        return *results[static_cast<size_t>(slot)];
+        const std::optional<Result>& result = results[static_cast<size_t>(slot)];
+        done.wait(lock, [&] { return result.has_value() || stopping; });
+        return result ? &*result : nullptr;
     }
 
 private:
     void Run()
     {
         for (int slot = next++; slot < count && !stopping; slot = next++) {
-            Result result = work(slot);
+            Result result = Attempt(slot);
             {
                 std::lock_guard lock(mutex);
                 results[static_cast<size_t>(slot)] = std::move(result);
@@ -52,8 +77,20 @@ private:
         }
     }
 
+    Result Attempt(int slot)
+    {
+        try {
+            return work(slot);
+        } catch (const std::exception& error) {
+            return failed(slot, error.what());
+        } catch (...) {
+            return failed(slot, std::string());
+        }
+    }
+
     const int count;
-    const std::function<Result(int)> work;
+    const Work work;
+    const Failed failed;
     std::atomic<int> next{0};
     std::atomic<bool> stopping{false};
     std::mutex mutex;

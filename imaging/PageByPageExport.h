@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 // A PDF export done page by page, on as many threads as there are cores. Each slot goes
 // one of two ways: a picture that a PDF reader shows as it is (a JPEG photo) becomes a
 // page around the file's own data, read only when the document is written; any other
@@ -30,12 +32,17 @@ public:
     int SlotCount() const { return static_cast<int>(sources.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
     const PdfPagePart& WaitForSlot(int slot) { return workers.Wait(slot); }
+    // Starts no more slots; those being encoded go on to their end, but no one waits
+    // for them. Safe from any thread.
+    void Cancel() { workers.Stop(); }
+    // WaitForSlot, giving nothing once cancelled for a slot that is not done by then.
+    const PdfPagePart* WaitForSlotUnlessCancelled(int slot) { return workers.WaitUnlessStopped(slot); }
     // The number of slots whose pages were written; waits for every slot.
     int WrittenCount();
-    // Writes the pages of every written slot, in slot order, as one document at
-    // `target`; waits for any slot not yet done. Fails, with the reason in `failure`,
+    // Writes the pages of every written slot, in slot order, as one document into
+    // `out`; waits for any slot not yet done. Fails, with the reason in `failure`,
     // when a slot's pages could not be written or the document could not be joined.
-    bool JoinInto(const QByteArray& target, QString& failure);
+    bool JoinInto(std::FILE* out, QString& failure);
 
 private:
     PdfPagePart MakePart(int slot);

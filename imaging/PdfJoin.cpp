@@ -46,9 +46,11 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
         pages.addPage(page, false);
 }
 
-void WriteUnchanged(QPDF& document, const QByteArray& target, const PDFVersion& version)
+void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version)
 {
-    QPDFWriter writer(document, target.constData());
+    QPDFWriter writer(document);
+    // The stream stays the caller's, who checks and closes it.
+    writer.setOutputFile("the joined document", out, false);
     writer.setMinimumPDFVersion(version);
     // Streams go out exactly as they came in: no image is decoded or compressed again.
     writer.setStreamDataMode(qpdf_s_preserve);
@@ -57,7 +59,7 @@ void WriteUnchanged(QPDF& document, const QByteArray& target, const PDFVersion& 
 
 } // namespace
 
-bool JoinPdfFiles(const QList<PdfJoinPart>& parts, const QByteArray& target, QString& failure)
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure)
 {
     try {
         Joined joined;
@@ -65,7 +67,7 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, const QByteArray& target, QSt
         joined.version = joined.document.getVersionAsPDFVersion();
         for (const PdfJoinPart& part : parts)
             AddPart(joined, part);
-        WriteUnchanged(joined.document, target, joined.version);
+        WriteUnchanged(joined.document, out, joined.version);
         return true;
     } catch (const std::exception& error) {
         failure = QString::fromLocal8Bit(error.what());

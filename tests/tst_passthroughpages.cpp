@@ -2,6 +2,7 @@
 // looks as the imaging library's page of the same file looks; everything else goes
 // through the library as before.
 #include "BatchFixtures.h"
+#include "ErrorBox.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "ModalBoxes.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 // How a test photo is written.
 struct JpegOptions {
@@ -102,7 +105,9 @@ QStringList OneWandSave(const QList<QByteArray>& sources, const QByteArray& targ
     QStringList texts;
     for (const SeenBox& box : AnswerBoxesDuring([&] {
              const WandPtr pages = ReadPages(sources);
-             WritePages(pages.get(), target);
+             QString failure;
+             if (!SavePages(pages.get(), target, failure))
+                 ShowError(failure);
          }))
         texts << box.text;
     return texts;
@@ -367,8 +372,8 @@ void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave()
     QVERIFY(run.WaitForSlot(0).passThrough.has_value());
     QVERIFY(WritePhotoLike(photo, {120, 90}, 4));
     QString failure;
-    const QByteArray target = PathOf(QStringLiteral("changing.pdf"));
-    QVERIFY(!run.JoinInto(target, failure));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+    QVERIFY(!run.JoinInto(out.get(), failure));
     QVERIFY2(failure.contains(QFile::decodeName(photo)), qPrintable(failure));
 }
 

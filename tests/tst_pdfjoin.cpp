@@ -10,6 +10,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <cstdio>
+
 #include <sys/resource.h>
 
 #include <QDir>
@@ -56,6 +58,18 @@ QList<QByteArray> RawImages(const QByteArray& path)
     return images;
 }
 
+// The join into a plain file, as a test may write it.
+bool Join(const QList<QByteArray>& parts, const QByteArray& target, QString& failure)
+{
+    std::FILE* out = std::fopen(target.constData(), "wb");
+    if (!out) {
+        failure = QStringLiteral("cannot open the test's own file");
+        return false;
+    }
+    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), out, failure);
+    return std::fclose(out) == 0 && joined;
+}
+
 } // namespace
 
 QByteArray TestPdfJoin::MakePart(const QString& name, const QList<FixturePicture>& pictures)
@@ -92,7 +106,7 @@ void TestPdfJoin::joinsPartsInTheOrderGiven()
     }
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("joined.pdf")));
     QString failure;
-    QVERIFY2(JoinPdfFiles(QList<PdfJoinPart>(paths.begin(), paths.end()), target, failure), qPrintable(failure));
+    QVERIFY2(Join(paths, target, failure), qPrintable(failure));
 
     const QString reader = QFile::decodeName(target);
     QCOMPARE(PdfPageCount(reader), expected.size());
@@ -120,7 +134,7 @@ void TestPdfJoin::copiesImageStreamsUnchanged()
     const QByteArray plainPart = MakePart(QStringLiteral("plain.pdf"), {kRed, kBlue});
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("both.pdf")));
     QString failure;
-    QVERIFY2(JoinPdfFiles({plainPart, photoPart}, target, failure), qPrintable(failure));
+    QVERIFY2(Join({plainPart, photoPart}, target, failure), qPrintable(failure));
 
     QList<QByteArray> expected = RawImages(plainPart) + RawImages(photoPart);
     QCOMPARE(expected.size(), 3);
@@ -139,7 +153,7 @@ void TestPdfJoin::theDocumentHasTheHighestVersionOfItsParts()
     QCOMPARE(maskedPart.getPDFVersion(), std::string("1.4"));
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("versions.pdf")));
     QString failure;
-    QVERIFY2(JoinPdfFiles({plain, masked, plain}, target, failure), qPrintable(failure));
+    QVERIFY2(Join({plain, masked, plain}, target, failure), qPrintable(failure));
     QPDF joined;
     joined.processFile(target.constData());
     QCOMPARE(joined.getPDFVersion(), std::string("1.4"));
@@ -154,7 +168,7 @@ void TestPdfJoin::reportsAPartThatIsNoPdf()
     file.write("this is not a document");
     file.close();
     QString failure;
-    QVERIFY(!JoinPdfFiles({good, bad}, QFile::encodeName(dir.filePath(QStringLiteral("out.pdf"))),
+    QVERIFY(!Join({good, bad}, QFile::encodeName(dir.filePath(QStringLiteral("out.pdf"))),
                           failure));
     QVERIFY(!failure.isEmpty());
 }
@@ -176,7 +190,7 @@ void TestPdfJoin::joinsMorePartsThanFilesMayBeOpenAtOnce()
     QVERIFY(setrlimit(RLIMIT_NOFILE, &lowered) == 0);
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("many.pdf")));
     QString failure;
-    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), target, failure);
+    const bool joined = Join(parts, target, failure);
     setrlimit(RLIMIT_NOFILE, &saved);
     QVERIFY2(joined, qPrintable(failure));
     const QString reader = QFile::decodeName(target);
