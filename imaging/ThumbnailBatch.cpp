@@ -7,8 +7,9 @@
 ThumbnailBatch::ThumbnailBatch(QList<QByteArray> pathList)
     : paths(std::move(pathList)),
       budget(PixelBudget::LibraryMemoryLimit()),
+      pixelRatio(ThumbnailPixelRatio()),
       settings(std::min(QThread::idealThreadCount(), Count())),
       workers(Count(), QThread::idealThreadCount(),
-              [this](int index) { return DecodeThumbnail(paths[index], &budget); })
+              [this](int index) { return DecodeThumbnail(paths[index], &budget, pixelRatio); })
 {
 }
