@@ -10,8 +10,8 @@
 
 // Runs `work` for every slot from 0 to count - 1 on a few threads of its own, the slots
 // taken in rising order, and hands the results back in slot order to whoever waits for
-// them, usually the user-interface thread. Destroying it stops the threads taking new
-// slots and waits for the running ones.
+// them. Destroying it stops the threads taking new slots and waits for the running
+// ones.
 template <typename Result>
 class InOrderWorkers {
 public:
@@ -23,7 +23,7 @@ public:
     }
     ~InOrderWorkers()
     {
-        stopping = true;
+        Stop();
         workers.clear();
     }
     InOrderWorkers(const InOrderWorkers&) = delete;
@@ -31,12 +31,27 @@ public:
 
     int Count() const { return count; }
 
-    // Blocks until the slot's work is done, then gives its result.
-    const Result& Wait(int slot)
+    // Blocks until the slot's work is done, then gives its result. Not after Stop.
+    const Result& Wait(int slot) { return *WaitUnlessStopped(slot); }
+
+    // No slot starts from now on; those running go on to their end.
+    void Stop()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        done.notify_all();
+    }
+
+    // Blocks until the slot's work is done, then gives its result; once stopped, gives
+    // nothing for a slot that is not done by then, so that no one waits for ever.
+    const Result* WaitUnlessStopped(int slot)
     {
         std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return results[static_cast<size_t>(slot)].has_value(); });
-        return *results[static_cast<size_t>(slot)];
+        const std::optional<Result>& result = results[static_cast<size_t>(slot)];
+        done.wait(lock, [&] { return result.has_value() || stopping; });
+        return result ? &*result : nullptr;
     }
 
 private:

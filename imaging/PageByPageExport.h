@@ -28,6 +28,11 @@ public:
     int SlotCount() const { return static_cast<int>(sources.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
     const PdfPagePart& WaitForSlot(int slot) { return workers.Wait(slot); }
+    // Starts no more slots; those being encoded go on to their end, but no one waits
+    // for them. Safe from any thread.
+    void Cancel() { workers.Stop(); }
+    // WaitForSlot, giving nothing once cancelled for a slot that is not done by then.
+    const PdfPagePart* WaitForSlotUnlessCancelled(int slot) { return workers.WaitUnlessStopped(slot); }
     // The number of slots whose pages were written; waits for every slot.
     int WrittenCount();
     // Writes the pages of every written slot, in slot order, as one document at

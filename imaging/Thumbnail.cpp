@@ -1,9 +1,9 @@
 #include "Thumbnail.h"
 
 #include "ErrorBox.h"
-#include "FirstPictureName.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
+#include "PictureFile.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
 #include "ThumbnailFit.h"
@@ -45,10 +45,10 @@ QSize SizeOf(MagickWand* wand)
     return {static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand))};
 }
 
-std::optional<Cover> PingCover(const QByteArray& name)
+std::optional<Cover> PingCover(const PictureFile& picture)
 {
     const WandPtr wand = NewWand();
-    if (MagickPingImage(wand.get(), name.constData()) == MagickFalse)
+    if (!picture.Ping(wand.get(), PictureFile::Pictures::First))
         return std::nullopt;
     std::uint64_t laterBytes = 0;
     for (MagickSetLastIterator(wand.get()); MagickGetIteratorIndex(wand.get()) > 0;
@@ -125,14 +125,14 @@ void Fit(MagickWand* wand, const std::optional<Cover>& cover, double pixelRatio,
 DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, double pixelRatio)
 {
     DecodedThumbnail thumbnail;
-    const QByteArray name = FirstPictureName(path);
+    const PictureFile picture(path);
     const WandPtr wand = NewWand();
     // A file whose header cannot be read alone is read in full, so that any failure is
     // the one the full read gives.
-    const std::optional<Cover> cover = PingCover(name);
+    const std::optional<Cover> cover = PingCover(picture);
     const std::optional<PixelReservation> reservation =
         cover ? PrepareRead(wand.get(), *cover, pixelRatio, budget) : std::nullopt;
-    if (MagickReadImage(wand.get(), name.constData()) == MagickFalse) {
+    if (!picture.Read(wand.get(), PictureFile::Pictures::First)) {
         thumbnail.ErrorText = ReadErrorText(wand.get(), path);
         return thumbnail;
     }

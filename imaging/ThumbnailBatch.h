@@ -19,6 +19,10 @@ public:
     int Count() const { return static_cast<int>(paths.size()); }
     // Blocks until the thumbnail of paths[index] is decoded.
     const DecodedThumbnail& Wait(int index) { return workers.Wait(index); }
+    // Starts no more decoding; what is being decoded goes on to its end. Any thread.
+    void Stop() { workers.Stop(); }
+    // Wait, giving nothing once stopped for a thumbnail not decoded by then.
+    const DecodedThumbnail* WaitUnlessStopped(int index) { return workers.WaitUnlessStopped(index); }
 
 private:
     const QList<QByteArray> paths;

@@ -1,6 +1,7 @@
 #include "WandPages.h"
 
 #include "ErrorBox.h"
+#include "PictureFile.h"
 #include "ReadErrorText.h"
 #include "TurnUpright.h"
 
@@ -9,7 +10,7 @@ namespace {
 void AppendPictures(MagickWand* wand, const QByteArray& path)
 {
     const size_t before = MagickGetNumberImages(wand);
-    if (MagickReadImage(wand, path.constData()) == MagickFalse) {
+    if (!PictureFile(path).Read(wand)) {
         ShowError(ReadErrorText(wand, path));
     } else {
         for (const QString& report : TurnUpright(wand, before))

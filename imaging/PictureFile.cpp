@@ -1,0 +1,32 @@
+#include "PictureFile.h"
+
+#include "EmfRendering.h"
+#include "FirstPictureName.h"
+
+PictureFile::PictureFile(QByteArray path)
+    : path(std::move(path)),
+      emf(IsEmf(this->path)),
+      rendered(emf ? RenderEmf(this->path).value_or(QByteArray()) : QByteArray())
+{
+}
+
+bool PictureFile::Ping(MagickWand* wand, Pictures pictures) const
+{
+    if (emf)
+        return !rendered.isEmpty()
+            && MagickPingImageBlob(wand, rendered.constData(), static_cast<size_t>(rendered.size())) == MagickTrue;
+    return MagickPingImage(wand, LibraryPath(pictures).constData()) == MagickTrue;
+}
+
+bool PictureFile::Read(MagickWand* wand, Pictures pictures) const
+{
+    if (emf)
+        return !rendered.isEmpty()
+            && MagickReadImageBlob(wand, rendered.constData(), static_cast<size_t>(rendered.size())) == MagickTrue;
+    return MagickReadImage(wand, LibraryPath(pictures).constData()) == MagickTrue;
+}
+
+QByteArray PictureFile::LibraryPath(Pictures pictures) const
+{
+    return pictures == Pictures::First ? FirstPictureName(path) : path;
+}
