@@ -26,6 +26,11 @@ bool PictureFile::Read(MagickWand* wand, Pictures pictures) const
     return MagickReadImage(wand, LibraryPath(pictures).constData()) == MagickTrue;
 }
 
+bool PictureFile::ReadsFirstAlone() const
+{
+    return emf || LibraryPath(Pictures::First) != path;
+}
+
 QByteArray PictureFile::LibraryPath(Pictures pictures) const
 {
     return pictures == Pictures::First ? FirstPictureName(path) : path;

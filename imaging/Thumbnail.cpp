@@ -36,7 +36,7 @@ struct Cover {
     QSize stored;              // as the file stores it
     bool turned;               // its orientation tag turns it by a quarter
     bool jpeg;
-    std::uint64_t laterBytes;  // pictures after it that the read takes too
+    std::uint64_t laterBytes;  // the pictures after it
     QSize Upright() const { return turned ? stored.transposed() : stored; }
 };
 
@@ -48,7 +48,8 @@ QSize SizeOf(MagickWand* wand)
 std::optional<Cover> PingCover(const PictureFile& picture)
 {
     const WandPtr wand = NewWand();
-    if (!picture.Ping(wand.get(), PictureFile::Pictures::First))
+    // All pictures: the library's PNM reader loses memory when it pings only the first.
+    if (!picture.Ping(wand.get()))
         return std::nullopt;
     std::uint64_t laterBytes = 0;
     for (MagickSetLastIterator(wand.get()); MagickGetIteratorIndex(wand.get()) > 0;
@@ -69,8 +70,8 @@ QSize PixelSize(QSize fitted, double pixelRatio)
 // Gives the JPEG decoder a size hint where it reduces the picture: twice the pixels
 // wanted, so the Lanczos filter still has detail to work with. Other decoders do not
 // look at it. Reserves in the budget the pixels the read will decode.
-std::optional<PixelReservation> PrepareRead(MagickWand* wand, const Cover& cover, double pixelRatio,
-                                            PixelBudget* budget)
+std::optional<PixelReservation> PrepareRead(MagickWand* wand, const PictureFile& picture, const Cover& cover,
+                                            double pixelRatio, PixelBudget* budget)
 {
     const QSize upright = PixelSize(FitThumbnail(cover.Upright().width(), cover.Upright().height()), pixelRatio);
     const QSize wanted = cover.turned ? 2 * upright.transposed() : 2 * upright;
@@ -85,7 +86,7 @@ std::optional<PixelReservation> PrepareRead(MagickWand* wand, const Cover& cover
     return std::make_optional<PixelReservation>(
         *budget, PixelBudget::PixelBytes(static_cast<std::uint64_t>(decoded.width()),
                                          static_cast<std::uint64_t>(decoded.height()))
-                     + cover.laterBytes);
+                     + (picture.ReadsFirstAlone() ? 0 : cover.laterBytes));
 }
 
 // The page shows what is transparent on white paper; so does the tile.
@@ -131,7 +132,7 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
     // the one the full read gives.
     const std::optional<Cover> cover = PingCover(picture);
     const std::optional<PixelReservation> reservation =
-        cover ? PrepareRead(wand.get(), *cover, pixelRatio, budget) : std::nullopt;
+        cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
     if (!picture.Read(wand.get(), PictureFile::Pictures::First)) {
         thumbnail.ErrorText = ReadErrorText(wand.get(), path);
         return thumbnail;
