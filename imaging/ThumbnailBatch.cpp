@@ -1,5 +1,7 @@
 #include "ThumbnailBatch.h"
 
+#include "ReadErrorText.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -10,6 +12,11 @@ ThumbnailBatch::ThumbnailBatch(QList<QByteArray> pathList)
       pixelRatio(ThumbnailPixelRatio()),
       settings(std::min(QThread::idealThreadCount(), Count())),
       workers(Count(), QThread::idealThreadCount(),
-              [this](int index) { return DecodeThumbnail(paths[index], &budget, pixelRatio); })
+              [this](int index) { return DecodeThumbnail(paths[index], &budget, pixelRatio); },
+              [this](int index, const std::string& what) {
+                  DecodedThumbnail failed;
+                  failed.ErrorText = UnexpectedFailureText(paths[index], what);
+                  return failed;
+              })
 {
 }
