@@ -2,8 +2,8 @@
 
 #include "ErrorBox.h"
 #include "PageByPageExport.h"
-#include "WandPages.h"
-#include "WriteThenRename.h"
+#include "PdfExport.h"
+#include "SafeFileWrite.h"
 
 bool NamesPdf(const QByteArray& target)
 {
@@ -28,15 +28,6 @@ bool ReportInSlotOrder(PageByPageExport& run)
     return true;
 }
 
-bool JoinPages(PageByPageExport& run, const QByteArray& temporaryPath)
-{
-    QString failure;
-    if (run.JoinInto(temporaryPath, failure))
-        return true;
-    ShowError(failure);
-    return false;
-}
-
 } // namespace
 
 void SavePdfPageByPage(const QList<QByteArray>& paths, const QByteArray& target)
@@ -45,12 +36,10 @@ void SavePdfPageByPage(const QList<QByteArray>& paths, const QByteArray& target)
     if (!ReportInSlotOrder(run))
         return;
     if (run.WrittenCount() == 0) {
-        // No page at all: the library's own answer to a document without pictures.
-        WriteThenRename(target, [](const QByteArray& temporaryPath) {
-            const WandPtr none = NewWand();
-            return WritePages(none.get(), temporaryPath);
-        });
+        ShowError(NoPicturesToSaveText());
         return;
     }
-    WriteThenRename(target, [&run](const QByteArray& temporaryPath) { return JoinPages(run, temporaryPath); });
+    QString failure;
+    if (!WriteFileSafely(target, [&run](std::FILE* out, QString& own) { return run.JoinInto(out, own); }, failure))
+        ShowError(failure);
 }

@@ -142,7 +142,8 @@ void TestEmfPictures::eachKindShowsItsDrawing()
     const QString document = Path(QStringLiteral("one-wand.pdf"));
     QList<SeenBox> boxes = AnswerBoxesDuring([&] {
         const WandPtr wand = ReadPages({path});
-        QVERIFY(WritePages(wand.get(), Encoded(document)));
+        QString failure;
+        QVERIFY2(SavePages(wand.get(), Encoded(document), failure), qPrintable(failure));
     });
     QCOMPARE(boxes.size(), 0);
     const std::optional<QList<PdfPage>> pages = ReadPdf(document);
