@@ -15,13 +15,21 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& 
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
-              [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); },
+              [this](int slot) { return MakePart(slot); },
               [this](int slot, const std::string& what) {
                   // Whatever it was, this slot's pages are not known to be whole.
                   return PdfPagePart{PdfPagePart::Outcome::NotWritten,
-                                     {UnexpectedFailureText(sources[slot], what)}};
+                                     {UnexpectedFailureText(sources[slot], what)},
+                                     std::nullopt};
               })
 {
+}
+
+PdfPagePart PageByPageExport::MakePart(int slot)
+{
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(sources[slot], budget))
+        return {PdfPagePart::Outcome::Written, {}, std::move(picture)};
+    return WritePdfPagePart(sources[slot], PartPath(slot), budget);
 }
 
 QByteArray PageByPageExport::PartPath(int slot) const
@@ -42,7 +50,7 @@ int PageByPageExport::WrittenCount()
 
 bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
 {
-    QList<QByteArray> written;
+    QList<PdfJoinPart> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
         const PdfPagePart& part = WaitForSlot(slot);
         if (part.outcome == PdfPagePart::Outcome::NotWritten) {
@@ -50,7 +58,7 @@ bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
             return false;
         }
         if (part.outcome == PdfPagePart::Outcome::Written)
-            written.append(PartPath(slot));
+            written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
     }
     return JoinPdfFiles(written, out, failure);
 }
