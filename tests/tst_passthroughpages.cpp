@@ -212,8 +212,9 @@ QByteArray TestPassThroughPages::WritePng(const QString& name, const PngOptions&
         return {};
     if (options.colourType[0] == '0')
         MagickTransformImageColorspace(wand.get(), GRAYColorspace);
+    // The library packs a palette of up to 3 colours (not 4) into 2 bits.
     if (options.colourType[0] == '3')
-        MagickQuantizeImage(wand.get(), 4, sRGBColorspace, 0, MagickFalse, MagickFalse);
+        MagickQuantizeImage(wand.get(), options.bitDepth[0] == '2' ? 3 : 4, sRGBColorspace, 0, MagickFalse, MagickFalse);
     if (options.translucent)
         MagickSetImageOpacity(wand.get(), 0.5);
     if (options.resolution > 0) {
@@ -366,8 +367,10 @@ void TestPassThroughPages::screenshotsLookAsTheLibrarysPage_data()
     QTest::newRow("gray, 8 bits") << PngOptions{"0", "8"} << 3;
     QTest::newRow("gray, 16 bits") << PngOptions{"0", "16"} << 5;
     QTest::newRow("gray, 1 bit") << PngOptions{"0", "1"} << 3;
+    QTest::newRow("gray, 2 bits") << PngOptions{"0", "2"} << 3;
+    QTest::newRow("gray, 4 bits") << PngOptions{"0", "4"} << 3;
     QTest::newRow("a palette") << PngOptions{"3", "8"} << 3;
-    QTest::newRow("a palette of 4 colours, packed") << PngOptions{"3", "2"} << 3;
+    QTest::newRow("a palette of 3 colours in 2 bits") << PngOptions{"3", "2"} << 3;
     QTest::newRow("with pHYs, 40 pixels per centimetre") << PngOptions{"2", "8", 40} << 3;
     QTest::newRow("with an iCCP profile") << PngOptions{"2", "8", 0, kSrgb} << 3;
 }
@@ -378,6 +381,9 @@ void TestPassThroughPages::screenshotsLookAsTheLibrarysPage()
     QFETCH(int, pdfMinorVersion);
     const QByteArray screenshot = WritePng(QStringLiteral("%1.png").arg(QTest::currentDataTag()), options);
     QVERIFY(!screenshot.isEmpty());
+    const QByteArray header = ReadAll(screenshot).mid(16, 13); // IHDR's data
+    QCOMPARE(int(uchar(header[8])), QByteArray(options.bitDepth).toInt());
+    QCOMPARE(int(uchar(header[9])), QByteArray(options.colourType).toInt());
     const QByteArray ours = screenshot + ".pdf";
     QCOMPARE(Save({screenshot}, ours), QStringList());
     const QByteArray library = LibraryPage(screenshot);
