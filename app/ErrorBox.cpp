@@ -15,6 +15,8 @@ QPointer<QWidget>& Owner()
     return owner;
 }
 
+thread_local ErrorsHandedOver* handedOver = nullptr;
+
 struct MagickTextDeleter {
     void operator()(char* text) const { MagickRelinquishMemory(text); }
 };
@@ -26,8 +28,28 @@ void SetErrorBoxOwner(QWidget* owner)
     Owner() = owner;
 }
 
+QWidget* ErrorBoxOwner()
+{
+    return Owner();
+}
+
+ErrorsHandedOver::ErrorsHandedOver(std::function<void(const QString& text)> report)
+    : report(std::move(report)), outer(handedOver)
+{
+    handedOver = this;
+}
+
+ErrorsHandedOver::~ErrorsHandedOver()
+{
+    handedOver = outer;
+}
+
 void ShowError(const QString& text)
 {
+    if (handedOver) {
+        handedOver->report(text);
+        return;
+    }
     platform::ShowMessageBox(Owner(), text, QStringLiteral("Error"), QMessageBox::Critical);
 }
 
