@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev
   libpoppler-qt6-dev poppler-utils
   imagemagick desktop-file-utils appstream fonts-dejavu-core fonts-liberation2 librsvg2-bin
+  inkscape pstoedit libemf-dev
 )
 
 install_missing() {

@@ -15,8 +15,6 @@ QPointer<QWidget>& Owner()
     return owner;
 }
 
-thread_local ErrorsHandedOver* handedOver = nullptr;
-
 struct MagickTextDeleter {
     void operator()(char* text) const { MagickRelinquishMemory(text); }
 };
@@ -33,23 +31,8 @@ QWidget* ErrorBoxOwner()
     return Owner();
 }
 
-ErrorsHandedOver::ErrorsHandedOver(std::function<void(const QString& text)> report)
-    : report(std::move(report)), outer(handedOver)
-{
-    handedOver = this;
-}
-
-ErrorsHandedOver::~ErrorsHandedOver()
-{
-    handedOver = outer;
-}
-
 void ShowError(const QString& text)
 {
-    if (handedOver) {
-        handedOver->report(text);
-        return;
-    }
     platform::ShowMessageBox(Owner(), text, QStringLiteral("Error"), QMessageBox::Critical);
 }
 

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,11 +14,19 @@
 // taken in rising order, and hands the results back in slot order to whoever waits for
 // them. Destroying it stops the threads taking new slots and waits for the running
 // ones.
+//
+// An exception that leaves `work` would end the whole program from a worker thread;
+// it ends only its slot instead, whose result is then `failed(slot, what)`, with the
+// exception's text (empty for one not derived from std::exception).
 template <typename Result>
 class InOrderWorkers {
 public:
-    InOrderWorkers(int count, int threads, std::function<Result(int)> work)
-        : count(count), work(std::move(work)), results(static_cast<size_t>(count))
+    using Work = std::function<Result(int slot)>;
+    using Failed = std::function<Result(int slot, const std::string& what)>;
+
+    InOrderWorkers(int count, int threads, Work work, Failed failed)
+        : count(count), work(std::move(work)), failed(std::move(failed)),
+          results(static_cast<size_t>(count))
     {
         for (int i = 0; i < threads && i < count; ++i)
             workers.emplace_back([this] { Run(); });
@@ -58,7 +68,7 @@ private:
     void Run()
     {
         for (int slot = next++; slot < count && !stopping; slot = next++) {
-            Result result = work(slot);
+            Result result = Attempt(slot);
             {
                 std::lock_guard lock(mutex);
                 results[static_cast<size_t>(slot)] = std::move(result);
@@ -67,8 +77,20 @@ private:
         }
     }
 
+    Result Attempt(int slot)
+    {
+        try {
+            return work(slot);
+        } catch (const std::exception& error) {
+            return failed(slot, error.what());
+        } catch (...) {
+            return failed(slot, std::string());
+        }
+    }
+
     const int count;
-    const std::function<Result(int)> work;
+    const Work work;
+    const Failed failed;
     std::atomic<int> next{0};
     std::atomic<bool> stopping{false};
     std::mutex mutex;

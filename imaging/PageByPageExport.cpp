@@ -1,6 +1,7 @@
 #include "PageByPageExport.h"
 
 #include "PdfJoin.h"
+#include "ReadErrorText.h"
 
 #include <QFile>
 #include <QThread>
@@ -14,7 +15,12 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& 
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
-              [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); })
+              [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); },
+              [this](int slot, const std::string& what) {
+                  // Whatever it was, this slot's pages are not known to be whole.
+                  return PdfPagePart{PdfPagePart::Outcome::NotWritten,
+                                     {UnexpectedFailureText(sources[slot], what)}};
+              })
 {
 }
 
@@ -34,7 +40,7 @@ int PageByPageExport::WrittenCount()
     return written;
 }
 
-bool PageByPageExport::JoinInto(const QByteArray& target, QString& failure)
+bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
 {
     QList<QByteArray> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
@@ -46,5 +52,5 @@ bool PageByPageExport::JoinInto(const QByteArray& target, QString& failure)
         if (part.outcome == PdfPagePart::Outcome::Written)
             written.append(PartPath(slot));
     }
-    return JoinPdfFiles(written, target, failure);
+    return JoinPdfFiles(written, out, failure);
 }

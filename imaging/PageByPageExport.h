@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 // A PDF export done page by page: each picture file is read into a wand of its own and
 // written as PDF pages by the imaging library, on as many threads as there are cores,
 // with no more pictures in memory at once than the library's memory limit holds. The
@@ -35,10 +37,10 @@ public:
     const PdfPagePart* WaitForSlotUnlessCancelled(int slot) { return workers.WaitUnlessStopped(slot); }
     // The number of slots whose pages were written; waits for every slot.
     int WrittenCount();
-    // Writes the pages of every written slot, in slot order, as one document at
-    // `target`; waits for any slot not yet done. Fails, with the reason in `failure`,
+    // Writes the pages of every written slot, in slot order, as one document into
+    // `out`; waits for any slot not yet done. Fails, with the reason in `failure`,
     // when a slot's pages could not be written or the document could not be joined.
-    bool JoinInto(const QByteArray& target, QString& failure);
+    bool JoinInto(std::FILE* out, QString& failure);
 
 private:
     QByteArray PartPath(int slot) const;

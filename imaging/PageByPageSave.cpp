@@ -4,6 +4,7 @@
 #include "LongWork.h"
 #include "PageByPageSaveJob.h"
 
+#include <exception>
 #include <optional>
 
 bool NamesPdf(const QByteArray& target)

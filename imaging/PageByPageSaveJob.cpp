@@ -1,9 +1,8 @@
 #include "PageByPageSaveJob.h"
 
-#include "ErrorBox.h"
 #include "PageByPageExport.h"
-#include "WandPages.h"
-#include "WriteThenRename.h"
+#include "PdfExport.h"
+#include "SafeFileWrite.h"
 
 PageByPageSaveJob::PageByPageSaveJob(QList<QByteArray> paths, QByteArray target, Events events)
     : paths(std::move(paths)), target(std::move(target)), events(std::move(events)),
@@ -47,7 +46,6 @@ void PageByPageSaveJob::Run()
 
 bool PageByPageSaveJob::Save()
 {
-    const ErrorsHandedOver handedOver(events.report);
     PageByPageExport run(paths);
     Attach(&run);
     // Detached on every way out, before the export and its files go.
@@ -67,23 +65,20 @@ bool PageByPageSaveJob::Save()
     events.slotsDone();
     if (!WaitForGoAhead())
         return false;
-    // A write that is complete still gives way to a Cancel made meanwhile: the
-    // temporary file then goes and the target stays.
     if (run.WrittenCount() == 0) {
-        // No page at all: the library's own answer to a document without pictures.
-        return WriteThenRename(target, [this](const QByteArray& temporaryPath) {
-            const WandPtr none = NewWand();
-            return WritePages(none.get(), temporaryPath) && !Cancelled();
-        });
+        events.report(NoPicturesToSaveText());
+        return false;
     }
-    return WriteThenRename(target, [this, &run](const QByteArray& temporaryPath) {
-        QString failure;
-        if (!run.JoinInto(temporaryPath, failure)) {
-            ShowError(failure);
-            return false;
-        }
-        return !Cancelled();
-    });
+    // A document joined in full still gives way to a Cancel made meanwhile: the
+    // target then stays as it was.
+    QString failure;
+    const bool written = WriteFileSafely(
+        target,
+        [this, &run](std::FILE* out, QString& own) { return run.JoinInto(out, own) && !Cancelled(); },
+        failure);
+    if (!written && !Cancelled())
+        events.report(failure);
+    return written;
 }
 
 bool PageByPageSaveJob::WaitForGoAhead()

@@ -21,7 +21,7 @@ class PageByPageExport;
 // every slot's outcome in slot order, as each is known; `slotsDone` once the last has
 // been told, after which it waits for GoAhead (so the document is written only once
 // the user has been told all that came before, as a save in one stretch would); then
-// `report` for each failure of the write, in the library's or our words; and at last
+// `report` when there is nothing to save or the document could not be written; and at last
 // `finished`, whatever happened, with whether the target now holds the document and
 // any exception that escaped.
 //

@@ -1,11 +1,20 @@
 #include "PdfExport.h"
 
+#include "ErrorBox.h"
 #include "PageByPageSave.h"
 #include "WandPages.h"
-#include "WriteThenRename.h"
+
+QString NoPicturesToSaveText()
+{
+    return QStringLiteral("There are no pictures to save.");
+}
 
 void SaveAsPdf(const QList<QByteArray>& paths, const QByteArray& target)
 {
+    if (paths.isEmpty()) {
+        ShowError(NoPicturesToSaveText());
+        return;
+    }
     // A PDF is made page by page on every core; any other format the library picks from
     // the name is written from one wand holding every picture.
     if (NamesPdf(target)) {
@@ -13,7 +22,11 @@ void SaveAsPdf(const QList<QByteArray>& paths, const QByteArray& target)
         return;
     }
     const WandPtr pages = ReadPages(paths);
-    WriteThenRename(target, [&pages](const QByteArray& temporaryPath) {
-        return WritePages(pages.get(), temporaryPath);
-    });
+    if (MagickGetNumberImages(pages.get()) == 0) {
+        ShowError(NoPicturesToSaveText());
+        return;
+    }
+    QString failure;
+    if (!SavePages(pages.get(), target, failure))
+        ShowError(failure);
 }

@@ -21,9 +21,11 @@ std::shared_ptr<QPDF> OpenPart(const QByteArray& path)
     return part;
 }
 
-void WriteUnchanged(QPDF& document, const QByteArray& target)
+void WriteUnchanged(QPDF& document, std::FILE* out)
 {
-    QPDFWriter writer(document, target.constData());
+    QPDFWriter writer(document);
+    // The stream stays the caller's, who checks and closes it.
+    writer.setOutputFile("the joined document", out, false);
     // Streams go out exactly as they came in: no image is decoded or compressed again.
     writer.setStreamDataMode(qpdf_s_preserve);
     writer.write();
@@ -31,7 +33,7 @@ void WriteUnchanged(QPDF& document, const QByteArray& target)
 
 } // namespace
 
-bool JoinPdfFiles(const QList<QByteArray>& parts, const QByteArray& target, QString& failure)
+bool JoinPdfFiles(const QList<QByteArray>& parts, std::FILE* out, QString& failure)
 {
     try {
         QPDF joined;
@@ -44,7 +46,7 @@ bool JoinPdfFiles(const QList<QByteArray>& parts, const QByteArray& target, QStr
             for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*open.back()).getAllPages())
                 joinedPages.addPage(page, false);
         }
-        WriteUnchanged(joined, target);
+        WriteUnchanged(joined, out);
         return true;
     } catch (const std::exception& error) {
         failure = QString::fromLocal8Bit(error.what());

@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "MagickHandles.h"
+#include "PictureFile.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
 #include "TurnUpright.h"
@@ -12,10 +13,10 @@ namespace {
 
 // The pixel bytes of every picture in the file, learnt from its header alone. A file
 // that cannot even be pinged costs nothing here: its read fails and says why.
-std::uint64_t PixelBytesOf(const QByteArray& source)
+std::uint64_t PixelBytesOf(const PictureFile& picture)
 {
     WandPtr wand = NewWand();
-    if (MagickPingImage(wand.get(), source.constData()) != MagickTrue)
+    if (!picture.Ping(wand.get()))
         return 0;
     std::uint64_t bytes = 0;
     MagickResetIterator(wand.get());
@@ -29,9 +30,10 @@ std::uint64_t PixelBytesOf(const QByteArray& source)
 
 PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget)
 {
-    const PixelReservation reservation(budget, PixelBytesOf(source));
+    const PictureFile picture(source);
+    const PixelReservation reservation(budget, PixelBytesOf(picture));
     WandPtr wand = NewWand();
-    if (MagickReadImage(wand.get(), source.constData()) != MagickTrue)
+    if (!picture.Read(wand.get()))
         return {PdfPagePart::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}};
     PdfPagePart written{PdfPagePart::Outcome::Written, {}};
     written.reports = TurnUpright(wand.get());

@@ -15,8 +15,16 @@ std::uint64_t PixelBudget::PixelBytes(std::uint64_t width, std::uint64_t height)
 void PixelBudget::Reserve(std::uint64_t bytes)
 {
     std::unique_lock lock(mutex);
+    ++waiting;
     freed.wait(lock, [&] { return reserved == 0 || reserved + bytes <= capacity; });
+    --waiting;
     reserved += bytes;
+}
+
+int PixelBudget::WaitingCount()
+{
+    std::lock_guard lock(mutex);
+    return waiting;
 }
 
 void PixelBudget::Release(std::uint64_t bytes)

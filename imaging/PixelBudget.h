@@ -22,10 +22,13 @@ public:
     // budget waits until it is alone, then goes: it spills, but it is not refused.
     void Reserve(std::uint64_t bytes);
     void Release(std::uint64_t bytes);
+    // How many reservations are waiting for room at this moment.
+    int WaitingCount();
 
 private:
     const std::uint64_t capacity;
     std::uint64_t reserved = 0;
+    int waiting = 0;
     std::mutex mutex;
     std::condition_variable freed;
 };

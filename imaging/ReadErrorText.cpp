@@ -11,3 +11,9 @@ QString ReadErrorText(MagickWand* wand, const QByteArray& path)
         return text;
     return QStringLiteral("The picture could not be read: %1").arg(QFile::decodeName(path));
 }
+
+QString UnexpectedFailureText(const QByteArray& path, const std::string& what)
+{
+    const QString reason = what.empty() ? QStringLiteral("an unexpected error") : QString::fromLocal8Bit(what);
+    return QStringLiteral("The picture \"%1\" could not be processed: %2.").arg(QFile::decodeName(path), reason);
+}

@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "MagickHandles.h"
+#include "PictureFile.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
 #include "ThumbnailFit.h"
@@ -37,10 +38,10 @@ struct Cover {
     QSize Upright() const { return turned ? stored.transposed() : stored; }
 };
 
-std::optional<Cover> PingCover(const QByteArray& path)
+std::optional<Cover> PingCover(const PictureFile& picture)
 {
     const WandPtr wand = NewWand();
-    if (MagickPingImage(wand.get(), path.constData()) == MagickFalse)
+    if (!picture.Ping(wand.get()))
         return std::nullopt;
     MagickSetFirstIterator(wand.get());
     const OrientationType orientation = MagickGetImageOrientation(wand.get());
@@ -82,7 +83,8 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget)
     const WandPtr wand = NewWand();
     // A file whose header cannot be read alone is read in full, so that any failure is
     // the one the full read gives.
-    const std::optional<Cover> cover = PingCover(path);
+    const PictureFile picture(path);
+    const std::optional<Cover> cover = PingCover(picture);
     std::optional<PixelReservation> reservation;
     if (cover) {
         const QSize hint = DecodeHint(*cover, FitThumbnail(cover->Upright().width(),
@@ -94,7 +96,7 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget)
         if (budget)
             reservation.emplace(*budget, DecodedBytes(*cover, hint));
     }
-    if (MagickReadImage(wand.get(), path.constData()) == MagickFalse) {
+    if (!picture.Read(wand.get())) {
         thumbnail.ErrorText = ReadErrorText(wand.get(), path);
         return thumbnail;
     }

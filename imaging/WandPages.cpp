@@ -1,15 +1,20 @@
 #include "WandPages.h"
 
 #include "ErrorBox.h"
+#include "PictureFile.h"
 #include "ReadErrorText.h"
+#include "SafeFileWrite.h"
 #include "TurnUpright.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
 void AppendPictures(MagickWand* wand, const QByteArray& path)
 {
     const size_t before = MagickGetNumberImages(wand);
-    if (MagickReadImage(wand, path.constData()) == MagickFalse) {
+    if (!PictureFile(path).Read(wand)) {
         ShowError(ReadErrorText(wand, path));
     } else {
         for (const QString& report : TurnUpright(wand, before))
@@ -19,6 +24,77 @@ void AppendPictures(MagickWand* wand, const QByteArray& path)
     MagickClearException(wand);
     // The next file's pictures go after everything read so far.
     MagickSetLastIterator(wand);
+}
+
+QByteArray FileNameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Everything from the last point of the file name on, or nothing.
+qsizetype ExtensionLength(const QByteArray& path)
+{
+    const QByteArray name = FileNameOf(path);
+    const qsizetype point = name.lastIndexOf('.');
+    return point < 0 ? 0 : name.size() - point;
+}
+
+const MagickInfo* WritableFormat(const QByteArray& name)
+{
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    const MagickInfo* format = GetMagickInfo(name.constData(), exception);
+    DestroyExceptionInfo(exception);
+    return format && GetImageEncoder(format) ? format : nullptr;
+}
+
+// The format the library names by the extension, as it reads it when it writes: only
+// the extension counts, so it alone is shown to the library.
+QByteArray FormatOfExtension(const QByteArray& target)
+{
+    const QByteArray extension = FileNameOf(target).right(ExtensionLength(target)).mid(1);
+    const bool plain = !extension.isEmpty()
+        && std::all_of(extension.begin(), extension.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    if (!plain)
+        return {};
+    ImageInfo* info = AcquireImageInfo();
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    CopyMagickString(info->filename, ("x." + extension).constData(), MaxTextExtent);
+    SetImageInfo(info, 0, exception);
+    const QByteArray format(info->magick);
+    DestroyExceptionInfo(exception);
+    DestroyImageInfo(info);
+    return WritableFormat(format) ? format : QByteArray();
+}
+
+// As the library does for a name whose extension names no format: the first
+// picture's own.
+QByteArray FormatFor(MagickWand* wand, const QByteArray& target)
+{
+    const QByteArray named = FormatOfExtension(target);
+    if (!named.isEmpty())
+        return named;
+    MagickSetFirstIterator(wand);
+    const MagickMemoryPtr<char> own(MagickGetImageFormat(wand));
+    return own ? QByteArray(own.get()) : QByteArray();
+}
+
+// "out.png" gives "out-0.png", "out-1.png", ...: the library's names for pictures of a
+// format that holds one picture per file.
+QList<QByteArray> NumberedNames(const QByteArray& target, int count)
+{
+    const qsizetype extension = ExtensionLength(target);
+    QList<QByteArray> names;
+    for (int index = 0; index < count; ++index) {
+        QByteArray name = target;
+        names.append(name.insert(name.size() - extension, '-' + QByteArray::number(index)));
+    }
+    return names;
+}
+
+bool Adjoins(const QByteArray& format)
+{
+    const MagickInfo* info = WritableFormat(format);
+    return !info || GetMagickAdjoin(info) == MagickTrue;
 }
 
 } // namespace
@@ -31,10 +107,34 @@ WandPtr ReadPages(const QList<QByteArray>& paths)
     return wand;
 }
 
-bool WritePages(MagickWand* wand, const QByteArray& path)
+bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,
+                    std::FILE* stream, QString& failure)
 {
-    if (MagickWriteImages(wand, path.constData(), MagickTrue) == MagickTrue)
+    // The library takes each picture's file name for the format and the title, and
+    // would expand a "%" in it, which is doubled here to stand for itself.
+    const QByteArray name = format + ':' + QByteArray(title).replace('%', "%%");
+    MagickResetIterator(wand);
+    while (MagickNextImage(wand) == MagickTrue)
+        MagickSetImageFilename(wand, name.constData());
+    if (MagickWriteImagesFile(wand, stream) == MagickTrue)
         return true;
-    ShowImagingError(wand);
+    failure = ImagingErrorText(wand);
     return false;
+}
+
+bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure)
+{
+    const QByteArray format = FormatFor(wand, target);
+    const int count = static_cast<int>(MagickGetNumberImages(wand));
+    if (count == 1 || Adjoins(format)) {
+        return WriteFileSafely(target, [&](std::FILE* stream, QString& own) {
+            return WritePagesInto(wand, format, FileNameOf(target), stream, own);
+        }, failure);
+    }
+    const QList<QByteArray> names = NumberedNames(target, count);
+    return WriteFilesSafely(names, [&](int index, std::FILE* stream, QString& own) {
+        MagickSetIteratorIndex(wand, index);
+        const WandPtr alone(MagickGetImage(wand));
+        return WritePagesInto(alone.get(), format, FileNameOf(names[index]), stream, own);
+    }, failure);
 }

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
+
+#include <cstdio>
 
 // All pages of a document held in one wand, read at full size and written in one go.
 
@@ -15,9 +18,20 @@
 // Paths are file-system bytes.
 WandPtr ReadPages(const QList<QByteArray>& paths);
 
-// Writes every image of the wand, in order, into the one file at path, in the format
-// the library takes from the path's extension: one page per image for ".pdf", a
-// multi-page TIFF for ".tif". Nothing else is set on the wand. A failure, a wand
-// without images among them, is reported with ShowImagingError. Returns whether the
-// file was written.
-bool WritePages(MagickWand* wand, const QByteArray& path);
+// Saves every image of the wand, in order, as the library writes them for the name
+// `target`, in the format it takes from the name's extension (for a name without one
+// it knows, the first picture's own format): all in the one file for a format that
+// holds several pictures (".pdf", ".tif", ".gif"), or for a format that holds one
+// (".png", ".jpg") each in a numbered file beside it ("out-0.png", "out-1.png", ...
+// for "out.png"; a single picture goes to the name itself). The name is taken as it
+// stands: a "%" in it is no number pattern, and nothing in it picks a format. Every
+// file is written through WriteFilesSafely, all of them together. The wand must hold
+// at least one image. Returns whether all was written; if not, `failure` says why.
+bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure);
+
+// Writes every image of the wand, in order, into the stream as one file of the
+// library's format `format` ("PDF", "TIFF"), the document titled `title` where the
+// format has a title. Returns whether the library succeeded; if not, `failure` holds
+// its text.
+bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,
+                    std::FILE* stream, QString& failure);

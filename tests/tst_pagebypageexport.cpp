@@ -10,12 +10,12 @@
 #include "PdfExport.h"
 #include "Pictures.h"
 #include "WandPages.h"
+#include "ErrorBox.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +26,7 @@ private slots:
     void fortyPagesMatchTheOneWandExport();
     void failuresInTheMiddleAreReportedInSlotOrderWithoutGaps_data();
     void failuresInTheMiddleAreReportedInSlotOrderWithoutGaps();
-    void anEmptyListIsReportedAsTheOneWandExportReportsIt();
+    void nothingToSaveIsToldPlainlyAndWritesNothing();
     void pagesThatCannotBeWrittenStopTheDocument();
     void onlyPdfNamesGoPageByPage_data();
     void onlyPdfNamesGoPageByPage();
@@ -44,7 +44,9 @@ QStringList OneWandExport(const QList<QByteArray>& sources, const QByteArray& ta
     QStringList texts;
     for (const SeenBox& box : AnswerBoxesDuring([&] {
              const WandPtr pages = ReadPages(sources);
-             WritePages(pages.get(), target);
+             QString failure;
+             if (!SavePages(pages.get(), target, failure))
+                 ShowError(failure);
          }))
         texts << box.text;
     return texts;
@@ -183,26 +185,26 @@ void TestPageByPageExport::failuresInTheMiddleAreReportedInSlotOrderWithoutGaps(
     VerifySameDocument(ours, reference);
 }
 
-void TestPageByPageExport::anEmptyListIsReportedAsTheOneWandExportReportsIt()
+void TestPageByPageExport::nothingToSaveIsToldPlainlyAndWritesNothing()
 {
-    // With no page at all there is no document to write; the user hears what the
-    // library says about that, and nothing is left behind.
+    // An empty list, or one whose pictures have all gone: the user is told so in plain
+    // words (not the library's about an empty wand), and a file at the target stays.
     const QByteArray ours = PathOf(QStringLiteral("empty.pdf"));
-    const QByteArray reference = PathOf(QStringLiteral("empty-reference.pdf"));
-    // The library names its wand in the text; each export has a wand of its own.
-    const auto withoutWandName = [](QStringList texts) {
-        return texts.replaceInStrings(QRegularExpression(QStringLiteral("MagickWand-[0-9]+")), QStringLiteral("MagickWand"));
-    };
-    const QStringList told = SavePageByPage({}, ours);
-    QCOMPARE(withoutWandName(told), withoutWandName(OneWandExport({}, reference)));
-    QCOMPARE(told.size(), 1);
+    QCOMPARE(SavePageByPage({}, ours), QStringList{NoPicturesToSaveText()});
     QVERIFY(!QFile::exists(QFile::decodeName(ours)));
 
-    // The same when every picture has gone.
+    const QByteArray old("%PDF-1.4 the user's earlier document");
+    {
+        QFile file(QFile::decodeName(ours));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
     const QByteArray gone = PathOf(QStringLiteral("gone.png"));
-    QCOMPARE(withoutWandName(SavePageByPage({gone, gone}, ours)),
-             QStringList({ExpectedReadError(gone), ExpectedReadError(gone)}) + withoutWandName(told));
-    QVERIFY(!QFile::exists(QFile::decodeName(ours)));
+    QCOMPARE(SavePageByPage({gone, gone}, ours),
+             QStringList({ExpectedReadError(gone), ExpectedReadError(gone), NoPicturesToSaveText()}));
+    QFile file(QFile::decodeName(ours));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
 }
 
 void TestPageByPageExport::pagesThatCannotBeWrittenStopTheDocument()
@@ -221,10 +223,9 @@ void TestPageByPageExport::pagesThatCannotBeWrittenStopTheDocument()
     QCOMPARE(first.reports.size(), 1);
     QVERIFY2(first.reports[0].contains(plainFile.fileName()), qPrintable(first.reports[0]));
     QString failure;
-    const QByteArray target = PathOf(QStringLiteral("never.pdf"));
-    QVERIFY(!run.JoinInto(target, failure));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+    QVERIFY(!run.JoinInto(out.get(), failure));
     QCOMPARE(failure, first.reports[0]);
-    QVERIFY(!QFile::exists(QFile::decodeName(target)));
 }
 
 void TestPageByPageExport::onlyPdfNamesGoPageByPage_data()

@@ -5,9 +5,12 @@
 #include "PdfExport.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "SmallFilesystem.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +44,47 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A picture of random colours, which no compression makes small.
+bool WriteNoise(const QString& path, int side)
+{
+    QList<QList<QColor>> rows(side);
+    for (QList<QColor>& row : rows)
+        for (int x = 0; x < side; ++x)
+            row.append(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xffffff));
+    return WritePixels(path, rows);
+}
+
+// Format and size of every picture in a file, as the library reads it back.
+QList<QPair<QString, QSize>> PicturesIn(const QString& path)
+{
+    QList<QPair<QString, QSize>> pictures;
+    MagickWand* wand = NewMagickWand();
+    if (MagickReadImage(wand, QFile::encodeName(path).constData()) == MagickTrue) {
+        MagickResetIterator(wand);
+        while (MagickNextImage(wand) == MagickTrue) {
+            char* format = MagickGetImageFormat(wand);
+            pictures.append({QString::fromLatin1(format),
+                             QSize(static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand)))});
+            MagickRelinquishMemory(format);
+        }
+    }
+    DestroyMagickWand(wand);
+    return pictures;
+}
+
+const QByteArray kOld = QByteArray("%PDF-1.4 what the user had\n").repeated(640); // 17 KB
+
 } // namespace
 
 class TestPdfExport : public QObject {
@@ -60,6 +104,10 @@ private slots:
     void aTaggedPhotoComesOutUpright();
     void aWriteThatCannotSucceedIsReportedAndLosesNothing_data();
     void aWriteThatCannotSucceedIsReportedAndLosesNothing();
+    void aFullDiskIsToldAndLosesNothing_data();
+    void aFullDiskIsToldAndLosesNothing();
+    void otherFormatsGiveTheFilesTheLibraryWouldWrite_data();
+    void otherFormatsGiveTheFilesTheLibraryWouldWrite();
     void writesUnderTheStockPolicy();
 
 private:
@@ -300,15 +348,17 @@ void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing_data()
     QTest::addColumn<bool>("withPictures");
     QTest::addColumn<bool>("targetExists");
     QTest::addColumn<QString>("says");
-    // The library's text names the file it could not open: the temporary one, in the
-    // folder the user chose.
+    // The text names the file the user chose, with the system's reason.
     QTest::newRow("a target in a folder that does not exist")
-        << "missing/doc.pdf" << true << false << "missing/doc-";
-    // The library refuses to write no pictures; an empty list is no special case.
+        << "missing/doc.pdf" << true << false << "Could not save \"%1\": No such file or directory";
+    QTest::newRow("a TIFF target in a folder that does not exist")
+        << "missing/scan.tif" << true << false << "Could not save \"%1\": No such file or directory";
     QTest::newRow("an empty list where no file stands")
-        << "doc.pdf" << false << false << "contains no images";
+        << "doc.pdf" << false << false << "There are no pictures to save.";
     QTest::newRow("an empty list while a file stands at the target")
-        << "doc.pdf" << false << true << "contains no images";
+        << "doc.pdf" << false << true << "There are no pictures to save.";
+    QTest::newRow("an empty list under another format's name")
+        << "scan.tif" << false << true << "There are no pictures to save.";
 }
 
 void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing()
@@ -329,10 +379,97 @@ void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing()
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(Path(target))); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
-    QVERIFY2(boxes.first().text.contains(says), qPrintable(boxes.first().text));
+    QCOMPARE(boxes.first().text, QString(says).replace(QStringLiteral("%1"), Path(target)));
     QCOMPARE(Entries(), before); // no temporary file left, no document appeared
     if (targetExists)
         QCOMPARE(ReadBytes(Path(target)), old);
+}
+
+void TestPdfExport::aFullDiskIsToldAndLosesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("a PDF joined from its pages") << "doc.pdf" << 3;
+    QTest::newRow("a TIFF written by the imaging library") << "scan.tif" << 3;
+    QTest::newRow("numbered PNG files, one per picture") << "out.png" << 3;
+    QTest::newRow("one PNG file") << "out.png" << 1;
+}
+
+void TestPdfExport::aFullDiskIsToldAndLosesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pictures);
+    const QString small = Path("small");
+    QVERIFY(QDir().mkpath(small));
+    const SmallFilesystem disk(small, 64 * 1024);
+    if (!disk.IsMounted())
+        QSKIP("no file system can be mounted here to fill");
+    const QString target = small + '/' + name;
+    QVERIFY(WriteBytes(target, kOld));
+    QList<QByteArray> paths;
+    for (int i = 0; i < pictures; ++i) {
+        paths << Encoded(Path(QStringLiteral("noise%1.png").arg(i)));
+        QVERIFY(WriteNoise(QFile::decodeName(paths.last()), 160));
+    }
+
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(target)); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
+    // The file named is the one the user chose, or a numbered one beside it.
+    const QString told = boxes.first().text;
+    QVERIFY2(told.startsWith(QStringLiteral("Could not save \"%1").arg(target.chopped(4))), qPrintable(told));
+    QVERIFY2(told.endsWith(QStringLiteral("\": No space left on device")), qPrintable(told));
+    QCOMPARE(ReadBytes(target), kOld);
+    QCOMPARE(EntriesOf(small), QStringList{name});
+}
+
+void TestPdfExport::otherFormatsGiveTheFilesTheLibraryWouldWrite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("format");
+    // A format of one picture per file gives numbered files beside the name; what stood
+    // at the name itself is not the library's to touch.
+    QTest::newRow("three pictures as PNG give three numbered files")
+        << "out.png" << 3 << QStringList{"out-0.png", "out-1.png", "out-2.png", "out.png"} << "PNG";
+    QTest::newRow("two pictures as JPEG give two numbered files")
+        << "out.jpg" << 2 << QStringList{"out-0.jpg", "out-1.jpg", "out.jpg"} << "JPEG";
+    QTest::newRow("one picture as PNG goes to the name itself") << "out.png" << 1 << QStringList{"out.png"} << "PNG";
+    // A "%" is part of the name, never a pattern for numbers.
+    QTest::newRow("a % in a TIFF name is kept as it stands")
+        << "scan%02d.tif" << 3 << QStringList{"scan%02d.tif"} << "TIFF";
+    QTest::newRow("a % in a PNG name is kept in every numbered file")
+        << "page%d.png" << 2 << QStringList{"page%d-0.png", "page%d-1.png", "page%d.png"} << "PNG";
+}
+
+void TestPdfExport::otherFormatsGiveTheFilesTheLibraryWouldWrite()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pictures);
+    QFETCH(QStringList, files);
+    QFETCH(QString, format);
+    const QList<QByteArray> paths = ThreePictures().mid(0, pictures);
+    const QList<QSize> sizes = QList<QSize>{kRed.size, kGreen.size, kBlue.size}.mid(0, pictures);
+    const QString folder = Path("saved");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + '/' + name;
+    // The user answered yes to replacing the file of that name.
+    QVERIFY(WriteBytes(target, kOld));
+
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(target)); });
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+    QCOMPARE(EntriesOf(folder), files);
+    const QStringList written = files.size() == 1 ? files : files.mid(0, files.size() - 1);
+    if (files.size() > 1)
+        QCOMPARE(ReadBytes(target), kOld);
+    QList<QPair<QString, QSize>> expected;
+    QList<QPair<QString, QSize>> found;
+    for (int i = 0; i < pictures; ++i)
+        expected.append({format, sizes[i]});
+    for (const QString& file : written)
+        found += PicturesIn(folder + '/' + file);
+    QCOMPARE(found, expected);
 }
 
 void TestPdfExport::writesUnderTheStockPolicy()
@@ -347,5 +484,12 @@ void TestPdfExport::writesUnderTheStockPolicy()
     VerifyPages(pdf, {kRed, kGreen, kBlue});
 }
 
-QTEST_MAIN(TestPdfExport)
+int main(int argc, char** argv)
+{
+    // Before any thread starts, so that every thread sees the small file systems.
+    EnterPrivateMounts();
+    QApplication application(argc, argv);
+    TestPdfExport test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_pdfexport.moc"

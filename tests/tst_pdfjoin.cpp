@@ -9,6 +9,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <cstdio>
+
 #include <sys/resource.h>
 
 #include <QDir>
@@ -54,6 +56,18 @@ QList<QByteArray> RawImages(const QByteArray& path)
     return images;
 }
 
+// The join into a plain file, as a test may write it.
+bool Join(const QList<QByteArray>& parts, const QByteArray& target, QString& failure)
+{
+    std::FILE* out = std::fopen(target.constData(), "wb");
+    if (!out) {
+        failure = QStringLiteral("cannot open the test's own file");
+        return false;
+    }
+    const bool joined = JoinPdfFiles(parts, out, failure);
+    return std::fclose(out) == 0 && joined;
+}
+
 } // namespace
 
 QByteArray TestPdfJoin::MakePart(const QString& name, const QList<FixturePicture>& pictures)
@@ -90,7 +104,7 @@ void TestPdfJoin::joinsPartsInTheOrderGiven()
     }
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("joined.pdf")));
     QString failure;
-    QVERIFY2(JoinPdfFiles(paths, target, failure), qPrintable(failure));
+    QVERIFY2(Join(paths, target, failure), qPrintable(failure));
 
     const QString reader = QFile::decodeName(target);
     QCOMPARE(PdfPageCount(reader), expected.size());
@@ -118,7 +132,7 @@ void TestPdfJoin::copiesImageStreamsUnchanged()
     const QByteArray plainPart = MakePart(QStringLiteral("plain.pdf"), {kRed, kBlue});
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("both.pdf")));
     QString failure;
-    QVERIFY2(JoinPdfFiles({plainPart, photoPart}, target, failure), qPrintable(failure));
+    QVERIFY2(Join({plainPart, photoPart}, target, failure), qPrintable(failure));
 
     QList<QByteArray> expected = RawImages(plainPart) + RawImages(photoPart);
     QCOMPARE(expected.size(), 3);
@@ -134,7 +148,7 @@ void TestPdfJoin::reportsAPartThatIsNoPdf()
     file.write("this is not a document");
     file.close();
     QString failure;
-    QVERIFY(!JoinPdfFiles({good, bad}, QFile::encodeName(dir.filePath(QStringLiteral("out.pdf"))),
+    QVERIFY(!Join({good, bad}, QFile::encodeName(dir.filePath(QStringLiteral("out.pdf"))),
                           failure));
     QVERIFY(!failure.isEmpty());
 }
@@ -156,7 +170,7 @@ void TestPdfJoin::joinsMorePartsThanFilesMayBeOpenAtOnce()
     QVERIFY(setrlimit(RLIMIT_NOFILE, &lowered) == 0);
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("many.pdf")));
     QString failure;
-    const bool joined = JoinPdfFiles(parts, target, failure);
+    const bool joined = Join(parts, target, failure);
     setrlimit(RLIMIT_NOFILE, &saved);
     QVERIFY2(joined, qPrintable(failure));
     const QString reader = QFile::decodeName(target);

@@ -14,6 +14,8 @@ class TestPixelBudget : public QObject {
 private slots:
     void neverHoldsMoreThanItsCapacity_data();
     void neverHoldsMoreThanItsCapacity();
+    void whatFitsGoesInBesideTheOthers_data();
+    void whatFitsGoesInBesideTheOthers();
     void aPictureLargerThanTheBudgetGoesAlone();
     void countsTheLibrarysPixelBytes();
 };
@@ -52,9 +54,29 @@ void TestPixelBudget::neverHoldsMoreThanItsCapacity()
     threads.clear();
     QCOMPARE(done.load(), 600);
     QVERIFY(mostHeld <= capacity);
-    // With twelve threads pressing, the budget must be used, not serialised to one.
-    QVERIFY(mostHeld >= std::min<std::uint64_t>(2 * pictureBytes, capacity / pictureBytes * pictureBytes));
     QCOMPARE(held.load(), std::uint64_t{0});
+}
+
+void TestPixelBudget::whatFitsGoesInBesideTheOthers_data()
+{
+    QTest::addColumn<int>("pictureBytes");
+    QTest::newRow("a second photo beside the first") << 96;
+    QTest::newRow("a picture that exactly fills what is left") << 128;
+}
+
+void TestPixelBudget::whatFitsGoesInBesideTheOthers()
+{
+    // The budget must be used, not serialised to one picture at a time.
+    QFETCH(int, pictureBytes);
+    PixelBudget budget(256);
+    const PixelReservation first(budget, 128);
+    std::atomic<bool> secondIn{false};
+    std::jthread second([&] {
+        const PixelReservation reservation(budget, static_cast<std::uint64_t>(pictureBytes));
+        secondIn = true;
+    });
+    QTRY_VERIFY(secondIn);
+    QCOMPARE(budget.WaitingCount(), 0);
 }
 
 void TestPixelBudget::aPictureLargerThanTheBudgetGoesAlone()
@@ -64,16 +86,18 @@ void TestPixelBudget::aPictureLargerThanTheBudgetGoesAlone()
     // It waits, though, until nothing else is held.
     PixelBudget budget(100);
     auto small = std::make_unique<PixelReservation>(budget, 10);
-    std::atomic<bool> smallLeft{false};
-    bool smallHadLeftWhenBigCame = false;
+    std::atomic<bool> bigIn{false};
     std::jthread big([&] {
         const PixelReservation reservation(budget, 500);
-        smallHadLeftWhenBigCame = smallLeft;
+        bigIn = true;
     });
-    smallLeft = true;
+    // The big one is seen waiting while the small one is held...
+    QTRY_COMPARE(budget.WaitingCount(), 1);
+    QVERIFY(!bigIn);
+    // ...and goes as soon as it is alone.
     small.reset();
+    QTRY_VERIFY(bigIn);
     big.join();
-    QVERIFY(smallHadLeftWhenBigCame);
     // And once it has gone, the budget is whole again.
     const PixelReservation full(budget, 100);
 }

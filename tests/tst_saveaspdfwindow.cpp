@@ -23,7 +23,7 @@ private slots:
     void cleanup();
     void theFirstSaveProposesTodaysDateInTheHomeFolder();
     void aCancelledDialogProposesTheDateNameAgain();
-    void anEmptyListOpensTheDialogAndTheLibraryRefuses();
+    void anEmptyListOpensTheDialogAndSaysThereIsNothingToSave();
     void aConfirmedNameIsProposedNextTimeAndReplacingIsAsked();
     void pagesComeOutInTheTileOrder();
     void aPictureDeletedAfterTheDropIsToldAndLeftOut();
@@ -136,7 +136,7 @@ void TestSaveAsPdfWindow::aCancelledDialogProposesTheDateNameAgain()
     QVERIFY2(Entries(home_.path()).isEmpty(), qPrintable(Entries(home_.path()).join(u' ')));
 }
 
-void TestSaveAsPdfWindow::anEmptyListOpensTheDialogAndTheLibraryRefuses()
+void TestSaveAsPdfWindow::anEmptyListOpensTheDialogAndSaysThereIsNothingToSave()
 {
     QCOMPARE(form_->Pages().PageCount(), 0);
     const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok)});
@@ -144,7 +144,7 @@ void TestSaveAsPdfWindow::anEmptyListOpensTheDialogAndTheLibraryRefuses()
     QCOMPARE(seen[0].kind, QStringLiteral("file dialog"));
     QCOMPARE(seen[1].kind, QStringLiteral("message box"));
     QCOMPARE(seen[1].title, QStringLiteral("Error"));
-    QVERIFY2(seen[1].text.contains(QStringLiteral("no images")), qPrintable(seen[1].text));
+    QCOMPARE(seen[1].text, QStringLiteral("There are no pictures to save."));
     QVERIFY(seen[1].answered);
     QCOMPARE(Entries(home_.path()), QStringList{});
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdio>
+
+// A stdio stream over a file descriptor that the caller owns, for the writers that take
+// a FILE* (the imaging library, qpdf). Each write goes to the descriptor in full or
+// keeps the system's error, so that a short write (a full disk, a file size limit)
+// cannot pass unnoticed whatever the writer does with its own results. The stream can
+// also be read and positioned, as some formats read back what they wrote.
+class CheckedStream {
+public:
+    explicit CheckedStream(int descriptor);
+    // Closes the stream, not the descriptor.
+    ~CheckedStream();
+    CheckedStream(const CheckedStream&) = delete;
+    CheckedStream& operator=(const CheckedStream&) = delete;
+
+    // Null when the stream could not be made; Finish then tells why.
+    std::FILE* Stream() const { return stream; }
+    // Writes out what the stream still buffers. Returns 0, or the first system error
+    // met by any write since the stream was made (errno values).
+    int Finish();
+
+private:
+    struct Sink {
+        int descriptor;
+        int error;
+    };
+    static ssize_t Read(void* cookie, char* buffer, size_t size);
+    static ssize_t Write(void* cookie, const char* buffer, size_t size);
+    static int Seek(void* cookie, off64_t* offset, int whence);
+
+    Sink sink;
+    std::FILE* stream = nullptr;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+// Windows enhanced metafiles (EMF), which Debian's imaging library has no reader for,
+// rendered by Inkscape's command line into a picture the library reads like any other.
+
+// Whether the file at `path` begins as an EMF does (its header record and signature),
+// whatever its name.
+bool IsEmf(const QByteArray& path);
+
+// The EMF at `path` drawn on white at its own size, the frame its header gives, at 96
+// dots per inch (the PNG says so, so a PDF page gets the drawing's size on paper), as
+// the bytes of an opaque PNG. A drawing that lies wholly outside its frame, as pstoedit
+// writes them away from Windows, is rendered at its own extent instead, so it shows.
+// Nothing when Inkscape is missing, fails or takes longer than its time limit.
+// Inkscape runs as a child process with the path as its argument, never through a
+// shell. Safe on any thread.
+std::optional<QByteArray> RenderEmf(const QByteArray& path);

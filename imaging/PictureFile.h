@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <wand/MagickWand.h>
+
+// A picture file as the imaging library is to read it: the file itself, or for an EMF,
+// which the library cannot decode here, the picture rendered from it (made once, when
+// this is constructed; see EmfRendering.h). Every read of a dropped file goes through
+// here, for the thumbnail and the export alike.
+class PictureFile {
+public:
+    // `path`: the file system's bytes, passed on unchanged.
+    explicit PictureFile(QByteArray path);
+
+    enum class Pictures { All, First };
+
+    // As MagickPingImage and MagickReadImage: the file's pictures (or only its first) go
+    // into the wand after its current one. On false, the wand's exception holds the
+    // library's text; for an EMF that could not be rendered it holds none, so
+    // ReadErrorText gives the sentence of any picture that cannot be read.
+    bool Ping(MagickWand* wand, Pictures pictures = Pictures::All) const;
+    bool Read(MagickWand* wand, Pictures pictures = Pictures::All) const;
+
+private:
+    QByteArray LibraryPath(Pictures pictures) const;
+
+    const QByteArray path;
+    const bool emf;
+    const QByteArray rendered;  // an EMF's picture as a PNG; empty when it could not be made
+};

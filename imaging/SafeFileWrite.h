@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+
+// Writes files so that a failed write never costs what stood at a target before, and
+// an empty or partial file never takes a target's place.
+//
+// The writer is handed a stream to write the file into (see PendingFile for where the
+// bytes go before they take the target's place). It returns whether it succeeded, and
+// on failure leaves its reason, in words, in `failure`. Its stream checks every write,
+// the flush and the sync to disk on its own, so a full disk fails the write in the
+// system's words ("No space left on device") even where the writer noticed nothing.
+//
+// Several targets go together: each is written whole first, and only when all are
+// complete do they take their places, one after another.
+//
+// Returns whether every target now holds its new file. On failure `failure` says why,
+// naming the target concerned as given, and every target is as it was (a failure
+// while putting several in place can only leave those before it replaced). Shows
+// nothing itself, so it may run on any thread. Paths are file-system bytes.
+using StreamWriter = std::function<bool(std::FILE* stream, QString& failure)>;
+bool WriteFileSafely(const QByteArray& target, const StreamWriter& write, QString& failure);
+
+using IndexedStreamWriter = std::function<bool(int index, std::FILE* stream, QString& failure)>;
+bool WriteFilesSafely(const QList<QByteArray>& targets, const IndexedStreamWriter& write, QString& failure);
+
+// "Could not save "<target>": <reason>", the words of every failure to save.
+QString SaveFailureText(const QByteArray& target, const QString& reason);

@@ -1,0 +1,224 @@
+// EMF drawings of the kinds people have, through every reader of dropped files: the
+// thumbnail, the page-by-page PDF export and the one-wand export, compared with what
+// was drawn; and the message when they cannot be rendered.
+#include "EmfPictures.h"
+#include "ImagingSession.h"
+#include "ModalBoxes.h"
+#include "PdfPagePart.h"
+#include "PdfPages.h"
+#include "PixelBudget.h"
+#include "Thumbnail.h"
+#include "ThumbnailBatch.h"
+#include "WandPages.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QByteArray Encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The size of the drawing's frame on paper, 62.5 x 31.25 mm, in points.
+const QSizeF kFrameInPoints(62.5 / 25.4 * 72, 31.25 / 25.4 * 72);
+
+// The drawing: red on the left half, blue on the right.
+void VerifyDrawing(const QImage& picture)
+{
+    QVERIFY(!picture.isNull());
+    QVERIFY2(SameColour(ColourAt(picture, 0.25, 0.5), Qt::red), qPrintable(ColourAt(picture, 0.25, 0.5).name()));
+    QVERIFY2(SameColour(ColourAt(picture, 0.75, 0.5), Qt::blue), qPrintable(ColourAt(picture, 0.75, 0.5).name()));
+}
+
+// Whether `size` has the drawing's proportions, twice as wide as high.
+bool TwiceAsWide(QSizeF size)
+{
+    return qAbs(size.width() / size.height() - 2.0) < 0.05;
+}
+
+// While it lives, no program named "inkscape" is found.
+class WithoutInkscape {
+public:
+    WithoutInkscape() : saved(qgetenv("PATH")) { qputenv("PATH", empty.path().toLocal8Bit()); }
+    ~WithoutInkscape() { qputenv("PATH", saved); }
+
+private:
+    const QTemporaryDir empty;
+    const QByteArray saved;
+};
+
+} // namespace
+
+class TestEmfPictures : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void eachKindShowsItsDrawing_data();
+    void eachKindShowsItsDrawing();
+    void theFramesUnpaintedPartIsWhite();
+    void anEmfThatCannotBeRenderedIsAnUnreadablePicture_data();
+    void anEmfThatCannotBeRenderedIsAnUnreadablePicture();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QByteArray NotUtf8Name() const { return Encoded(dir_.path()) + "/caf\xE9.emf"; }
+    QTemporaryDir dir_;
+};
+
+void TestEmfPictures::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+}
+
+void TestEmfPictures::cleanupTestCase()
+{
+    // QTemporaryDir cannot name it to remove it.
+    std::remove(NotUtf8Name().constData());
+}
+
+void TestEmfPictures::eachKindShowsItsDrawing_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    // pstoedit's pages take the drawing's own extent, in whatever size its header says.
+    QTest::addColumn<bool>("sizedByItsFrame");
+    const auto add = [&](const char* row, const QString& name, const std::function<bool(const QString&)>& write,
+                         bool sizedByItsFrame) {
+        const QString path = Path(name);
+        QVERIFY2(write(path), row);
+        QTest::newRow(row) << Encoded(path) << sizedByItsFrame;
+    };
+    add("drawn with libEMF", QStringLiteral("libemf.emf"), [](const QString& p) { return WriteLibEmfDrawing(p); }, true);
+    add("EMF+ with its plain EMF records, as office programs write it", QStringLiteral("office.emf"),
+        WriteEmfPlusDrawing, true);
+    add("pstoedit's default, whose frame misses its drawing", QStringLiteral("pstoedit.emf"),
+        [](const QString& p) { return WritePstoeditDrawing(p, PstoeditKind::Default); }, false);
+    add("pstoedit's for other programs", QStringLiteral("pstoedit-oo.emf"),
+        [](const QString& p) { return WritePstoeditDrawing(p, PstoeditKind::ForOtherPrograms); }, false);
+    // The renderer is handed a name of its own, so the file's may be any bytes.
+    const QByteArray notUtf8 = NotUtf8Name();
+    QVERIFY(WriteLibEmfDrawing(Path(QStringLiteral("plain.emf"))));
+    QVERIFY(std::rename(Encoded(Path(QStringLiteral("plain.emf"))).constData(), notUtf8.constData()) == 0);
+    QTest::newRow("named with bytes that are not UTF-8") << notUtf8 << true;
+}
+
+void TestEmfPictures::eachKindShowsItsDrawing()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, sizedByItsFrame);
+
+    // Decoded as a drop decodes them, on worker threads, two at once.
+    ThumbnailBatch drop({path, path});
+    const DecodedThumbnail& thumbnail = drop.Wait(0);
+    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
+    QVERIFY(TwiceAsWide(thumbnail.Size));
+    QCOMPARE(thumbnail.Size.width(), 200);
+    VerifyDrawing(thumbnail.Pixels);
+    QCOMPARE(drop.Wait(1).Pixels, thumbnail.Pixels);
+
+    PixelBudget budget(PixelBudget::LibraryMemoryLimit());
+    const QString part = Path(QStringLiteral("part.pdf"));
+    const PdfPagePart written = WritePdfPagePart(path, Encoded(part), budget);
+    QCOMPARE(written.outcome, PdfPagePart::Outcome::Written);
+    QCOMPARE(written.reports, QStringList());
+    const std::optional<QList<PdfPage>> parts = ReadPdf(part);
+    QVERIFY(parts);
+    QCOMPARE(parts->size(), 1);
+    VerifyDrawing(parts->first().picture);
+    QVERIFY(TwiceAsWide(parts->first().size));
+    if (sizedByItsFrame) {
+        QVERIFY2(qAbs(parts->first().size.width() - kFrameInPoints.width()) < 1.0,
+                 qPrintable(QString::number(parts->first().size.width())));
+        QVERIFY(qAbs(parts->first().size.height() - kFrameInPoints.height()) < 1.0);
+    }
+
+    const QString document = Path(QStringLiteral("one-wand.pdf"));
+    QList<SeenBox> boxes = AnswerBoxesDuring([&] {
+        const WandPtr wand = ReadPages({path});
+        QString failure;
+        QVERIFY2(SavePages(wand.get(), Encoded(document), failure), qPrintable(failure));
+    });
+    QCOMPARE(boxes.size(), 0);
+    const std::optional<QList<PdfPage>> pages = ReadPdf(document);
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 1);
+    VerifyDrawing(pages->first().picture);
+    QCOMPARE(pages->first().size, parts->first().size);
+}
+
+void TestEmfPictures::theFramesUnpaintedPartIsWhite()
+{
+    // A renderer leaves the unpainted part transparent, and its stored colour is black;
+    // in a picture viewer, as on paper, it is the white the drawing is made on.
+    const QString path = Path(QStringLiteral("tall-frame.emf"));
+    QVERIFY(WriteLibEmfDrawing(path, 200));
+    const DecodedThumbnail thumbnail = DecodeThumbnail(Encoded(path));
+    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
+    QCOMPARE(thumbnail.Size, QSize(150, 150));
+    QVERIFY(SameColour(ColourAt(thumbnail.Pixels, 0.25, 0.25), Qt::red));
+    QCOMPARE(ColourAt(thumbnail.Pixels, 0.5, 0.75), QColor(Qt::white));
+
+    PixelBudget budget(PixelBudget::LibraryMemoryLimit());
+    const QString part = Path(QStringLiteral("tall.pdf"));
+    QCOMPARE(WritePdfPagePart(Encoded(path), Encoded(part), budget).outcome, PdfPagePart::Outcome::Written);
+    const std::optional<QList<PdfPage>> pages = ReadPdf(part);
+    QVERIFY(pages && pages->size() == 1);
+    QVERIFY(SameColour(ColourAt(pages->first().picture, 0.75, 0.25), Qt::blue));
+    QCOMPARE(ColourAt(pages->first().picture, 0.5, 0.75), QColor(Qt::white));
+}
+
+void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("withInkscape");
+    const QString drawing = Path(QStringLiteral("fine.emf"));
+    QVERIFY(WriteLibEmfDrawing(drawing));
+    QTest::newRow("a sound drawing without Inkscape") << Encoded(drawing) << false;
+    // Its header and nothing else: Inkscape ends without a picture.
+    QFile source(drawing);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QFile damaged(Path(QStringLiteral("damaged.emf")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    QVERIFY(damaged.write(source.read(60)) == 60);
+    QTest::newRow("a damaged drawing") << Encoded(damaged.fileName()) << true;
+}
+
+void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, withInkscape);
+    std::optional<WithoutInkscape> without;
+    if (!withInkscape)
+        without.emplace();
+    const QString expected = QStringLiteral("The picture could not be read: ") + QFile::decodeName(path);
+
+    const DecodedThumbnail thumbnail = DecodeThumbnail(path);
+    QVERIFY(!thumbnail.Read);
+    QCOMPARE(thumbnail.ErrorText, expected);
+
+    PixelBudget budget(PixelBudget::LibraryMemoryLimit());
+    const PdfPagePart written = WritePdfPagePart(path, Encoded(Path(QStringLiteral("none.pdf"))), budget);
+    QCOMPARE(written.outcome, PdfPagePart::Outcome::Unreadable);
+    QCOMPARE(written.reports, QStringList{expected});
+
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { ReadPages({path}); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, expected);
+}
+
+int main(int argc, char** argv)
+{
+    const ImagingSession imaging;
+    QApplication application(argc, argv);
+    TestEmfPictures test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_emfpictures.moc"

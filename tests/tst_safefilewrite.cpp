@@ -1,0 +1,443 @@
+// Replacing a file safely: whatever the writer does and whatever the disk does, what
+// stood at the target is either replaced whole or left byte for byte as it was, the
+// failure is told in the system's words naming the user's file, and nothing is left
+// behind.
+#include "ChildProcess.h"
+#include "SafeFileWrite.h"
+#include "SmallFilesystem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The program must never change the process-wide umask (other threads create files
+// meanwhile), and must sync the folder after a rename; the test sees both calls here.
+namespace {
+
+std::atomic<int> umaskCalls{0};
+std::mutex syncedMutex;
+std::set<std::pair<dev_t, ino_t>> syncedFolders;
+
+std::pair<dev_t, ino_t> Identity(const QString& path)
+{
+    struct stat status {};
+    stat(QFile::encodeName(path).constData(), &status);
+    return {status.st_dev, status.st_ino};
+}
+
+bool FolderSynced(const QString& folder)
+{
+    std::lock_guard lock(syncedMutex);
+    return syncedFolders.count(Identity(folder)) > 0;
+}
+
+} // namespace
+
+extern "C" mode_t umask(mode_t mask) noexcept
+{
+    ++umaskCalls;
+    static const auto real = reinterpret_cast<mode_t (*)(mode_t)>(dlsym(RTLD_NEXT, "umask"));
+    return real(mask);
+}
+
+extern "C" int fsync(int descriptor)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::lock_guard lock(syncedMutex);
+        syncedFolders.insert({status.st_dev, status.st_ino});
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(descriptor);
+}
+
+namespace {
+
+QByteArray Encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A writer that puts the bytes into its stream without looking at a single result, as
+// a library might, then says whether it succeeded.
+StreamWriter Writer(const QByteArray& bytes, bool succeeds = true, const QString& reason = {})
+{
+    return [=](std::FILE* stream, QString& failure) {
+        for (qsizetype at = 0; at < bytes.size(); at += 1000)
+            std::fwrite(bytes.constData() + at, 1, static_cast<size_t>(std::min<qsizetype>(1000, bytes.size() - at)), stream);
+        failure = reason;
+        return succeeds;
+    };
+}
+
+QString SystemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// "1" when written, else "0" and the failure.
+QByteArray Outcome(bool written, const QString& failure)
+{
+    return written ? QByteArray("1") : "0" + failure.toLocal8Bit();
+}
+
+const QByteArray kOld = QByteArray("%PDF-1.4 what the user had\n").repeated(640); // 17 KB
+
+} // namespace
+
+class TestSafeFileWrite : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void successPutsTheNewFileInPlace_data();
+    void successPutsTheNewFileInPlace();
+    void failedWriteLeavesTheTargetAsItWas_data();
+    void failedWriteLeavesTheTargetAsItWas();
+    void aShortWriteFailsTheSaveAndLosesNothing_data();
+    void aShortWriteFailsTheSaveAndLosesNothing();
+    void severalFilesTakeTheirPlacesOnlyWhenAllAreWhole();
+    void permissionsAreThoseTheFileWouldHaveHad();
+    void ownerAndGroupAreKept();
+    void aLinkStaysALinkAndItsFileIsWritten_data();
+    void aLinkStaysALinkAndItsFileIsWritten();
+    void aTargetThatCannotBeReplacedIsReported();
+    void whatAUserMayNotWriteIsRespected_data();
+    void whatAUserMayNotWriteIsRespected();
+
+private:
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void TestSafeFileWrite::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+}
+
+void TestSafeFileWrite::successPutsTheNewFileInPlace_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("a new file appears") << false;
+    QTest::newRow("an existing file is replaced") << true;
+}
+
+void TestSafeFileWrite::successPutsTheNewFileInPlace()
+{
+    QFETCH(bool, targetExists);
+    const QString target = Path("doc.pdf");
+    if (targetExists)
+        QVERIFY(WriteBytes(target, kOld));
+    QString failure;
+    QVERIFY(WriteFileSafely(Encoded(target), Writer("new"), failure));
+    QCOMPARE(failure, QString());
+    QCOMPARE(ReadBytes(target), QByteArray("new"));
+    QCOMPARE(Entries(folder_->path()), QStringList{"doc.pdf"});
+    // The rename itself is on the disk, not only the file's bytes.
+    QVERIFY(FolderSynced(folder_->path()));
+}
+
+void TestSafeFileWrite::failedWriteLeavesTheTargetAsItWas_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("no file appears where there was none") << false;
+    QTest::newRow("an existing file keeps every byte") << true;
+}
+
+void TestSafeFileWrite::failedWriteLeavesTheTargetAsItWas()
+{
+    QFETCH(bool, targetExists);
+    const QString target = Path("doc.pdf");
+    if (targetExists)
+        QVERIFY(WriteBytes(target, kOld));
+    // The writer got half-way and then failed, in its own words.
+    QString failure;
+    QVERIFY(!WriteFileSafely(Encoded(target), Writer("half", false, "the pages ran out"), failure));
+    QCOMPARE(failure, QStringLiteral("Could not save \"%1\": the pages ran out").arg(target));
+    if (targetExists) {
+        QCOMPARE(ReadBytes(target), kOld);
+        QCOMPARE(Entries(folder_->path()), QStringList{"doc.pdf"});
+    } else {
+        QCOMPARE(Entries(folder_->path()), QStringList{});
+    }
+}
+
+void TestSafeFileWrite::aShortWriteFailsTheSaveAndLosesNothing_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<bool>("writerNoticed");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a full disk under the name of an existing file") << "disk" << true << false << ENOSPC;
+    QTest::newRow("a full disk under a new name") << "disk" << false << false << ENOSPC;
+    // The system's words are clearer than a writer's own about a failed write.
+    QTest::newRow("a full disk the writer noticed and told vaguely") << "disk" << true << true << ENOSPC;
+    QTest::newRow("a file size limit cuts the write short") << "file size" << true << false << EFBIG;
+}
+
+void TestSafeFileWrite::aShortWriteFailsTheSaveAndLosesNothing()
+{
+    QFETCH(QString, limit);
+    QFETCH(bool, targetExists);
+    QFETCH(bool, writerNoticed);
+    QFETCH(int, error);
+    const QString small = Path("small");
+    QVERIFY(QDir().mkpath(small));
+    std::unique_ptr<SmallFilesystem> disk;
+    if (limit == "disk") {
+        disk = std::make_unique<SmallFilesystem>(small, 64 * 1024);
+        if (!disk->IsMounted())
+            QSKIP("no file system can be mounted here to fill");
+    }
+    const QString target = small + "/doc.pdf";
+    if (targetExists)
+        QVERIFY(WriteBytes(target, kOld));
+    const QByteArray tooMuch(256 * 1024, 'n');
+    const StreamWriter write = Writer(tooMuch, !writerNoticed, "something went wrong");
+
+    QByteArray outcome;
+    if (limit == "disk") {
+        QString failure;
+        outcome = Outcome(WriteFileSafely(Encoded(target), write, failure), failure);
+    } else {
+        bool ended = false;
+        outcome = RunInChild([&] {
+            // Past the limit a write fails with EFBIG instead of ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limited{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limited);
+            QString failure;
+            return Outcome(WriteFileSafely(Encoded(target), write, failure), failure);
+        }, &ended);
+        QVERIFY(ended);
+    }
+    QCOMPARE(QString::fromLocal8Bit(outcome), "0" + SaveFailureText(Encoded(target), SystemWords(error)));
+    if (targetExists) {
+        QCOMPARE(ReadBytes(target), kOld);
+        QCOMPARE(Entries(small), QStringList{"doc.pdf"});
+    } else {
+        QCOMPARE(Entries(small), QStringList{});
+    }
+}
+
+void TestSafeFileWrite::severalFilesTakeTheirPlacesOnlyWhenAllAreWhole()
+{
+    const QStringList targets{Path("out-0.png"), Path("out-1.png"), Path("out-2.png")};
+    for (const QString& target : targets)
+        QVERIFY(WriteBytes(target, "old " + target.toLocal8Bit()));
+    const QList<QByteArray> encoded{Encoded(targets[0]), Encoded(targets[1]), Encoded(targets[2])};
+    const auto failingAt = [](int failing) {
+        return [failing](int index, std::FILE* stream, QString& failure) {
+            std::fputs("new", stream);
+            failure = QStringLiteral("picture %1 failed").arg(index);
+            return index != failing;
+        };
+    };
+    QString failure;
+    QVERIFY(!WriteFilesSafely(encoded, failingAt(2), failure));
+    QCOMPARE(failure, SaveFailureText(encoded[2], "picture 2 failed"));
+    for (const QString& target : targets)
+        QCOMPARE(ReadBytes(target), "old " + target.toLocal8Bit());
+    QCOMPARE(Entries(folder_->path()), QStringList({"out-0.png", "out-1.png", "out-2.png"}));
+
+    QVERIFY(WriteFilesSafely(encoded, failingAt(-1), failure));
+    for (const QString& target : targets)
+        QCOMPARE(ReadBytes(target), QByteArray("new"));
+    QCOMPARE(Entries(folder_->path()), QStringList({"out-0.png", "out-1.png", "out-2.png"}));
+}
+
+void TestSafeFileWrite::permissionsAreThoseTheFileWouldHaveHad()
+{
+    const mode_t previous = umask(027);
+    const int callsBefore = umaskCalls;
+    QString failure;
+    const QString fresh = Path("fresh.pdf");
+    const bool freshWritten = WriteFileSafely(Encoded(fresh), Writer("new"), failure);
+    const QString kept = Path("kept.pdf");
+    QVERIFY(WriteBytes(kept, "old"));
+    QVERIFY(chmod(QFile::encodeName(kept).constData(), 0604) == 0);
+    const bool keptWritten = WriteFileSafely(Encoded(kept), Writer("new"), failure);
+    const int callsDuring = umaskCalls - callsBefore;
+    umask(previous);
+
+    QVERIFY(freshWritten && keptWritten);
+    // The kernel applies the umask; the program never sets it, not even for a moment.
+    QCOMPARE(callsDuring, 0);
+    struct stat status {};
+    QCOMPARE(stat(QFile::encodeName(fresh).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+    QCOMPARE(stat(QFile::encodeName(kept).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0604));
+}
+
+void TestSafeFileWrite::ownerAndGroupAreKept()
+{
+    if (geteuid() != 0)
+        QSKIP("only the superuser may give a file to another user");
+    const QString target = Path("theirs.pdf");
+    QVERIFY(WriteBytes(target, kOld));
+    QVERIFY(chown(QFile::encodeName(target).constData(), NobodyUid(), NobodyGid()) == 0);
+    QVERIFY(chmod(QFile::encodeName(target).constData(), 0640) == 0);
+    QString failure;
+    QVERIFY(WriteFileSafely(Encoded(target), Writer("new"), failure));
+    struct stat status {};
+    QCOMPARE(stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(unsigned(status.st_uid), NobodyUid());
+    QCOMPARE(unsigned(status.st_gid), NobodyGid());
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+    QCOMPARE(ReadBytes(target), QByteArray("new"));
+}
+
+void TestSafeFileWrite::aLinkStaysALinkAndItsFileIsWritten_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("a link to an existing file") << true << false;
+    QTest::newRow("a relative link to an existing file") << true << true;
+    QTest::newRow("a link whose file does not exist yet gets it") << false << true;
+}
+
+void TestSafeFileWrite::aLinkStaysALinkAndItsFileIsWritten()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(bool, relative);
+    QVERIFY(QDir(folder_->path()).mkpath("real"));
+    QVERIFY(QDir(folder_->path()).mkpath("links"));
+    const QString real = Path("real/doc.pdf");
+    const QString link = Path("links/doc.pdf");
+    if (fileExists)
+        QVERIFY(WriteBytes(real, "old"));
+    const QByteArray pointed = relative ? QByteArray("../real/doc.pdf") : Encoded(real);
+    QVERIFY(symlink(pointed.constData(), Encoded(link).constData()) == 0);
+
+    QString failure;
+    QVERIFY2(WriteFileSafely(Encoded(link), Writer("new"), failure), qPrintable(failure));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadBytes(real), QByteArray("new"));
+    QCOMPARE(Entries(Path("real")), QStringList{"doc.pdf"});
+    QCOMPARE(Entries(Path("links")), QStringList{"doc.pdf"});
+}
+
+void TestSafeFileWrite::aTargetThatCannotBeReplacedIsReported()
+{
+    // A folder of that name, with something in it, cannot give way to a file.
+    const QString target = Path("doc.pdf");
+    QVERIFY(QDir(folder_->path()).mkpath("doc.pdf"));
+    QVERIFY(WriteBytes(Path("doc.pdf/inside.txt"), "kept"));
+
+    QString failure;
+    QVERIFY(!WriteFileSafely(Encoded(target), Writer("new"), failure));
+    QCOMPARE(failure, SaveFailureText(Encoded(target), SystemWords(EISDIR)));
+    QCOMPARE(ReadBytes(Path("doc.pdf/inside.txt")), QByteArray("kept"));
+    QCOMPARE(Entries(folder_->path()), QStringList{"doc.pdf"});
+}
+
+void TestSafeFileWrite::whatAUserMayNotWriteIsRespected_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode"); // 0: no file
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("expected"); // "new", "old" or "none"
+    QTest::addColumn<int>("error");
+    QTest::newRow("a read-only file is not replaced") << 0777 << 0444 << false << "old" << EACCES;
+    // No file can be made beside it, so the file is written in place.
+    QTest::newRow("a writable file in a folder the user may not write is replaced")
+        << 0555 << 0666 << false << "new" << 0;
+    QTest::newRow("written in place on a full disk, the file keeps every byte")
+        << 0555 << 0666 << true << "old" << ENOSPC;
+    QTest::newRow("no new file appears in a folder the user may not write")
+        << 0555 << 0 << false << "none" << EACCES;
+}
+
+void TestSafeFileWrite::whatAUserMayNotWriteIsRespected()
+{
+    // Run as an ordinary user: the superuser may write anything, and CI runs as root.
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, expected);
+    QFETCH(int, error);
+    QVERIFY(QFile::setPermissions(folder_->path(), QFile::Permissions(0x7755)));
+    const QString folder = Path("shared");
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<SmallFilesystem> disk;
+    if (fullDisk) {
+        disk = std::make_unique<SmallFilesystem>(folder, 64 * 1024);
+        if (!disk->IsMounted())
+            QSKIP("no file system can be mounted here to fill");
+    }
+    const QString target = folder + "/mine.pdf";
+    if (fileMode != 0) {
+        QVERIFY(WriteBytes(target, kOld));
+        QVERIFY(chmod(Encoded(target).constData(), static_cast<mode_t>(fileMode)) == 0);
+    }
+    const ino_t inode = Identity(target).second;
+    QVERIFY(chmod(Encoded(folder).constData(), static_cast<mode_t>(folderMode)) == 0);
+    const QByteArray newContent(fullDisk ? 256 * 1024 : 100, 'n');
+
+    bool ended = false;
+    const QByteArray outcome = RunInChild([&] {
+        if (!DropPrivileges())
+            return QByteArray("could not drop privileges");
+        QString failure;
+        return Outcome(WriteFileSafely(Encoded(target), Writer(newContent), failure), failure);
+    }, &ended);
+    chmod(Encoded(folder).constData(), 0755);
+    QVERIFY(ended);
+
+    if (error == 0)
+        QCOMPARE(outcome, QByteArray("1"));
+    else
+        QCOMPARE(QString::fromLocal8Bit(outcome), "0" + SaveFailureText(Encoded(target), SystemWords(error)));
+    if (expected == "new") {
+        QCOMPARE(ReadBytes(target), newContent);
+        QCOMPARE(Identity(target).second, inode);
+    } else if (expected == "old") {
+        QCOMPARE(ReadBytes(target), kOld);
+    }
+    QCOMPARE(Entries(folder), expected == "none" ? QStringList() : QStringList{"mine.pdf"});
+}
+
+int main(int argc, char** argv)
+{
+    // Before any thread starts: every thread shares the private mounts.
+    EnterPrivateMounts();
+    QCoreApplication application(argc, argv);
+    TestSafeFileWrite test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_safefilewrite.moc"
