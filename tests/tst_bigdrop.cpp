@@ -266,7 +266,8 @@ void TestBigDrop::aSlowDropShowsItsProgress()
     }
 
     const WhenProgressShows script(form_.get(), [&](QProgressDialog* progress) {
-        QCOMPARE(form_->Pages().FilePaths(), before);
+        const OpenGateOnExit opens{gate};
+        QTRY_COMPARE(form_->Pages().FilePaths(), before);
         QCOMPARE(progress->labelText(),
                  QStringLiteral("Adding picture %1 of %2").arg(before.size() + 1).arg(all.size()));
         QCOMPARE(progress->findChild<QProgressBar*>()->value(), int(before.size()));
@@ -275,7 +276,6 @@ void TestBigDrop::aSlowDropShowsItsProgress()
         QVERIFY(!TakesDrops(form_.get()));
         if (cancel)
             progress->findChild<QPushButton*>()->click();
-        gate.Open();
     });
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] {
         QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(drop))));

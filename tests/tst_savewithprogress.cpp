@@ -198,6 +198,7 @@ void TestSaveWithProgress::theWindowLivesAndTellsTheProgress()
     const QList<QByteArray> before = form_->Pages().FilePaths();
 
     SaveWhile(target, [&] {
+        const OpenGateOnExit opens{*gate};
         const int ticksAtStart = ticks;
         // Nothing shows at first, and nothing the user does reaches the window: no
         // button, no tile button, no drop, no close.
@@ -227,7 +228,6 @@ void TestSaveWithProgress::theWindowLivesAndTellsTheProgress()
         const int area = form_->findChild<QWidget*>("ScrollBox1")->height();
         form_->resize(form_->width(), height + 40);
         QTRY_COMPARE(form_->findChild<QWidget*>("ScrollBox1")->height(), area + 40);
-        gate->Open();
     });
 
     // Done: the progress is gone, the window takes input again, and the document is whole.
@@ -260,15 +260,15 @@ void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
     const QList<QByteArray> before = form_->Pages().FilePaths();
 
     SaveWhile(target, [&] {
+        const OpenGateOnExit opens{*gate};
         QTRY_VERIFY(Progress() && Progress()->isVisible());
-        QCOMPARE(Progress()->labelText(), QStringLiteral("Saving page 3 of 6"));
+        QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 3 of 6"));
         auto* cancel = Progress()->findChild<QPushButton*>();
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
         cancel->click();
         // The progress goes at once; the picture still being read is left to end.
         QVERIFY(!Progress() || !Progress()->isVisible());
-        gate->Open();
     });
 
     QCOMPARE(ReadAll(target), old);
@@ -307,10 +307,10 @@ void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesO
     const QList<SeenModal> seen = SaveWhile(
         target,
         [&] {
+            const OpenGateOnExit opens{*gate};
             QTRY_COMPARE(gateOpenAtBox.size(), 1);
             QTRY_VERIFY(Progress() && Progress()->isVisible());
-            QCOMPARE(Progress()->labelText(), QStringLiteral("Saving page 3 of 6"));
-            gate->Open();
+            QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 3 of 6"));
         },
         {noteAndPressOk, noteAndPressOk});
     QCOMPARE(seen.size(), 3);

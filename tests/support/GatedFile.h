@@ -26,3 +26,10 @@ private:
     bool valid_ = false;
     bool open_ = false;
 };
+
+// Opens the gate when the scope ends, also when a failed check leaves it early, so that
+// a failing test does not wait for ever.
+struct OpenGateOnExit {
+    GatedFile& gate;
+    ~OpenGateOnExit() { gate.Open(); }
+};
