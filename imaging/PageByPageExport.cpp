@@ -1,5 +1,6 @@
 #include "PageByPageExport.h"
 
+#include "PageFolders.h"
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
 
@@ -11,11 +12,11 @@
 PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& folder)
     : sources(std::move(sourceList)),
       folder(folder),
-      parts(QDir(folder).filePath(QStringLiteral("folivane-pages-XXXXXX"))),
+      parts(QDir(folder).filePath(PageFolderTemplate())),
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
-              [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); },
+              [this](int slot) { return MakePart(slot); },
               [this](int slot, const std::string& what) {
                   // Whatever it was, this slot's pages are not known to be whole.
                   return PdfPagePart{PdfPagePart::Outcome::NotWritten,
@@ -24,12 +25,18 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& 
 {
 }
 
+PdfPagePart PageByPageExport::MakePart(int slot)
+{
+    // Without its own folder no page is written: a name of its own making in the shared
+    // temporary folder could be anyone's.
+    if (!parts.isValid())
+        return {PdfPagePart::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}};
+    return WritePdfPagePart(sources[slot], PartPath(slot), budget);
+}
+
 QByteArray PageByPageExport::PartPath(int slot) const
 {
-    const QString name = QStringLiteral("page-%1.pdf").arg(slot);
-    // Without its folder a page still gets a full name, so that the library's report
-    // of the failed write names where it tried.
-    return QFile::encodeName(parts.isValid() ? parts.filePath(name) : QDir(folder).filePath(name));
+    return QFile::encodeName(parts.filePath(QStringLiteral("page-%1.pdf").arg(slot)));
 }
 
 int PageByPageExport::WrittenCount()

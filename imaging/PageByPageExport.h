@@ -43,6 +43,7 @@ public:
     bool JoinInto(std::FILE* out, QString& failure);
 
 private:
+    PdfPagePart MakePart(int slot);
     QByteArray PartPath(int slot) const;
 
     const QList<QByteArray> sources;

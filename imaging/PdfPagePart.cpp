@@ -3,9 +3,11 @@
 #include "ErrorBox.h"
 #include "MagickHandles.h"
 #include "PictureFile.h"
+#include "PageFolders.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
 #include "TurnUpright.h"
+#include "WandPages.h"
 
 #include <cstdint>
 
@@ -37,9 +39,10 @@ PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, P
         return {PdfPagePart::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}};
     PdfPagePart written{PdfPagePart::Outcome::Written, {}};
     written.reports = TurnUpright(wand.get());
-    if (MagickWriteImages(wand.get(), part.constData(), MagickTrue) != MagickTrue) {
+    QString failure;
+    if (!WriteScratchPdf(wand.get(), part, failure)) {
         written.outcome = PdfPagePart::Outcome::NotWritten;
-        written.reports.append(ImagingErrorText(wand.get()));
+        written.reports.append(PageWriteFailureText(source, part, failure));
     }
     return written;
 }

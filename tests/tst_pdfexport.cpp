@@ -230,8 +230,10 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut_data()
     QTest::addColumn<QString>("change");
     QTest::newRow("a picture deleted after it was dropped") << "delete";
     QTest::newRow("a picture damaged after it was dropped") << "damage";
-    // The library refuses a picture beyond its size limits without a text of its own.
-    QTest::newRow("a picture grown beyond the library's limits") << "enlarge";
+    // The library refuses a picture beyond its limits in words that do not say so, or
+    // none: a side longer than it takes, or more pixels than its memory and disk hold.
+    QTest::newRow("a picture grown beyond the library's limits") << "enlarge 20000";
+    QTest::newRow("a picture grown beyond the library's memory") << "enlarge 12000";
 }
 
 void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
@@ -246,9 +248,13 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("not a picture at all");
     } else {
-        QVERIFY(WriteBlackPng(gone, 20000));
+        QVERIFY(WriteBlackPng(gone, change.mid(8).toInt()));
     }
-    const QString expected = ExpectedReadError(paths[1]);
+    const QString side = change.mid(8);
+    const QString expected = change.startsWith("enlarge")
+        ? QStringLiteral("The picture \"%1\" is %2 x %2 pixels, larger than the imaging library is allowed to decode.")
+              .arg(gone, side)
+        : ExpectedReadError(paths[1]);
     QVERIFY(expected.contains(gone));
 
     const QString pdf = Path("doc.pdf");

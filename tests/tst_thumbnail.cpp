@@ -215,7 +215,10 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     }
     const QByteArray bytes = QFile::encodeName(path);
     QVERIFY(!LibraryReads(bytes));
-    const QString expected = ExpectedReadError(bytes);
+    // Which picture, how large, and why it cannot be shown.
+    const QString expected = content == "huge"
+        ? QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the imaging library is allowed to decode.").arg(path)
+        : ExpectedReadError(bytes);
     QVERIFY(!expected.isEmpty());
 
     auto control = NewImageControl();
