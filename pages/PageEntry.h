@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QSize>
 
 class QFrame;
 class QLabel;
@@ -26,4 +28,12 @@ struct PageEntry {
     QByteArray FilePath;
     // The entry's own slot in the page list, counted from 0.
     int Index;
+    // Quarter turns clockwise, 0 to 3, that the page gets on top of what the file's own
+    // orientation does.
+    int QuarterTurns = 0;
+    // The thumbnail as decoded, before any turn: a turned tile shows it turned, without
+    // reading the file again. Its size is invalid when the picture could not be read;
+    // the pixels are null when a side is 0.
+    QSize DecodedSize;
+    QImage DecodedPixels;
 };

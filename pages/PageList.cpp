@@ -1,5 +1,6 @@
 #include "PageList.h"
 
+#include <algorithm>
 #include <cassert>
 
 void PageList::Append(std::unique_ptr<PageEntry> entry)
@@ -29,6 +30,23 @@ void PageList::Swap(int slot, int next)
     std::swap(slots_[static_cast<size_t>(slot)], slots_[static_cast<size_t>(next)]);
     slots_[static_cast<size_t>(slot)]->Index = slot;
     slots_[static_cast<size_t>(next)]->Index = next;
+}
+
+bool PageList::Move(int from, int to)
+{
+    assert(from >= 0 && from < PageCount() && to >= 0 && to < PageCount());
+    if (from == to)
+        return false;
+    const auto first = slots_.begin() + std::min(from, to);
+    const auto last = slots_.begin() + std::max(from, to) + 1;
+    // One rotation of the stretch between the two slots; only that stretch renumbers.
+    if (from < to)
+        std::rotate(first, first + 1, last);
+    else
+        std::rotate(first, last - 1, last);
+    for (auto slot = first; slot != last; ++slot)
+        (*slot)->Index = static_cast<int>(slot - slots_.begin());
+    return true;
 }
 
 void PageList::Remove(PageEntry& entry)

@@ -21,6 +21,9 @@ public:
     // Swap with the neighbour; false, and nothing changes, at the list's end.
     bool MoveEarlier(PageEntry& entry);
     bool MoveLater(PageEntry& entry);
+    // Takes the entry in slot `from` to slot `to` (both below PageCount()); those in
+    // between move one slot towards `from`. False, and nothing changes, when from == to.
+    bool Move(int from, int to);
     // Destroys the entry; those behind it move one slot earlier.
     void Remove(PageEntry& entry);
     // Destroys every entry, first to last.

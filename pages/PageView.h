@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QLabel;
 class QObject;
 class QPushButton;
@@ -23,4 +25,6 @@ struct PageView {
     QLabel* LabelDrag = nullptr;                    // the drop hint
     QPushButton* Button1 = nullptr;                 // "Save as PDF"
     TileClickHandler* Handlers = nullptr;
+    // Put on every new tile's panel as event filters: dragging it, its context menu.
+    QList<QObject*> TileWatchers;
 };

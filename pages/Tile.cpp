@@ -4,11 +4,14 @@
 #include "PageEntry.h"
 #include "PageView.h"
 #include "Thumbnail.h"
+#include "ThumbnailFit.h"
 #include "TileButton.h"
 
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
+#include <QTransform>
 
 namespace {
 
@@ -68,11 +71,10 @@ QLabel* NewNumber(QWidget* panel, int index)
     return label;
 }
 
-TileButton* NewButton(const QString& caption, PageEntry* entry, QWidget* panel, QPoint at,
+TileButton* NewButton(const QString& caption, PageEntry* entry, QWidget* panel,
                       TileClickHandler* handlers, void (TileClickHandler::*click)(QObject*))
 {
     auto* button = new TileButton(caption, entry, panel);
-    button->move(at);
     button->resize(kButtonWidth, kButtonHeight);
     QObject::connect(button, &QPushButton::clicked, button,
                      [handlers, click, button] { (handlers->*click)(button); });
@@ -81,16 +83,28 @@ TileButton* NewButton(const QString& caption, PageEntry* entry, QWidget* panel, 
 
 void AddButtons(PageEntry& entry, const PageView& view)
 {
-    const QLabel* image = entry.ImageThumb;
+    entry.ButtonUp = NewButton(QStringLiteral("<<"), &entry, entry.PanelTile, view.Handlers,
+                               &TileClickHandler::UpClick);
+    entry.ButtonDown = NewButton(QStringLiteral(">>"), &entry, entry.PanelTile, view.Handlers,
+                                 &TileClickHandler::DownClick);
+    entry.ButtonDel = NewButton(QStringLiteral("Delete"), &entry, entry.PanelTile, view.Handlers,
+                                &TileClickHandler::DelClick);
+}
+
+// Everything of the tile that follows from its image control's size: the image in the
+// band from 30 to 230, the frame around it, the buttons below it, the panel's height.
+void LayOutTile(PageEntry& entry)
+{
+    QLabel* image = entry.ImageThumb;
+    image->move((200 - image->width()) / 2 + 30, 10);
+    entry.ShapeFrame->setGeometry(image->x() - 2, image->y() - 2, image->width() + 4,
+                                  image->height() + 4);
     const int top = image->y() + image->height() + 10;
-    entry.ButtonUp = NewButton(QStringLiteral("<<"), &entry, entry.PanelTile, {37, top},
-                               view.Handlers, &TileClickHandler::UpClick);
-    const int downLeft = entry.ButtonUp->x() + entry.ButtonUp->width() + 2;
-    entry.ButtonDown = NewButton(QStringLiteral(">>"), &entry, entry.PanelTile, {downLeft, top},
-                                 view.Handlers, &TileClickHandler::DownClick);
-    const int delLeft = entry.ButtonDown->x() + entry.ButtonDown->width() + 2;
-    entry.ButtonDel = NewButton(QStringLiteral("Delete"), &entry, entry.PanelTile, {delLeft, top},
-                                view.Handlers, &TileClickHandler::DelClick);
+    entry.ButtonUp->move(37, top);
+    entry.ButtonDown->move(entry.ButtonUp->x() + entry.ButtonUp->width() + 2, top);
+    entry.ButtonDel->move(entry.ButtonDown->x() + entry.ButtonDown->width() + 2, top);
+    const TileButton* last = entry.ButtonDel;
+    entry.PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
 }
 
 } // namespace
@@ -109,14 +123,16 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
     image->resize(105, 105);
     image->setToolTip(QFile::decodeName(path));
     ShowThumbnail(image, thumbnail);
-    image->move((200 - image->width()) / 2 + 30, 10);
-    entry->ShapeFrame->setGeometry(image->x() - 2, image->y() - 2, image->width() + 4,
-                                   image->height() + 4);
+    if (thumbnail.Read) {
+        entry->DecodedSize = thumbnail.Size;
+        entry->DecodedPixels = thumbnail.Pixels;
+    }
 
     entry->LabelNumber = NewNumber(entry->PanelTile, index);
     AddButtons(*entry, view);
-    const TileButton* last = entry->ButtonDel;
-    entry->PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
+    LayOutTile(*entry);
+    for (QObject* watcher : view.TileWatchers)
+        entry->PanelTile->installEventFilter(watcher);
     entry->PanelTile->show();
     return entry;
 }
@@ -124,4 +140,26 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
 std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view)
 {
     return NewPageEntry(path, index, view, DecodeThumbnail(path));
+}
+
+void TurnPage(PageEntry& entry, int quarterTurns)
+{
+    entry.QuarterTurns = ((entry.QuarterTurns + quarterTurns) % 4 + 4) % 4;
+    if (!entry.DecodedSize.isValid())
+        return; // an unreadable picture shows nothing to turn
+    const bool across = entry.QuarterTurns % 2 == 1;
+    const QSize turned = across ? entry.DecodedSize.transposed() : entry.DecodedSize;
+    const QSize fitted = FitThumbnail(turned.width(), turned.height());
+    QLabel* image = entry.ImageThumb;
+    image->resize(fitted);
+    if (fitted.isEmpty() || entry.DecodedPixels.isNull()) {
+        image->setPixmap(QPixmap());
+    } else {
+        // Always from the picture as decoded, so turning back and forth loses nothing.
+        QImage picture = entry.DecodedPixels.transformed(QTransform().rotate(90 * entry.QuarterTurns));
+        if (picture.size() != fitted)
+            picture = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image->setPixmap(QPixmap::fromImage(picture));
+    }
+    LayOutTile(entry);
 }

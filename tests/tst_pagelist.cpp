@@ -13,6 +13,8 @@ private slots:
     void edgeMovesChangeNothing();
     void removeShiftsOnlyWhatIsBehind();
     void clearEmptiesTheList();
+    void moveTakesAnEntryToAnySlot_data();
+    void moveTakesAnEntryToAnySlot();
     void followsAPlainModelUnderRandomOperations();
     void growsPastAHundredEntries();
 };
@@ -74,6 +76,40 @@ void TestPageList::clearEmptiesTheList()
     QCOMPARE(list[0].Index, 0);
 }
 
+void TestPageList::moveTakesAnEntryToAnySlot_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<QByteArray>>("order");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("the fifth to the second place")
+        << 4 << 1 << QList<QByteArray>{"0", "4", "1", "2", "3", "5", "6"} << true;
+    QTest::newRow("the fifth to the end")
+        << 4 << 6 << QList<QByteArray>{"0", "1", "2", "3", "5", "6", "4"} << true;
+    QTest::newRow("the last to the front")
+        << 6 << 0 << QList<QByteArray>{"6", "0", "1", "2", "3", "4", "5"} << true;
+    QTest::newRow("the first to the end")
+        << 0 << 6 << QList<QByteArray>{"1", "2", "3", "4", "5", "6", "0"} << true;
+    QTest::newRow("to its neighbour's place, as a swap")
+        << 2 << 3 << QList<QByteArray>{"0", "1", "3", "2", "4", "5", "6"} << true;
+    QTest::newRow("onto itself changes nothing")
+        << 4 << 4 << QList<QByteArray>{"0", "1", "2", "3", "4", "5", "6"} << false;
+}
+
+void TestPageList::moveTakesAnEntryToAnySlot()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<QByteArray>, order);
+    QFETCH(bool, changed);
+    PageList list = ListOf(7);
+    const PageEntry* moved = &list[from];
+    QCOMPARE(list.Move(from, to), changed);
+    QCOMPARE(list.FilePaths(), order);
+    QCOMPARE(&list[to], moved);
+    VerifyInvariant(list);
+}
+
 void TestPageList::followsAPlainModelUnderRandomOperations()
 {
     QRandomGenerator random(20261218);
@@ -97,6 +133,12 @@ void TestPageList::followsAPlainModelUnderRandomOperations()
                 std::swap(model[slot], model[slot + 1]);
             else
                 QCOMPARE(slot, count - 1);
+        } else if (choice < 8) {
+            const int to = static_cast<int>(random.bounded(count));
+            QCOMPARE(list.Move(slot, to), slot != to);
+            const QByteArray path = model[slot];
+            model.erase(model.begin() + slot);
+            model.insert(model.begin() + to, path);
         } else if (choice < 9) {
             list.Remove(list[slot]);
             model.erase(model.begin() + slot);
@@ -105,6 +147,8 @@ void TestPageList::followsAPlainModelUnderRandomOperations()
             model.clear();
         }
         QCOMPARE(list.PageCount(), static_cast<int>(model.size()));
+        if (step % 500 == 0)
+            VerifyInvariant(list);
     }
     VerifyInvariant(list);
     QCOMPARE(list.FilePaths(), QList<QByteArray>(model.begin(), model.end()));

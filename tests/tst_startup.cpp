@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,7 +100,15 @@ int main(int argc, char** argv)
         if (stale.isEmpty())
             return Fail("the killed save left no page folder to remove");
     }
-    if (scenario == "enter-on-exit" || scenario == "removes-stale-pages")
+    if (scenario == "enter-on-exit")
+        startUp = [] {
+            CreateWindows();
+            // Shells link the running windows to the menu entry of this name.
+            if (QGuiApplication::desktopFileName() + ".desktop" != QFileInfo(FOLIVANE_DESKTOP_ENTRY).fileName())
+                std::exit(Fail("the application's desktop file name is not its menu entry's"));
+            PressEnterOnceActive();
+        };
+    else if (scenario == "removes-stale-pages")
         startUp = [] { CreateWindows(); PressEnterOnceActive(); };
     else if (scenario == "throws-std")
         startUp = [] { throw std::runtime_error("No room for the window"); };

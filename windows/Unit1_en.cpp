@@ -7,11 +7,14 @@
 #include "FooterLinks.h"
 #include "DropThumbnails.h"
 #include "Intake.h"
+#include "PageMoves.h"
 #include "PdfExport.h"
 #include "ProgramIcon.h"
 #include "ProposedFileName.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
+#include "TileDrag.h"
+#include "TileMenu.h"
 #include "Unit2_en.h"
 #include "WheelHook.h"
 
@@ -49,7 +52,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->LabelDrag->setGeometry(232, 184, 325, 33);
     ui->LabelDrag->show();
 
-    view_ = PageView{ui->ScrollBox1, ui->LabelDrag, ui->Button1, this};
+    view_ = PageView{ui->ScrollBox1, ui->LabelDrag, ui->Button1, this, {}};
+    view_.TileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
     SetUpFooter();
     SetUpAnchors();
     ConnectButtons();
@@ -139,22 +143,21 @@ void TForm1::showEvent(QShowEvent* event)
     platform::CentreOnScreen(this, nullptr);
 }
 
+// The keyboard focus follows the page: on the same button of its tile after a move, on
+// the same button of the next tile after a deletion.
 void TForm1::UpClick(QObject* sender)
 {
-    if (pages_.MoveEarlier(EntryOf(sender)))
-        ArrangeTiles(pages_, view_);
+    MovePageEarlier(pages_, view_, EntryOf(sender));
 }
 
 void TForm1::DownClick(QObject* sender)
 {
-    if (pages_.MoveLater(EntryOf(sender)))
-        ArrangeTiles(pages_, view_);
+    MovePageLater(pages_, view_, EntryOf(sender));
 }
 
 void TForm1::DelClick(QObject* sender)
 {
-    pages_.Remove(EntryOf(sender));
-    ArrangeTiles(pages_, view_);
+    DeletePage(pages_, view_, EntryOf(sender));
 }
 
 void TForm1::Button1Click()

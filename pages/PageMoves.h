@@ -1,0 +1,21 @@
+#pragma once
+
+class PageList;
+class QObject;
+struct PageEntry;
+struct PageView;
+
+// The changes of the page list made by hand, from the tile buttons, by dragging a tile
+// and from a tile's menu. Each arranges the grid after a change (and only then), and
+// the keyboard focus follows its page (see TileFocus).
+
+// "<<" and ">>": a swap with the neighbour; nothing at the list's end.
+void MovePageEarlier(PageList& pages, const PageView& view, PageEntry& entry);
+void MovePageLater(PageList& pages, const PageView& view, PageEntry& entry);
+// To any slot below the page count; the pages in between shift by one.
+void MovePageTo(PageList& pages, const PageView& view, PageEntry& entry, int slot);
+// "Delete": the pages behind it move one slot earlier; always arranges.
+void DeletePage(PageList& pages, const PageView& view, PageEntry& entry);
+
+// The entry whose tile panel this is; null when its page is gone.
+PageEntry* PageOfTile(const PageList& pages, const QObject* panel);

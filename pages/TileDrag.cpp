@@ -1,0 +1,204 @@
+#include "TileDrag.h"
+
+#include "AutoScrollBox.h"
+#include "PageList.h"
+#include "PageMoves.h"
+#include "PageView.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kColumnPitch = 250;
+constexpr int kRowPitch = 210;
+constexpr int kMarkWidth = 4;
+// The band along the top and bottom edge of the tile area in which it scrolls by
+// itself, and how fast: up to a third of the band a tick, faster nearer the edge.
+constexpr int kScrollBand = 36;
+constexpr int kScrollTickMs = 25;
+
+QFrame* NewMark(QWidget* content)
+{
+    auto* mark = new QFrame(content);
+    mark->setObjectName(QStringLiteral("InsertionMark"));
+    mark->setAutoFillBackground(true);
+    mark->setBackgroundRole(QPalette::Highlight);
+    mark->hide();
+    return mark;
+}
+
+QPoint GlobalOf(QEvent* event)
+{
+    return static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+}
+
+} // namespace
+
+TileDrag::TileDrag(PageList& pages, const PageView& view, QObject* parent)
+    : QObject(parent), pages_(pages), view_(view), mark_(NewMark(view.ScrollBox1->Content()))
+{
+    scrolling_.setInterval(kScrollTickMs);
+    connect(&scrolling_, &QTimer::timeout, this, &TileDrag::ScrollNearEdge);
+}
+
+TileDrag::~TileDrag()
+{
+    if (state_ == State::Dragging)
+        QApplication::restoreOverrideCursor();
+}
+
+bool TileDrag::eventFilter(QObject* watched, QEvent* event)
+{
+    if (state_ == State::Idle)
+        return event->type() == QEvent::MouseButtonPress && Press(watched, event);
+    return DuringDrag(watched, event);
+}
+
+bool TileDrag::Press(QObject* panel, QEvent* event)
+{
+    // Presses reach the panel only from its picture, frame, number and free area: the
+    // buttons take theirs.
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !PageOfTile(pages_, panel))
+        return false;
+    state_ = State::Pressed;
+    panel_ = panel;
+    pressed_ = pointer_ = GlobalOf(event);
+    // Until the release, every mouse and key event of the program passes here first,
+    // wherever it is delivered.
+    qApp->installEventFilter(this);
+    return true;
+}
+
+bool TileDrag::DuringDrag(QObject* watched, QEvent* event)
+{
+    // The window passes each mouse and key event on to a control; it is taken there, so
+    // the window's own bookkeeping of the press stays whole.
+    if (!watched->isWidgetType()) {
+        if (event->type() == QEvent::ApplicationDeactivate)
+            Cancel();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        // A release that went elsewhere leaves a move without the button: the drag ends.
+        if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+            Finish();
+        else if (state_ != State::Cancelled)
+            Follow(GlobalOf(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            Release();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyRelease:
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            Cancel();
+        return true; // no button is pressed by the keyboard meanwhile
+    default:
+        return false;
+    }
+}
+
+void TileDrag::Follow(QPoint global)
+{
+    pointer_ = global;
+    if (state_ == State::Pressed) {
+        if ((global - pressed_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        state_ = State::Dragging;
+        QApplication::setOverrideCursor(Qt::ClosedHandCursor);
+        scrolling_.start();
+    }
+    const int slot = SlotUnder(global);
+    if (slot != target_) {
+        QApplication::changeOverrideCursor(slot < 0 ? Qt::ForbiddenCursor : Qt::ClosedHandCursor);
+        target_ = slot;
+    }
+    ShowMark(slot);
+}
+
+void TileDrag::Release()
+{
+    const bool drop = state_ == State::Dragging;
+    const QPoint at = pointer_;
+    Finish();
+    if (!drop)
+        return;
+    PageEntry* entry = PageOfTile(pages_, panel_);
+    const int slot = SlotUnder(at);
+    if (entry && slot >= 0)
+        MovePageTo(pages_, view_, *entry, slot);
+}
+
+void TileDrag::Cancel()
+{
+    if (state_ == State::Dragging)
+        QApplication::restoreOverrideCursor();
+    scrolling_.stop();
+    mark_->hide();
+    target_ = -1;
+    // The button is still held; the rest of this press does nothing.
+    state_ = State::Cancelled;
+}
+
+void TileDrag::Finish()
+{
+    Cancel();
+    state_ = State::Idle;
+    qApp->removeEventFilter(this);
+}
+
+void TileDrag::ScrollNearEdge()
+{
+    const QWidget* viewport = view_.ScrollBox1->viewport();
+    const QPoint at = viewport->mapFromGlobal(pointer_);
+    int step = 0;
+    if (!viewport->rect().contains(at))
+        step = 0;
+    else if (at.y() < kScrollBand)
+        step = -(kScrollBand - at.y());
+    else if (at.y() >= viewport->height() - kScrollBand)
+        step = at.y() - (viewport->height() - kScrollBand) + 1;
+    if (step != 0)
+        view_.ScrollBox1->SetPosition(view_.ScrollBox1->ScrollPos() + step / 3 + (step > 0 ? 1 : -1));
+    // The content may have moved under the pointer, by this or by the wheel.
+    Follow(pointer_);
+}
+
+int TileDrag::SlotUnder(QPoint global) const
+{
+    const QWidget* viewport = view_.ScrollBox1->viewport();
+    if (!viewport->rect().contains(viewport->mapFromGlobal(global)) || pages_.PageCount() == 0)
+        return -1;
+    const QPoint at = view_.ScrollBox1->Content()->mapFromGlobal(global);
+    const int column = std::clamp(at.x() / kColumnPitch, 0, 2);
+    const int row = std::max(0, at.y()) / kRowPitch;
+    return std::min(row * 3 + column, pages_.PageCount() - 1);
+}
+
+void TileDrag::ShowMark(int slot)
+{
+    const PageEntry* dragged = PageOfTile(pages_, panel_);
+    if (slot < 0 || !dragged || slot == dragged->Index) {
+        mark_->hide();
+        return;
+    }
+    // In the gap before the tile when the page comes from behind it, after it otherwise.
+    const QRect tile = pages_[slot].PanelTile->geometry();
+    const int x = slot < dragged->Index ? tile.left() - kMarkWidth : tile.right() + 2;
+    const QRect place(x, tile.top(), kMarkWidth, tile.height());
+    if (mark_->isVisible() && mark_->geometry() == place)
+        return; // the autoscroll's ticks come by often
+    mark_->setGeometry(place);
+    mark_->raise();
+    mark_->show();
+}

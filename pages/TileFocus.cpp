@@ -1,0 +1,39 @@
+#include "TileFocus.h"
+
+#include "AutoScrollBox.h"
+#include "PageList.h"
+#include "PageView.h"
+#include "TileButton.h"
+
+#include <QApplication>
+#include <QFrame>
+
+TileFocus::TileFocus(const PageEntry& changed)
+{
+    const auto* button = qobject_cast<const TileButton*>(QApplication::focusWidget());
+    if (!button || !button->Tag)
+        return;
+    entry_ = button->Tag;
+    slot_ = entry_->Index;
+    role_ = button == entry_->ButtonUp ? Role::Up : button == entry_->ButtonDown ? Role::Down : Role::Del;
+    onChanged_ = entry_ == &changed;
+}
+
+void TileFocus::Restore(const PageList& pages, const PageView& view, bool changedWasRemoved) const
+{
+    if (!entry_)
+        return;
+    const PageEntry* holder = entry_;
+    if (changedWasRemoved && onChanged_) {
+        const int count = pages.PageCount();
+        if (count == 0) {
+            view.Button1->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        holder = &pages[slot_ < count ? slot_ : count - 1];
+    }
+    TileButton* button = role_ == Role::Up ? holder->ButtonUp : role_ == Role::Down ? holder->ButtonDown : holder->ButtonDel;
+    button->setFocus(Qt::OtherFocusReason);
+    if (onChanged_)
+        view.ScrollBox1->ensureWidgetVisible(holder->PanelTile, 0, 10);
+}
