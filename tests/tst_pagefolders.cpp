@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,16 +37,6 @@ QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A picture of random colours, which no compression makes small.
-bool WriteNoise(const QString& path, int side)
-{
-    QList<QList<QColor>> rows(side);
-    for (QList<QColor>& row : rows)
-        for (int x = 0; x < side; ++x)
-            row.append(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xffffff));
-    return WritePixels(path, rows);
 }
 
 // The id of a process that has ended, after it made a page folder in `folder` and was

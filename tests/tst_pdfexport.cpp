@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,16 +52,6 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 QStringList EntriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-// A picture of random colours, which no compression makes small.
-bool WriteNoise(const QString& path, int side)
-{
-    QList<QList<QColor>> rows(side);
-    for (QList<QColor>& row : rows)
-        for (int x = 0; x < side; ++x)
-            row.append(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xffffff));
-    return WritePixels(path, rows);
 }
 
 // Format and size of every picture in a file, as the library reads it back.
