@@ -15,6 +15,8 @@ PACKAGES=(
   libpoppler-qt6-dev poppler-utils
   imagemagick desktop-file-utils appstream fonts-dejavu-core fonts-liberation2 librsvg2-bin
   inkscape pstoedit libemf-dev
+  xvfb openbox xdotool x11-utils
+  libjpeg-turbo-progs icc-profiles-free img2pdf
 )
 
 install_missing() {

@@ -20,7 +20,8 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& 
               [this](int slot, const std::string& what) {
                   // Whatever it was, this slot's pages are not known to be whole.
                   return PdfPagePart{PdfPagePart::Outcome::NotWritten,
-                                     {UnexpectedFailureText(sources[slot], what)}};
+                                     {UnexpectedFailureText(sources[slot], what)},
+                                     std::nullopt};
               })
 {
 }
@@ -30,7 +31,9 @@ PdfPagePart PageByPageExport::MakePart(int slot)
     // Without its own folder no page is written: a name of its own making in the shared
     // temporary folder could be anyone's.
     if (!parts.isValid())
-        return {PdfPagePart::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}};
+        return {PdfPagePart::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(sources[slot], budget))
+        return {PdfPagePart::Outcome::Written, {}, std::move(picture)};
     return WritePdfPagePart(sources[slot], PartPath(slot), budget);
 }
 
@@ -49,7 +52,7 @@ int PageByPageExport::WrittenCount()
 
 bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
 {
-    QList<QByteArray> written;
+    QList<PdfJoinPart> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
         const PdfPagePart& part = WaitForSlot(slot);
         if (part.outcome == PdfPagePart::Outcome::NotWritten) {
@@ -57,7 +60,7 @@ bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
             return false;
         }
         if (part.outcome == PdfPagePart::Outcome::Written)
-            written.append(PartPath(slot));
+            written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
     }
     return JoinPdfFiles(written, out, failure);
 }
