@@ -96,7 +96,8 @@ QList<QByteArray> TestPageFolders::Pictures(int count, int side) const
 {
     QList<QByteArray> paths;
     for (int i = 0; i < count; ++i) {
-        const QString path = Path(QStringLiteral("picture%1.png").arg(i));
+        // BMP, which the library makes into pages in the page folder.
+        const QString path = Path(QStringLiteral("picture%1.bmp").arg(i));
         if (!WriteNoise(path, side))
             qWarning("could not make %s", qPrintable(path));
         paths << QFile::encodeName(path);

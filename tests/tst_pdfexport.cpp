@@ -90,6 +90,7 @@ private slots:
     void anUnreadablePictureIsReportedAndLeftOut();
     void eachUnreadablePictureIsReportedByItself();
     void aTifNameGivesAMultiPageTiff();
+    void aPictureBeyondTheLibrarysMemoryIsToldWithItsSize();
     void aTaggedPhotoComesOutUpright_data();
     void aTaggedPhotoComesOutUpright();
     void aWriteThatCannotSucceedIsReportedAndLosesNothing_data();
@@ -230,7 +231,6 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut_data()
     // The library refuses a picture beyond its limits in words that do not say so, or
     // none: a side longer than it takes, or more pixels than its memory and disk hold.
     QTest::newRow("a picture grown beyond the library's limits") << "enlarge 20000";
-    QTest::newRow("a picture grown beyond the library's memory") << "enlarge 12000";
 }
 
 void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
@@ -305,6 +305,21 @@ void TestPdfExport::aTifNameGivesAMultiPageTiff()
     QCOMPARE(formats, QStringList({"TIFF", "TIFF", "TIFF"}));
     QCOMPARE(sizes, QList<QSize>({kRed.size, kGreen.size, kBlue.size}));
     QVERIFY(!ReadPdf(tiff)); // and it is no PDF
+}
+
+void TestPdfExport::aPictureBeyondTheLibrarysMemoryIsToldWithItsSize()
+{
+    // Within the library's side limits, but more pixels than its memory and disk cache
+    // hold: its own words ("cache resources exhausted", or none) do not say so.
+    const QList<QByteArray> paths = ThreePictures();
+    const QString big = QFile::decodeName(paths[1]);
+    QVERIFY(WriteBlackPng(big, 12000));
+    const QString tiff = Path("scan.tif");
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(tiff)); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text,
+             QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the imaging library is allowed to decode.").arg(big));
+    QCOMPARE(PicturesIn(tiff), (QList<QPair<QString, QSize>>{{"TIFF", kRed.size}, {"TIFF", kBlue.size}}));
 }
 
 void TestPdfExport::aTaggedPhotoComesOutUpright_data()

@@ -373,6 +373,7 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce_data()
                                                        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     // The library refuses it by its size limits, and says nothing itself.
     QTest::newRow("a picture beyond the library's size limits") << QStringLiteral("huge.png") << QByteArray("huge");
+    QTest::newRow("a picture beyond the library's memory") << QStringLiteral("big.png") << QByteArray("big");
 }
 
 void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
@@ -380,8 +381,9 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     const QString path = Path(name);
-    if (content == "huge") {
-        QVERIFY(WriteBlackPng(path, 20000));
+    const int side = content == "huge" ? 20000 : 12000;
+    if (content == "huge" || content == "big") {
+        QVERIFY(WriteBlackPng(path, side));
     } else if (!content.isNull()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -390,8 +392,8 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     const QByteArray bytes = QFile::encodeName(path);
     QVERIFY(!LibraryReads(bytes));
     // Which picture, how large, and why it cannot be shown.
-    const QString expected = content == "huge"
-        ? QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the imaging library is allowed to decode.").arg(path)
+    const QString expected = content == "huge" || content == "big"
+        ? QStringLiteral("The picture \"%1\" is %2 x %2 pixels, larger than the imaging library is allowed to decode.").arg(path).arg(side)
         : ExpectedReadError(bytes);
     QVERIFY(!expected.isEmpty());
 
