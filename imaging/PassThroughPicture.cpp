@@ -4,6 +4,7 @@
 #include "MagickHandles.h"
 #include "LibraryPage.h"
 #include "PixelBudget.h"
+#include "PngStructure.h"
 
 #include <QFile>
 
@@ -22,6 +23,31 @@ std::optional<PassThroughPicture> FromJpeg(const QByteArray& bytes)
     picture.components = jpeg->components;
     picture.invertedCmyk = jpeg->components == 4 && jpeg->adobeMarker;
     return picture;
+}
+
+std::optional<PassThroughPicture> FromPng(const QByteArray& bytes)
+{
+    const std::optional<PngStructure> png = ReadPngStructure(bytes);
+    if (!png)
+        return std::nullopt;
+    PassThroughPicture picture;
+    picture.coding = PassThroughPicture::Coding::Png;
+    for (const PngStructure::Range& range : png->data)
+        picture.data.append({range.offset, range.length});
+    picture.width = png->width;
+    picture.height = png->height;
+    picture.bitsPerComponent = png->bitDepth;
+    picture.components = png->colourType == 0 ? 1 : 3;
+    picture.palette = png->palette;
+    // Images of 16 bits per component came with PDF 1.5.
+    picture.pdfMinorVersion = png->bitDepth == 16 ? 5 : 3;
+    return picture;
+}
+
+// The structure of the file's content, whatever its name.
+std::optional<PassThroughPicture> FromContent(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xFF\xD8\xFF") ? FromJpeg(bytes) : FromPng(bytes);
 }
 
 // The colour space a profile describes must be the data's, or readers would refuse it.
@@ -68,13 +94,16 @@ bool AskTheLibrary(const QByteArray& source, PassThroughPicture& picture)
 std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelBudget& budget)
 {
     QFile file(QFile::decodeName(source));
-    if (!file.open(QIODevice::ReadOnly) || !file.peek(3).startsWith("\xFF\xD8\xFF"))
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.peek(8);
+    if (!head.startsWith("\xFF\xD8\xFF") && !head.startsWith("\x89PNG\r\n\x1a\n"))
         return std::nullopt;
     const PixelReservation held(budget, static_cast<std::uint64_t>(file.size()));
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         return std::nullopt;
-    std::optional<PassThroughPicture> picture = FromJpeg(bytes);
+    std::optional<PassThroughPicture> picture = FromContent(bytes);
     if (!picture || !AskTheLibrary(source, *picture))
         return std::nullopt;
     picture->source = source;

@@ -9,8 +9,9 @@
 
 class PixelBudget;
 
-// A picture file whose own compressed data a PDF reader shows as it is: its page is
-// made around that data, which is neither decoded nor compressed again.
+// A picture file (a JPEG photo, a PNG screenshot) whose own compressed data a PDF
+// reader shows as it is: its page is made around that data, which is neither decoded
+// nor compressed again.
 struct PassThroughPicture {
     enum class Coding {
         Jpeg, // the data is a whole JPEG image (DCTDecode)
@@ -42,8 +43,8 @@ struct PassThroughPicture {
     int pdfMinorVersion = 3; // the PDF version 1.x the page needs
 };
 
-// The picture in the file at `source`, when it is a JPEG that every PDF reader decodes
-// as it is, with the page the imaging library would give it (its size, resolution,
+// The picture in the file at `source`, when it is a JPEG or a PNG whose data every PDF
+// reader decodes as it is, with the page the imaging library would give it (its size, resolution,
 // orientation and colour profile asked of the library, which reads only the header).
 // Nothing for any other file, which the library is to decode. The file's bytes are
 // reserved in `budget` while they are examined. Safe on several threads at once.

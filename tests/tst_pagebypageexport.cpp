@@ -195,7 +195,7 @@ void TestPageByPageExport::pagesThatCannotBeWrittenStopTheDocument()
 {
     // The pages wait in a temporary folder; when none can be made there, no document can
     // be complete, and the library's words say where the write failed.
-    const QByteArray picture = PathOf(QStringLiteral("keep.png"));
+    const QByteArray picture = PathOf(QStringLiteral("keep.gif")); // one the library writes
     QVERIFY(WritePictures(picture, {{{40, 30}, Qt::red}}));
     QFile plainFile(dir.filePath(QStringLiteral("a file, not a folder")));
     QVERIFY(plainFile.open(QIODevice::WriteOnly));

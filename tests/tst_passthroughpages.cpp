@@ -39,6 +39,17 @@ struct JpegOptions {
 };
 Q_DECLARE_METATYPE(JpegOptions)
 
+// How a test screenshot is written.
+struct PngOptions {
+    const char* colourType = "2"; // as the PNG header numbers it
+    const char* bitDepth = "8";
+    double resolution = 0;        // pixels per centimetre; 0: none
+    const char* profile = nullptr;
+    InterlaceType interlace = NoInterlace;
+    bool translucent = false;
+};
+Q_DECLARE_METATYPE(PngOptions)
+
 class TestPassThroughPages : public QObject {
     Q_OBJECT
 private slots:
@@ -46,6 +57,8 @@ private slots:
     void looksAsTheLibrarysPage();
     void otherFilesTakeTheLibraryPathWithItsReports_data();
     void otherFilesTakeTheLibraryPathWithItsReports();
+    void screenshotsLookAsTheLibrarysPage_data();
+    void screenshotsLookAsTheLibrarysPage();
     void aMixedListGivesItsPagesInSlotOrder();
     void noPageIsLargerThanReadersAccept_data();
     void noPageIsLargerThanReadersAccept();
@@ -55,6 +68,7 @@ private:
     QTemporaryDir dir;
     QByteArray PathOf(const QString& name) const { return QFile::encodeName(dir.filePath(name)); }
     QByteArray WriteJpeg(const QString& name, const JpegOptions& options);
+    QByteArray WritePng(const QString& name, const PngOptions& options);
     QByteArray LibraryPage(const QByteArray& source);
 };
 
@@ -143,6 +157,20 @@ int NearestQuarterColour(QColor colour)
     return nearest;
 }
 
+// The data of the PNG's IDAT chunks, one after the other.
+QByteArray IdatData(const QByteArray& png)
+{
+    QByteArray data;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qsizetype(quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16
+                                           | quint32(uchar(png[at + 2])) << 8 | uchar(png[at + 3]));
+        if (png.mid(at + 4, 4) == "IDAT")
+            data += png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    return data;
+}
+
 const char kSrgb[] = "/usr/share/color/icc/sRGB.icc";
 
 } // namespace
@@ -172,6 +200,33 @@ QByteArray TestPassThroughPages::WriteJpeg(const QString& name, const JpegOption
         MagickSetImageProfile(wand.get(), "exif", exif.constData(), size_t(exif.size()));
     }
     MagickSetImageFormat(wand.get(), "JPEG");
+    return MagickWriteImage(wand.get(), path.constData()) == MagickTrue ? path : QByteArray();
+}
+
+QByteArray TestPassThroughPages::WritePng(const QString& name, const PngOptions& options)
+{
+    const QByteArray quarters = PathOf(name + QStringLiteral(".quarters.png"));
+    const QByteArray path = PathOf(name);
+    WandPtr wand = NewWand();
+    if (!WriteQuarters(quarters, {192, 128}) || MagickReadImage(wand.get(), quarters.constData()) != MagickTrue)
+        return {};
+    if (options.colourType[0] == '0')
+        MagickTransformImageColorspace(wand.get(), GRAYColorspace);
+    if (options.colourType[0] == '3')
+        MagickQuantizeImage(wand.get(), 4, sRGBColorspace, 0, MagickFalse, MagickFalse);
+    if (options.translucent)
+        MagickSetImageOpacity(wand.get(), 0.5);
+    if (options.resolution > 0) {
+        MagickSetImageUnits(wand.get(), PixelsPerCentimeterResolution);
+        MagickSetImageResolution(wand.get(), options.resolution, options.resolution);
+    }
+    if (options.profile) {
+        const QByteArray profile = ReadAll(options.profile);
+        MagickSetImageProfile(wand.get(), "icc", profile.constData(), size_t(profile.size()));
+    }
+    MagickSetOption(wand.get(), "png:color-type", options.colourType);
+    MagickSetOption(wand.get(), "png:bit-depth", options.bitDepth);
+    MagickSetInterlaceScheme(wand.get(), options.interlace);
     return MagickWriteImage(wand.get(), path.constData()) == MagickTrue ? path : QByteArray();
 }
 
@@ -261,10 +316,22 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
     file.close();
     QTest::newRow("a truncated photo") << truncated;
 
-    const QByteArray png = PathOf(QStringLiteral("a png.jpg"));
-    QVERIFY(WritePictures(PathOf(QStringLiteral("a png.png")), {{{40, 30}, Qt::green}}));
-    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("a png.png")), QFile::decodeName(png)));
-    QTest::newRow("a PNG named .jpg") << png;
+    QTest::newRow("an interlaced PNG") << WritePng(QStringLiteral("interlaced.png"), PngOptions{"2", "8", 0, nullptr, PNGInterlace});
+    QTest::newRow("a PNG with an alpha channel")
+        << WritePng(QStringLiteral("alpha.png"), PngOptions{"6", "8", 0, nullptr, NoInterlace, true});
+    const QByteArray screenshot = ReadAll(WritePng(QStringLiteral("damaged.png"), {}));
+    const QByteArray damaged = PathOf(QStringLiteral("damaged crc.png"));
+    QFile damagedFile(QFile::decodeName(damaged));
+    QVERIFY(damagedFile.open(QIODevice::WriteOnly));
+    damagedFile.write(screenshot.chopped(1) + char(screenshot.back() ^ 1)); // the end chunk's CRC
+    damagedFile.close();
+    QTest::newRow("a PNG with a damaged CRC") << damaged;
+    const QByteArray cut = PathOf(QStringLiteral("cut.png"));
+    QFile cutFile(QFile::decodeName(cut));
+    QVERIFY(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(screenshot.left(screenshot.size() / 2));
+    cutFile.close();
+    QTest::newRow("a truncated PNG") << cut;
 
 }
 
@@ -273,7 +340,14 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports()
     QFETCH(QByteArray, source);
     const QByteArray ours = source + ".pdf";
     const QByteArray reference = source + ".reference.pdf";
-    QCOMPARE(Save({source}, ours), OneWandSave({source}, reference));
+    // What the library says about the file comes first; a file it cannot read leaves
+    // nothing to save, which each export then says in its own words.
+    const QStringList told = Save({source}, ours);
+    const QStringList libraryTold = OneWandSave({source}, reference);
+    QCOMPARE(told.size(), libraryTold.size());
+    QCOMPARE(told.value(0), libraryTold.value(0));
+    if (!QFile::exists(QFile::decodeName(reference)))
+        return;
     const QList<PageSeen> pages = PagesOf(ours);
     QCOMPARE(pages.size(), PagesOf(reference).size());
     for (int page = 0; page < pages.size(); ++page) {
@@ -281,6 +355,46 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports()
         QCOMPARE(pages[page].mediaBox, PagesOf(reference)[page].mediaBox);
         QCOMPARE(pages[page].image, PagesOf(reference)[page].image);
     }
+}
+
+void TestPassThroughPages::screenshotsLookAsTheLibrarysPage_data()
+{
+    QTest::addColumn<PngOptions>("options");
+    QTest::addColumn<int>("pdfMinorVersion");
+    QTest::newRow("RGB, 8 bits") << PngOptions{} << 3;
+    QTest::newRow("RGB, 16 bits") << PngOptions{"2", "16"} << 5;
+    QTest::newRow("gray, 8 bits") << PngOptions{"0", "8"} << 3;
+    QTest::newRow("gray, 16 bits") << PngOptions{"0", "16"} << 5;
+    QTest::newRow("gray, 1 bit") << PngOptions{"0", "1"} << 3;
+    QTest::newRow("a palette") << PngOptions{"3", "8"} << 3;
+    QTest::newRow("a palette of 4 colours, packed") << PngOptions{"3", "2"} << 3;
+    QTest::newRow("with pHYs, 40 pixels per centimetre") << PngOptions{"2", "8", 40} << 3;
+    QTest::newRow("with an iCCP profile") << PngOptions{"2", "8", 0, kSrgb} << 3;
+}
+
+void TestPassThroughPages::screenshotsLookAsTheLibrarysPage()
+{
+    QFETCH(PngOptions, options);
+    QFETCH(int, pdfMinorVersion);
+    const QByteArray screenshot = WritePng(QStringLiteral("%1.png").arg(QTest::currentDataTag()), options);
+    QVERIFY(!screenshot.isEmpty());
+    const QByteArray ours = screenshot + ".pdf";
+    QCOMPARE(Save({screenshot}, ours), QStringList());
+    const QByteArray library = LibraryPage(screenshot);
+    QVERIFY(!library.isEmpty());
+
+    const QList<PageSeen> page = PagesOf(ours);
+    QCOMPARE(page.size(), 1);
+    QCOMPARE(page[0].image, IdatData(ReadAll(screenshot))); // the file's zlib data, byte for byte
+    QCOMPARE(page[0].mediaBox, PagesOf(library)[0].mediaBox);
+    QPDF document;
+    document.processFile(ours.constData());
+    QVERIFY(document.getVersionAsPDFVersion().getMinor() >= pdfMinorVersion);
+
+    const QImage mine = RenderPdfPage(QFile::decodeName(ours), 0);
+    const QImage theirs = RenderPdfPage(QFile::decodeName(library), 0);
+    QCOMPARE(mine.size(), theirs.size());
+    QVERIFY2(DifferenceOfMostPixels(mine, theirs) <= 2, qPrintable(QString::number(DifferenceOfMostPixels(mine, theirs))));
 }
 
 void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
@@ -327,7 +441,10 @@ void TestPassThroughPages::noPageIsLargerThanReadersAccept_data()
     QTest::newRow("a 16000 x 1000 panorama photo") << WriteJpeg(QStringLiteral("panorama.jpg"), panorama) << 16.0;
     const QByteArray png = PathOf(QStringLiteral("panorama.png"));
     QVERIFY(WritePictures(png, {{{16000, 1000}, Qt::blue}}));
-    QTest::newRow("a 16000 x 1000 PNG, through the library") << png << 16.0;
+    QTest::newRow("a 16000 x 1000 PNG") << png << 16.0;
+    const QByteArray gif = PathOf(QStringLiteral("panorama.gif"));
+    QVERIFY(WritePictures(gif, {{{16000, 1000}, Qt::blue}}));
+    QTest::newRow("a 16000 x 1000 GIF, through the library") << gif << 16.0;
 
     // A JFIF density of 1 the library takes for no resolution; 2 pixels per inch it reads.
     JpegOptions coarse;
@@ -347,7 +464,7 @@ void TestPassThroughPages::noPageIsLargerThanReadersAccept_data()
     MagickSetImageUnits(wand.get(), PixelsPerCentimeterResolution);
     MagickSetImageResolution(wand.get(), 0.5, 0.5);
     QVERIFY(MagickWriteImage(wand.get(), coarsePng.constData()) == MagickTrue);
-    QTest::newRow("a PNG at half a pixel per centimetre, through the library") << coarsePng << 4.0 / 3;
+    QTest::newRow("a PNG at half a pixel per centimetre") << coarsePng << 4.0 / 3;
 }
 
 void TestPassThroughPages::noPageIsLargerThanReadersAccept()
