@@ -20,10 +20,6 @@ namespace {
 constexpr std::size_t HeaderSize = 44;
 using Header = std::array<unsigned char, HeaderSize>;
 
-// Long enough for a large drawing and for Inkscape's first start on a fresh machine;
-// short enough that a renderer that hangs holds up a drop only briefly.
-constexpr int TimeLimitMs = 20000;
-
 std::uint32_t Little32(const Header& header, std::size_t at)
 {
     return std::uint32_t(header[at]) | std::uint32_t(header[at + 1]) << 8
@@ -103,7 +99,7 @@ bool IsEmf(const QByteArray& path)
     return header && IsEmfHeader(*header);
 }
 
-std::optional<QByteArray> RenderEmf(const QByteArray& path)
+std::optional<QByteArray> RenderEmf(const QByteArray& path, std::chrono::milliseconds timeLimit)
 {
     const std::optional<Header> header = ReadHeader(path);
     if (!header || !IsEmfHeader(*header))
@@ -117,7 +113,7 @@ std::optional<QByteArray> RenderEmf(const QByteArray& path)
     if (!folder.isValid() || ::symlink(target.constData(), QFile::encodeName(emf).constData()) != 0)
         return std::nullopt;
 
-    const QDeadlineTimer deadline(TimeLimitMs);
+    const QDeadlineTimer deadline(timeLimit);
     const std::optional<QRectF> drawing = DrawingBox(emf, deadline);
     const bool outsideItsFrame = drawing && !drawing->intersects(QRectF(QPointF(0, 0), FrameSize(*header)));
     QStringList arguments{QStringLiteral("--export-type=png"), QStringLiteral("--export-filename=-"),

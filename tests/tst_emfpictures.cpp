@@ -2,6 +2,7 @@
 // thumbnail, the page-by-page PDF export and the one-wand export, compared with what
 // was drawn; and the message when they cannot be rendered.
 #include "EmfPictures.h"
+#include "EmfRendering.h"
 #include "ImagingSession.h"
 #include "ModalBoxes.h"
 #include "PdfPagePart.h"
@@ -12,6 +13,7 @@
 #include "WandPages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,14 +45,23 @@ bool TwiceAsWide(QSizeF size)
     return qAbs(size.width() / size.height() - 2.0) < 0.05;
 }
 
-// While it lives, no program named "inkscape" is found.
-class WithoutInkscape {
+// While it lives, the program found as "inkscape" is the given script, or none at all.
+class StandInInkscape {
 public:
-    WithoutInkscape() : saved(qgetenv("PATH")) { qputenv("PATH", empty.path().toLocal8Bit()); }
-    ~WithoutInkscape() { qputenv("PATH", saved); }
+    explicit StandInInkscape(const QByteArray& script) : saved(qgetenv("PATH"))
+    {
+        QByteArray path = folder.path().toLocal8Bit();
+        if (!script.isEmpty()) {
+            QFile file(folder.filePath(QStringLiteral("inkscape")));
+            if (file.open(QIODevice::WriteOnly) && file.write("#!/bin/sh\n" + script + '\n') > 0)
+                file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", path);
+    }
+    ~StandInInkscape() { qputenv("PATH", saved); }
 
 private:
-    const QTemporaryDir empty;
+    const QTemporaryDir folder;
     const QByteArray saved;
 };
 
@@ -66,6 +77,7 @@ private slots:
     void theFramesUnpaintedPartIsWhite();
     void anEmfThatCannotBeRenderedIsAnUnreadablePicture_data();
     void anEmfThatCannotBeRenderedIsAnUnreadablePicture();
+    void aRendererThatHangsIsStoppedAtItsTimeLimit();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -177,26 +189,28 @@ void TestEmfPictures::theFramesUnpaintedPartIsWhite()
 void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture_data()
 {
     QTest::addColumn<QByteArray>("path");
-    QTest::addColumn<bool>("withInkscape");
+    // Empty: Inkscape itself; otherwise what the program found as "inkscape" does.
+    QTest::addColumn<QByteArray>("standIn");
     const QString drawing = Path(QStringLiteral("fine.emf"));
     QVERIFY(WriteLibEmfDrawing(drawing));
-    QTest::newRow("a sound drawing without Inkscape") << Encoded(drawing) << false;
+    QTest::newRow("a sound drawing without Inkscape") << Encoded(drawing) << QByteArray("missing");
+    QTest::newRow("a sound drawing and a renderer that fails") << Encoded(drawing) << QByteArray("exit 3");
     // Its header and nothing else: Inkscape ends without a picture.
     QFile source(drawing);
     QVERIFY(source.open(QIODevice::ReadOnly));
     QFile damaged(Path(QStringLiteral("damaged.emf")));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     QVERIFY(damaged.write(source.read(60)) == 60);
-    QTest::newRow("a damaged drawing") << Encoded(damaged.fileName()) << true;
+    QTest::newRow("a damaged drawing") << Encoded(damaged.fileName()) << QByteArray();
 }
 
 void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture()
 {
     QFETCH(QByteArray, path);
-    QFETCH(bool, withInkscape);
-    std::optional<WithoutInkscape> without;
-    if (!withInkscape)
-        without.emplace();
+    QFETCH(QByteArray, standIn);
+    std::optional<StandInInkscape> renderer;
+    if (!standIn.isEmpty())
+        renderer.emplace(standIn == "missing" ? QByteArray() : standIn);
     const QString expected = QStringLiteral("The picture could not be read: ") + QFile::decodeName(path);
 
     const DecodedThumbnail thumbnail = DecodeThumbnail(path);
@@ -211,6 +225,18 @@ void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture()
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] { ReadPages({path}); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, expected);
+}
+
+void TestEmfPictures::aRendererThatHangsIsStoppedAtItsTimeLimit()
+{
+    const QString drawing = Path(QStringLiteral("waited-for.emf"));
+    QVERIFY(WriteLibEmfDrawing(drawing));
+    const StandInInkscape hanging("exec sleep 600");
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(RenderEmf(Encoded(drawing), std::chrono::milliseconds(500)), std::nullopt);
+    // Not the ten minutes the renderer would take.
+    QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
 }
 
 int main(int argc, char** argv)

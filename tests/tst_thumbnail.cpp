@@ -297,6 +297,9 @@ void TestThumbnail::transparentPartsShowTheTilesWhite_data()
     QTest::newRow("a PNG") << QStringLiteral("clear.png") << true;
     QTest::newRow("a TIFF") << QStringLiteral("clear.tif") << true;
     QTest::newRow("a TGA") << QStringLiteral("clear.tga") << true;
+    QTest::newRow("a BMP of 32 bits") << QStringLiteral("clear.bmp") << true;
+    QTest::newRow("a DIB of 32 bits") << QStringLiteral("clear.dib") << true;
+    QTest::newRow("a PCX of four planes") << QStringLiteral("clear.pcx") << true;
     QTest::newRow("a GIF, whose pixels are clear or not") << QStringLiteral("clear.gif") << false;
 }
 
