@@ -8,6 +8,7 @@
 #include "ThumbnailFit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -369,6 +370,8 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // null: the file is not made
     QTest::newRow("a missing file") << QStringLiteral("missing.png") << QByteArray();
+    // The library reads a word before a colon as a format; it must still name the path.
+    QTest::newRow("a missing file in a folder with a colon") << QStringLiteral("at 10:30/missing.png") << QByteArray();
     QTest::newRow("an empty file") << QStringLiteral("empty.png") << QByteArray("");
     QTest::newRow("text in a file named like a picture") << QStringLiteral("damaged.jpg")
                                                          << QByteArray("this is not a picture\n");
@@ -384,6 +387,7 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     const QString path = Path(name);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     const int side = content == "huge" ? 20000 : 12000;
     if (content == "huge" || content == "big") {
         QVERIFY(WriteBlackPng(path, side));
