@@ -1,5 +1,6 @@
 #include "PageByPageExport.h"
 
+#include "PageFolders.h"
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
 
@@ -11,7 +12,7 @@
 PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& folder)
     : sources(std::move(sourceList)),
       folder(folder),
-      parts(QDir(folder).filePath(QStringLiteral("folivane-pages-XXXXXX"))),
+      parts(QDir(folder).filePath(PageFolderTemplate())),
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
@@ -27,6 +28,10 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& 
 
 PdfPagePart PageByPageExport::MakePart(int slot)
 {
+    // Without its own folder no page is written: a name of its own making in the shared
+    // temporary folder could be anyone's.
+    if (!parts.isValid())
+        return {PdfPagePart::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
     if (std::optional<PassThroughPicture> picture = PassThroughOf(sources[slot], budget))
         return {PdfPagePart::Outcome::Written, {}, std::move(picture)};
     return WritePdfPagePart(sources[slot], PartPath(slot), budget);
@@ -34,10 +39,7 @@ PdfPagePart PageByPageExport::MakePart(int slot)
 
 QByteArray PageByPageExport::PartPath(int slot) const
 {
-    const QString name = QStringLiteral("page-%1.pdf").arg(slot);
-    // Without its folder a page still gets a full name, so that the library's report
-    // of the failed write names where it tried.
-    return QFile::encodeName(parts.isValid() ? parts.filePath(name) : QDir(folder).filePath(name));
+    return QFile::encodeName(parts.filePath(QStringLiteral("page-%1.pdf").arg(slot)));
 }
 
 int PageByPageExport::WrittenCount()

@@ -4,9 +4,11 @@
 #include "MagickHandles.h"
 #include "LibraryPage.h"
 #include "PictureFile.h"
+#include "PageFolders.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
 #include "TurnUpright.h"
+#include "WandPages.h"
 
 #include <cstdint>
 
@@ -56,9 +58,10 @@ PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, P
     PdfPagePart written{PdfPagePart::Outcome::Written, {}, std::nullopt};
     written.reports = TurnUpright(wand.get());
     FitLargestPages(wand.get());
-    if (MagickWriteImages(wand.get(), part.constData(), MagickTrue) != MagickTrue) {
+    QString failure;
+    if (!WriteScratchPdf(wand.get(), part, failure)) {
         written.outcome = PdfPagePart::Outcome::NotWritten;
-        written.reports.append(ImagingErrorText(wand.get()));
+        written.reports.append(PageWriteFailureText(source, part, failure));
     }
     return written;
 }

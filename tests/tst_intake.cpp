@@ -232,7 +232,9 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
     if (name.startsWith(QString(120, u'a')))
         QVERIFY(Bytes(path).size() > 260);
     QCOMPARE(LibraryReads(Bytes(path)), readable);
-    const QString expectedText = accepted ? ExpectedReadError(Bytes(path)) : kInvalid;
+    const QString tooLarge =
+        QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the imaging library is allowed to decode.").arg(path);
+    const QString expectedText = !accepted ? kInvalid : name == "huge.png" ? tooLarge : ExpectedReadError(Bytes(path));
 
     const QList<QByteArray> good = {Bytes(Path("first.png")), Bytes(Path("last.png"))};
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] {
