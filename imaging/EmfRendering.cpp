@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRectF>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <semaphore>
 
 namespace {
 
@@ -19,6 +21,10 @@ namespace {
 // byte 24, and the signature " EMF" at byte 40; all little-endian.
 constexpr std::size_t HeaderSize = 44;
 using Header = std::array<unsigned char, HeaderSize>;
+
+// Inkscape takes about 85 MB however small the drawing; a drop of many EMFs renders at
+// most this many at once, so they stay within the memory of a few photos.
+std::counting_semaphore<> renderers(4);
 
 std::uint32_t Little32(const Header& header, std::size_t at)
 {
@@ -91,6 +97,33 @@ std::optional<QRectF> DrawingBox(const QString& emf, const QDeadlineTimer& deadl
     return box;
 }
 
+// Inkscape knows an EMF by its name and takes a name that begins with "-" for an
+// option; a link of its own name in `folder`, whose bytes Qt passes on unchanged, serves
+// any name the file system holds.
+std::optional<QString> LinkNamedEmf(const QTemporaryDir& folder, const QByteArray& path)
+{
+    const QString link = folder.filePath(QStringLiteral("picture.emf"));
+    const QByteArray target = path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
+    if (!folder.isValid() || ::symlink(target.constData(), QFile::encodeName(link).constData()) != 0)
+        return std::nullopt;
+    return link;
+}
+
+// The export of the frame as an opaque PNG on standard output, or of the drawing's own
+// extent when that lies wholly outside the frame.
+QStringList ExportArguments(const Header& header, const QString& emf, const QDeadlineTimer& deadline)
+{
+    QStringList arguments{QStringLiteral("--export-type=png"), QStringLiteral("--export-filename=-"),
+                          QStringLiteral("--export-dpi=96"), QStringLiteral("--export-background=white"),
+                          QStringLiteral("--export-background-opacity=1"),
+                          QStringLiteral("--export-png-color-mode=RGB_8")};
+    const std::optional<QRectF> drawing = DrawingBox(emf, deadline);
+    if (drawing && !drawing->intersects(QRectF(QPointF(0, 0), FrameSize(header))))
+        arguments.append(QStringLiteral("--export-area-drawing"));
+    arguments.append(emf);
+    return arguments;
+}
+
 } // namespace
 
 bool IsEmf(const QByteArray& path)
@@ -104,26 +137,14 @@ std::optional<QByteArray> RenderEmf(const QByteArray& path, std::chrono::millise
     const std::optional<Header> header = ReadHeader(path);
     if (!header || !IsEmfHeader(*header))
         return std::nullopt;
-    // Inkscape knows an EMF by its name and takes a name that begins with "-" for an
-    // option; a link of its own name, whose bytes Qt passes on unchanged, serves any
-    // name the file system holds.
     const QTemporaryDir folder;
-    const QString emf = folder.filePath(QStringLiteral("picture.emf"));
-    const QByteArray target = path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
-    if (!folder.isValid() || ::symlink(target.constData(), QFile::encodeName(emf).constData()) != 0)
+    const std::optional<QString> emf = LinkNamedEmf(folder, path);
+    if (!emf)
         return std::nullopt;
-
+    renderers.acquire();
+    const auto release = qScopeGuard([] { renderers.release(); });
     const QDeadlineTimer deadline(timeLimit);
-    const std::optional<QRectF> drawing = DrawingBox(emf, deadline);
-    const bool outsideItsFrame = drawing && !drawing->intersects(QRectF(QPointF(0, 0), FrameSize(*header)));
-    QStringList arguments{QStringLiteral("--export-type=png"), QStringLiteral("--export-filename=-"),
-                          QStringLiteral("--export-dpi=96"), QStringLiteral("--export-background=white"),
-                          QStringLiteral("--export-background-opacity=1"),
-                          QStringLiteral("--export-png-color-mode=RGB_8")};
-    if (outsideItsFrame)
-        arguments.append(QStringLiteral("--export-area-drawing"));
-    arguments.append(emf);
-    std::optional<QByteArray> png = RunInkscape(arguments, deadline);
+    std::optional<QByteArray> png = RunInkscape(ExportArguments(*header, *emf, deadline), deadline);
     if (!png || png->isEmpty())
         return std::nullopt;
     return png;

@@ -13,11 +13,13 @@
 #include "WandPages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -55,6 +57,8 @@ public:
             QFile file(folder.filePath(QStringLiteral("inkscape")));
             if (file.open(QIODevice::WriteOnly) && file.write("#!/bin/sh\n" + script + '\n') > 0)
                 file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            // Ahead of the real one; the script's own tools stay at hand.
+            path += ':' + saved;
         }
         qputenv("PATH", path);
     }
@@ -78,6 +82,7 @@ private slots:
     void anEmfThatCannotBeRenderedIsAnUnreadablePicture_data();
     void anEmfThatCannotBeRenderedIsAnUnreadablePicture();
     void aRendererThatHangsIsStoppedAtItsTimeLimit();
+    void aBigDropRunsAFewRenderersAtOnce();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -235,8 +240,32 @@ void TestEmfPictures::aRendererThatHangsIsStoppedAtItsTimeLimit()
     QElapsedTimer waited;
     waited.start();
     QCOMPARE(RenderEmf(Encoded(drawing), std::chrono::milliseconds(500)), std::nullopt);
-    // Not the ten minutes the renderer would take.
-    QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+    // Stopped at the limit: not at once, and not after the ten minutes it would take.
+    QVERIFY2(waited.elapsed() >= 500 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+}
+
+void TestEmfPictures::aBigDropRunsAFewRenderersAtOnce()
+{
+    // Each renderer takes some 85 MB; a drop of many drawings must not start one per core.
+    // The stand-in notes how many run beside it, each in a file of its own.
+    const QString drawing = Path(QStringLiteral("one-of-many.emf"));
+    QVERIFY(WriteLibEmfDrawing(drawing));
+    const QTemporaryDir running;
+    const QByteArray folder = Encoded(running.path());
+    const StandInInkscape counting("touch '" + folder + "/run.'$$; ls '" + folder + "' | grep -c '^run' > '"
+                                   + folder + "/seen.'$$; sleep 0.3; rm '" + folder + "/run.'$$");
+    ThumbnailBatch drop(QList<QByteArray>(12, Encoded(drawing)));
+    for (int i = 0; i < drop.Count(); ++i)
+        QVERIFY(!drop.Wait(i).Read);
+    int most = 0;
+    const QStringList seen = QDir(running.path()).entryList({QStringLiteral("seen.*")});
+    QVERIFY(!seen.isEmpty());
+    for (const QString& name : seen) {
+        QFile file(QDir(running.path()).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        most = std::max(most, file.readAll().trimmed().toInt());
+    }
+    QVERIFY2(most >= 1 && most <= 4, qPrintable(QString::number(most)));
 }
 
 int main(int argc, char** argv)
