@@ -1,5 +1,6 @@
 #include "PageByPageExport.h"
 
+#include "PageFolders.h"
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
 
@@ -11,25 +12,34 @@
 PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& folder)
     : sources(std::move(sourceList)),
       folder(folder),
-      parts(QDir(folder).filePath(QStringLiteral("folivane-pages-XXXXXX"))),
+      parts(QDir(folder).filePath(PageFolderTemplate())),
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
-              [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); },
+              [this](int slot) { return MakePart(slot); },
               [this](int slot, const std::string& what) {
                   // Whatever it was, this slot's pages are not known to be whole.
                   return PdfPagePart{PdfPagePart::Outcome::NotWritten,
-                                     {UnexpectedFailureText(sources[slot], what)}};
+                                     {UnexpectedFailureText(sources[slot], what)},
+                                     std::nullopt};
               })
 {
 }
 
+PdfPagePart PageByPageExport::MakePart(int slot)
+{
+    // Without its own folder no page is written: a name of its own making in the shared
+    // temporary folder could be anyone's.
+    if (!parts.isValid())
+        return {PdfPagePart::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(sources[slot], budget))
+        return {PdfPagePart::Outcome::Written, {}, std::move(picture)};
+    return WritePdfPagePart(sources[slot], PartPath(slot), budget);
+}
+
 QByteArray PageByPageExport::PartPath(int slot) const
 {
-    const QString name = QStringLiteral("page-%1.pdf").arg(slot);
-    // Without its folder a page still gets a full name, so that the library's report
-    // of the failed write names where it tried.
-    return QFile::encodeName(parts.isValid() ? parts.filePath(name) : QDir(folder).filePath(name));
+    return QFile::encodeName(parts.filePath(QStringLiteral("page-%1.pdf").arg(slot)));
 }
 
 int PageByPageExport::WrittenCount()
@@ -42,7 +52,7 @@ int PageByPageExport::WrittenCount()
 
 bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
 {
-    QList<QByteArray> written;
+    QList<PdfJoinPart> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
         const PdfPagePart& part = WaitForSlot(slot);
         if (part.outcome == PdfPagePart::Outcome::NotWritten) {
@@ -50,7 +60,7 @@ bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
             return false;
         }
         if (part.outcome == PdfPagePart::Outcome::Written)
-            written.append(PartPath(slot));
+            written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
     }
     return JoinPdfFiles(written, out, failure);
 }

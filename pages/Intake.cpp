@@ -46,7 +46,7 @@ int AcceptedCount(const QList<QByteArray>& dropped)
 
 void AddImage(PageList& pages, const PageView& view, const QByteArray& path)
 {
-    AddAccepted(pages, view, path, [&] { return DecodeThumbnail(path); });
+    AddAccepted(pages, view, path, [&] { return DecodeThumbnail(path, nullptr, ThumbnailPixelRatio()); });
 }
 
 void AddImage(PageList& pages, const PageView& view, const QByteArray& path,

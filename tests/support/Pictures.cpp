@@ -1,10 +1,12 @@
 #include "Pictures.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <wand/MagickWand.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -31,23 +33,11 @@ bool ReadCanvas(MagickWand* wand, int width, int height, const char* colour)
         && MagickReadImage(wand, (QByteArray("xc:") + colour).constData());
 }
 
-bool ConstituteRgb(MagickWand* wand, int width, int height, const std::vector<uchar>& rgb)
+bool ConstituteRgb(MagickWand* wand, int width, int height, const std::vector<uchar>& rgb,
+                   const char* channels = "RGB")
 {
     return MagickConstituteImage(wand, static_cast<size_t>(width), static_cast<size_t>(height),
-                                 "RGB", CharPixel, rgb.data());
-}
-
-// A little-endian EXIF block with one entry, the orientation.
-QByteArray ExifWithOrientation(int orientation)
-{
-    QByteArray exif("Exif\0\0", 6);
-    exif += QByteArray("II\x2a\x00\x08\x00\x00\x00", 8); // TIFF header, first IFD at 8
-    exif += QByteArray("\x01\x00", 2);                 // one entry
-    exif += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8); // 0x0112 SHORT, count 1
-    exif += static_cast<char>(orientation);
-    exif += QByteArray("\x00\x00\x00", 3);                     // value padded to 4
-    exif += QByteArray("\x00\x00\x00\x00", 4);                 // no next IFD
-    return exif;
+                                 channels, CharPixel, rgb.data());
 }
 
 quint32 Crc32(const QByteArray& bytes)
@@ -83,6 +73,18 @@ QByteArray PngChunk(const char* type, const QByteArray& data)
 
 } // namespace
 
+QByteArray ExifWithOrientation(int orientation)
+{
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray("II\x2a\x00\x08\x00\x00\x00", 8); // TIFF header, first IFD at 8
+    exif += QByteArray("\x01\x00", 2);                 // one entry
+    exif += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8); // 0x0112 SHORT, count 1
+    exif += static_cast<char>(orientation);
+    exif += QByteArray("\x00\x00\x00", 3);                     // value padded to 4
+    exif += QByteArray("\x00\x00\x00\x00", 4);                 // no next IFD
+    return exif;
+}
+
 bool WriteCanvas(const QString& path, int width, int height, const char* colour)
 {
     const Wand wand(NewMagickWand());
@@ -94,16 +96,21 @@ bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmy
 {
     const int height = static_cast<int>(rows.size());
     const int width = height > 0 ? static_cast<int>(rows.first().size()) : 0;
+    bool opaque = true;
+    for (const auto& row : rows)
+        opaque = opaque && std::all_of(row.begin(), row.end(), [](QColor c) { return c.alpha() == 255; });
     std::vector<uchar> rgb;
     for (const auto& row : rows) {
         for (const QColor& colour : row) {
             rgb.push_back(static_cast<uchar>(colour.red()));
             rgb.push_back(static_cast<uchar>(colour.green()));
             rgb.push_back(static_cast<uchar>(colour.blue()));
+            if (!opaque)
+                rgb.push_back(static_cast<uchar>(colour.alpha()));
         }
     }
     const Wand wand(NewMagickWand());
-    return ConstituteRgb(wand.get(), width, height, rgb)
+    return ConstituteRgb(wand.get(), width, height, rgb, opaque ? "RGB" : "RGBA")
         && (!cmyk || MagickTransformImageColorspace(wand.get(), CMYKColorspace))
         && MagickWriteImage(wand.get(), Name(path).constData());
 }
@@ -178,4 +185,13 @@ QString ExpectedReadError(const QByteArray& path)
 {
     const QString text = LibraryReadError(path);
     return text.isEmpty() ? QStringLiteral("The picture could not be read: ") + QFile::decodeName(path) : text;
+}
+
+bool WriteNoise(const QString& path, int side)
+{
+    QList<QList<QColor>> rows(side);
+    for (QList<QColor>& row : rows)
+        for (int x = 0; x < side; ++x)
+            row.append(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xffffff));
+    return WritePixels(path, rows);
 }
