@@ -8,6 +8,9 @@
 
 FolivaneApplication::FolivaneApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The name of the menu entry, by which a desktop shell links the windows to their
+    // launcher and icon (on Wayland it is the windows' application id).
+    setDesktopFileName(QStringLiteral("org.folivane.Folivane"));
     platform::SubstituteMissingFonts();
     installEventFilter(new platform::EnterPressesButtons(this));
 }

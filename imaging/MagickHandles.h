@@ -16,6 +16,11 @@ inline WandPtr NewWand()
     return WandPtr(NewMagickWand());
 }
 
+struct PixelWandDeleter {
+    void operator()(PixelWand* colour) const { DestroyPixelWand(colour); }
+};
+using PixelWandPtr = std::unique_ptr<PixelWand, PixelWandDeleter>;
+
 struct MagickMemoryDeleter {
     void operator()(void* memory) const { MagickRelinquishMemory(memory); }
 };

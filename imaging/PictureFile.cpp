@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include "EmfRendering.h"
+#include "FirstPictureName.h"
 
 PictureFile::PictureFile(QByteArray path)
     : path(std::move(path)),
@@ -25,8 +26,12 @@ bool PictureFile::Read(MagickWand* wand, Pictures pictures) const
     return MagickReadImage(wand, LibraryPath(pictures).constData()) == MagickTrue;
 }
 
-// The library reads a scene range given after the name.
+bool PictureFile::ReadsFirstAlone() const
+{
+    return emf || LibraryPath(Pictures::First) != path;
+}
+
 QByteArray PictureFile::LibraryPath(Pictures pictures) const
 {
-    return pictures == Pictures::First ? path + "[0]" : path;
+    return pictures == Pictures::First ? FirstPictureName(path) : path;
 }

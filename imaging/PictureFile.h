@@ -21,6 +21,9 @@ public:
     // ReadErrorText gives the sentence of any picture that cannot be read.
     bool Ping(MagickWand* wand, Pictures pictures = Pictures::All) const;
     bool Read(MagickWand* wand, Pictures pictures = Pictures::All) const;
+    // Whether a read of Pictures::First takes the first picture alone. It does unless
+    // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
+    bool ReadsFirstAlone() const;
 
 private:
     QByteArray LibraryPath(Pictures pictures) const;

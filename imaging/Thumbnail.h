@@ -13,23 +13,33 @@ struct DecodedThumbnail {
     bool Read = false;  // false when the library could not read the file
     QString ErrorText;  // the library's own text when it could not (ours if it gave none)
     QSize Size;         // the fitted size; a side may be 0
-    QImage Pixels;      // Size, colours as in the file; null when a side is 0
+    QImage Pixels;      // Size at its device pixel ratio, colours as in the file over white;
+                        // null when a side is 0
+    QSize Decoded;      // the first picture as the library decoded it, before the fit
 };
 
-// Reads the file at `path` (the file system's bytes, passed on unchanged), turns it
-// upright as its orientation tag says, fits it into 200 x 150 and takes its RGB pixels
-// (a CMYK picture is turned into RGB first, so its colours stay its own).
-// A file holding several pictures gives its first. The picture's true size comes from
-// its header first, so that a JPEG can be decoded at a reduced scale, the smallest not
-// below twice the fitted size, before the Lanczos resize to exactly the fitted size.
-// With a budget, the decoded pixels' bytes are reserved there while they are held.
-// Touches no widget, so it may run on any thread; the library must have been started.
-DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget = nullptr);
+// Reads the first picture of the file at `path` (the file system's bytes, passed on
+// unchanged), turns it upright as its orientation tag says, fits it into 200 x 150,
+// lays what is transparent over white, as a page shows it on paper, and takes its RGB
+// pixels (a CMYK picture is turned into RGB first, so its colours stay its own).
+// The pixels are `pixelRatio` times the fitted size, for a screen of that device pixel
+// ratio; the fit itself does not change. The picture's true size comes from its header
+// first, so that a JPEG can be decoded at a reduced scale, the smallest not below twice
+// the pixels wanted, before the Lanczos resize to exactly those pixels. Only the first
+// picture of a file that holds several is decoded. With a budget, the decoded pixels'
+// bytes are reserved there while they are held. Touches no widget, so it may run on
+// any thread; the library must have been started.
+DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget = nullptr,
+                                 double pixelRatio = 1.0);
+
+// The device pixel ratio thumbnails are decoded at: the highest of the screens', so a
+// tile is sharp wherever its window goes. User-interface thread only.
+double ThumbnailPixelRatio();
 
 // Gives the image control the thumbnail's size and picture; for a file that could not
 // be read, shows the library's text in the "Error" box and leaves the control as it was.
 // A side of 0 sizes the control but paints nothing. User-interface thread only.
 void ShowThumbnail(QLabel* imageThumb, const DecodedThumbnail& thumbnail);
 
-// Both steps at once, on the user-interface thread.
+// Both steps at once, on the user-interface thread, at the screens' pixel ratio.
 void MakeThumbnail(QLabel* imageThumb, const QByteArray& path);

@@ -9,11 +9,14 @@
 ThumbnailBatch::ThumbnailBatch(QList<QByteArray> pathList)
     : paths(std::move(pathList)),
       budget(PixelBudget::LibraryMemoryLimit()),
+      pixelRatio(ThumbnailPixelRatio()),
       settings(std::min(QThread::idealThreadCount(), Count())),
       workers(Count(), QThread::idealThreadCount(),
-              [this](int index) { return DecodeThumbnail(paths[index], &budget); },
+              [this](int index) { return DecodeThumbnail(paths[index], &budget, pixelRatio); },
               [this](int index, const std::string& what) {
-                  return DecodedThumbnail{false, UnexpectedFailureText(paths[index], what), {}, {}};
+                  DecodedThumbnail failed;
+                  failed.ErrorText = UnexpectedFailureText(paths[index], what);
+                  return failed;
               })
 {
 }

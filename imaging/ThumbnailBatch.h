@@ -13,6 +13,7 @@
 // back in drop order by the user-interface thread, which builds the tiles.
 class ThumbnailBatch {
 public:
+    // Made on the user-interface thread.
     explicit ThumbnailBatch(QList<QByteArray> paths);
 
     int Count() const { return static_cast<int>(paths.size()); }
@@ -26,6 +27,7 @@ public:
 private:
     const QList<QByteArray> paths;
     PixelBudget budget;
+    const double pixelRatio; // the screens', taken on the user-interface thread
     ParallelImaging settings;
     InOrderWorkers<DecodedThumbnail> workers; // last: stopped before the budget goes
 };

@@ -32,7 +32,7 @@ void AddAccepted(PageList& pages, const PageView& view, const QByteArray& path,
 
 void AddImage(PageList& pages, const PageView& view, const QByteArray& path)
 {
-    AddAccepted(pages, view, path, [&] { return DecodeThumbnail(path); });
+    AddAccepted(pages, view, path, [&] { return DecodeThumbnail(path, nullptr, ThumbnailPixelRatio()); });
 }
 
 void AddImage(PageList& pages, const PageView& view, const QByteArray& path,

@@ -139,7 +139,7 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
 
 std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view)
 {
-    return NewPageEntry(path, index, view, DecodeThumbnail(path));
+    return NewPageEntry(path, index, view, DecodeThumbnail(path, nullptr, ThumbnailPixelRatio()));
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)

@@ -1,7 +1,6 @@
 #include "FileDropTarget.h"
 
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -26,11 +25,22 @@ bool AcceptAsCopy(QDropEvent* event)
     return true;
 }
 
+// The path as the address spells it, its escapes undone into bytes rather than read as
+// UTF-8: a name in another encoding (caf%E9.png) then still names its file. A file on
+// another host is named //host/path, as Qt names it.
+QByteArray LocalPath(const QUrl& url)
+{
+    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (url.host().isEmpty())
+        return path;
+    return "//" + url.host(QUrl::FullyEncoded).toLatin1() + path;
+}
+
 DroppedItems ItemsOf(const QMimeData& data)
 {
     DroppedItems items;
     for (const QUrl& url : data.urls())
-        items.append(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()) : QByteArray());
+        items.append(url.isLocalFile() ? LocalPath(url) : QByteArray());
     return items;
 }
 

@@ -11,8 +11,8 @@ class QWidget;
 namespace platform {
 
 // What one drop delivers, in the order the source listed it: for a local file its path
-// as the file system spells it (QFile::encodeName bytes); for anything else (a web
-// address, say) an empty name, which names no file.
+// as the file system spells it, the bytes the source sent, whatever their encoding; for
+// anything else (a web address, say) an empty name, which names no file.
 using DroppedItems = QList<QByteArray>;
 
 // Makes a window take file drops: drags that carry addresses (text/uri-list) dropped

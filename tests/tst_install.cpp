@@ -131,6 +131,9 @@ void TestInstall::desktopEntryStartsTheProgramWithItsIcon()
     QVERIFY(QFileInfo::exists(Installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon))));
     QCOMPARE(DesktopEntryValue(entry, "Name"), QStringLiteral("Folivane"));
     QCOMPARE(DesktopEntryValue(entry, "Type"), QStringLiteral("Application"));
+    // On X11 a shell matches the windows' class, which is the program's file name (it sets
+    // no application name of its own), to the entry.
+    QCOMPARE(DesktopEntryValue(entry, "StartupWMClass"), QFileInfo(QStringLiteral(FOLIVANE_EXECUTABLE)).fileName());
 }
 
 void TestInstall::desktopEntryIsValid()

@@ -14,8 +14,11 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 class TestIntake : public QObject {
     Q_OBJECT
@@ -31,6 +34,8 @@ private slots:
     void badInputIsReportedAndKeepsTheOthersInPlace_data();
     void badInputIsReportedAndKeepsTheOthersInPlace();
     void sameFileDroppedTwiceGivesTwoPages();
+    void namesKeepTheBytesTheFileManagerSent_data();
+    void namesKeepTheBytesTheFileManagerSent();
     void laterDropsComeAfterEarlierOnes();
 
 private:
@@ -261,6 +266,33 @@ void TestIntake::sameFileDroppedTwiceGivesTwoPages()
     QTRY_COMPARE(form_->Pages().PageCount(), 2);
     QVERIFY(form_->Pages()[0].PanelTile != form_->Pages()[1].PanelTile);
     QCOMPARE(Paths(), (QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("first.png"))}));
+}
+
+void TestIntake::namesKeepTheBytesTheFileManagerSent_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    // A folder written in Latin-1: the file manager sends caf%E9.png, which is no UTF-8.
+    QTest::newRow("a name in Latin-1 is not read as UTF-8") << QByteArray("caf\xe9.png");
+    QTest::newRow("a name in UTF-8 keeps its letters") << QByteArray("caf\xc3\xa9.png");
+    QTest::newRow("escaped signs come back as themselves") << QByteArray("50% off #2 [draft].png");
+}
+
+void TestIntake::namesKeepTheBytesTheFileManagerSent()
+{
+    QFETCH(QByteArray, name);
+    const QByteArray path = Bytes(dir_.path()) + '/' + name;
+    QVERIFY(QFile::copy(Path("first.png"), Path("renamed.png")));
+    QCOMPARE(::rename(Bytes(Path("renamed.png")).constData(), path.constData()), 0);
+    // The temporary folder removes by QString names, which cannot spell this one.
+    const auto removal = qScopeGuard([&] { ::remove(path.constData()); });
+    const QUrl address = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), {address}));
+        QTRY_COMPARE(form_->Pages().PageCount(), 1);
+    });
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+    QCOMPARE(Paths(), QList<QByteArray>{path});
+    QCOMPARE(form_->Pages()[0].ImageThumb->size(), QSize(200, 150));
 }
 
 void TestIntake::laterDropsComeAfterEarlierOnes()

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,6 +200,10 @@ void TestPdfExport::aFileOfSeveralPicturesGivesAllAtItsPlace_data()
     QTest::newRow("the three frames of a GIF")
         << "frames.gif" << QList<QColor>{Qt::yellow, Qt::magenta, Qt::cyan};
     QTest::newRow("the two pages of a TIFF") << "pages.tif" << QList<QColor>{Qt::yellow, Qt::black};
+    // Names the library could take for a selection of pictures or a sequence of files.
+    QTest::newRow("a TIFF whose name has brackets") << "scans[1].tif" << QList<QColor>{Qt::yellow, Qt::black};
+    QTest::newRow("a GIF whose name has a sequence sign")
+        << "film%d.gif" << QList<QColor>{Qt::yellow, Qt::magenta, Qt::cyan};
 }
 
 void TestPdfExport::aFileOfSeveralPicturesGivesAllAtItsPlace()
@@ -212,7 +217,10 @@ void TestPdfExport::aFileOfSeveralPicturesGivesAllAtItsPlace()
     QList<Frame> frames;
     for (const QByteArray& colourName : names)
         frames << Frame{size.width(), size.height(), colourName.constData()};
-    QVERIFY(WriteFrames(Path(name), frames));
+    // Written under a plain name and renamed, so that the writer reads nothing into it.
+    const QString plain = Path(QStringLiteral("plain.") + QFileInfo(name).suffix());
+    QVERIFY(WriteFrames(plain, frames));
+    QVERIFY(QFile::rename(plain, Path(name)));
     const QList<QByteArray> paths{Picture("red.png", kRed), Encoded(Path(name)), Picture("blue.png", kBlue)};
 
     const QString pdf = Path("doc.pdf");

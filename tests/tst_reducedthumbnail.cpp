@@ -1,24 +1,34 @@
 // Thumbnails decoded at reduced size: the same size and the same picture as a thumbnail
-// made from the full-size decode.
+// made from the full-size decode, decoded at the scale the library really takes, and
+// decoded in batches that hand the library its own threads back.
 #include "ImagingTestMain.h"
+#include "JpegDecodeSize.h"
 #include "MagickHandles.h"
 #include "BatchFixtures.h"
+#include "ParallelImaging.h"
 #include "Pictures.h"
 #include "Thumbnail.h"
+#include "ThumbnailBatch.h"
+
+#include <QThread>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 class TestReducedThumbnail : public QObject {
     Q_OBJECT
 private slots:
+    void jpegDecoderTakesTheLibrarysScale_data();
+    void jpegDecoderTakesTheLibrarysScale();
     void hasExactlyTheFittedSize_data();
     void hasExactlyTheFittedSize();
     void looksLikeTheFullSizeThumbnail_data();
     void looksLikeTheFullSizeThumbnail();
     void reportsAFileThatCannotBeRead_data();
     void reportsAFileThatCannotBeRead();
+    void parallelWorkHandsTheLibraryItsThreadsBack();
 
 private:
     QTemporaryDir dir;
@@ -43,36 +53,100 @@ QImage FullSizeThumbnail(const QByteArray& path, QSize fitted)
     return image;
 }
 
+// The size at which the library decodes the JPEG at `path` when given the hint.
+QSize LibraryDecodedSize(const QByteArray& path, QSize hint)
+{
+    WandPtr wand = NewWand();
+    const QByteArray size = QByteArray::number(hint.width()) + 'x' + QByteArray::number(hint.height());
+    MagickSetOption(wand.get(), "jpeg:size", size.constData());
+    if (MagickReadImage(wand.get(), path.constData()) != MagickTrue)
+        return {};
+    return {static_cast<int>(MagickGetImageWidth(wand.get())), static_cast<int>(MagickGetImageHeight(wand.get()))};
+}
+
 } // namespace
+
+void TestReducedThumbnail::jpegDecoderTakesTheLibrarysScale_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("hint");
+    QTest::addColumn<QSize>("decoded");
+    // The library asks for 1/d, d the whole times the hint goes into the picture; the
+    // JPEG library decodes at the next n/8 not below it, each side rounded up.
+    QTest::newRow("a 12-megapixel photo comes at an eighth")
+        << QSize(4000, 3000) << QSize(400, 300) << QSize(500, 375);
+    QTest::newRow("seven times the hint comes at a quarter")
+        << QSize(3000, 2000) << QSize(400, 266) << QSize(750, 500);
+    QTest::newRow("the smaller count decides: three by the width, two by the height, a half")
+        << QSize(1200, 900) << QSize(400, 400) << QSize(600, 450);
+    QTest::newRow("three times comes at three eighths, each side rounded up")
+        << QSize(1201, 901) << QSize(400, 300) << QSize(451, 338);
+    QTest::newRow("just under three times comes at a half")
+        << QSize(1199, 899) << QSize(400, 300) << QSize(600, 450);
+    QTest::newRow("just over twice comes at a half, rounded up")
+        << QSize(801, 601) << QSize(400, 300) << QSize(401, 301);
+    QTest::newRow("a small photo at 560 x 420 comes at full size, not at 6/8")
+        << QSize(560, 420) << QSize(400, 300) << QSize(560, 420);
+    QTest::newRow("780 x 585 comes at full size, not at 5/8")
+        << QSize(780, 585) << QSize(400, 300) << QSize(780, 585);
+    QTest::newRow("a 200 x 150 JPEG asked for 400 x 300 comes at twice its size")
+        << QSize(200, 150) << QSize(400, 300) << QSize(400, 300);
+    QTest::newRow("a flat picture is taken by its height: twice")
+        << QSize(1001, 3) << QSize(400, 300) << QSize(2002, 6);
+    QTest::newRow("with no hint it comes as stored") << QSize(1024, 768) << QSize() << QSize(1024, 768);
+}
+
+void TestReducedThumbnail::jpegDecoderTakesTheLibrarysScale()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, hint);
+    QFETCH(QSize, decoded);
+    QCOMPARE(JpegDecodedSize(stored, hint), decoded);
+    if (hint.isEmpty())
+        return;
+    // The rule is the library's own: a real JPEG of that size comes out so.
+    const QByteArray path = QFile::encodeName(
+        dir.filePath(QStringLiteral("scale-%1x%2.jpg").arg(stored.width()).arg(stored.height())));
+    QVERIFY(QFile::exists(QFile::decodeName(path)) || WriteQuarters(path, stored));
+    QCOMPARE(LibraryDecodedSize(path, hint), decoded);
+    // A hint is given only where it reduces.
+    const bool reduces = decoded.width() < stored.width();
+    QCOMPARE(ReducingJpegHint(stored, hint), reduces ? hint : QSize());
+}
 
 void TestReducedThumbnail::hasExactlyTheFittedSize_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QSize>("source");
     QTest::addColumn<QSize>("fitted");
+    QTest::addColumn<QSize>("decoded");
+    // `jpeg`: the size a JPEG is decoded at, asked for twice the fit where that reduces.
     const struct {
         const char* name;
         QSize source;
         QSize fitted;
+        QSize jpeg;
     } table[] = {
-        {"400 x 300 halves", {400, 300}, {200, 150}},
-        {"800 x 600 fills the box", {800, 600}, {200, 150}},
-        {"1024 x 768 fills the box", {1024, 768}, {200, 150}},
-        {"a 12-megapixel photo fills the box", {4000, 3000}, {200, 150}},
-        {"3000 x 2000 is cut by width", {3000, 2000}, {200, 133}},
-        {"1200 x 1600 is cut by height", {1200, 1600}, {112, 150}},
-        {"300 x 600 is cut by width, then by height", {300, 600}, {75, 150}},
-        {"201 x 151 truncates step by step", {201, 151}, {200, 150}},
-        {"200 x 150 keeps its size", {200, 150}, {200, 150}},
-        {"100 x 100 is never enlarged", {100, 100}, {100, 100}},
-        {"2 x 1000 loses its width", {2, 1000}, {0, 150}},
-        {"1000 x 2 loses its height", {1000, 2}, {200, 0}},
+        {"400 x 300 halves", {400, 300}, {200, 150}, {400, 300}},
+        {"800 x 600 fills the box", {800, 600}, {200, 150}, {400, 300}},
+        {"1024 x 768 fills the box", {1024, 768}, {200, 150}, {512, 384}},
+        {"a 12-megapixel photo fills the box", {4000, 3000}, {200, 150}, {500, 375}},
+        {"3000 x 2000 is cut by width", {3000, 2000}, {200, 133}, {750, 500}},
+        {"1200 x 1600 is cut by height", {1200, 1600}, {112, 150}, {300, 400}},
+        {"300 x 600 is cut by width, then by height", {300, 600}, {75, 150}, {150, 300}},
+        {"201 x 151 truncates step by step", {201, 151}, {200, 150}, {201, 151}},
+        {"560 x 420 is too small to reduce", {560, 420}, {200, 150}, {560, 420}},
+        {"200 x 150 keeps its size", {200, 150}, {200, 150}, {200, 150}},
+        {"100 x 100 is never enlarged", {100, 100}, {100, 100}, {100, 100}},
+        {"2 x 1000 loses its width", {2, 1000}, {0, 150}, {2, 1000}},
+        {"1000 x 2 loses its height", {1000, 2}, {200, 0}, {1000, 2}},
     };
     // JPEG is where the decoder scales down; PNG shows the hint changes nothing elsewhere.
     for (const char* format : {"jpg", "png"}) {
+        const bool jpeg = qstrcmp(format, "jpg") == 0;
         for (const auto& row : table) {
             QTest::addRow("%s as %s gives its fit", row.name, format)
-                << QString::fromLatin1(format) << row.source << row.fitted;
+                << QString::fromLatin1(format) << row.source << row.fitted << (jpeg ? row.jpeg : row.source);
         }
     }
 }
@@ -82,6 +156,7 @@ void TestReducedThumbnail::hasExactlyTheFittedSize()
     QFETCH(QString, format);
     QFETCH(QSize, source);
     QFETCH(QSize, fitted);
+    QFETCH(QSize, decoded);
     const QByteArray path = QFile::encodeName(
         dir.filePath(QStringLiteral("%1x%2.%3").arg(source.width()).arg(source.height()).arg(format)));
     QVERIFY(WriteQuarters(path, source));
@@ -89,6 +164,7 @@ void TestReducedThumbnail::hasExactlyTheFittedSize()
     const DecodedThumbnail thumbnail = DecodeThumbnail(path);
     QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
     QCOMPARE(thumbnail.Size, fitted);
+    QCOMPARE(thumbnail.Decoded, decoded);
     if (fitted.isEmpty()) {
         QVERIFY(thumbnail.Pixels.isNull());
         return;
@@ -182,6 +258,31 @@ void TestReducedThumbnail::reportsAFileThatCannotBeRead()
     QVERIFY(thumbnail.Pixels.isNull());
     // The library's own words, which name the file.
     QVERIFY2(thumbnail.ErrorText.contains(QFileInfo(name).fileName()), qPrintable(thumbnail.ErrorText));
+}
+
+void TestReducedThumbnail::parallelWorkHandsTheLibraryItsThreadsBack()
+{
+    // Not the library's default, so a restore to anything else shows.
+    const MagickSizeType own = GetMagickResourceLimit(ThreadResource);
+    SetMagickResourceLimit(ThreadResource, 3);
+    const auto restore = qScopeGuard([own] { SetMagickResourceLimit(ThreadResource, own); });
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("batch.png")));
+    QVERIFY(WriteQuarters(path, {64, 48}));
+    // While parallel work runs, each picture is decoded on one thread; overlapping
+    // work keeps it so until the last one ends.
+    const MagickSizeType during = QThread::idealThreadCount() > 1 ? 1 : 3;
+    {
+        ThumbnailBatch batch({path, path, path});
+        QCOMPARE(GetMagickResourceLimit(ThreadResource), during);
+        {
+            const ParallelImaging more(2);
+            QCOMPARE(GetMagickResourceLimit(ThreadResource), during);
+        }
+        QCOMPARE(GetMagickResourceLimit(ThreadResource), during);
+        for (int index = 0; index < batch.Count(); ++index)
+            QVERIFY(batch.Wait(index).Read);
+    }
+    QCOMPARE(GetMagickResourceLimit(ThreadResource), MagickSizeType{3});
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestReducedThumbnail)

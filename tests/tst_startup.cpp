@@ -6,6 +6,7 @@
 #include "Unit1_en.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -70,7 +71,13 @@ int main(int argc, char** argv)
 
     std::function<void()> startUp = CreateWindows;
     if (scenario == "enter-on-exit")
-        startUp = [] { CreateWindows(); PressEnterOnceActive(); };
+        startUp = [] {
+            CreateWindows();
+            // Shells link the running windows to the menu entry of this name.
+            if (QGuiApplication::desktopFileName() + ".desktop" != QFileInfo(FOLIVANE_DESKTOP_ENTRY).fileName())
+                std::exit(Fail("the application's desktop file name is not its menu entry's"));
+            PressEnterOnceActive();
+        };
     else if (scenario == "throws-std")
         startUp = [] { throw std::runtime_error("No room for the window"); };
     else if (scenario == "throws-foreign")

@@ -1,5 +1,6 @@
-// Thumbnails through the real imaging library: the fit, the colours, orientation,
-// several pictures in one file, and files that cannot be read.
+// Thumbnails through the real imaging library: the fit, the colours, transparency,
+// orientation, several pictures in one file, names the library could misread, screens
+// of several device pixels to the point, and files that cannot be read.
 #include "ImagingSession.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
@@ -7,10 +8,14 @@
 #include "ThumbnailFit.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <wand/MagickWand.h>
+
+#include <cstdlib>
 #include <future>
 
 class TestThumbnail : public QObject {
@@ -27,6 +32,14 @@ private slots:
     void turnedPhotoIsShownUpright();
     void fileWithSeveralPicturesShowsTheFirst_data();
     void fileWithSeveralPicturesShowsTheFirst();
+    void onlyTheFirstPictureIsDecoded_data();
+    void onlyTheFirstPictureIsDecoded();
+    void namesReachTheLibraryAsTheyAre_data();
+    void namesReachTheLibraryAsTheyAre();
+    void transparentPartsShowTheTilesWhite_data();
+    void transparentPartsShowTheTilesWhite();
+    void pixelsFollowTheScreensPixelRatio_data();
+    void pixelsFollowTheScreensPixelRatio();
     void unreadableFileShowsTheLibrarysTextOnce_data();
     void unreadableFileShowsTheLibrarysTextOnce();
     void decodingOnAnotherThreadGivesTheSamePicture();
@@ -50,6 +63,35 @@ std::unique_ptr<QLabel> NewImageControl()
 QColor PixelOf(const QLabel& label, int x, int y)
 {
     return label.pixmap().toImage().pixelColor(x, y);
+}
+
+// The library's room for pixels, in memory, mapped and on disk alike, held to `bytes`
+// for one scope.
+class LibraryLimits {
+public:
+    explicit LibraryLimits(MagickSizeType bytes)
+    {
+        for (const ResourceType kind : kKinds) {
+            saved_.append(GetMagickResourceLimit(kind));
+            SetMagickResourceLimit(kind, bytes);
+        }
+    }
+    ~LibraryLimits()
+    {
+        for (qsizetype i = 0; i < saved_.size(); ++i)
+            SetMagickResourceLimit(kKinds[i], saved_[i]);
+    }
+
+private:
+    static constexpr ResourceType kKinds[] = {MemoryResource, MapResource, DiskResource};
+    QList<MagickSizeType> saved_;
+};
+
+// Within one level: what a colour becomes through lossless formats and alpha blending.
+bool Near(QColor seen, QColor expected)
+{
+    return std::abs(seen.red() - expected.red()) <= 1 && std::abs(seen.green() - expected.green()) <= 1
+        && std::abs(seen.blue() - expected.blue()) <= 1;
 }
 
 } // namespace
@@ -185,6 +227,138 @@ void TestThumbnail::fileWithSeveralPicturesShowsTheFirst()
     MakeThumbnail(control.get(), QFile::encodeName(Path(name)));
     QCOMPARE(control->size(), QSize(60, 30));
     QCOMPARE(PixelOf(*control, 30, 15), QColor(Qt::red));
+}
+
+void TestThumbnail::onlyTheFirstPictureIsDecoded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a multi-page TIFF") << QStringLiteral("scans.tif");
+    QTest::newRow("an animated GIF") << QStringLiteral("film.gif");
+}
+
+void TestThumbnail::onlyTheFirstPictureIsDecoded()
+{
+    // Each picture takes 3.8 MB of the library's pixels; it may hold 8 MB, so all six
+    // at once do not fit and a read of them all fails. The first alone does.
+    QFETCH(QString, name);
+    QList<Frame> frames = {{600, 800, "red"}};
+    for (const char* colour : {"blue", "lime", "navy", "teal", "purple"})
+        frames.append({600, 800, colour});
+    QVERIFY(WriteFrames(Path(name), frames));
+    const QByteArray path = QFile::encodeName(Path(name));
+    const LibraryLimits limits(8'000'000);
+    QVERIFY(!LibraryReads(path));
+    const DecodedThumbnail thumbnail = DecodeThumbnail(path);
+    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
+    QCOMPARE(thumbnail.Size, QSize(112, 150));
+    QCOMPARE(thumbnail.Pixels.pixelColor(56, 75), QColor(Qt::red));
+}
+
+void TestThumbnail::namesReachTheLibraryAsTheyAre_data()
+{
+    // Each file is orange; the decoys beside it, which the library could take it for,
+    // are blue.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("decoys");
+    QTest::newRow("brackets within the name") << QStringLiteral("scan[1].png") << QStringList{"scan.png"};
+    QTest::newRow("brackets and a name known by its extension alone")
+        << QStringLiteral("logo[2].tga") << QStringList{"logo.tga"};
+    QTest::newRow("a number sign for pictures in sequence") << QStringLiteral("page%d.png") << QStringList{"page0.png"};
+    QTest::newRow("a colon after a word the library knows") << QStringLiteral("png:cover.jpg") << QStringList{};
+    QTest::newRow("a file named like the first picture of this one")
+        << QStringLiteral("twin.png") << QStringList{"twin.png[0]"};
+    QTest::newRow("files named like every way to ask for the first picture")
+        << QStringLiteral("triplet.gif") << QStringList{"triplet.gif[0]", "triplet.gif[0-0]", "triplet.gif[0,0]"};
+}
+
+void TestThumbnail::namesReachTheLibraryAsTheyAre()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, decoys);
+    // Written under plain names and renamed, so that the writer reads nothing into them.
+    const auto write = [&](const QString& target, const char* colour) {
+        const QString plain = Path(QStringLiteral("plain.") + QFileInfo(target).suffix().section('[', 0, 0));
+        return WriteCanvas(plain, 40, 30, colour) && QFile::rename(plain, Path(target));
+    };
+    QVERIFY(write(name, "orange"));
+    for (const QString& decoy : decoys)
+        QVERIFY(write(decoy, "blue"));
+    const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(Path(name)));
+    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
+    QCOMPARE(thumbnail.Size, QSize(40, 30));
+    QVERIFY2(Near(thumbnail.Pixels.pixelColor(20, 15), QColor(255, 165, 0)),
+             qPrintable(thumbnail.Pixels.pixelColor(20, 15).name()));
+}
+
+void TestThumbnail::transparentPartsShowTheTilesWhite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("partly"); // the format keeps alpha between none and full
+    QTest::newRow("a PNG") << QStringLiteral("clear.png") << true;
+    QTest::newRow("a TIFF") << QStringLiteral("clear.tif") << true;
+    QTest::newRow("a TGA") << QStringLiteral("clear.tga") << true;
+    QTest::newRow("a GIF, whose pixels are clear or not") << QStringLiteral("clear.gif") << false;
+}
+
+void TestThumbnail::transparentPartsShowTheTilesWhite()
+{
+    // The clear pixels store black, as many programs leave them; the page shows them
+    // on white paper, and so must the tile.
+    QFETCH(QString, name);
+    QFETCH(bool, partly);
+    const QColor clear(0, 0, 0, 0);
+    const QColor halfBlue(0, 0, 255, 128);
+    QList<QColor> row = {Qt::red, clear, Qt::green};
+    QList<QColor> expected = {Qt::red, Qt::white, Qt::green};
+    if (partly) {
+        row << halfBlue;
+        expected << QColor(127, 127, 255);
+    }
+    QVERIFY(WritePixels(Path(name), {row, row}));
+    auto control = NewImageControl();
+    MakeThumbnail(control.get(), QFile::encodeName(Path(name)));
+    QCOMPARE(control->size(), QSize(int(row.size()), 2));
+    for (int x = 0; x < row.size(); ++x) {
+        const QColor seen = PixelOf(*control, x, 1);
+        QVERIFY2(Near(seen, expected[x]), qPrintable(QStringLiteral("pixel %1 shows %2").arg(x).arg(seen.name())));
+    }
+}
+
+void TestThumbnail::pixelsFollowTheScreensPixelRatio_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("one device pixel to the point") << 1.0 << QSize(200, 150);
+    QTest::newRow("two device pixels to the point") << 2.0 << QSize(400, 300);
+    QTest::newRow("one and a half, rounded") << 1.5 << QSize(300, 225);
+}
+
+void TestThumbnail::pixelsFollowTheScreensPixelRatio()
+{
+    QFETCH(double, ratio);
+    QFETCH(QSize, pixels);
+    // Stripes one pixel wide: on a screen of two device pixels to the point the
+    // 400 x 300 picture is shown pixel for pixel, not scaled down and up again.
+    const QString path = Path(QStringLiteral("stripes.png"));
+    QList<QList<QColor>> rows(300, QList<QColor>(400));
+    for (QList<QColor>& row : rows) {
+        for (int x = 0; x < row.size(); ++x)
+            row[x] = x % 2 ? QColor(Qt::black) : QColor(Qt::yellow);
+    }
+    QVERIFY(QFile::exists(path) || WritePixels(path, rows));
+    const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(path), nullptr, ratio);
+    QVERIFY(thumbnail.Read);
+    QCOMPARE(thumbnail.Size, QSize(200, 150)); // the tile's arithmetic stays in points
+    QCOMPARE(thumbnail.Pixels.size(), pixels);
+    QCOMPARE(thumbnail.Pixels.devicePixelRatio(), ratio);
+    if (ratio == 2.0) {
+        for (int x = 0; x < 8; ++x)
+            QCOMPARE(thumbnail.Pixels.pixelColor(x, 100), rows[100][x]);
+    }
+    auto control = NewImageControl();
+    ShowThumbnail(control.get(), thumbnail);
+    QCOMPARE(control->size(), QSize(200, 150));
+    QCOMPARE(control->pixmap().deviceIndependentSize(), QSizeF(200, 150));
 }
 
 void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce_data()

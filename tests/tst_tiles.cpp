@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QtMath>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,9 +69,13 @@ protected:
     }
 };
 
+// The colour at a point of the control, also on a screen of more than one device
+// pixel to the point.
 QColor PixelAt(QWidget* control, int x, int y)
 {
-    return control->grab().toImage().pixelColor(x, y);
+    const QImage image = control->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(qFloor(x * ratio), qFloor(y * ratio));
 }
 
 } // namespace
@@ -157,6 +162,12 @@ void TestTiles::tileLayoutFollowsTheThumbnail()
     QCOMPARE(entry.ButtonDel->geometry(), QRect(161, buttonTop, 60, 25));
     QCOMPARE(entry.PanelTile->size(), QSize(245, panelHeight));
     QCOMPARE(entry.LabelNumber->pos(), QPoint(6, 5));
+    // The picture has a pixel for every device pixel of the screen: sharp, not scaled up.
+    const QPixmap pixmap = entry.ImageThumb->pixmap();
+    if (!pixmap.isNull()) {
+        QCOMPARE(pixmap.devicePixelRatio(), entry.ImageThumb->devicePixelRatioF());
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(image.size()));
+    }
 }
 
 void TestTiles::tileIsAFramedWhitePanelWithRaisedBevel()

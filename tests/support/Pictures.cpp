@@ -5,6 +5,7 @@
 
 #include <wand/MagickWand.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -31,10 +32,11 @@ bool ReadCanvas(MagickWand* wand, int width, int height, const char* colour)
         && MagickReadImage(wand, (QByteArray("xc:") + colour).constData());
 }
 
-bool ConstituteRgb(MagickWand* wand, int width, int height, const std::vector<uchar>& rgb)
+bool ConstituteRgb(MagickWand* wand, int width, int height, const std::vector<uchar>& rgb,
+                   const char* channels = "RGB")
 {
     return MagickConstituteImage(wand, static_cast<size_t>(width), static_cast<size_t>(height),
-                                 "RGB", CharPixel, rgb.data());
+                                 channels, CharPixel, rgb.data());
 }
 
 // A little-endian EXIF block with one entry, the orientation.
@@ -94,16 +96,21 @@ bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmy
 {
     const int height = static_cast<int>(rows.size());
     const int width = height > 0 ? static_cast<int>(rows.first().size()) : 0;
+    bool opaque = true;
+    for (const auto& row : rows)
+        opaque = opaque && std::all_of(row.begin(), row.end(), [](QColor c) { return c.alpha() == 255; });
     std::vector<uchar> rgb;
     for (const auto& row : rows) {
         for (const QColor& colour : row) {
             rgb.push_back(static_cast<uchar>(colour.red()));
             rgb.push_back(static_cast<uchar>(colour.green()));
             rgb.push_back(static_cast<uchar>(colour.blue()));
+            if (!opaque)
+                rgb.push_back(static_cast<uchar>(colour.alpha()));
         }
     }
     const Wand wand(NewMagickWand());
-    return ConstituteRgb(wand.get(), width, height, rgb)
+    return ConstituteRgb(wand.get(), width, height, rgb, opaque ? "RGB" : "RGBA")
         && (!cmyk || MagickTransformImageColorspace(wand.get(), CMYKColorspace))
         && MagickWriteImage(wand.get(), Name(path).constData());
 }

@@ -13,7 +13,8 @@
 bool WriteCanvas(const QString& path, int width, int height, const char* colour = "red");
 
 // A w x h picture from rows of colours, top row first; with `cmyk`, stored in the
-// CMYK colour space as print-ready files are.
+// CMYK colour space as print-ready files are. Where a colour is not opaque the picture
+// keeps each colour's alpha, as far as the format can hold it.
 bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmyk = false);
 
 // One file holding several one-colour pictures, in this order (an animated GIF, a
