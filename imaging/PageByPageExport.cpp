@@ -8,19 +8,26 @@
 
 #include <algorithm>
 
-PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& folder)
+PageByPageExport::PageByPageExport(QList<PageSource> sourceList, const QString& folder)
     : sources(std::move(sourceList)),
       folder(folder),
       parts(QDir(folder).filePath(QStringLiteral("folivane-pages-XXXXXX"))),
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
-              [this](int slot) { return WritePdfPagePart(sources[slot], PartPath(slot), budget); },
+              [this](int slot) {
+                  return WritePdfPagePart(sources[slot].Path, PartPath(slot), budget, sources[slot].QuarterTurns);
+              },
               [this](int slot, const std::string& what) {
                   // Whatever it was, this slot's pages are not known to be whole.
                   return PdfPagePart{PdfPagePart::Outcome::NotWritten,
-                                     {UnexpectedFailureText(sources[slot], what)}};
+                                     {UnexpectedFailureText(sources[slot].Path, what)}};
               })
+{
+}
+
+PageByPageExport::PageByPageExport(const QList<QByteArray>& paths, const QString& folder)
+    : PageByPageExport(UnturnedPages(paths), folder)
 {
 }
 

@@ -30,9 +30,9 @@ bool ReportInSlotOrder(PageByPageExport& run)
 
 } // namespace
 
-void SavePdfPageByPage(const QList<QByteArray>& paths, const QByteArray& target)
+void SavePdfPageByPage(const QList<PageSource>& pages, const QByteArray& target)
 {
-    PageByPageExport run(paths);
+    PageByPageExport run(pages);
     if (!ReportInSlotOrder(run))
         return;
     if (run.WrittenCount() == 0) {

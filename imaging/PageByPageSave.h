@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+struct PageSource;
+
 // Whether the target's name ends in ".pdf", in any case: the imaging library would
 // then write a PDF, and the export can go page by page.
 bool NamesPdf(const QByteArray& target);
@@ -13,4 +15,4 @@ bool NamesPdf(const QByteArray& target);
 // the document is written once, through a temporary file that takes the target's place
 // only when complete. A page that cannot be written is reported and ends the export
 // with the target as it was. User-interface thread; returns when all is done.
-void SavePdfPageByPage(const QList<QByteArray>& paths, const QByteArray& target);
+void SavePdfPageByPage(const QList<PageSource>& pages, const QByteArray& target);

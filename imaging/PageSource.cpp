@@ -22,5 +22,9 @@ int TurnedOrientation(int orientation, int quarterTurns)
 
 QList<PageSource> UnturnedPages(const QList<QByteArray>& paths)
 {
-    return {paths.begin(), paths.end()};
+    QList<PageSource> pages;
+    pages.reserve(paths.size());
+    for (const QByteArray& path : paths)
+        pages.append({path, 0});
+    return pages;
 }

@@ -3,17 +3,12 @@
 #include <QByteArray>
 #include <QList>
 
-#include <utility>
-
 // One page of the export as the page list hands it over: the picture file (file-system
 // bytes) and the quarter turns clockwise, 0 to 3, that the page gets on top of what the
-// file's own orientation tag does. A path alone is a page that is not turned.
+// file's own orientation tag does.
 struct PageSource {
-    PageSource(QByteArray path = {}, int quarterTurns = 0)
-        : Path(std::move(path)), QuarterTurns(quarterTurns) {}
-
     QByteArray Path;
-    int QuarterTurns;
+    int QuarterTurns = 0;
 };
 
 // Pages that are not turned, one for each path, in order.

@@ -28,7 +28,8 @@ std::uint64_t PixelBytesOf(const PictureFile& picture)
 
 } // namespace
 
-PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget)
+PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
+                             int quarterTurns)
 {
     const PictureFile picture(source);
     const PixelReservation reservation(budget, PixelBytesOf(picture));
@@ -36,7 +37,7 @@ PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, P
     if (!picture.Read(wand.get()))
         return {PdfPagePart::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}};
     PdfPagePart written{PdfPagePart::Outcome::Written, {}};
-    written.reports = TurnUpright(wand.get());
+    written.reports = TurnUpright(wand.get(), 0, quarterTurns);
     if (MagickWriteImages(wand.get(), part.constData(), MagickTrue) != MagickTrue) {
         written.outcome = PdfPagePart::Outcome::NotWritten;
         written.reports.append(ImagingErrorText(wand.get()));
