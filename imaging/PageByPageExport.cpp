@@ -1,5 +1,6 @@
 #include "PageByPageExport.h"
 
+#include "PageFolders.h"
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
 
@@ -8,20 +9,32 @@
 
 #include <algorithm>
 
+namespace {
+
+// The page's own turns on a picture drawn as it is: they add to its orientation, and a
+// quarter turn gives its page the other shape.
+void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
+{
+    picture.orientation = TurnedOrientation(picture.orientation, quarterTurns);
+    if (quarterTurns % 2 != 0)
+        picture.page.transpose();
+}
+
+} // namespace
+
 PageByPageExport::PageByPageExport(QList<PageSource> sourceList, const QString& folder)
     : sources(std::move(sourceList)),
       folder(folder),
-      parts(QDir(folder).filePath(QStringLiteral("folivane-pages-XXXXXX"))),
+      parts(QDir(folder).filePath(PageFolderTemplate())),
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
-              [this](int slot) {
-                  return WritePdfPagePart(sources[slot].Path, PartPath(slot), budget, sources[slot].QuarterTurns);
-              },
+              [this](int slot) { return MakePart(slot); },
               [this](int slot, const std::string& what) {
                   // Whatever it was, this slot's pages are not known to be whole.
                   return PdfPagePart{PdfPagePart::Outcome::NotWritten,
-                                     {UnexpectedFailureText(sources[slot].Path, what)}};
+                                     {UnexpectedFailureText(sources[slot].Path, what)},
+                                     std::nullopt};
               })
 {
 }
@@ -31,12 +44,23 @@ PageByPageExport::PageByPageExport(const QList<QByteArray>& paths, const QString
 {
 }
 
+PdfPagePart PageByPageExport::MakePart(int slot)
+{
+    // Without its own folder no page is written: a name of its own making in the shared
+    // temporary folder could be anyone's.
+    if (!parts.isValid())
+        return {PdfPagePart::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
+    const PageSource& page = sources[slot];
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path, budget)) {
+        TurnPassThrough(*picture, page.QuarterTurns);
+        return {PdfPagePart::Outcome::Written, {}, std::move(picture)};
+    }
+    return WritePdfPagePart(page.Path, PartPath(slot), budget, page.QuarterTurns);
+}
+
 QByteArray PageByPageExport::PartPath(int slot) const
 {
-    const QString name = QStringLiteral("page-%1.pdf").arg(slot);
-    // Without its folder a page still gets a full name, so that the library's report
-    // of the failed write names where it tried.
-    return QFile::encodeName(parts.isValid() ? parts.filePath(name) : QDir(folder).filePath(name));
+    return QFile::encodeName(parts.filePath(QStringLiteral("page-%1.pdf").arg(slot)));
 }
 
 int PageByPageExport::WrittenCount()
@@ -49,7 +73,7 @@ int PageByPageExport::WrittenCount()
 
 bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
 {
-    QList<QByteArray> written;
+    QList<PdfJoinPart> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
         const PdfPagePart& part = WaitForSlot(slot);
         if (part.outcome == PdfPagePart::Outcome::NotWritten) {
@@ -57,7 +81,7 @@ bool PageByPageExport::JoinInto(std::FILE* out, QString& failure)
             return false;
         }
         if (part.outcome == PdfPagePart::Outcome::Written)
-            written.append(PartPath(slot));
+            written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
     }
     return JoinPdfFiles(written, out, failure);
 }

@@ -14,10 +14,12 @@
 
 #include <cstdio>
 
-// A PDF export done page by page: each picture file is read into a wand of its own and
-// written as PDF pages by the imaging library, on as many threads as there are cores,
-// with no more pictures in memory at once than the library's memory limit holds. The
-// pages are then joined, in slot order, into one document.
+// A PDF export done page by page, on as many threads as there are cores. Each slot goes
+// one of two ways: a picture that a PDF reader shows as it is (a JPEG photo, a PNG
+// screenshot) becomes a page around the file's own data, read only when the document
+// is written; any other file is read into a wand of its own and written as PDF pages by
+// the imaging library, with no more pictures in memory at once than the library's
+// memory limit holds. The pages are then joined, in slot order, into one document.
 //
 // Construction starts the work in the background. The caller, on its own thread, takes
 // the outcome of every slot in order with WaitForSlot (reporting failures as it goes,
@@ -46,6 +48,7 @@ public:
     bool JoinInto(std::FILE* out, QString& failure);
 
 private:
+    PdfPagePart MakePart(int slot);
     QByteArray PartPath(int slot) const;
 
     const QList<PageSource> sources;

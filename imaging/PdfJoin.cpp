@@ -1,5 +1,7 @@
 #include "PdfJoin.h"
 
+#include "PassThroughPage.h"
+
 #include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -21,11 +23,35 @@ std::shared_ptr<QPDF> OpenPart(const QByteArray& path)
     return part;
 }
 
-void WriteUnchanged(QPDF& document, std::FILE* out)
+// The joined document as it is being put together. The parts' documents must stay open
+// until the write: copied pages read their streams then.
+struct Joined {
+    QPDF document;
+    std::vector<std::shared_ptr<QPDF>> open;
+    PDFVersion version;
+};
+
+// Adds the part's pages at the end and raises the version to what they need.
+void AddPart(Joined& joined, const PdfJoinPart& part)
+{
+    QPDFPageDocumentHelper pages(joined.document);
+    if (const auto* picture = std::get_if<PassThroughPicture>(&part)) {
+        pages.addPage(NewPassThroughPage(joined.document, *picture), false);
+        joined.version.updateIfGreater(PDFVersion(1, picture->pdfMinorVersion));
+        return;
+    }
+    joined.open.push_back(OpenPart(std::get<QByteArray>(part)));
+    joined.version.updateIfGreater(joined.open.back()->getVersionAsPDFVersion());
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*joined.open.back()).getAllPages())
+        pages.addPage(page, false);
+}
+
+void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version)
 {
     QPDFWriter writer(document);
     // The stream stays the caller's, who checks and closes it.
     writer.setOutputFile("the joined document", out, false);
+    writer.setMinimumPDFVersion(version);
     // Streams go out exactly as they came in: no image is decoded or compressed again.
     writer.setStreamDataMode(qpdf_s_preserve);
     writer.write();
@@ -33,20 +59,15 @@ void WriteUnchanged(QPDF& document, std::FILE* out)
 
 } // namespace
 
-bool JoinPdfFiles(const QList<QByteArray>& parts, std::FILE* out, QString& failure)
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure)
 {
     try {
-        QPDF joined;
-        joined.emptyPDF();
-        QPDFPageDocumentHelper joinedPages(joined);
-        // The parts must stay open until the write: copied pages read their streams then.
-        std::vector<std::shared_ptr<QPDF>> open;
-        for (const QByteArray& path : parts) {
-            open.push_back(OpenPart(path));
-            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*open.back()).getAllPages())
-                joinedPages.addPage(page, false);
-        }
-        WriteUnchanged(joined, out);
+        Joined joined;
+        joined.document.emptyPDF();
+        joined.version = joined.document.getVersionAsPDFVersion();
+        for (const PdfJoinPart& part : parts)
+            AddPart(joined, part);
+        WriteUnchanged(joined.document, out, joined.version);
         return true;
     } catch (const std::exception& error) {
         failure = QString::fromLocal8Bit(error.what());

@@ -1,14 +1,22 @@
 #pragma once
 
+#include "PassThroughPicture.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <cstdio>
+#include <variant>
 
-// Joins whole PDF documents, in the order given, into one new document written into
-// `out` from where it stands. Every page of every part is copied as it is: images and
-// other streams are neither decoded nor re-encoded. The parts are only read. On
-// failure returns false and leaves the reason, in words, in `failure`; `out` may then
-// hold part of a document, so callers write through WriteFileSafely.
-bool JoinPdfFiles(const QList<QByteArray>& parts, std::FILE* out, QString& failure);
+// One part of a joined document: the path of a whole PDF document, whose pages all go
+// in, or a picture that goes in as it is, as one page.
+using PdfJoinPart = std::variant<QByteArray, PassThroughPicture>;
+
+// Joins the parts, in the order given, into one new document written into `out` from
+// where it stands. Every page of every document is copied as it is: images and other
+// streams are neither decoded nor re-encoded; a picture's page carries the file's own
+// data. The document's PDF version is the highest any part needs. The parts are only
+// read. On failure returns false and leaves the reason, in words, in `failure`; `out`
+// may then hold part of a document, so callers write through WriteFileSafely.
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure);

@@ -2,10 +2,13 @@
 
 #include "ErrorBox.h"
 #include "MagickHandles.h"
+#include "LibraryPage.h"
 #include "PictureFile.h"
+#include "PageFolders.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
 #include "TurnUpright.h"
+#include "WandPages.h"
 
 #include <cstdint>
 
@@ -26,6 +29,23 @@ std::uint64_t PixelBytesOf(const PictureFile& picture)
     return bytes;
 }
 
+// A page larger than PDF readers accept is made smaller by a higher resolution, the
+// picture keeping its pixels and its shape.
+void FitLargestPages(MagickWand* wand)
+{
+    const std::size_t count = MagickGetNumberImages(wand);
+    for (std::size_t i = 0; i < count; ++i) {
+        MagickSetIteratorIndex(wand, static_cast<ssize_t>(i));
+        const LibraryPage page = LibraryPageOf(wand);
+        const QSizeF fitted = WithinLargestPage(page.Points());
+        if (fitted == page.Points())
+            continue;
+        // The writer's page side is 72 points per inch of pixels at the resolution.
+        MagickSetImageUnits(wand, PixelsPerInchResolution);
+        MagickSetImageResolution(wand, 72.0 * page.columns / fitted.width(), 72.0 * page.rows / fitted.height());
+    }
+}
+
 } // namespace
 
 PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
@@ -35,12 +55,14 @@ PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, P
     const PixelReservation reservation(budget, PixelBytesOf(picture));
     WandPtr wand = NewWand();
     if (!picture.Read(wand.get()))
-        return {PdfPagePart::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}};
-    PdfPagePart written{PdfPagePart::Outcome::Written, {}};
+        return {PdfPagePart::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt};
+    PdfPagePart written{PdfPagePart::Outcome::Written, {}, std::nullopt};
     written.reports = TurnUpright(wand.get(), 0, quarterTurns);
-    if (MagickWriteImages(wand.get(), part.constData(), MagickTrue) != MagickTrue) {
+    FitLargestPages(wand.get());
+    QString failure;
+    if (!WriteScratchPdf(wand.get(), part, failure)) {
         written.outcome = PdfPagePart::Outcome::NotWritten;
-        written.reports.append(ImagingErrorText(wand.get()));
+        written.reports.append(PageWriteFailureText(source, part, failure));
     }
     return written;
 }

@@ -143,3 +143,10 @@ bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure)
         return WritePagesInto(alone.get(), format, FileNameOf(names[index]), stream, own);
     }, failure);
 }
+
+bool WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure)
+{
+    return WriteScratchFile(path, [&](std::FILE* stream, QString& own) {
+        return WritePagesInto(wand, QByteArrayLiteral("PDF"), FileNameOf(path), stream, own);
+    }, failure);
+}

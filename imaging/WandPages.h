@@ -38,3 +38,8 @@ bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure);
 // its text.
 bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,
                     std::FILE* stream, QString& failure);
+
+// Writes every image of the wand, in order, as the pages of a PDF at `path`, a file of
+// the program's own (see WriteScratchFile). Returns whether written; if not,
+// `failure` says why, in the system's words or the library's.
+bool WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure);

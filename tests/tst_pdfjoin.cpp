@@ -4,6 +4,7 @@
 #include "MagickHandles.h"
 #include "PdfJoin.h"
 #include "BatchFixtures.h"
+#include "Pictures.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -24,6 +25,7 @@ private slots:
     void joinsPartsInTheOrderGiven_data();
     void joinsPartsInTheOrderGiven();
     void copiesImageStreamsUnchanged();
+    void theDocumentHasTheHighestVersionOfItsParts();
     void reportsAPartThatIsNoPdf();
     void joinsMorePartsThanFilesMayBeOpenAtOnce();
 
@@ -64,7 +66,7 @@ bool Join(const QList<QByteArray>& parts, const QByteArray& target, QString& fai
         failure = QStringLiteral("cannot open the test's own file");
         return false;
     }
-    const bool joined = JoinPdfFiles(parts, out, failure);
+    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), out, failure);
     return std::fclose(out) == 0 && joined;
 }
 
@@ -137,6 +139,24 @@ void TestPdfJoin::copiesImageStreamsUnchanged()
     QList<QByteArray> expected = RawImages(plainPart) + RawImages(photoPart);
     QCOMPARE(expected.size(), 3);
     QCOMPARE(RawImages(target), expected);
+}
+
+void TestPdfJoin::theDocumentHasTheHighestVersionOfItsParts()
+{
+    // A picture with transparency gets a soft mask, which needs PDF 1.4; a reader may
+    // refuse what a document of an older version says it does not hold.
+    const QByteArray plain = MakePart(QStringLiteral("plain13.pdf"), {kRed});
+    const QByteArray masked = QFile::encodeName(dir.filePath(QStringLiteral("masked.pdf")));
+    QVERIFY(WriteCanvas(QFile::decodeName(masked), 40, 30, "rgba(0,0,255,0.5)"));
+    QPDF maskedPart;
+    maskedPart.processFile(masked.constData());
+    QCOMPARE(maskedPart.getPDFVersion(), std::string("1.4"));
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("versions.pdf")));
+    QString failure;
+    QVERIFY2(Join({plain, masked, plain}, target, failure), qPrintable(failure));
+    QPDF joined;
+    joined.processFile(target.constData());
+    QCOMPARE(joined.getPDFVersion(), std::string("1.4"));
 }
 
 void TestPdfJoin::reportsAPartThatIsNoPdf()

@@ -126,6 +126,8 @@ void TestTurnedExport::initTestCase()
     // Stored 400 x 300, red left and blue right; upright 300 x 400, red on top.
     QVERIFY(WriteOrientedJpeg(Path("turned.jpg"), 400, 300, 6));
     QVERIFY(WriteCanvas(Path("plain.png"), 40, 30, "lime"));
+    // A PDF takes photos and screenshots as they are; this one the library draws.
+    QVERIFY(WriteMarkedCorner(Path("corner.gif"), 400, 300));
 }
 
 void TestTurnedExport::init()
@@ -133,9 +135,10 @@ void TestTurnedExport::init()
     form_ = std::make_unique<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    const QStringList pictures = {Path("corner.png"), Path("corner.jpg"), Path("turned.jpg"), Path("plain.png")};
+    const QStringList pictures = {Path("corner.png"), Path("corner.jpg"), Path("turned.jpg"),
+                                  Path("plain.png"), Path("corner.gif")};
     QVERIFY(DropUrls(form_.get(), FileUrls(pictures)));
-    QTRY_COMPARE(form_->Pages().PageCount(), 4);
+    QTRY_COMPARE(form_->Pages().PageCount(), 5);
 }
 
 void TestTurnedExport::cleanup()
@@ -192,7 +195,7 @@ void TestTurnedExport::turnedPagesComeOutTurned_data()
 void TestTurnedExport::turnedPagesComeOutTurned()
 {
     QFETCH(QString, name);
-    for (int slot = 0; slot < 3; ++slot)
+    for (int slot : {0, 1, 2, 4})
         TurnOnceToTheRight(slot);
     // The fourth page is turned all the way round: as it was.
     for (int i = 0; i < 4; ++i)
@@ -221,14 +224,15 @@ void TestTurnedExport::turnedPagesComeOutTurned()
             pictures << picture.pixels;
         }
     }
-    const QList<QSize> expectedSizes = {{300, 400}, {300, 400}, {400, 300}, {40, 30}};
+    const QList<QSize> expectedSizes = {{300, 400}, {300, 400}, {400, 300}, {40, 30}, {300, 400}};
     const QList<QList<QColor>> corners = {{kWhite, kRed, kWhite, kWhite},
                                           {kWhite, kRed, kWhite, kWhite},
                                           {kBlue, kRed, kBlue, kRed},
-                                          {QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0)}};
+                                          {QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0)},
+                                          {kWhite, kRed, kWhite, kWhite}};
     QCOMPARE(sizes, expectedSizes);
     const QList<QPointF> spots = {{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.95}, {0.95, 0.95}};
-    for (int page = 0; page < 4; ++page) {
+    for (int page = 0; page < 5; ++page) {
         for (int i = 0; i < 4; ++i) {
             const QColor colour = ColourAt(pictures[page], spots[i].x(), spots[i].y());
             QVERIFY2(SameColour(colour, corners[page][i], 40),

@@ -124,3 +124,16 @@ int ColourDistance(QColor a, QColor b)
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
                      std::abs(a.blue() - b.blue())});
 }
+
+int DifferenceOfMostPixels(const QImage& a, const QImage& b)
+{
+    std::vector<int> differences;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differences.push_back(ColourDistance(a.pixelColor(x, y), b.pixelColor(x, y)));
+    if (differences.empty())
+        return 0;
+    const auto percentile = differences.begin() + static_cast<std::ptrdiff_t>(differences.size() * 95 / 100);
+    std::nth_element(differences.begin(), percentile, differences.end());
+    return *percentile;
+}

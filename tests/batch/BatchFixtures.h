@@ -36,3 +36,8 @@ QImage RenderPdfPage(const QString& path, int page, double dpi = 72.0);
 
 // Colour distance, the largest of the three channel differences.
 int ColourDistance(QColor a, QColor b);
+
+// The colour distance that all but five pixels in a hundred of two pictures of one size
+// stay within: a photo encoded again differs from its original a little everywhere
+// and more along sharp edges.
+int DifferenceOfMostPixels(const QImage& a, const QImage& b);

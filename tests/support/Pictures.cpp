@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <wand/MagickWand.h>
@@ -39,19 +40,6 @@ bool ConstituteRgb(MagickWand* wand, int width, int height, const std::vector<uc
                                  channels, CharPixel, rgb.data());
 }
 
-// A little-endian EXIF block with one entry, the orientation.
-QByteArray ExifWithOrientation(int orientation)
-{
-    QByteArray exif("Exif\0\0", 6);
-    exif += QByteArray("II\x2a\x00\x08\x00\x00\x00", 8); // TIFF header, first IFD at 8
-    exif += QByteArray("\x01\x00", 2);                 // one entry
-    exif += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8); // 0x0112 SHORT, count 1
-    exif += static_cast<char>(orientation);
-    exif += QByteArray("\x00\x00\x00", 3);                     // value padded to 4
-    exif += QByteArray("\x00\x00\x00\x00", 4);                 // no next IFD
-    return exif;
-}
-
 quint32 Crc32(const QByteArray& bytes)
 {
     static const std::array<quint32, 256> table = [] {
@@ -84,6 +72,18 @@ QByteArray PngChunk(const char* type, const QByteArray& data)
 }
 
 } // namespace
+
+QByteArray ExifWithOrientation(int orientation)
+{
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray("II\x2a\x00\x08\x00\x00\x00", 8); // TIFF header, first IFD at 8
+    exif += QByteArray("\x01\x00", 2);                 // one entry
+    exif += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8); // 0x0112 SHORT, count 1
+    exif += static_cast<char>(orientation);
+    exif += QByteArray("\x00\x00\x00", 3);                     // value padded to 4
+    exif += QByteArray("\x00\x00\x00\x00", 4);                 // no next IFD
+    return exif;
+}
 
 bool WriteCanvas(const QString& path, int width, int height, const char* colour)
 {
@@ -185,4 +185,13 @@ QString ExpectedReadError(const QByteArray& path)
 {
     const QString text = LibraryReadError(path);
     return text.isEmpty() ? QStringLiteral("The picture could not be read: ") + QFile::decodeName(path) : text;
+}
+
+bool WriteNoise(const QString& path, int side)
+{
+    QList<QList<QColor>> rows(side);
+    for (QList<QColor>& row : rows)
+        for (int x = 0; x < side; ++x)
+            row.append(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xffffff));
+    return WritePixels(path, rows);
 }

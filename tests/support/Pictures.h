@@ -30,8 +30,15 @@ bool WriteFrames(const QString& path, const QList<Frame>& frames);
 // (1 to 8) that viewers apply before showing it.
 bool WriteOrientedJpeg(const QString& path, int width, int height, int orientation);
 
+// A little-endian EXIF block (as the library stores it, "Exif" first) with one entry:
+// the orientation.
+QByteArray ExifWithOrientation(int orientation);
+
 // The EXIF orientation the library reads back from a file, 0 when it has none.
 int ReadOrientation(const QString& path);
+
+// A side x side picture of random colours, which no compression makes small.
+bool WriteNoise(const QString& path, int side);
 
 // A valid 1-bit PNG of side x side pixels, all black; tiny on disk whatever its side.
 bool WriteBlackPng(const QString& path, int side);

@@ -1,0 +1,113 @@
+#include "PassThroughPicture.h"
+
+#include "JpegStructure.h"
+#include "MagickHandles.h"
+#include "LibraryPage.h"
+#include "PixelBudget.h"
+#include "PngStructure.h"
+
+#include <QFile>
+
+namespace {
+
+std::optional<PassThroughPicture> FromJpeg(const QByteArray& bytes)
+{
+    const std::optional<JpegStructure> jpeg = ReadJpegStructure(bytes);
+    if (!jpeg)
+        return std::nullopt;
+    PassThroughPicture picture;
+    picture.coding = PassThroughPicture::Coding::Jpeg;
+    picture.data = {{0, jpeg->length}};
+    picture.width = jpeg->width;
+    picture.height = jpeg->height;
+    picture.components = jpeg->components;
+    picture.invertedCmyk = jpeg->components == 4 && jpeg->adobeMarker;
+    return picture;
+}
+
+std::optional<PassThroughPicture> FromPng(const QByteArray& bytes)
+{
+    const std::optional<PngStructure> png = ReadPngStructure(bytes);
+    if (!png)
+        return std::nullopt;
+    PassThroughPicture picture;
+    picture.coding = PassThroughPicture::Coding::Png;
+    for (const PngStructure::Range& range : png->data)
+        picture.data.append({range.offset, range.length});
+    picture.width = png->width;
+    picture.height = png->height;
+    picture.bitsPerComponent = png->bitDepth;
+    picture.components = png->colourType == 0 ? 1 : 3;
+    picture.palette = png->palette;
+    // Images of 16 bits per component came with PDF 1.5.
+    picture.pdfMinorVersion = png->bitDepth == 16 ? 5 : 3;
+    return picture;
+}
+
+// The structure of the file's content, whatever its name.
+std::optional<PassThroughPicture> FromContent(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xFF\xD8\xFF") ? FromJpeg(bytes) : FromPng(bytes);
+}
+
+// The colour space a profile describes must be the data's, or readers would refuse it.
+bool ProfileFits(const QByteArray& profile, int components)
+{
+    const QByteArray space = profile.mid(16, 4);
+    return profile.size() >= 128
+        && ((components == 1 && space == "GRAY") || (components == 3 && space == "RGB ")
+            || (components == 4 && space == "CMYK"));
+}
+
+QByteArray IccProfileOf(MagickWand* wand)
+{
+    size_t length = 0;
+    const MagickMemoryPtr<unsigned char> profile(MagickGetImageProfile(wand, "icc", &length));
+    if (!profile)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(profile.get()), static_cast<qsizetype>(length));
+}
+
+// Fills in what the library reads of the picture's header, and so the page its writer
+// would give the picture once turned upright. False where the page made here would
+// differ from the library's.
+bool AskTheLibrary(const QByteArray& source, PassThroughPicture& picture)
+{
+    const WandPtr wand = NewWand();
+    if (MagickPingImage(wand.get(), source.constData()) != MagickTrue || MagickGetNumberImages(wand.get()) != 1)
+        return false;
+    const LibraryPage library = LibraryPageOf(wand.get());
+    // A picture placed on a canvas of its own is left to the library's writer.
+    if (library.placedOnCanvas || library.columns != picture.width || library.rows != picture.height)
+        return false;
+    picture.orientation = static_cast<int>(MagickGetImageOrientation(wand.get()));
+    QSizeF page = library.Points();
+    if (TurnsAQuarter(picture.orientation))
+        page.transpose();
+    picture.page = WithinLargestPage(page);
+    picture.iccProfile = IccProfileOf(wand.get());
+    return picture.iccProfile.isEmpty() || ProfileFits(picture.iccProfile, picture.components);
+}
+
+} // namespace
+
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelBudget& budget)
+{
+    QFile file(QFile::decodeName(source));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.peek(8);
+    if (!head.startsWith("\xFF\xD8\xFF") && !head.startsWith("\x89PNG\r\n\x1a\n"))
+        return std::nullopt;
+    const PixelReservation held(budget, static_cast<std::uint64_t>(file.size()));
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return std::nullopt;
+    std::optional<PassThroughPicture> picture = FromContent(bytes);
+    if (!picture || !AskTheLibrary(source, *picture))
+        return std::nullopt;
+    picture->source = source;
+    picture->fileSize = file.size();
+    picture->modified = file.fileTime(QFileDevice::FileModificationTime);
+    return picture;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QSizeF>
+
+#include <optional>
+
+class PixelBudget;
+
+// A picture file (a JPEG photo, a PNG screenshot) whose own compressed data a PDF
+// reader shows as it is: its page is made around that data, which is neither decoded
+// nor compressed again.
+struct PassThroughPicture {
+    enum class Coding {
+        Jpeg, // the data is a whole JPEG image (DCTDecode)
+        Png,  // the data is a PNG's zlib stream, its rows filtered as PNG filters them
+    };
+    struct ByteRange {
+        qint64 offset = 0;
+        qint64 length = 0;
+    };
+
+    QByteArray source;
+    // The file as it was read, so that a change before the data is copied is noticed.
+    qint64 fileSize = 0;
+    QDateTime modified;
+    // Where the image data lies in the file, in order.
+    QList<ByteRange> data;
+    Coding coding = Coding::Jpeg;
+
+    int width = 0;
+    int height = 0;
+    int bitsPerComponent = 8;
+    int components = 3;    // of the colour space: 1 gray, 3 RGB, 4 CMYK
+    QByteArray palette;    // RGB triples; when set, each sample is an index into it
+    QByteArray iccProfile; // the picture's colour profile, when it has one
+    bool invertedCmyk = false;
+
+    int orientation = 1;    // as the EXIF orientation tag numbers it
+    QSizeF page;            // in points, upright, within the largest page
+    int pdfMinorVersion = 3; // the PDF version 1.x the page needs
+};
+
+// The picture in the file at `source`, when it is a JPEG or a PNG whose data every PDF
+// reader decodes as it is, with the page the imaging library would give it (its size, resolution,
+// orientation and colour profile asked of the library, which reads only the header).
+// Nothing for any other file, which the library is to decode. The file's bytes are
+// reserved in `budget` while they are examined. Safe on several threads at once.
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelBudget& budget);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+#include <optional>
+
+// What a PDF reader needs to know of a PNG file to show its data as it is.
+struct PngStructure {
+    struct Range {
+        qsizetype offset = 0;
+        qsizetype length = 0;
+    };
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    int colourType = 0; // 0 gray, 2 RGB, 3 palette
+    QByteArray palette; // RGB triples, for a palette picture
+    // The data of the IDAT chunks, in order: together, one zlib stream of rows each
+    // filtered as PNG filters them.
+    QList<Range> data;
+};
+
+// The structure of the PNG file, when every PDF reader can show its data unchanged: a
+// whole file whose every chunk is there with a correct CRC, not interlaced, without
+// transparency (no alpha channel, no tRNS chunk), gray of 1, 2, 4, 8 or 16 bits, RGB of
+// 8 or 16 bits, or a palette of 1, 2, 4 or 8 bits. Nothing for anything else: an
+// animated PNG, a chunk a decoder must know but readers do not, another format.
+std::optional<PngStructure> ReadPngStructure(QByteArrayView bytes);

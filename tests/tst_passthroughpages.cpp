@@ -1,0 +1,498 @@
+// Photos go into the PDF as they are: a JPEG's page carries the file's own data, and
+// looks as the imaging library's page of the same file looks; everything else goes
+// through the library as before.
+#include "BatchFixtures.h"
+#include "ErrorBox.h"
+#include "ImagingTestMain.h"
+#include "MagickHandles.h"
+#include "ModalBoxes.h"
+#include "PageByPageExport.h"
+#include "PdfExport.h"
+#include "PdfPagePart.h"
+#include "Pictures.h"
+#include "PixelBudget.h"
+#include "WandPages.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+// How a test photo is written.
+struct JpegOptions {
+    ColorspaceType colourspace = sRGBColorspace;
+    InterlaceType interlace = NoInterlace;
+    double xResolution = 0; // 0: none
+    double yResolution = 0;
+    ResolutionType units = UndefinedResolution;
+    const char* profile = nullptr; // a colour profile of Debian's icc-profiles-free
+    int orientation = 0;           // 0: no EXIF orientation
+    QSize size{192, 128};
+};
+Q_DECLARE_METATYPE(JpegOptions)
+
+// How a test screenshot is written.
+struct PngOptions {
+    const char* colourType = "2"; // as the PNG header numbers it
+    const char* bitDepth = "8";
+    double resolution = 0;        // pixels per centimetre; 0: none
+    const char* profile = nullptr;
+    InterlaceType interlace = NoInterlace;
+    bool translucent = false;
+};
+Q_DECLARE_METATYPE(PngOptions)
+
+class TestPassThroughPages : public QObject {
+    Q_OBJECT
+private slots:
+    void looksAsTheLibrarysPage_data();
+    void looksAsTheLibrarysPage();
+    void otherFilesTakeTheLibraryPathWithItsReports_data();
+    void otherFilesTakeTheLibraryPathWithItsReports();
+    void screenshotsLookAsTheLibrarysPage_data();
+    void screenshotsLookAsTheLibrarysPage();
+    void aMixedListGivesItsPagesInSlotOrder();
+    void noPageIsLargerThanReadersAccept_data();
+    void noPageIsLargerThanReadersAccept();
+    void aPictureChangedBeforeTheWriteFailsTheSave();
+
+private:
+    QTemporaryDir dir;
+    QByteArray PathOf(const QString& name) const { return QFile::encodeName(dir.filePath(name)); }
+    QByteArray WriteJpeg(const QString& name, const JpegOptions& options);
+    QByteArray WritePng(const QString& name, const PngOptions& options);
+    QByteArray LibraryPage(const QByteArray& source);
+};
+
+namespace {
+
+QByteArray ReadAll(const QByteArray& path)
+{
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct PageSeen {
+    QList<double> mediaBox;
+    QByteArray image; // the page's image stream, still encoded
+};
+
+// Every page of the document as qpdf reads it.
+QList<PageSeen> PagesOf(const QByteArray& path)
+{
+    QPDF document;
+    document.processFile(path.constData());
+    QList<PageSeen> pages;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+        PageSeen seen;
+        for (QPDFObjectHandle& number : page.getAttribute("/MediaBox", false).getArrayAsVector())
+            seen.mediaBox.append(number.getNumericValue());
+        for (auto& [name, image] : page.getImages()) {
+            const auto data = image.getRawStreamData();
+            seen.image = QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+        }
+        pages.append(seen);
+    }
+    return pages;
+}
+
+// Our "Save as PDF" of the files, with the texts of the boxes it shows.
+QStringList Save(const QList<QByteArray>& sources, const QByteArray& target)
+{
+    QStringList texts;
+    for (const SeenBox& box : AnswerBoxesDuring([&] { SaveAsPdf(sources, target); }))
+        texts << box.text;
+    return texts;
+}
+
+// The export that reads every picture into one wand, with its boxes' texts.
+QStringList OneWandSave(const QList<QByteArray>& sources, const QByteArray& target)
+{
+    QStringList texts;
+    for (const SeenBox& box : AnswerBoxesDuring([&] {
+             const WandPtr pages = ReadPages(sources);
+             QString failure;
+             if (!SavePages(pages.get(), target, failure))
+                 ShowError(failure);
+         }))
+        texts << box.text;
+    return texts;
+}
+
+// Where a point of the stored picture (in fractions of its width and height, from the
+// top left) is seen once the picture stands as its EXIF orientation says.
+QPointF Upright(int orientation, QPointF stored)
+{
+    const double s = stored.x();
+    const double t = stored.y();
+    switch (orientation) {
+    case 2: return {1 - s, t};
+    case 3: return {1 - s, 1 - t};
+    case 4: return {s, 1 - t};
+    case 5: return {t, s};
+    case 6: return {1 - t, s};
+    case 7: return {1 - t, 1 - s};
+    case 8: return {t, 1 - s};
+    default: return stored;
+    }
+}
+
+// Which of the four quarters' colours the colour is nearest to; printing colours (CMYK)
+// are duller, but none is taken for another.
+int NearestQuarterColour(QColor colour)
+{
+    int nearest = 0;
+    for (int quarter = 1; quarter < 4; ++quarter) {
+        if (ColourDistance(colour, kQuarterColours[quarter]) < ColourDistance(colour, kQuarterColours[nearest]))
+            nearest = quarter;
+    }
+    return nearest;
+}
+
+// The data of the PNG's IDAT chunks, one after the other.
+QByteArray IdatData(const QByteArray& png)
+{
+    QByteArray data;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qsizetype(quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16
+                                           | quint32(uchar(png[at + 2])) << 8 | uchar(png[at + 3]));
+        if (png.mid(at + 4, 4) == "IDAT")
+            data += png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    return data;
+}
+
+const char kSrgb[] = "/usr/share/color/icc/sRGB.icc";
+
+} // namespace
+
+QByteArray TestPassThroughPages::WriteJpeg(const QString& name, const JpegOptions& options)
+{
+    const QByteArray quarters = PathOf(name + QStringLiteral(".png"));
+    const QByteArray path = PathOf(name);
+    WandPtr wand = NewWand();
+    if (!WriteQuarters(quarters, options.size) || MagickReadImage(wand.get(), quarters.constData()) != MagickTrue
+        || MagickTransformImageColorspace(wand.get(), options.colourspace) != MagickTrue
+        || MagickSetInterlaceScheme(wand.get(), options.interlace) != MagickTrue)
+        return {};
+    if (options.xResolution > 0) {
+        MagickSetImageResolution(wand.get(), options.xResolution, options.yResolution);
+        MagickSetImageUnits(wand.get(), options.units);
+    }
+    if (options.profile) {
+        const QByteArray profile = ReadAll(options.profile);
+        if (profile.isEmpty()
+            || MagickSetImageProfile(wand.get(), "icc", profile.constData(), size_t(profile.size())) != MagickTrue)
+            return {};
+    }
+    if (options.orientation > 0) {
+        const QByteArray exif = ExifWithOrientation(options.orientation);
+        MagickSetImageOrientation(wand.get(), static_cast<OrientationType>(options.orientation));
+        MagickSetImageProfile(wand.get(), "exif", exif.constData(), size_t(exif.size()));
+    }
+    MagickSetImageFormat(wand.get(), "JPEG");
+    return MagickWriteImage(wand.get(), path.constData()) == MagickTrue ? path : QByteArray();
+}
+
+QByteArray TestPassThroughPages::WritePng(const QString& name, const PngOptions& options)
+{
+    const QByteArray quarters = PathOf(name + QStringLiteral(".quarters.png"));
+    const QByteArray path = PathOf(name);
+    WandPtr wand = NewWand();
+    if (!WriteQuarters(quarters, {192, 128}) || MagickReadImage(wand.get(), quarters.constData()) != MagickTrue)
+        return {};
+    if (options.colourType[0] == '0')
+        MagickTransformImageColorspace(wand.get(), GRAYColorspace);
+    if (options.colourType[0] == '3')
+        MagickQuantizeImage(wand.get(), 4, sRGBColorspace, 0, MagickFalse, MagickFalse);
+    if (options.translucent)
+        MagickSetImageOpacity(wand.get(), 0.5);
+    if (options.resolution > 0) {
+        MagickSetImageUnits(wand.get(), PixelsPerCentimeterResolution);
+        MagickSetImageResolution(wand.get(), options.resolution, options.resolution);
+    }
+    if (options.profile) {
+        const QByteArray profile = ReadAll(options.profile);
+        MagickSetImageProfile(wand.get(), "icc", profile.constData(), size_t(profile.size()));
+    }
+    MagickSetOption(wand.get(), "png:color-type", options.colourType);
+    MagickSetOption(wand.get(), "png:bit-depth", options.bitDepth);
+    MagickSetInterlaceScheme(wand.get(), options.interlace);
+    return MagickWriteImage(wand.get(), path.constData()) == MagickTrue ? path : QByteArray();
+}
+
+// The page the imaging library itself writes for the file, turned upright.
+QByteArray TestPassThroughPages::LibraryPage(const QByteArray& source)
+{
+    const QByteArray part = source + ".library.pdf";
+    PixelBudget budget(PixelBudget::LibraryMemoryLimit());
+    const PdfPagePart written = WritePdfPagePart(source, part, budget);
+    return written.outcome == PdfPagePart::Outcome::Written ? part : QByteArray();
+}
+
+void TestPassThroughPages::looksAsTheLibrarysPage_data()
+{
+    QTest::addColumn<JpegOptions>("options");
+    QTest::addColumn<bool>("showsTheQuarters"); // in their colours, where the orientation puts them
+
+    QTest::newRow("a colour photo") << JpegOptions{} << true;
+    QTest::newRow("a gray photo") << JpegOptions{GRAYColorspace} << false;
+    QTest::newRow("a CMYK photo with the Adobe marker") << JpegOptions{CMYKColorspace} << true;
+    QTest::newRow("a photo with an ICC profile")
+        << JpegOptions{sRGBColorspace, NoInterlace, 0, 0, UndefinedResolution, kSrgb} << true;
+    QTest::newRow("a progressive photo") << JpegOptions{sRGBColorspace, JPEGInterlace} << true;
+    QTest::newRow("300 pixels per inch")
+        << JpegOptions{sRGBColorspace, NoInterlace, 300, 300, PixelsPerInchResolution} << true;
+    QTest::newRow("unequal resolutions") << JpegOptions{sRGBColorspace, NoInterlace, 300, 150, PixelsPerInchResolution}
+                                         << true;
+    QTest::newRow("37 pixels per centimetre")
+        << JpegOptions{sRGBColorspace, NoInterlace, 37, 37, PixelsPerCentimeterResolution} << true;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        JpegOptions options;
+        options.orientation = orientation;
+        options.xResolution = 144;
+        options.yResolution = orientation % 2 ? 144 : 72;
+        options.units = PixelsPerInchResolution;
+        QTest::addRow("EXIF orientation %d at %g x %g pixels per inch", orientation, options.xResolution,
+                      options.yResolution)
+            << options << true;
+    }
+}
+
+void TestPassThroughPages::looksAsTheLibrarysPage()
+{
+    QFETCH(JpegOptions, options);
+    QFETCH(bool, showsTheQuarters);
+    const QByteArray photo = WriteJpeg(QStringLiteral("%1.jpg").arg(QTest::currentDataTag()), options);
+    QVERIFY(!photo.isEmpty());
+    const QByteArray ours = photo + ".pdf";
+    QCOMPARE(Save({photo}, ours), QStringList());
+    const QByteArray library = LibraryPage(photo);
+    QVERIFY(!library.isEmpty());
+
+    const QList<PageSeen> page = PagesOf(ours);
+    QCOMPARE(page.size(), 1);
+    QCOMPARE(page[0].image, ReadAll(photo)); // the file's data, byte for byte
+    QCOMPARE(page[0].mediaBox, PagesOf(library)[0].mediaBox);
+
+    const QImage mine = RenderPdfPage(QFile::decodeName(ours), 0);
+    const QImage theirs = RenderPdfPage(QFile::decodeName(library), 0);
+    QCOMPARE(mine.size(), theirs.size());
+    QVERIFY2(DifferenceOfMostPixels(mine, theirs) <= 6, qPrintable(QString::number(DifferenceOfMostPixels(mine, theirs))));
+    if (showsTheQuarters) {
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const QPointF at = Upright(options.orientation, {quarter % 2 ? 0.75 : 0.25, quarter / 2 ? 0.75 : 0.25});
+            const QColor seen = mine.pixelColor(int(mine.width() * at.x()), int(mine.height() * at.y()));
+            QVERIFY2(NearestQuarterColour(seen) == quarter,
+                     qPrintable(QStringLiteral("quarter %1 shows %2").arg(quarter).arg(seen.name())));
+        }
+    }
+}
+
+void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    const QByteArray ppm = PathOf(QStringLiteral("arithmetic.ppm"));
+    QVERIFY(WritePhotoLike(ppm, {64, 48}, 2));
+    const QByteArray arithmetic = PathOf(QStringLiteral("arithmetic.jpg"));
+    QVERIFY(QProcess::execute(QStringLiteral("cjpeg"), {QStringLiteral("-arithmetic"), QStringLiteral("-outfile"),
+                                                        QFile::decodeName(arithmetic), QFile::decodeName(ppm)})
+            == 0);
+    QTest::newRow("arithmetic coding, which readers need not decode") << arithmetic;
+
+    const QByteArray whole = WriteJpeg(QStringLiteral("whole.jpg"), {});
+    const QByteArray truncated = PathOf(QStringLiteral("truncated.jpg"));
+    QFile file(QFile::decodeName(truncated));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ReadAll(whole).left(300)) == 300);
+    file.close();
+    QTest::newRow("a truncated photo") << truncated;
+
+    QTest::newRow("an interlaced PNG") << WritePng(QStringLiteral("interlaced.png"), PngOptions{"2", "8", 0, nullptr, PNGInterlace});
+    QTest::newRow("a PNG with an alpha channel")
+        << WritePng(QStringLiteral("alpha.png"), PngOptions{"6", "8", 0, nullptr, NoInterlace, true});
+    const QByteArray screenshot = ReadAll(WritePng(QStringLiteral("damaged.png"), {}));
+    const QByteArray damaged = PathOf(QStringLiteral("damaged crc.png"));
+    QFile damagedFile(QFile::decodeName(damaged));
+    QVERIFY(damagedFile.open(QIODevice::WriteOnly));
+    damagedFile.write(screenshot.chopped(1) + char(screenshot.back() ^ 1)); // the end chunk's CRC
+    damagedFile.close();
+    QTest::newRow("a PNG with a damaged CRC") << damaged;
+    const QByteArray cut = PathOf(QStringLiteral("cut.png"));
+    QFile cutFile(QFile::decodeName(cut));
+    QVERIFY(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(screenshot.left(screenshot.size() / 2));
+    cutFile.close();
+    QTest::newRow("a truncated PNG") << cut;
+
+}
+
+void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports()
+{
+    QFETCH(QByteArray, source);
+    const QByteArray ours = source + ".pdf";
+    const QByteArray reference = source + ".reference.pdf";
+    // What the library says about the file comes first; a file it cannot read leaves
+    // nothing to save, which each export then says in its own words.
+    const QStringList told = Save({source}, ours);
+    const QStringList libraryTold = OneWandSave({source}, reference);
+    QCOMPARE(told.size(), libraryTold.size());
+    QCOMPARE(told.value(0), libraryTold.value(0));
+    if (!QFile::exists(QFile::decodeName(reference)))
+        return;
+    const QList<PageSeen> pages = PagesOf(ours);
+    QCOMPARE(pages.size(), PagesOf(reference).size());
+    for (int page = 0; page < pages.size(); ++page) {
+        QVERIFY(pages[page].image != ReadAll(source));
+        QCOMPARE(pages[page].mediaBox, PagesOf(reference)[page].mediaBox);
+        QCOMPARE(pages[page].image, PagesOf(reference)[page].image);
+    }
+}
+
+void TestPassThroughPages::screenshotsLookAsTheLibrarysPage_data()
+{
+    QTest::addColumn<PngOptions>("options");
+    QTest::addColumn<int>("pdfMinorVersion");
+    QTest::newRow("RGB, 8 bits") << PngOptions{} << 3;
+    QTest::newRow("RGB, 16 bits") << PngOptions{"2", "16"} << 5;
+    QTest::newRow("gray, 8 bits") << PngOptions{"0", "8"} << 3;
+    QTest::newRow("gray, 16 bits") << PngOptions{"0", "16"} << 5;
+    QTest::newRow("gray, 1 bit") << PngOptions{"0", "1"} << 3;
+    QTest::newRow("a palette") << PngOptions{"3", "8"} << 3;
+    QTest::newRow("a palette of 4 colours, packed") << PngOptions{"3", "2"} << 3;
+    QTest::newRow("with pHYs, 40 pixels per centimetre") << PngOptions{"2", "8", 40} << 3;
+    QTest::newRow("with an iCCP profile") << PngOptions{"2", "8", 0, kSrgb} << 3;
+}
+
+void TestPassThroughPages::screenshotsLookAsTheLibrarysPage()
+{
+    QFETCH(PngOptions, options);
+    QFETCH(int, pdfMinorVersion);
+    const QByteArray screenshot = WritePng(QStringLiteral("%1.png").arg(QTest::currentDataTag()), options);
+    QVERIFY(!screenshot.isEmpty());
+    const QByteArray ours = screenshot + ".pdf";
+    QCOMPARE(Save({screenshot}, ours), QStringList());
+    const QByteArray library = LibraryPage(screenshot);
+    QVERIFY(!library.isEmpty());
+
+    const QList<PageSeen> page = PagesOf(ours);
+    QCOMPARE(page.size(), 1);
+    QCOMPARE(page[0].image, IdatData(ReadAll(screenshot))); // the file's zlib data, byte for byte
+    QCOMPARE(page[0].mediaBox, PagesOf(library)[0].mediaBox);
+    QPDF document;
+    document.processFile(ours.constData());
+    QVERIFY(document.getVersionAsPDFVersion().getMinor() >= pdfMinorVersion);
+
+    const QImage mine = RenderPdfPage(QFile::decodeName(ours), 0);
+    const QImage theirs = RenderPdfPage(QFile::decodeName(library), 0);
+    QCOMPARE(mine.size(), theirs.size());
+    QVERIFY2(DifferenceOfMostPixels(mine, theirs) <= 2, qPrintable(QString::number(DifferenceOfMostPixels(mine, theirs))));
+}
+
+void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
+{
+    // A phone puts a second picture (a depth map, a preview) after the photo's end.
+    const QByteArray photo = WriteJpeg(QStringLiteral("mixed.jpg"), {});
+    const QByteArray cmyk = WriteJpeg(QStringLiteral("mixed-cmyk.jpg"), JpegOptions{CMYKColorspace, NoInterlace, 0,
+                                                                                   0, UndefinedResolution, nullptr,
+                                                                                   0, {50, 70}});
+    const QByteArray phone = PathOf(QStringLiteral("phone.jpg"));
+    QFile file(QFile::decodeName(phone));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ReadAll(photo) + ReadAll(cmyk));
+    file.close();
+    const QByteArray png = PathOf(QStringLiteral("mixed.png"));
+    QVERIFY(WritePictures(png, {{{40, 30}, Qt::green}}));
+    const QByteArray tiff = PathOf(QStringLiteral("mixed.tiff"));
+    QVERIFY(WritePictures(tiff, {{{30, 20}, Qt::cyan}, {{20, 30}, Qt::magenta}, {{25, 25}, Qt::yellow}}));
+
+    const QByteArray ours = PathOf(QStringLiteral("mixed.pdf"));
+    QCOMPARE(Save({phone, png, tiff, cmyk}, ours), QStringList());
+    const QList<PageSeen> pages = PagesOf(ours);
+    QCOMPARE(pages.size(), 6);
+    QCOMPARE(pages[0].image, ReadAll(photo)); // what followed the photo's end is left out
+    QCOMPARE(pages[5].image, ReadAll(cmyk));
+    const QList<QSize> sizes{{192, 128}, {40, 30}, {30, 20}, {20, 30}, {25, 25}, {50, 70}};
+    const QList<QColor> centres{Qt::white, Qt::green, Qt::cyan, Qt::magenta, Qt::yellow, Qt::white};
+    for (int page = 0; page < 6; ++page) {
+        QCOMPARE(PdfPageSize(QFile::decodeName(ours), page).toSize(), sizes[page]);
+        const QImage rendered = RenderPdfPage(QFile::decodeName(ours), page);
+        // The bottom right quarter of the photos is white.
+        const QColor seen = rendered.pixelColor(rendered.width() * 7 / 8, rendered.height() * 7 / 8);
+        QVERIFY2(ColourDistance(seen, centres[page]) <= 40, qPrintable(QStringLiteral("page %1").arg(page)));
+    }
+}
+
+void TestPassThroughPages::noPageIsLargerThanReadersAccept_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<double>("shape"); // width over height, upright
+
+    JpegOptions panorama;
+    panorama.size = {16000, 1000};
+    QTest::newRow("a 16000 x 1000 panorama photo") << WriteJpeg(QStringLiteral("panorama.jpg"), panorama) << 16.0;
+    const QByteArray png = PathOf(QStringLiteral("panorama.png"));
+    QVERIFY(WritePictures(png, {{{16000, 1000}, Qt::blue}}));
+    QTest::newRow("a 16000 x 1000 PNG") << png << 16.0;
+    const QByteArray gif = PathOf(QStringLiteral("panorama.gif"));
+    QVERIFY(WritePictures(gif, {{{16000, 1000}, Qt::blue}}));
+    QTest::newRow("a 16000 x 1000 GIF, through the library") << gif << 16.0;
+
+    // A JFIF density of 1 the library takes for no resolution; 2 pixels per inch it reads.
+    JpegOptions coarse;
+    coarse.size = {800, 600};
+    coarse.xResolution = coarse.yResolution = 2;
+    coarse.units = PixelsPerInchResolution;
+    QTest::newRow("a photo at 2 pixels per inch") << WriteJpeg(QStringLiteral("coarse.jpg"), coarse) << 4.0 / 3;
+    coarse.orientation = 6;
+    QTest::newRow("a photo at 2 pixels per inch turned a quarter")
+        << WriteJpeg(QStringLiteral("coarse6.jpg"), coarse) << 3.0 / 4;
+
+    const QByteArray coarsePng = PathOf(QStringLiteral("coarse.png"));
+    WandPtr wand = NewWand();
+    JpegOptions small;
+    small.size = {400, 300};
+    QVERIFY(MagickReadImage(wand.get(), WriteJpeg(QStringLiteral("coarse-png.jpg"), small).constData()) == MagickTrue);
+    MagickSetImageUnits(wand.get(), PixelsPerCentimeterResolution);
+    MagickSetImageResolution(wand.get(), 0.5, 0.5);
+    QVERIFY(MagickWriteImage(wand.get(), coarsePng.constData()) == MagickTrue);
+    QTest::newRow("a PNG at half a pixel per centimetre") << coarsePng << 4.0 / 3;
+}
+
+void TestPassThroughPages::noPageIsLargerThanReadersAccept()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(double, shape);
+    QVERIFY(!source.isEmpty());
+    const QByteArray ours = source + ".pdf";
+    QCOMPARE(Save({source}, ours), QStringList());
+    const QSizeF page = PdfPageSize(QFile::decodeName(ours), 0);
+    QVERIFY2(std::max(page.width(), page.height()) <= 14400.01, qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    QVERIFY(std::max(page.width(), page.height()) >= 14399.99); // made no smaller than it must
+    QVERIFY(std::abs(page.width() / page.height() - shape) < shape * 0.001);
+}
+
+void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave()
+{
+    // The photo's data is copied from its file only when the document is written; a
+    // file that changed before then must not give a broken page.
+    const QByteArray photo = WriteJpeg(QStringLiteral("changing.jpg"), {});
+    PageByPageExport run({photo});
+    QVERIFY(run.WaitForSlot(0).passThrough.has_value());
+    QVERIFY(WritePhotoLike(photo, {120, 90}, 4));
+    QString failure;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+    QVERIFY(!run.JoinInto(out.get(), failure));
+    QVERIFY2(failure.contains(QFile::decodeName(photo)), qPrintable(failure));
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestPassThroughPages)
+#include "tst_passthroughpages.moc"

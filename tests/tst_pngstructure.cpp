@@ -1,0 +1,144 @@
+// Which PNG files a PDF reader shows as they are: the structure read from the bytes
+// alone, on files the imaging library writes and on the ways a file can fall short.
+#include "BatchFixtures.h"
+#include "ImagingTestMain.h"
+#include "MagickHandles.h"
+#include "PngStructure.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zlib.h>
+
+class TestPngStructure : public QObject {
+    Q_OBJECT
+private slots:
+    void readsWhatReadersNeed_data();
+    void readsWhatReadersNeed();
+
+private:
+    QTemporaryDir dir;
+    QByteArray Png(const char* colourType, const char* bitDepth, InterlaceType interlace = NoInterlace,
+                   bool translucent = false);
+};
+
+namespace {
+
+QByteArray BigEndian(quint32 value)
+{
+    return QByteArray(1, char(value >> 24)) + char(value >> 16) + char(value >> 8) + char(value);
+}
+
+QByteArray Chunk(const QByteArray& type, const QByteArray& data)
+{
+    const QByteArray typed = type + data;
+    return BigEndian(quint32(data.size())) + typed
+        + BigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+}
+
+// Where the first chunk of that type starts (at its length); -1 when there is none.
+qsizetype ChunkAt(const QByteArray& png, const QByteArray& type)
+{
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        if (png.mid(at + 4, 4) == type)
+            return at;
+        at += 12 + qsizetype(quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16
+                             | quint32(uchar(png[at + 2])) << 8 | uchar(png[at + 3]));
+    }
+    return -1;
+}
+
+// The chunk put in just before the first IDAT.
+QByteArray WithChunkBeforeData(QByteArray png, const QByteArray& chunk)
+{
+    return png.insert(ChunkAt(png, "IDAT"), chunk);
+}
+
+QByteArray WithByteFlipped(QByteArray png, qsizetype at)
+{
+    png[at] = char(png[at] ^ 0x01);
+    return png;
+}
+
+} // namespace
+
+QByteArray TestPngStructure::Png(const char* colourType, const char* bitDepth, InterlaceType interlace,
+                                 bool translucent)
+{
+    const QByteArray quarters = QFile::encodeName(dir.filePath(QStringLiteral("quarters.png")));
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("written.png")));
+    WandPtr wand = NewWand();
+    if (!WriteQuarters(quarters, {40, 30}) || MagickReadImage(wand.get(), quarters.constData()) != MagickTrue)
+        return {};
+    if (translucent)
+        MagickSetImageOpacity(wand.get(), 0.5);
+    if (colourType[0] == '0')
+        MagickTransformImageColorspace(wand.get(), GRAYColorspace);
+    if (colourType[0] == '3')
+        MagickQuantizeImage(wand.get(), 4, sRGBColorspace, 0, MagickFalse, MagickFalse);
+    MagickSetOption(wand.get(), "png:color-type", colourType);
+    MagickSetOption(wand.get(), "png:bit-depth", bitDepth);
+    MagickSetInterlaceScheme(wand.get(), interlace);
+    if (MagickWriteImage(wand.get(), path.constData()) != MagickTrue)
+        return {};
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestPngStructure::readsWhatReadersNeed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("qualifies");
+    QTest::addColumn<int>("colourType");
+    QTest::addColumn<int>("bitDepth");
+
+    const QByteArray rgb = Png("2", "8");
+    QVERIFY(!rgb.isEmpty());
+    QTest::newRow("RGB, 8 bits") << rgb << true << 2 << 8;
+    QTest::newRow("RGB, 16 bits") << Png("2", "16") << true << 2 << 16;
+    QTest::newRow("gray, 8 bits") << Png("0", "8") << true << 0 << 8;
+    QTest::newRow("gray, 16 bits") << Png("0", "16") << true << 0 << 16;
+    QTest::newRow("a palette of 4 colours, in 4 bits as the library writes it") << Png("3", "2") << true << 3 << 4;
+    QTest::newRow("a palette in 8 bits") << Png("3", "8") << true << 3 << 8;
+    QTest::newRow("with an ancillary chunk readers skip")
+        << WithChunkBeforeData(rgb, Chunk("tEXt", "Comment\0a screenshot")) << true << 2 << 8;
+
+    QTest::newRow("interlaced") << Png("2", "8", PNGInterlace) << false << 0 << 0;
+    QTest::newRow("with an alpha channel") << Png("6", "8", NoInterlace, true) << false << 0 << 0;
+    QTest::newRow("with a transparent colour (tRNS)")
+        << WithChunkBeforeData(rgb, Chunk("tRNS", QByteArray(6, '\0'))) << false << 0 << 0;
+    QTest::newRow("animated (acTL)") << WithChunkBeforeData(rgb, Chunk("acTL", QByteArray(8, '\0'))) << false << 0
+                                     << 0;
+    QTest::newRow("a chunk that decoders must know and readers do not")
+        << WithChunkBeforeData(rgb, Chunk("ZZZZ", "?")) << false << 0 << 0;
+    QTest::newRow("a damaged byte in its data") << WithByteFlipped(rgb, ChunkAt(rgb, "IDAT") + 10) << false << 0 << 0;
+    QTest::newRow("a damaged CRC") << WithByteFlipped(rgb, ChunkAt(rgb, "IEND") - 1) << false << 0 << 0;
+    QTest::newRow("truncated") << rgb.left(rgb.size() - 20) << false << 0 << 0;
+    QTest::newRow("without its end") << rgb.left(ChunkAt(rgb, "IEND")) << false << 0 << 0;
+    QTest::newRow("a JPEG") << QByteArray("\xFF\xD8\xFF\xE0", 4) << false << 0 << 0;
+}
+
+void TestPngStructure::readsWhatReadersNeed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, qualifies);
+    QFETCH(int, colourType);
+    QFETCH(int, bitDepth);
+    const std::optional<PngStructure> png = ReadPngStructure(bytes);
+    QCOMPARE(png.has_value(), qualifies);
+    if (!qualifies)
+        return;
+    QCOMPARE(png->width, 40);
+    QCOMPARE(png->height, 30);
+    QCOMPARE(png->colourType, colourType);
+    QCOMPARE(png->bitDepth, bitDepth);
+    QCOMPARE(png->palette.isEmpty(), colourType != 3);
+    // The IDAT chunks' data, each range inside the file and just after its chunk's type.
+    QVERIFY(!png->data.isEmpty());
+    for (const PngStructure::Range& range : png->data)
+        QCOMPARE(bytes.mid(range.offset - 4, 4), QByteArray("IDAT"));
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestPngStructure)
+#include "tst_pngstructure.moc"
