@@ -59,6 +59,12 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
                       QWidget* window)
 {
     const int count = AcceptedCount(dropped);
+    if (count == 0) {
+        // Nothing to decode: only boxes, one per name.
+        for (const QByteArray& path : dropped)
+            AddImage(pages, view, path);
+        return;
+    }
     platform::LongWork work(window, count, AddingText(0, count));
     int added = 0;
     const auto next = [&](int index, const DecodedThumbnail* decoded) {
