@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "FolivaneApplication.h"
 #include "ImagingSession.h"
+#include "PageFolders.h"
 #include "Unit1_en.h"
 #include "Unit2_en.h"
 
@@ -29,6 +30,8 @@ void CreateWindows()
 int RunProgram(int& argc, char** argv, const std::function<void()>& createWindows)
 {
     const ImagingSession imaging;
+    // A save ended by force (the process killed) could not remove its pages.
+    RemoveStalePageFolders();
     FolivaneApplication application(argc, argv);
     try {
         createWindows();

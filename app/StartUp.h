@@ -2,7 +2,8 @@
 
 #include <functional>
 
-// Runs the whole program: starts the imaging library, builds the windows with
+// Runs the whole program: starts the imaging library, removes the page folders that
+// saves of ended processes left in the temporary folder, builds the windows with
 // createWindows, runs the event loop until the main window closes, and shuts the
 // library down on every path. An exception out of start-up is shown in the standard
 // exception box. The arguments go to Qt; the program reads none. Always returns 0.

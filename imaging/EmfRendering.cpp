@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRectF>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <semaphore>
 
 namespace {
 
@@ -20,9 +22,9 @@ namespace {
 constexpr std::size_t HeaderSize = 44;
 using Header = std::array<unsigned char, HeaderSize>;
 
-// Long enough for a large drawing and for Inkscape's first start on a fresh machine;
-// short enough that a renderer that hangs holds up a drop only briefly.
-constexpr int TimeLimitMs = 20000;
+// Inkscape takes about 85 MB however small the drawing; a drop of many EMFs renders at
+// most this many at once, so they stay within the memory of a few photos.
+std::counting_semaphore<> renderers(4);
 
 std::uint32_t Little32(const Header& header, std::size_t at)
 {
@@ -95,6 +97,33 @@ std::optional<QRectF> DrawingBox(const QString& emf, const QDeadlineTimer& deadl
     return box;
 }
 
+// Inkscape knows an EMF by its name and takes a name that begins with "-" for an
+// option; a link of its own name in `folder`, whose bytes Qt passes on unchanged, serves
+// any name the file system holds.
+std::optional<QString> LinkNamedEmf(const QTemporaryDir& folder, const QByteArray& path)
+{
+    const QString link = folder.filePath(QStringLiteral("picture.emf"));
+    const QByteArray target = path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
+    if (!folder.isValid() || ::symlink(target.constData(), QFile::encodeName(link).constData()) != 0)
+        return std::nullopt;
+    return link;
+}
+
+// The export of the frame as an opaque PNG on standard output, or of the drawing's own
+// extent when that lies wholly outside the frame.
+QStringList ExportArguments(const Header& header, const QString& emf, const QDeadlineTimer& deadline)
+{
+    QStringList arguments{QStringLiteral("--export-type=png"), QStringLiteral("--export-filename=-"),
+                          QStringLiteral("--export-dpi=96"), QStringLiteral("--export-background=white"),
+                          QStringLiteral("--export-background-opacity=1"),
+                          QStringLiteral("--export-png-color-mode=RGB_8")};
+    const std::optional<QRectF> drawing = DrawingBox(emf, deadline);
+    if (drawing && !drawing->intersects(QRectF(QPointF(0, 0), FrameSize(header))))
+        arguments.append(QStringLiteral("--export-area-drawing"));
+    arguments.append(emf);
+    return arguments;
+}
+
 } // namespace
 
 bool IsEmf(const QByteArray& path)
@@ -103,31 +132,19 @@ bool IsEmf(const QByteArray& path)
     return header && IsEmfHeader(*header);
 }
 
-std::optional<QByteArray> RenderEmf(const QByteArray& path)
+std::optional<QByteArray> RenderEmf(const QByteArray& path, std::chrono::milliseconds timeLimit)
 {
     const std::optional<Header> header = ReadHeader(path);
     if (!header || !IsEmfHeader(*header))
         return std::nullopt;
-    // Inkscape knows an EMF by its name and takes a name that begins with "-" for an
-    // option; a link of its own name, whose bytes Qt passes on unchanged, serves any
-    // name the file system holds.
     const QTemporaryDir folder;
-    const QString emf = folder.filePath(QStringLiteral("picture.emf"));
-    const QByteArray target = path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
-    if (!folder.isValid() || ::symlink(target.constData(), QFile::encodeName(emf).constData()) != 0)
+    const std::optional<QString> emf = LinkNamedEmf(folder, path);
+    if (!emf)
         return std::nullopt;
-
-    const QDeadlineTimer deadline(TimeLimitMs);
-    const std::optional<QRectF> drawing = DrawingBox(emf, deadline);
-    const bool outsideItsFrame = drawing && !drawing->intersects(QRectF(QPointF(0, 0), FrameSize(*header)));
-    QStringList arguments{QStringLiteral("--export-type=png"), QStringLiteral("--export-filename=-"),
-                          QStringLiteral("--export-dpi=96"), QStringLiteral("--export-background=white"),
-                          QStringLiteral("--export-background-opacity=1"),
-                          QStringLiteral("--export-png-color-mode=RGB_8")};
-    if (outsideItsFrame)
-        arguments.append(QStringLiteral("--export-area-drawing"));
-    arguments.append(emf);
-    std::optional<QByteArray> png = RunInkscape(arguments, deadline);
+    renderers.acquire();
+    const auto release = qScopeGuard([] { renderers.release(); });
+    const QDeadlineTimer deadline(timeLimit);
+    std::optional<QByteArray> png = RunInkscape(ExportArguments(*header, *emf, deadline), deadline);
     if (!png || png->isEmpty())
         return std::nullopt;
     return png;

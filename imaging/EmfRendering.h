@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <optional>
 
 // Windows enhanced metafiles (EMF), which Debian's imaging library has no reader for,
@@ -15,7 +16,10 @@ bool IsEmf(const QByteArray& path);
 // dots per inch (the PNG says so, so a PDF page gets the drawing's size on paper), as
 // the bytes of an opaque PNG. A drawing that lies wholly outside its frame, as pstoedit
 // writes them away from Windows, is rendered at its own extent instead, so it shows.
-// Nothing when Inkscape is missing, fails or takes longer than its time limit.
-// Inkscape runs as a child process with the path as its argument, never through a
-// shell. Safe on any thread.
-std::optional<QByteArray> RenderEmf(const QByteArray& path);
+// Nothing when Inkscape is missing, fails or takes longer than `timeLimit`, after which
+// it is stopped. Inkscape runs as a child process with the path as its argument, never
+// through a shell. Safe on any thread.
+// The default is long enough for a large drawing and for Inkscape's first start on a
+// fresh machine, and short enough that a renderer that hangs holds up a drop only briefly.
+constexpr std::chrono::milliseconds kEmfTimeLimit{20000};
+std::optional<QByteArray> RenderEmf(const QByteArray& path, std::chrono::milliseconds timeLimit = kEmfTimeLimit);

@@ -1,5 +1,6 @@
 #include "PageByPageExport.h"
 
+#include "PageFolders.h"
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
 
@@ -8,10 +9,23 @@
 
 #include <algorithm>
 
-PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& folder)
+namespace {
+
+// The page's own turns on a picture drawn as it is: they add to its orientation, and a
+// quarter turn gives its page the other shape.
+void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
+{
+    picture.orientation = TurnedOrientation(picture.orientation, quarterTurns);
+    if (quarterTurns % 2 != 0)
+        picture.page.transpose();
+}
+
+} // namespace
+
+PageByPageExport::PageByPageExport(QList<PageSource> sourceList, const QString& folder)
     : sources(std::move(sourceList)),
       folder(folder),
-      parts(QDir(folder).filePath(QStringLiteral("folivane-pages-XXXXXX"))),
+      parts(QDir(folder).filePath(PageFolderTemplate())),
       budget(PixelBudget::LibraryMemoryLimit()),
       settings(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
@@ -19,25 +33,34 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& 
               [this](int slot, const std::string& what) {
                   // Whatever it was, this slot's pages are not known to be whole.
                   return PdfPagePart{PdfPagePart::Outcome::NotWritten,
-                                     {UnexpectedFailureText(sources[slot], what)},
+                                     {UnexpectedFailureText(sources[slot].Path, what)},
                                      std::nullopt};
               })
 {
 }
 
+PageByPageExport::PageByPageExport(const QList<QByteArray>& paths, const QString& folder)
+    : PageByPageExport(UnturnedPages(paths), folder)
+{
+}
+
 PdfPagePart PageByPageExport::MakePart(int slot)
 {
-    if (std::optional<PassThroughPicture> picture = PassThroughOf(sources[slot], budget))
+    // Without its own folder no page is written: a name of its own making in the shared
+    // temporary folder could be anyone's.
+    if (!parts.isValid())
+        return {PdfPagePart::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
+    const PageSource& page = sources[slot];
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path, budget)) {
+        TurnPassThrough(*picture, page.QuarterTurns);
         return {PdfPagePart::Outcome::Written, {}, std::move(picture)};
-    return WritePdfPagePart(sources[slot], PartPath(slot), budget);
+    }
+    return WritePdfPagePart(page.Path, PartPath(slot), budget, page.QuarterTurns);
 }
 
 QByteArray PageByPageExport::PartPath(int slot) const
 {
-    const QString name = QStringLiteral("page-%1.pdf").arg(slot);
-    // Without its folder a page still gets a full name, so that the library's report
-    // of the failed write names where it tried.
-    return QFile::encodeName(parts.isValid() ? parts.filePath(name) : QDir(folder).filePath(name));
+    return QFile::encodeName(parts.filePath(QStringLiteral("page-%1.pdf").arg(slot)));
 }
 
 int PageByPageExport::WrittenCount()

@@ -4,9 +4,11 @@
 #include "MagickHandles.h"
 #include "LibraryPage.h"
 #include "PictureFile.h"
+#include "PageFolders.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
 #include "TurnUpright.h"
+#include "WandPages.h"
 
 #include <cstdint>
 
@@ -46,7 +48,8 @@ void FitLargestPages(MagickWand* wand)
 
 } // namespace
 
-PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget)
+PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
+                             int quarterTurns)
 {
     const PictureFile picture(source);
     const PixelReservation reservation(budget, PixelBytesOf(picture));
@@ -54,11 +57,12 @@ PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, P
     if (!picture.Read(wand.get()))
         return {PdfPagePart::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt};
     PdfPagePart written{PdfPagePart::Outcome::Written, {}, std::nullopt};
-    written.reports = TurnUpright(wand.get());
+    written.reports = TurnUpright(wand.get(), 0, quarterTurns);
     FitLargestPages(wand.get());
-    if (MagickWriteImages(wand.get(), part.constData(), MagickTrue) != MagickTrue) {
+    QString failure;
+    if (!WriteScratchPdf(wand.get(), part, failure)) {
         written.outcome = PdfPagePart::Outcome::NotWritten;
-        written.reports.append(ImagingErrorText(wand.get()));
+        written.reports.append(PageWriteFailureText(source, part, failure));
     }
     return written;
 }

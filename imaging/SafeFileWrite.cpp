@@ -1,12 +1,17 @@
 #include "SafeFileWrite.h"
 
+#include "CheckedStream.h"
 #include "PendingFile.h"
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +44,30 @@ std::unique_ptr<PendingFile> WriteWhole(const QByteArray& target, const StreamWr
 }
 
 } // namespace
+
+bool WriteScratchFile(const QByteArray& path, const StreamWriter& write, QString& failure)
+{
+    const int file = open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0) {
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    bool written = false;
+    int error = 0;
+    {
+        CheckedStream stream(file);
+        written = stream.Stream() && write(stream.Stream(), failure);
+        error = stream.Finish();
+    }
+    if (close(file) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        failure = QString::fromLocal8Bit(std::strerror(error));
+    if (error == 0 && written)
+        return true;
+    unlink(path.constData());
+    return false;
+}
 
 QString SaveFailureText(const QByteArray& target, const QString& reason)
 {

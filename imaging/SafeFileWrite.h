@@ -29,5 +29,11 @@ bool WriteFileSafely(const QByteArray& target, const StreamWriter& write, QStrin
 using IndexedStreamWriter = std::function<bool(int index, std::FILE* stream, QString& failure)>;
 bool WriteFilesSafely(const QList<QByteArray>& targets, const IndexedStreamWriter& write, QString& failure);
 
+// Writes a file of the program's own that holds nothing of the user's (a page waiting
+// to be joined) straight at `path`, through the same checked stream, so that a full
+// temporary folder is told in the system's words too. No rename and no sync. On
+// failure the file is removed and `failure` holds the system's words or the writer's.
+bool WriteScratchFile(const QByteArray& path, const StreamWriter& write, QString& failure);
+
 // "Could not save "<target>": <reason>", the words of every failure to save.
 QString SaveFailureText(const QByteArray& target, const QString& reason);

@@ -1,6 +1,7 @@
 #include "Thumbnail.h"
 
 #include "ErrorBox.h"
+#include "FirstPictureName.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
 #include "PictureFile.h"
@@ -8,6 +9,7 @@
 #include "ReadErrorText.h"
 #include "ThumbnailFit.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -134,7 +136,9 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
     const std::optional<PixelReservation> reservation =
         cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
     if (!picture.Read(wand.get(), PictureFile::Pictures::First)) {
-        thumbnail.ErrorText = ReadErrorText(wand.get(), path);
+        // Where the library names the file as it was asked to read it, it names the path.
+        thumbnail.ErrorText = ReadErrorText(wand.get(), path)
+                                  .replace(QFile::decodeName(FirstPictureName(path)), QFile::decodeName(path));
         return thumbnail;
     }
     thumbnail.Read = true;

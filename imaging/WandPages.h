@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MagickHandles.h"
+#include "PageSource.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,12 +11,14 @@
 
 // All pages of a document held in one wand, read at full size and written in one go.
 
-// One wand holding every picture of the files, in the files' order: each file adds all
+// One wand holding every picture of the pages' files, in page order: each file adds all
 // the pictures it holds (frames, pages), in their order, each turned upright as its
-// orientation tag says. A file that cannot be read is reported at once in the error box,
+// orientation tag says and then by the page's own turns. A file that cannot be read is reported at once in the error box,
 // with the library's text, which names it (or ReadErrorText's sentence where the
 // library gives none), and adds nothing; the others go on.
 // Paths are file-system bytes.
+WandPtr ReadPages(const QList<PageSource>& pages);
+// The same for pictures that are not turned.
 WandPtr ReadPages(const QList<QByteArray>& paths);
 
 // Saves every image of the wand, in order, as the library writes them for the name
@@ -35,3 +38,8 @@ bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure);
 // its text.
 bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,
                     std::FILE* stream, QString& failure);
+
+// Writes every image of the wand, in order, as the pages of a PDF at `path`, a file of
+// the program's own (see WriteScratchFile). Returns whether written; if not,
+// `failure` says why, in the system's words or the library's.
+bool WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure);

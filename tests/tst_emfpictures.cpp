@@ -2,6 +2,7 @@
 // thumbnail, the page-by-page PDF export and the one-wand export, compared with what
 // was drawn; and the message when they cannot be rendered.
 #include "EmfPictures.h"
+#include "EmfRendering.h"
 #include "ImagingSession.h"
 #include "ModalBoxes.h"
 #include "PdfPagePart.h"
@@ -12,10 +13,13 @@
 #include "WandPages.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -43,14 +47,25 @@ bool TwiceAsWide(QSizeF size)
     return qAbs(size.width() / size.height() - 2.0) < 0.05;
 }
 
-// While it lives, no program named "inkscape" is found.
-class WithoutInkscape {
+// While it lives, the program found as "inkscape" is the given script, or none at all.
+class StandInInkscape {
 public:
-    WithoutInkscape() : saved(qgetenv("PATH")) { qputenv("PATH", empty.path().toLocal8Bit()); }
-    ~WithoutInkscape() { qputenv("PATH", saved); }
+    explicit StandInInkscape(const QByteArray& script) : saved(qgetenv("PATH"))
+    {
+        QByteArray path = folder.path().toLocal8Bit();
+        if (!script.isEmpty()) {
+            QFile file(folder.filePath(QStringLiteral("inkscape")));
+            if (file.open(QIODevice::WriteOnly) && file.write("#!/bin/sh\n" + script + '\n') > 0)
+                file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            // Ahead of the real one; the script's own tools stay at hand.
+            path += ':' + saved;
+        }
+        qputenv("PATH", path);
+    }
+    ~StandInInkscape() { qputenv("PATH", saved); }
 
 private:
-    const QTemporaryDir empty;
+    const QTemporaryDir folder;
     const QByteArray saved;
 };
 
@@ -66,6 +81,8 @@ private slots:
     void theFramesUnpaintedPartIsWhite();
     void anEmfThatCannotBeRenderedIsAnUnreadablePicture_data();
     void anEmfThatCannotBeRenderedIsAnUnreadablePicture();
+    void aRendererThatHangsIsStoppedAtItsTimeLimit();
+    void aBigDropRunsAFewRenderersAtOnce();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -177,26 +194,28 @@ void TestEmfPictures::theFramesUnpaintedPartIsWhite()
 void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture_data()
 {
     QTest::addColumn<QByteArray>("path");
-    QTest::addColumn<bool>("withInkscape");
+    // Empty: Inkscape itself; otherwise what the program found as "inkscape" does.
+    QTest::addColumn<QByteArray>("standIn");
     const QString drawing = Path(QStringLiteral("fine.emf"));
     QVERIFY(WriteLibEmfDrawing(drawing));
-    QTest::newRow("a sound drawing without Inkscape") << Encoded(drawing) << false;
+    QTest::newRow("a sound drawing without Inkscape") << Encoded(drawing) << QByteArray("missing");
+    QTest::newRow("a sound drawing and a renderer that fails") << Encoded(drawing) << QByteArray("exit 3");
     // Its header and nothing else: Inkscape ends without a picture.
     QFile source(drawing);
     QVERIFY(source.open(QIODevice::ReadOnly));
     QFile damaged(Path(QStringLiteral("damaged.emf")));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     QVERIFY(damaged.write(source.read(60)) == 60);
-    QTest::newRow("a damaged drawing") << Encoded(damaged.fileName()) << true;
+    QTest::newRow("a damaged drawing") << Encoded(damaged.fileName()) << QByteArray();
 }
 
 void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture()
 {
     QFETCH(QByteArray, path);
-    QFETCH(bool, withInkscape);
-    std::optional<WithoutInkscape> without;
-    if (!withInkscape)
-        without.emplace();
+    QFETCH(QByteArray, standIn);
+    std::optional<StandInInkscape> renderer;
+    if (!standIn.isEmpty())
+        renderer.emplace(standIn == "missing" ? QByteArray() : standIn);
     const QString expected = QStringLiteral("The picture could not be read: ") + QFile::decodeName(path);
 
     const DecodedThumbnail thumbnail = DecodeThumbnail(path);
@@ -211,6 +230,42 @@ void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture()
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] { ReadPages({path}); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, expected);
+}
+
+void TestEmfPictures::aRendererThatHangsIsStoppedAtItsTimeLimit()
+{
+    const QString drawing = Path(QStringLiteral("waited-for.emf"));
+    QVERIFY(WriteLibEmfDrawing(drawing));
+    const StandInInkscape hanging("exec sleep 600");
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(RenderEmf(Encoded(drawing), std::chrono::milliseconds(500)), std::nullopt);
+    // Stopped at the limit: not at once, and not after the ten minutes it would take.
+    QVERIFY2(waited.elapsed() >= 500 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+}
+
+void TestEmfPictures::aBigDropRunsAFewRenderersAtOnce()
+{
+    // Each renderer takes some 85 MB; a drop of many drawings must not start one per core.
+    // The stand-in notes how many run beside it, each in a file of its own.
+    const QString drawing = Path(QStringLiteral("one-of-many.emf"));
+    QVERIFY(WriteLibEmfDrawing(drawing));
+    const QTemporaryDir running;
+    const QByteArray folder = Encoded(running.path());
+    const StandInInkscape counting("touch '" + folder + "/run.'$$; ls '" + folder + "' | grep -c '^run' > '"
+                                   + folder + "/seen.'$$; sleep 0.3; rm '" + folder + "/run.'$$");
+    ThumbnailBatch drop(QList<QByteArray>(12, Encoded(drawing)));
+    for (int i = 0; i < drop.Count(); ++i)
+        QVERIFY(!drop.Wait(i).Read);
+    int most = 0;
+    const QStringList seen = QDir(running.path()).entryList({QStringLiteral("seen.*")});
+    QVERIFY(!seen.isEmpty());
+    for (const QString& name : seen) {
+        QFile file(QDir(running.path()).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        most = std::max(most, file.readAll().trimmed().toInt());
+    }
+    QVERIFY2(most >= 1 && most <= 4, qPrintable(QString::number(most)));
 }
 
 int main(int argc, char** argv)

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,16 +55,6 @@ QStringList EntriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// A picture of random colours, which no compression makes small.
-bool WriteNoise(const QString& path, int side)
-{
-    QList<QList<QColor>> rows(side);
-    for (QList<QColor>& row : rows)
-        for (int x = 0; x < side; ++x)
-            row.append(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xffffff));
-    return WritePixels(path, rows);
-}
-
 // Format and size of every picture in a file, as the library reads it back.
 QList<QPair<QString, QSize>> PicturesIn(const QString& path)
 {
@@ -101,6 +90,7 @@ private slots:
     void anUnreadablePictureIsReportedAndLeftOut();
     void eachUnreadablePictureIsReportedByItself();
     void aTifNameGivesAMultiPageTiff();
+    void aPictureBeyondTheLibrarysMemoryIsToldWithItsSize();
     void aTaggedPhotoComesOutUpright_data();
     void aTaggedPhotoComesOutUpright();
     void aWriteThatCannotSucceedIsReportedAndLosesNothing_data();
@@ -238,8 +228,9 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut_data()
     QTest::addColumn<QString>("change");
     QTest::newRow("a picture deleted after it was dropped") << "delete";
     QTest::newRow("a picture damaged after it was dropped") << "damage";
-    // The library refuses a picture beyond its size limits without a text of its own.
-    QTest::newRow("a picture grown beyond the library's limits") << "enlarge";
+    // The library refuses a picture beyond its limits in words that do not say so, or
+    // none: a side longer than it takes, or more pixels than its memory and disk hold.
+    QTest::newRow("a picture grown beyond the library's limits") << "enlarge 20000";
 }
 
 void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
@@ -254,9 +245,13 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("not a picture at all");
     } else {
-        QVERIFY(WriteBlackPng(gone, 20000));
+        QVERIFY(WriteBlackPng(gone, change.mid(8).toInt()));
     }
-    const QString expected = ExpectedReadError(paths[1]);
+    const QString side = change.mid(8);
+    const QString expected = change.startsWith("enlarge")
+        ? QStringLiteral("The picture \"%1\" is %2 x %2 pixels, larger than the imaging library is allowed to decode.")
+              .arg(gone, side)
+        : ExpectedReadError(paths[1]);
     QVERIFY(expected.contains(gone));
 
     const QString pdf = Path("doc.pdf");
@@ -310,6 +305,21 @@ void TestPdfExport::aTifNameGivesAMultiPageTiff()
     QCOMPARE(formats, QStringList({"TIFF", "TIFF", "TIFF"}));
     QCOMPARE(sizes, QList<QSize>({kRed.size, kGreen.size, kBlue.size}));
     QVERIFY(!ReadPdf(tiff)); // and it is no PDF
+}
+
+void TestPdfExport::aPictureBeyondTheLibrarysMemoryIsToldWithItsSize()
+{
+    // Within the library's side limits, but more pixels than its memory and disk cache
+    // hold: its own words ("cache resources exhausted", or none) do not say so.
+    const QList<QByteArray> paths = ThreePictures();
+    const QString big = QFile::decodeName(paths[1]);
+    QVERIFY(WriteBlackPng(big, 12000));
+    const QString tiff = Path("scan.tif");
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(tiff)); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text,
+             QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the imaging library is allowed to decode.").arg(big));
+    QCOMPARE(PicturesIn(tiff), (QList<QPair<QString, QSize>>{{"TIFF", kRed.size}, {"TIFF", kBlue.size}}));
 }
 
 void TestPdfExport::aTaggedPhotoComesOutUpright_data()

@@ -2,12 +2,15 @@
 // application object live once per process): it ends with 0 after a normal exit and after
 // a failed start, and shuts the imaging library down on every path.
 #include "ModalBoxes.h"
+#include "PageFolders.h"
 #include "StartUp.h"
 #include "Unit1_en.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +19,10 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,15 +68,38 @@ int Fail(const char* what)
     return 1;
 }
 
+// A page folder in `folder` left by a save whose process was killed; its name.
+QString LeftByAKilledSave(const QString& folder)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        QTemporaryDir pages(QDir(folder).filePath(PageFolderTemplate()));
+        pages.setAutoRemove(false);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    waitpid(child, nullptr, 0);
+    const QStringList left = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return left.size() == 1 ? left[0] : QString();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return Fail("usage: tst_startup enter-on-exit|throws-std|throws-foreign");
+        return Fail("usage: tst_startup enter-on-exit|throws-std|throws-foreign|removes-stale-pages");
     scenario = QString::fromLatin1(argv[1]);
 
     std::function<void()> startUp = CreateWindows;
+    QTemporaryDir temporary;
+    QString stale;
+    if (scenario == "removes-stale-pages") {
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        stale = LeftByAKilledSave(temporary.path());
+        if (stale.isEmpty())
+            return Fail("the killed save left no page folder to remove");
+    }
     if (scenario == "enter-on-exit")
         startUp = [] {
             CreateWindows();
@@ -78,6 +108,8 @@ int main(int argc, char** argv)
                 std::exit(Fail("the application's desktop file name is not its menu entry's"));
             PressEnterOnceActive();
         };
+    else if (scenario == "removes-stale-pages")
+        startUp = [] { CreateWindows(); PressEnterOnceActive(); };
     else if (scenario == "throws-std")
         startUp = [] { throw std::runtime_error("No room for the window"); };
     else if (scenario == "throws-foreign")
@@ -97,6 +129,8 @@ int main(int argc, char** argv)
     }
     if (scenario == "throws-foreign" && (seenBoxes.size() != 1 || !seenBoxes[0].text.isEmpty()))
         return Fail("a foreign exception did not show one box with an empty text");
+    if (scenario == "removes-stale-pages" && QDir(temporary.path()).exists(stale))
+        return Fail("the page folder of a killed save is still there after the start");
     if (scenario == "enter-on-exit" && !seenBoxes.isEmpty())
         return Fail("a normal run showed a box");
     std::puts("PASS");

@@ -8,6 +8,7 @@
 #include "ThumbnailFit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -297,6 +298,9 @@ void TestThumbnail::transparentPartsShowTheTilesWhite_data()
     QTest::newRow("a PNG") << QStringLiteral("clear.png") << true;
     QTest::newRow("a TIFF") << QStringLiteral("clear.tif") << true;
     QTest::newRow("a TGA") << QStringLiteral("clear.tga") << true;
+    QTest::newRow("a BMP of 32 bits") << QStringLiteral("clear.bmp") << true;
+    QTest::newRow("a DIB of 32 bits") << QStringLiteral("clear.dib") << true;
+    QTest::newRow("a PCX of four planes") << QStringLiteral("clear.pcx") << true;
     QTest::newRow("a GIF, whose pixels are clear or not") << QStringLiteral("clear.gif") << false;
 }
 
@@ -366,6 +370,8 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // null: the file is not made
     QTest::newRow("a missing file") << QStringLiteral("missing.png") << QByteArray();
+    // The library reads a word before a colon as a format; it must still name the path.
+    QTest::newRow("a missing file in a folder with a colon") << QStringLiteral("at 10:30/missing.png") << QByteArray();
     QTest::newRow("an empty file") << QStringLiteral("empty.png") << QByteArray("");
     QTest::newRow("text in a file named like a picture") << QStringLiteral("damaged.jpg")
                                                          << QByteArray("this is not a picture\n");
@@ -373,6 +379,7 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce_data()
                                                        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     // The library refuses it by its size limits, and says nothing itself.
     QTest::newRow("a picture beyond the library's size limits") << QStringLiteral("huge.png") << QByteArray("huge");
+    QTest::newRow("a picture beyond the library's memory") << QStringLiteral("big.png") << QByteArray("big");
 }
 
 void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
@@ -380,8 +387,10 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     const QString path = Path(name);
-    if (content == "huge") {
-        QVERIFY(WriteBlackPng(path, 20000));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const int side = content == "huge" ? 20000 : 12000;
+    if (content == "huge" || content == "big") {
+        QVERIFY(WriteBlackPng(path, side));
     } else if (!content.isNull()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -389,7 +398,10 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     }
     const QByteArray bytes = QFile::encodeName(path);
     QVERIFY(!LibraryReads(bytes));
-    const QString expected = ExpectedReadError(bytes);
+    // Which picture, how large, and why it cannot be shown.
+    const QString expected = content == "huge" || content == "big"
+        ? QStringLiteral("The picture \"%1\" is %2 x %2 pixels, larger than the imaging library is allowed to decode.").arg(path).arg(side)
+        : ExpectedReadError(bytes);
     QVERIFY(!expected.isEmpty());
 
     auto control = NewImageControl();

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -121,7 +122,9 @@ QList<SeenModal> AnswerModalsDuring(const std::function<void()>& action,
     watcher.setInterval(10);
     QObject::connect(&watcher, &QTimer::timeout, [state] {
         QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || state->busy.contains(modal))
+        // Progress asks nothing; a test that means to cancel presses its button itself.
+        if (!modal || !modal->isVisible() || state->busy.contains(modal) ||
+            qobject_cast<QProgressDialog*>(modal))
             return;
         state->seen << Describe(modal);
         state->busy << modal;

@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <wand/MagickWand.h>
@@ -184,4 +185,13 @@ QString ExpectedReadError(const QByteArray& path)
 {
     const QString text = LibraryReadError(path);
     return text.isEmpty() ? QStringLiteral("The picture could not be read: ") + QFile::decodeName(path) : text;
+}
+
+bool WriteNoise(const QString& path, int side)
+{
+    QList<QList<QColor>> rows(side);
+    for (QList<QColor>& row : rows)
+        for (int x = 0; x < side; ++x)
+            row.append(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xffffff));
+    return WritePixels(path, rows);
 }

@@ -37,6 +37,9 @@ QByteArray ExifWithOrientation(int orientation);
 // The EXIF orientation the library reads back from a file, 0 when it has none.
 int ReadOrientation(const QString& path);
 
+// A side x side picture of random colours, which no compression makes small.
+bool WriteNoise(const QString& path, int side);
+
 // A valid 1-bit PNG of side x side pixels, all black; tiny on disk whatever its side.
 bool WriteBlackPng(const QString& path, int side);
 

@@ -1,0 +1,211 @@
+// The folders in which a save's pages wait: each save has one of its own, named after
+// its process; a save that cannot make one, or cannot fill it, stops and says why;
+// and what a process ended by force left behind goes at the next start.
+#include "ChildProcess.h"
+#include "ImagingTestMain.h"
+#include "ModalBoxes.h"
+#include "PageByPageExport.h"
+#include "PageFolders.h"
+#include "PdfExport.h"
+#include "Pictures.h"
+#include "SmallFilesystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The id of a process that has ended, after it made a page folder in `folder` and was
+// killed there, as a save ended by force would be.
+pid_t KilledWhileSaving(const QString& folder)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        QTemporaryDir pages(QDir(folder).filePath(PageFolderTemplate()));
+        pages.setAutoRemove(false);
+        WriteBytes(pages.filePath("page-0.pdf"), "%PDF-1.4 a page");
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? child : 0;
+}
+
+// Runs the save with the temporary folder somewhere else.
+QList<SeenBox> SaveWithTemporaryFolder(const QString& temporary, const QList<QByteArray>& paths, const QByteArray& target)
+{
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, target); });
+    qputenv("TMPDIR", saved);
+    return boxes;
+}
+
+const QByteArray kOld = QByteArray("%PDF-1.4 what the user had\n").repeated(640);
+
+} // namespace
+
+class TestPageFolders : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void eachSaveHasAFolderNamedAfterItsProcess();
+    void aFolderThatCannotBeMadeStopsTheSave();
+    void aFullTemporaryFolderIsToldAndLosesNothing();
+    void whatEndedProcessesLeftIsRemoved();
+
+private:
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    QList<QByteArray> Pictures(int count, int side) const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestPageFolders::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+QList<QByteArray> TestPageFolders::Pictures(int count, int side) const
+{
+    QList<QByteArray> paths;
+    for (int i = 0; i < count; ++i) {
+        // BMP, which the library makes into pages in the page folder.
+        const QString path = Path(QStringLiteral("picture%1.bmp").arg(i));
+        if (!WriteNoise(path, side))
+            qWarning("could not make %s", qPrintable(path));
+        paths << QFile::encodeName(path);
+    }
+    return paths;
+}
+
+void TestPageFolders::eachSaveHasAFolderNamedAfterItsProcess()
+{
+    const QString temporary = Path("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    {
+        PageByPageExport run(Pictures(2, 20), temporary);
+        QCOMPARE(run.WaitForSlot(1).outcome, PdfPagePart::Outcome::Written);
+        const QStringList folders = Entries(temporary);
+        QCOMPARE(folders.size(), 1);
+        QVERIFY2(folders[0].startsWith(QStringLiteral("folivane-pages-%1-").arg(getpid())), qPrintable(folders[0]));
+    }
+    QCOMPARE(Entries(temporary), QStringList());
+}
+
+void TestPageFolders::aFolderThatCannotBeMadeStopsTheSave()
+{
+    // A file where the temporary folder should be: no page may go anywhere else, as a
+    // predictable name in a shared folder could be anyone's.
+    const QString notAFolder = Path("tmp");
+    QVERIFY(WriteBytes(notAFolder, "a file"));
+    const QString target = Path("doc.pdf");
+    QVERIFY(WriteBytes(target, kOld));
+    const QList<QByteArray> paths = Pictures(3, 20);
+    const QStringList before = Entries(dir_->path());
+
+    const QList<SeenBox> boxes = SaveWithTemporaryFolder(notAFolder, paths, QFile::encodeName(target));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Could not make a folder for the pages in \"%1\": ").arg(notAFolder)),
+             qPrintable(boxes[0].text));
+    QVERIFY2(boxes[0].text.size() > QStringLiteral("Could not make a folder for the pages in \"%1\": ").arg(notAFolder).size(),
+             "the reason is missing");
+    QCOMPARE(ReadBytes(target), kOld);
+    QCOMPARE(Entries(dir_->path()), before);
+}
+
+void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing()
+{
+    const QString temporary = Path("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    const SmallFilesystem disk(temporary, 64 * 1024);
+    if (!disk.IsMounted())
+        QSKIP("no file system can be mounted here to fill");
+    const QString target = Path("doc.pdf");
+    QVERIFY(WriteBytes(target, kOld));
+    const QList<QByteArray> paths = Pictures(3, 160);
+
+    const QList<SeenBox> boxes = SaveWithTemporaryFolder(temporary, paths, QFile::encodeName(target));
+    QCOMPARE(boxes.size(), 1);
+    const QString told = boxes[0].text;
+    QVERIFY2(told.startsWith(QStringLiteral("Could not write the pages of \"%1")
+                                 .arg(dir_->filePath("picture"))), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("in the temporary folder \"%1/folivane-pages-").arg(temporary)), qPrintable(told));
+    QVERIFY2(told.endsWith(QStringLiteral(": No space left on device")), qPrintable(told));
+    QCOMPARE(ReadBytes(target), kOld);
+    QCOMPARE(Entries(temporary), QStringList());
+}
+
+void TestPageFolders::whatEndedProcessesLeftIsRemoved()
+{
+    const QString temporary = Path("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    const pid_t killed = KilledWhileSaving(temporary);
+    QVERIFY(killed > 0);
+    const QStringList left = Entries(temporary);
+    QCOMPARE(left.size(), 1);
+    const QString dead = QStringLiteral("folivane-pages-%1-").arg(killed);
+    QVERIFY(left[0].startsWith(dead));
+
+    // What must stay: a save still running, and what only looks like a page folder.
+    QTemporaryDir running(QDir(temporary).filePath(PageFolderTemplate()));
+    QVERIFY(running.isValid());
+    QVERIFY(WriteBytes(QDir(temporary).filePath(dead + "plainfile"), "not a folder"));
+    const QString elsewhere = Path("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(WriteBytes(elsewhere + "/keep.txt", "kept"));
+    QVERIFY(QFile::link(elsewhere, QDir(temporary).filePath(dead + "link")));
+    QVERIFY(QDir().mkpath(QDir(temporary).filePath("folivane-pages-other")));
+    QStringList kept = Entries(temporary);
+    kept.removeOne(left[0]);
+    if (geteuid() == 0) {
+        // Another user's folder is theirs to remove.
+        const QString theirs = QDir(temporary).filePath(dead + "theirs");
+        QVERIFY(QDir().mkpath(theirs));
+        QVERIFY(chown(QFile::encodeName(theirs).constData(), NobodyUid(), NobodyGid()) == 0);
+        kept << dead + "theirs";
+        kept.sort();
+    }
+
+    RemoveStalePageFolders(temporary);
+    QCOMPARE(Entries(temporary), kept);
+    QCOMPARE(Entries(elsewhere), QStringList{"keep.txt"});
+}
+
+int main(int argc, char** argv)
+{
+    // Before any thread starts, so that every thread sees the small file systems.
+    EnterPrivateMounts();
+    QApplication application(argc, argv);
+    ImagingSession session;
+    TestPageFolders test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pagefolders.moc"
