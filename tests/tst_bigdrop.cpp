@@ -274,8 +274,10 @@ void TestBigDrop::aSlowDropShowsItsProgress()
         QCOMPARE(progress->maximum(), int(all.size()));
         // Nothing more can be dropped meanwhile.
         QVERIFY(!TakesDrops(form_.get()));
-        if (cancel)
+        if (cancel) {
             progress->findChild<QPushButton*>()->click();
+            QCOMPARE(progress->labelText(), QStringLiteral("Cancelling"));
+        }
     });
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] {
         QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(drop))));
