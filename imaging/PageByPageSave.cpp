@@ -24,7 +24,7 @@ bool SavePageByPage(SaveJob& job, const QList<PageSource>& pages, const QByteArr
         const PdfPagePart* part = run.WaitForSlotUnlessCancelled(slot);
         if (!part || job.Cancelled())
             return false;
-        job.SlotDone(slot, *part);
+        job.SlotDone(slot, part->reports);
         if (part->outcome == PdfPagePart::Outcome::NotWritten)
             return false;
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "PdfPagePart.h"
-
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <exception>
@@ -12,7 +11,8 @@
 
 // A save run on a thread of its own, so that the user-interface thread stays free. The
 // work is handed in; it tells what happens through the events, called on the job's
-// thread in this order: each slot's outcome in slot order, as each is known (SlotDone);
+// thread in this order: each slot (a picture file) in slot order as it is done, with what
+// the user is to be told about it (SlotDone);
 // `slotsDone` once all has been read, after which the work waits for GoAhead (so the
 // document is written only once the user has been told all that came before, as a
 // save in one stretch would); `report` when there is nothing to save or the document
@@ -25,7 +25,7 @@
 class SaveJob {
 public:
     struct Events {
-        std::function<void(int slot, const PdfPagePart& part)> slotDone;
+        std::function<void(int slot, const QStringList& reports)> slotDone;
         std::function<void()> slotsDone;
         std::function<void(const QString& text)> report;
         std::function<void(bool written, std::exception_ptr escaped)> finished;
@@ -43,7 +43,7 @@ public:
     void Cancel();
 
     // From the work.
-    void SlotDone(int slot, const PdfPagePart& part) { events.slotDone(slot, part); }
+    void SlotDone(int slot, const QStringList& reports) { events.slotDone(slot, reports); }
     void Report(const QString& text) { events.report(text); }
     // Tells that all has been read, then waits; false when cancelled.
     bool WaitForGoAhead();

@@ -21,8 +21,8 @@ void RunSaveJob(int count, const QString& firstLabel, SaveJob::Work work)
     // Every event becomes a task of the progress, so the user hears of each in turn;
     // after a Cancel, nothing more is told.
     SaveJob::Events events;
-    events.slotDone = [&progress, count](int slot, const PdfPagePart& part) {
-        progress.Post([&progress, count, slot, reports = part.reports] {
+    events.slotDone = [&progress, count](int slot, const QStringList& reports) {
+        progress.Post([&progress, count, slot, reports] {
             if (progress.Cancelled())
                 return;
             for (const QString& report : reports)
