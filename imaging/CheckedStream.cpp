@@ -2,16 +2,25 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 // Large enough that the writers' many small writes cost few system calls.
 constexpr size_t kBufferBytes = 1 << 18;
+constexpr size_t kWriteBackBytes = size_t(8) << 20;
+
+// Only a head start for the sync that ends the file: what goes wrong in the write-back
+// is told by that sync.
+void StartWriteBack(int descriptor)
+{
+    (void)sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
 
 } // namespace
 
-CheckedStream::CheckedStream(int descriptor) : sink{descriptor, 0}
+CheckedStream::CheckedStream(int descriptor, bool startWriteBack) : sink{descriptor, 0, startWriteBack, 0}
 {
     const cookie_io_functions_t functions{&CheckedStream::Read, &CheckedStream::Write,
                                           &CheckedStream::Seek, nullptr};
@@ -67,6 +76,11 @@ ssize_t CheckedStream::Write(void* cookie, const char* buffer, size_t size)
             return done > 0 ? static_cast<ssize_t>(done) : -1;
         }
         done += static_cast<size_t>(written);
+    }
+    sink.writtenSinceWriteBack += done;
+    if (sink.startWriteBack && sink.writtenSinceWriteBack >= kWriteBackBytes) {
+        sink.writtenSinceWriteBack = 0;
+        StartWriteBack(sink.descriptor);
     }
     return static_cast<ssize_t>(done);
 }

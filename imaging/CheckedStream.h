@@ -9,7 +9,10 @@
 // also be read and positioned, as some formats read back what they wrote.
 class CheckedStream {
 public:
-    explicit CheckedStream(int descriptor);
+    // When the file is to be synced at the end, `startWriteBack` has the system begin
+    // writing it to the disk every few megabytes while it is written, so that the sync
+    // has little left to wait for.
+    explicit CheckedStream(int descriptor, bool startWriteBack = false);
     // Closes the stream, not the descriptor.
     ~CheckedStream();
     CheckedStream(const CheckedStream&) = delete;
@@ -25,6 +28,8 @@ private:
     struct Sink {
         int descriptor;
         int error;
+        bool startWriteBack;
+        size_t writtenSinceWriteBack;
     };
     static ssize_t Read(void* cookie, char* buffer, size_t size);
     static ssize_t Write(void* cookie, const char* buffer, size_t size);
