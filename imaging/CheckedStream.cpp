@@ -9,18 +9,14 @@ namespace {
 
 // Large enough that the writers' many small writes cost few system calls.
 constexpr size_t kBufferBytes = 1 << 18;
-constexpr size_t kWriteBackBytes = size_t(8) << 20;
-
-// Only a head start for the sync that ends the file: what goes wrong in the write-back
-// is told by that sync.
-void StartWriteBack(int descriptor)
-{
-    (void)sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
-}
+// How often the file's write to the disk is pushed on, and how far behind the writing
+// it is waited for.
+constexpr size_t kWriteBehindStepBytes = size_t(8) << 20;
+constexpr off_t kWriteBehindDistanceBytes = off_t(32) << 20;
 
 } // namespace
 
-CheckedStream::CheckedStream(int descriptor, bool startWriteBack) : sink{descriptor, 0, startWriteBack, 0}
+CheckedStream::CheckedStream(int descriptor, bool writeBehind) : sink{descriptor, 0, writeBehind, 0, 0}
 {
     const cookie_io_functions_t functions{&CheckedStream::Read, &CheckedStream::Write,
                                           &CheckedStream::Seek, nullptr};
@@ -77,12 +73,30 @@ ssize_t CheckedStream::Write(void* cookie, const char* buffer, size_t size)
         }
         done += static_cast<size_t>(written);
     }
-    sink.writtenSinceWriteBack += done;
-    if (sink.startWriteBack && sink.writtenSinceWriteBack >= kWriteBackBytes) {
-        sink.writtenSinceWriteBack = 0;
-        StartWriteBack(sink.descriptor);
+    sink.writtenSinceWriteBehind += done;
+    if (sink.writeBehind && sink.writtenSinceWriteBehind >= kWriteBehindStepBytes) {
+        sink.writtenSinceWriteBehind = 0;
+        WriteBehind(sink);
     }
     return static_cast<ssize_t>(done);
+}
+
+void CheckedStream::WriteBehind(Sink& sink)
+{
+    const off_t position = lseek(sink.descriptor, 0, SEEK_CUR);
+    const off_t behind = position - kWriteBehindDistanceBytes;
+    int failed = sync_file_range(sink.descriptor, sink.onDisk, 0, SYNC_FILE_RANGE_WRITE);
+    if (failed == 0 && behind > sink.onDisk) {
+        // A failure met while waiting is told here only: the sync would not tell it again.
+        failed = sync_file_range(sink.descriptor, sink.onDisk, behind - sink.onDisk,
+                                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        if (failed == 0) {
+            posix_fadvise(sink.descriptor, sink.onDisk, behind - sink.onDisk, POSIX_FADV_DONTNEED);
+            sink.onDisk = behind;
+        }
+    }
+    if (failed != 0 && sink.error == 0)
+        sink.error = errno;
 }
 
 int CheckedStream::Seek(void* cookie, off64_t* offset, int whence)
