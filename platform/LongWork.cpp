@@ -178,6 +178,8 @@ void LongWork::ShowProgress()
         busyCursor_ = true;
     }
     dialog->show();
+    // Shown while the user was elsewhere, it would not take the keys: Escape would not cancel.
+    dialog->activateWindow();
 }
 
 void LongWork::HideProgress()
