@@ -2,6 +2,7 @@
 // script bench/run calls it once per measurement, each in a process of its own, so
 // that peak memory and CPU time belong to that measurement alone.
 #include "Corpus.h"
+#include "EventGaps.h"
 #include "ImagingSession.h"
 #include "Measure.h"
 #include "OneWandExport.h"
@@ -38,6 +39,7 @@ int Usage()
                  "usage: folivane_bench corpus <folder>\n"
                  "       folivane_bench ours|one-wand <target.pdf> <pictures...>\n"
                  "       folivane_bench thumbnails <photos...>\n"
+                 "       folivane_bench gaps <target.pdf> <photos...>\n"
                  "       folivane_bench measure <label> <command...>\n");
     return 2;
 }
@@ -66,6 +68,10 @@ int main(int argc, char* argv[])
         return 0;
     }
     const QByteArray target = QFile::encodeName(arguments.takeFirst());
+    if (command == QLatin1String("gaps")) {
+        PrintEventGaps(target, Paths(arguments));
+        return 0;
+    }
     if (command == QLatin1String("ours"))
         return ExportOurs(target, Paths(arguments));
     if (command == QLatin1String("one-wand"))

@@ -1,9 +1,11 @@
 #include "PageByPageSave.h"
 
 #include "ErrorBox.h"
-#include "PageByPageExport.h"
-#include "PdfExport.h"
-#include "SafeFileWrite.h"
+#include "LongWork.h"
+#include "PageByPageSaveJob.h"
+
+#include <exception>
+#include <optional>
 
 bool NamesPdf(const QByteArray& target)
 {
@@ -14,32 +16,50 @@ bool NamesPdf(const QByteArray& target)
 
 namespace {
 
-// Shows what each slot has to say, in slot order, while later slots are still being
-// encoded. False when a slot's pages could not be written.
-bool ReportInSlotOrder(PageByPageExport& run)
+QString SavingText(int slot, int count)
 {
-    for (int slot = 0; slot < run.SlotCount(); ++slot) {
-        const PdfPagePart& part = run.WaitForSlot(slot);
-        for (const QString& report : part.reports)
-            ShowError(report);
-        if (part.outcome == PdfPagePart::Outcome::NotWritten)
-            return false;
-    }
-    return true;
+    return slot < count ? QStringLiteral("Saving page %1 of %2").arg(slot + 1).arg(count)
+                        : QStringLiteral("Writing the document");
 }
 
 } // namespace
 
 void SavePdfPageByPage(const QList<QByteArray>& paths, const QByteArray& target)
 {
-    PageByPageExport run(paths);
-    if (!ReportInSlotOrder(run))
-        return;
-    if (run.WrittenCount() == 0) {
-        ShowError(NoPicturesToSaveText());
-        return;
-    }
-    QString failure;
-    if (!WriteFileSafely(target, [&run](std::FILE* out, QString& own) { return run.JoinInto(out, own); }, failure))
-        ShowError(failure);
+    const int count = static_cast<int>(paths.size());
+    platform::LongWork work(ErrorBoxOwner(), count, SavingText(0, count));
+    std::optional<PageByPageSaveJob> job;
+    std::exception_ptr escaped;
+
+    // Every event becomes a task of the work, so the user hears of each in turn; after
+    // a Cancel, nothing more is told.
+    PageByPageSaveJob::Events events;
+    events.slotDone = [&work, count](int slot, const PdfPagePart& part) {
+        work.Post([&work, count, slot, reports = part.reports] {
+            if (work.Cancelled())
+                return;
+            for (const QString& report : reports)
+                ShowError(report);
+            work.SetDone(slot + 1);
+            work.SetLabel(SavingText(slot + 1, count));
+        });
+    };
+    events.slotsDone = [&work, &job] { work.Post([&job] { job->GoAhead(); }); };
+    events.report = [&work](const QString& text) {
+        work.Post([&work, text] {
+            if (!work.Cancelled())
+                ShowError(text);
+        });
+    };
+    events.finished = [&work, &escaped](bool, std::exception_ptr error) {
+        work.Post([&work, &escaped, error] {
+            escaped = error;
+            work.Finish();
+        });
+    };
+    job.emplace(paths, target, std::move(events));
+    work.OnCancel([&job] { job->Cancel(); });
+    work.Wait();
+    if (escaped)
+        std::rethrow_exception(escaped);
 }

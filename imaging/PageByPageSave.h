@@ -12,5 +12,10 @@ bool NamesPdf(const QByteArray& target);
 // reported with the library's text and left out, the others following without a gap;
 // the document is written once, through a temporary file that takes the target's place
 // only when complete. A page that cannot be written is reported and ends the export
-// with the target as it was. User-interface thread; returns when all is done.
+// with the target as it was.
+//
+// The work runs off the user-interface thread, whose event loop runs meanwhile; the
+// window that owns the error boxes takes no input, and after about half a second shows
+// the progress ("Saving page 12 of 40", then "Writing the document") with Cancel, which
+// leaves the target as it was. User-interface thread; returns when all is done.
 void SavePdfPageByPage(const QList<QByteArray>& paths, const QByteArray& target);

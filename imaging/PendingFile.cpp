@@ -185,10 +185,17 @@ int PendingFile::PutInPlace()
 {
     if (staged)
         return CopyInPlace();
-    if (rename(temporaryPath.constData(), finalPath.constData()) != 0)
-        return errno;
-    temporaryPath.clear();
-    return SyncFolder(FolderOf(finalPath));
+    if (rename(temporaryPath.constData(), finalPath.constData()) == 0) {
+        temporaryPath.clear();
+        return SyncFolder(FolderOf(finalPath));
+    }
+    // In a shared folder (the sticky bit) another user's file may be written but not
+    // replaced: the finished copy then goes over it in place.
+    const int error = errno;
+    if (error != EPERM && error != EACCES)
+        return error;
+    descriptor = open(temporaryPath.constData(), O_RDONLY | O_CLOEXEC);
+    return descriptor >= 0 ? CopyInPlace() : error;
 }
 
 int PendingFile::CopyInPlace()

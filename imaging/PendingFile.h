@@ -16,7 +16,9 @@
 // be made beside the target (a folder the user may not write), the content is written
 // first, whole, to an unnamed file in the temporary folder and only then copied over the
 // target in place, so the target is touched only once the new content is known good.
-// An existing target the user may not write is refused, as writing it in place would be.
+// The same copy in place serves a target that may be written but not replaced (another
+// user's file in a shared folder). An existing target the user may not write is
+// refused, as writing it in place would be.
 //
 // Every step gives 0 or the system's error (an errno value). Destroying the object
 // before PutInPlace succeeded removes what it made and leaves the target as it was.

@@ -16,9 +16,47 @@ QList<QByteArray> Accepted(const QList<QByteArray>& dropped)
 
 } // namespace
 
-DropThumbnails::DropThumbnails(const QList<QByteArray>& dropped) : batch(Accepted(dropped)) {}
-
-const DecodedThumbnail& DropThumbnails::Next()
+DropThumbnails::DropThumbnails(QList<QByteArray> droppedNames, Next next, std::function<void()> finished)
+    : dropped(std::move(droppedNames)), next(std::move(next)), finished(std::move(finished)),
+      batch(std::make_unique<ThumbnailBatch>(Accepted(dropped))), thread([this] { HandOver(); })
 {
-    return batch.Wait(next++);
+}
+
+DropThumbnails::~DropThumbnails() = default;
+
+void DropThumbnails::Cancel()
+{
+    std::lock_guard lock(mutex);
+    cancelled = true;
+    if (batch)
+        batch->Stop();
+}
+
+void DropThumbnails::HandOver()
+{
+    int accepted = 0;
+    for (int index = 0; index < dropped.size() && !Cancelled(); ++index) {
+        if (!IsAcceptedName(dropped[index])) {
+            next(index, nullptr);
+            continue;
+        }
+        const DecodedThumbnail* thumbnail = batch->WaitUnlessStopped(accepted++);
+        if (!thumbnail)
+            break;
+        next(index, thumbnail);
+    }
+    // The decoding threads end here, not on the user-interface thread.
+    std::unique_ptr<ThumbnailBatch> ended;
+    {
+        std::lock_guard lock(mutex);
+        ended = std::move(batch);
+    }
+    ended.reset();
+    finished();
+}
+
+bool DropThumbnails::Cancelled()
+{
+    std::lock_guard lock(mutex);
+    return cancelled;
 }

@@ -5,17 +5,38 @@
 #include <QByteArray>
 #include <QList>
 
-// The thumbnails of one drop's accepted names, decoded in the background while the
-// drop is handled name by name on the user-interface thread. Only names the intake
-// accepts are opened, as they would be one at a time.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The thumbnails of one drop, decoded in the background on every core (only names the
+// intake accepts are opened, as they would be one at a time) and handed over in drop
+// order on a thread of the drop's own: `next` for every dropped name in turn, with its
+// thumbnail, or with none for a name the intake refuses; then `finished`. Cancel hands
+// nothing more over and starts no more decoding; `finished` still comes, once every
+// decoding has ended.
 class DropThumbnails {
 public:
-    explicit DropThumbnails(const QList<QByteArray>& dropped);
+    using Next = std::function<void(int index, const DecodedThumbnail* thumbnail)>;
 
-    // The thumbnail of the next accepted name, in drop order; waits for it if need be.
-    const DecodedThumbnail& Next();
+    DropThumbnails(QList<QByteArray> dropped, Next next, std::function<void()> finished);
+    // Waits for the thread, which has nothing left to do once `finished` is called.
+    ~DropThumbnails();
+    DropThumbnails(const DropThumbnails&) = delete;
+    DropThumbnails& operator=(const DropThumbnails&) = delete;
+
+    void Cancel();
 
 private:
-    ThumbnailBatch batch;
-    int next = 0;
+    void HandOver();
+    bool Cancelled();
+
+    const QList<QByteArray> dropped;
+    const Next next;
+    const std::function<void()> finished;
+    std::mutex mutex;
+    bool cancelled = false;
+    std::unique_ptr<ThumbnailBatch> batch; // made and ended on the thread
+    std::jthread thread; // last: it starts once everything it uses is there
 };

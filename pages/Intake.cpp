@@ -4,6 +4,7 @@
 #include "DropThumbnails.h"
 #include "ErrorBox.h"
 #include "FileExtension.h"
+#include "LongWork.h"
 #include "PageList.h"
 #include "PageView.h"
 #include "Thumbnail.h"
@@ -11,6 +12,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -28,6 +32,16 @@ void AddAccepted(PageList& pages, const PageView& view, const QByteArray& path,
     view.LabelDrag->hide();
 }
 
+QString AddingText(int added, int count)
+{
+    return QStringLiteral("Adding picture %1 of %2").arg(std::min(added + 1, count)).arg(count);
+}
+
+int AcceptedCount(const QList<QByteArray>& dropped)
+{
+    return static_cast<int>(std::count_if(dropped.begin(), dropped.end(), IsAcceptedName));
+}
+
 } // namespace
 
 void AddImage(PageList& pages, const PageView& view, const QByteArray& path)
@@ -36,7 +50,35 @@ void AddImage(PageList& pages, const PageView& view, const QByteArray& path)
 }
 
 void AddImage(PageList& pages, const PageView& view, const QByteArray& path,
-              DropThumbnails& thumbnails)
+              const DecodedThumbnail& thumbnail)
 {
-    AddAccepted(pages, view, path, [&] { return thumbnails.Next(); });
+    AddAccepted(pages, view, path, [&] { return thumbnail; });
+}
+
+void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteArray>& dropped,
+                      QWidget* window)
+{
+    const int count = AcceptedCount(dropped);
+    platform::LongWork work(window, count, AddingText(0, count));
+    int added = 0;
+    const auto next = [&](int index, const DecodedThumbnail* decoded) {
+        std::optional<DecodedThumbnail> thumbnail;
+        if (decoded)
+            thumbnail = *decoded;
+        work.Post([&, index, thumbnail] {
+            if (work.Cancelled())
+                return;
+            const QByteArray& path = dropped[index];
+            if (!thumbnail) {
+                AddImage(pages, view, path);
+                return;
+            }
+            AddImage(pages, view, path, *thumbnail);
+            work.SetDone(++added);
+            work.SetLabel(AddingText(added, count));
+        });
+    };
+    DropThumbnails thumbnails(dropped, next, [&work] { work.Post([&work] { work.Finish(); }); });
+    work.OnCancel([&thumbnails] { thumbnails.Cancel(); });
+    work.Wait();
 }

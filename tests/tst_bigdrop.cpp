@@ -3,6 +3,7 @@
 #include "Colours.h"
 #include "Drops.h"
 #include "ErrorBox.h"
+#include "GatedFile.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
@@ -10,9 +11,15 @@
 #include "Unit1_en.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestBigDrop : public QObject {
     Q_OBJECT
@@ -21,6 +28,8 @@ private slots:
     void cleanup();
     void tilesAndBoxesFollowTheDropOrder();
     void aSecondDropComesAfterTheWholeFirst();
+    void aSlowDropShowsItsProgress_data();
+    void aSlowDropShowsItsProgress();
 
 private:
     QTemporaryDir dir_;
@@ -75,6 +84,46 @@ QStringList PathsOf(const QList<Dropped>& drop)
         paths.append(item.path);
     return paths;
 }
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TakesDrops(QWidget* window)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/nowhere/x.png"))});
+    QDragEnterEvent enter(window->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(window, &leave);
+    return enter.isAccepted();
+}
+
+// Runs `script` once, from the event loop, when the progress dialog shows with no box
+// over it: the drop is then being handled beneath.
+class WhenProgressShows {
+public:
+    WhenProgressShows(QWidget* window, std::function<void(QProgressDialog*)> script)
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this, window, script] {
+            auto* progress = window->findChild<QProgressDialog*>();
+            if (ran_ || !progress || !progress->isVisible() || QApplication::activeModalWidget() != progress)
+                return;
+            ran_ = true;
+            script(progress);
+        });
+        timer_.start();
+    }
+    bool Ran() const { return ran_; }
+
+private:
+    QTimer timer_;
+    bool ran_ = false;
+};
 
 } // namespace
 
@@ -170,6 +219,70 @@ void TestBigDrop::aSecondDropComesAfterTheWholeFirst()
         QTRY_COMPARE(form_->Pages().PageCount(), int(expected.size()));
     });
     QCOMPARE(form_->Pages().FilePaths(), expected);
+}
+
+void TestBigDrop::aSlowDropShowsItsProgress_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("waited for") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void TestBigDrop::aSlowDropShowsItsProgress()
+{
+    // One picture in the middle of the drop cannot be read until the test lets it: the
+    // tiles before it come at once, the progress shows, and the rest follows in order,
+    // or, after Cancel, never comes.
+    QFETCH(bool, cancel);
+    const QList<Dropped> drop = MakeDrop(dir_, QString::fromLatin1(cancel ? "e" : "d"), 30);
+    QCOMPARE(drop.size(), 30);
+    constexpr int kGated = 11;
+    QCOMPARE(drop[kGated].kind, Kind::Picture);
+    GatedFile gate(drop[kGated].path, ReadAll(drop[kGated].path));
+    QVERIFY(gate.IsValid());
+    QList<QByteArray> before;
+    QList<QByteArray> all;
+    QStringList textsBefore;
+    QStringList allTexts;
+    for (int i = 0; i < drop.size(); ++i) {
+        const Dropped& item = drop[i];
+        if (item.kind != Kind::Picture) {
+            const QString text = item.kind == Kind::Rejected ? QStringLiteral("Invalid file type")
+                                                             : ExpectedReadError(QFile::encodeName(item.path));
+            allTexts << text;
+            if (i < kGated)
+                textsBefore << text;
+        }
+        if (item.kind != Kind::Rejected) {
+            all << QFile::encodeName(item.path);
+            if (i < kGated)
+                before << QFile::encodeName(item.path);
+        }
+    }
+
+    const WhenProgressShows script(form_.get(), [&](QProgressDialog* progress) {
+        const OpenGateOnExit opens{gate};
+        QTRY_COMPARE(form_->Pages().FilePaths(), before);
+        QCOMPARE(progress->labelText(),
+                 QStringLiteral("Adding picture %1 of %2").arg(before.size() + 1).arg(all.size()));
+        QCOMPARE(progress->findChild<QProgressBar*>()->value(), int(before.size()));
+        QCOMPARE(progress->maximum(), int(all.size()));
+        // Nothing more can be dropped meanwhile.
+        QVERIFY(!TakesDrops(form_.get()));
+        if (cancel)
+            progress->findChild<QPushButton*>()->click();
+    });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(drop))));
+        QTRY_VERIFY(script.Ran());
+        QTRY_VERIFY(TakesDrops(form_.get()));
+    });
+    QStringList texts;
+    for (const SeenModal& box : boxes)
+        texts << box.text;
+    QCOMPARE(texts, cancel ? textsBefore : allTexts);
+    QCOMPARE(form_->Pages().FilePaths(), cancel ? before : all);
+    QVERIFY(!form_->findChild<QProgressDialog*>());
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestBigDrop)

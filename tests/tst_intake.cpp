@@ -299,18 +299,23 @@ void TestIntake::namesKeepTheBytesTheFileManagerSent()
 
 void TestIntake::laterDropsComeAfterEarlierOnes()
 {
-    // The second drop arrives while the first one's box is still open; it waits.
-    bool secondDropped = false;
+    // A drop made while the first one is still being handled (its box is open) is
+    // refused, as the window takes no input then; one made after it comes after it.
+    bool secondTaken = true;
     const QList<SeenModal> boxes = AnswerBoxesDuring(
         [&] {
             QVERIFY(DropUrls(form_.get(), FileUrls({Path("notes.txt"), Path("first.png")})));
-            QTRY_VERIFY(secondDropped);
-            QTRY_COMPARE(form_->Pages().PageCount(), 2);
+            QTRY_COMPARE(form_->Pages().PageCount(), 1);
         },
         [&](const SeenModal&) {
-            secondDropped = DropUrls(form_->findChild<QWidget*>("Button3"), FileUrls({Path("last.png")}));
+            secondTaken = DropUrls(form_->findChild<QWidget*>("Button3"), FileUrls({Path("last.png")}));
         });
     QCOMPARE(boxes.size(), 1);
+    QVERIFY(!secondTaken);
+    QCOMPARE(Paths(), QList<QByteArray>{Bytes(Path("first.png"))});
+
+    QVERIFY(DropUrls(form_->findChild<QWidget*>("Button3"), FileUrls({Path("last.png")})));
+    QTRY_COMPARE(form_->Pages().PageCount(), 2);
     QCOMPARE(Paths(), (QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("last.png"))}));
 }
 

@@ -376,6 +376,9 @@ void TestSafeFileWrite::whatAUserMayNotWriteIsRespected_data()
     // No file can be made beside it, so the file is written in place.
     QTest::newRow("a writable file in a folder the user may not write is replaced")
         << 0555 << 0666 << false << "new" << 0;
+    // Another user's file in a shared folder may be written, though not replaced.
+    QTest::newRow("another user's writable file in a shared folder is replaced")
+        << 01777 << 0666 << false << "new" << 0;
     QTest::newRow("written in place on a full disk, the file keeps every byte")
         << 0555 << 0666 << true << "old" << ENOSPC;
     QTest::newRow("no new file appears in a folder the user may not write")

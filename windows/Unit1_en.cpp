@@ -5,7 +5,6 @@
 #include "CentreOnScreen.h"
 #include "ArrangeTiles.h"
 #include "FooterLinks.h"
-#include "DropThumbnails.h"
 #include "Intake.h"
 #include "PageMoves.h"
 #include "PdfExport.h"
@@ -77,9 +76,7 @@ void TForm1::WMDropFiles(const platform::DroppedItems& items)
 {
     // The pictures are decoded on every core meanwhile; each name still goes to
     // AddImage in turn, tiles and boxes in drop order on this thread.
-    DropThumbnails thumbnails(items);
-    for (const QByteArray& path : items)
-        AddImage(pages_, view_, path, thumbnails);
+    AddDroppedImages(pages_, view_, items, this);
 }
 
 void TForm1::SetUpAnchors()

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -63,7 +64,8 @@ void WatchModalsDuring(const std::function<void()>& action, const std::function<
     watcher.setInterval(10);
     QObject::connect(&watcher, &QTimer::timeout, [busy, handle] {
         QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || busy->contains(modal))
+        // Progress asks nothing; a test that means to cancel presses its button itself.
+        if (!modal || !modal->isVisible() || busy->contains(modal) || qobject_cast<QProgressDialog*>(modal))
             return;
         busy->append(modal);
         // Queued, so that a window this answer brings up finds the watcher free to fire.

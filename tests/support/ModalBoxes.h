@@ -51,7 +51,8 @@ ModalAnswer Press(QMessageBox::StandardButton button);
 // each, in order; the same window comes up again after an answer that leaves it open
 // (a "No" to the overwrite question, say). A window for which no answer is left, or
 // that its answer does not fit, is recorded and closed, so a wrong program never hangs
-// the test. Answers run from the event loop, so a window that one answer brings up
+// the test. Progress dialogs ask nothing and are left alone. Answers run from the event
+// loop, so a window that one answer brings up
 // (the overwrite question over the file dialog) is answered in turn.
 QList<SeenModal> AnswerModalsDuring(const std::function<void()>& action, QList<ModalAnswer> answers);
 

@@ -1,0 +1,55 @@
+#include "EventGaps.h"
+
+#include "ErrorBox.h"
+#include "PdfExport.h"
+#include "Unit1_en.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The largest time between two ticks of a 10 ms timer, or between the start or the end
+// and the tick nearest to it, while `work` runs the event loop.
+double LargestGapMs(const std::function<void()>& work)
+{
+    Clock::time_point last = Clock::now();
+    Clock::duration largest{};
+    const auto tick = [&] {
+        const Clock::time_point now = Clock::now();
+        largest = std::max(largest, now - last);
+        last = now;
+    };
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, tick);
+    timer.start();
+    work();
+    tick();
+    return std::chrono::duration<double, std::milli>(largest).count();
+}
+
+void Print(const char* name, double milliseconds)
+{
+    std::printf("%s\t%.1f\n", name, milliseconds);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos)
+{
+    TForm1 window;
+    SetErrorBoxOwner(&window);
+    window.show();
+    Print("gap-drop", LargestGapMs([&] { window.WMDropFiles(photos); }));
+    Print("gap-save", LargestGapMs([&] { SaveAsPdf(window.Pages().FilePaths(), target); }));
+    SetErrorBoxOwner(nullptr);
+}

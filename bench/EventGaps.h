@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// How long the user-interface thread goes without handling an event while the real
+// main window takes a drop of the photos and then saves them as `target`: the largest
+// gap between ticks of a 10 ms timer during each. Prints "gap-drop\t<ms>" and
+// "gap-save\t<ms>".
+void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos);

@@ -1,0 +1,203 @@
+#include "LongWork.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QWidget>
+
+#include <climits>
+
+namespace platform {
+
+namespace {
+
+// Short work finishes before anything shows, so the user sees no flicker.
+constexpr int kShowAfterMs = 500;
+constexpr int kRetryShowMs = 50;
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+LongWork::LongWork(QWidget* window, int steps, const QString& label)
+    : window_(window), steps_(steps), label_(label)
+{
+    if (window_)
+        qApp->installEventFilter(this);
+    showTimer_.setSingleShot(true);
+    connect(&showTimer_, &QTimer::timeout, this, &LongWork::ShowProgress);
+    showTimer_.start(kShowAfterMs);
+}
+
+LongWork::~LongWork()
+{
+    HideProgress();
+}
+
+void LongWork::Post(std::function<void()> task)
+{
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(task));
+    if (!scheduled_) {
+        scheduled_ = true;
+        QMetaObject::invokeMethod(this, &LongWork::RunNext, Qt::QueuedConnection);
+    }
+}
+
+void LongWork::RunNext()
+{
+    std::function<void()> task;
+    {
+        std::lock_guard lock(mutex_);
+        scheduled_ = false;
+        // A task below us has a modal box open; it takes the rest up when it ends.
+        if (running_ || pending_.empty())
+            return;
+        task = std::move(pending_.front());
+        pending_.pop_front();
+        running_ = true;
+    }
+    // Cleared on every way out, an exception included, so the rest still runs.
+    struct Running {
+        LongWork& work;
+        ~Running()
+        {
+            work.running_ = false;
+            work.ScheduleIfPending();
+        }
+    } running{*this};
+    task();
+}
+
+void LongWork::ScheduleIfPending()
+{
+    std::lock_guard lock(mutex_);
+    // Posted anew, so painting and timers come before the next task.
+    if (!pending_.empty() && !scheduled_) {
+        scheduled_ = true;
+        QMetaObject::invokeMethod(this, &LongWork::RunNext, Qt::QueuedConnection);
+    }
+}
+
+void LongWork::SetLabel(const QString& text)
+{
+    label_ = text;
+    if (dialog_)
+        dialog_->setLabelText(text);
+}
+
+void LongWork::SetDone(int steps)
+{
+    done_ = steps;
+    // Straight to the bar: the dialog's own setValue would run the event loop.
+    if (bar_)
+        bar_->setValue(steps);
+}
+
+void LongWork::Wait()
+{
+    if (!finished_)
+        loop_.exec();
+}
+
+void LongWork::Finish()
+{
+    finished_ = true;
+    showTimer_.stop();
+    HideProgress();
+    loop_.quit();
+}
+
+bool LongWork::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsInput(event->type()) || finished_)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_)
+        return false;
+    // Ignored as well as eaten: a close stays refused, a drag is shown as not taken.
+    event->ignore();
+    return true;
+}
+
+void LongWork::ShowProgress()
+{
+    if (finished_ || cancelled_)
+        return;
+    // Over an open box the dialog would take the input from it: it waits for the box.
+    if (QApplication::activeModalWidget()) {
+        showTimer_.start(kRetryShowMs);
+        return;
+    }
+    auto* dialog = new QProgressDialog(window_);
+    dialog_ = dialog;
+    bar_ = new QProgressBar(dialog);
+    dialog->setBar(bar_);
+    dialog->setWindowTitle(window_ ? window_->windowTitle() : QApplication::applicationDisplayName());
+    dialog->setWindowModality(window_ ? Qt::WindowModal : Qt::ApplicationModal);
+    // Shown here and only here, and never closed or reset by the dialog itself.
+    dialog->setMinimumDuration(INT_MAX);
+    dialog->setAutoReset(false);
+    dialog->setAutoClose(false);
+    dialog->setRange(0, steps_);
+    dialog->setLabelText(label_);
+    bar_->setValue(done_);
+    connect(dialog, &QProgressDialog::canceled, this, &LongWork::Cancel);
+    connect(dialog, &QDialog::rejected, this, &LongWork::Cancel);
+    if (window_) {
+        window_->setCursor(Qt::BusyCursor);
+        busyCursor_ = true;
+    }
+    dialog->show();
+}
+
+void LongWork::HideProgress()
+{
+    if (busyCursor_ && window_)
+        window_->unsetCursor();
+    busyCursor_ = false;
+    if (dialog_) {
+        dialog_->disconnect(this);
+        dialog_->hide();
+        delete dialog_;
+    }
+    bar_ = nullptr;
+}
+
+void LongWork::Cancel()
+{
+    if (cancelled_ || finished_)
+        return;
+    cancelled_ = true;
+    if (dialog_)
+        dialog_->hide();
+    if (cancel_)
+        cancel_();
+}
+
+} // namespace platform

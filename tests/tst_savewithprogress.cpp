@@ -1,0 +1,344 @@
+// A long "Save as PDF" on the real main window: the window stays alive and tells what is
+// going on, takes no other input, and Cancel leaves the target as it was. A picture
+// that stays unreadable until the test opens its gate (a named pipe, as a slow network
+// folder behaves) keeps the save running as long as the test needs.
+#include "Colours.h"
+#include "Drops.h"
+#include "ErrorBox.h"
+#include "GatedFile.h"
+#include "ImagingSession.h"
+#include "ModalBoxes.h"
+#include "PdfPages.h"
+#include "Pictures.h"
+#include "TileButton.h"
+#include "Unit1_en.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class TestSaveWithProgress : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void theWindowLivesAndTellsTheProgress();
+    void cancelLeavesTheTargetAsItWas();
+    void unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn();
+
+private:
+    // Drops `count` pictures of distinct colours and waits for their tiles.
+    void DropPictures(int count);
+    // Turns the picture in `slot` into one that cannot be read until the gate opens.
+    std::unique_ptr<GatedFile> Gate(int slot);
+    // Clicks "Save as PDF", saves as `target` (replacing it if asked), and runs `script`
+    // once, inside the save, as soon as the save has begun.
+    QList<SeenModal> SaveWhile(const QString& target, const std::function<void()>& script,
+                               QList<ModalAnswer> moreAnswers = {});
+    QProgressDialog* Progress() const { return form_->findChild<QProgressDialog*>(); }
+    QPushButton* Button(const char* name) const { return form_->findChild<QPushButton*>(name); }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<QTemporaryDir> pictures_;
+    std::unique_ptr<TForm1> form_;
+    QStringList colours_;
+};
+
+namespace {
+
+const char* const kColours[] = {"red", "lime", "blue", "yellow", "magenta", "cyan", "white", "black"};
+
+// Where the test keeps its own files: beside the temporary folder the program uses.
+QString& OwnFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// What the save could leave in the temporary folder: its folder of pages, the library's
+// copies of pictures it read from a pipe.
+QStringList SaveLeftovers()
+{
+    return QDir(QDir::tempPath()).entryList({"folivane-*", "magick-*"},
+                                            QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Whatever the save left in a folder (the folder of the target, or the temporary one).
+QStringList Leftovers(const QString& folder, const QStringList& expected = {})
+{
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : expected)
+        left.removeAll(name);
+    return left;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TakesDrops(QWidget* window)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/nowhere/x.png"))});
+    QDragEnterEvent enter(window->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(window, &leave);
+    return enter.isAccepted();
+}
+
+} // namespace
+
+void TestSaveWithProgress::initTestCase()
+{
+    // The file dialog opens in the home folder; a private one keeps the user's untouched.
+    home_ = std::make_unique<QTemporaryDir>(OwnFolder() + QStringLiteral("/home-XXXXXX"));
+    QVERIFY(home_->isValid());
+    qputenv("HOME", QFile::encodeName(home_->path()));
+}
+
+void TestSaveWithProgress::init()
+{
+    pictures_ = std::make_unique<QTemporaryDir>(OwnFolder() + QStringLiteral("/pictures-XXXXXX"));
+    QVERIFY(pictures_->isValid());
+    form_ = std::make_unique<TForm1>();
+    form_->setObjectName("Form1");
+    SetErrorBoxOwner(form_.get());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TestSaveWithProgress::cleanup()
+{
+    SetErrorBoxOwner(nullptr);
+    form_.reset();
+    colours_.clear();
+    pictures_.reset();
+    QCOMPARE(SaveLeftovers(), QStringList());
+}
+
+void TestSaveWithProgress::DropPictures(int count)
+{
+    QStringList paths;
+    for (int slot = 0; slot < count; ++slot) {
+        const QString path = pictures_->filePath(QStringLiteral("p%1.png").arg(slot));
+        const char* colour = kColours[slot % 8];
+        QVERIFY(WriteCanvas(path, 40 + slot, 30, colour));
+        paths << path;
+        colours_ << QString::fromLatin1(colour);
+    }
+    QVERIFY(DropUrls(form_.get(), FileUrls(paths)));
+    QTRY_COMPARE(form_->Pages().PageCount(), count);
+}
+
+std::unique_ptr<GatedFile> TestSaveWithProgress::Gate(int slot)
+{
+    const QString path = QFile::decodeName(form_->Pages()[slot].FilePath);
+    auto gate = std::make_unique<GatedFile>(path, ReadAll(path));
+    return gate->IsValid() ? std::move(gate) : nullptr;
+}
+
+QList<SeenModal> TestSaveWithProgress::SaveWhile(const QString& target, const std::function<void()>& script,
+                                                 QList<ModalAnswer> moreAnswers)
+{
+    // The save has begun once the file dialog is no more and the window is still busy.
+    QTimer watcher;
+    QPointer<QFileDialog> dialog;
+    bool sawDialog = false;
+    bool ran = false;
+    watcher.setInterval(5);
+    connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* fileDialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog = fileDialog;
+            sawDialog = true;
+        }
+        if (!sawDialog || dialog || modal || ran)
+            return;
+        ran = true;
+        script();
+    });
+    if (script)
+        watcher.start();
+    QList<ModalAnswer> answers{SaveAs(target)};
+    if (QFile::exists(target))
+        answers << Press(QMessageBox::Yes);
+    answers << moreAnswers;
+    const QList<SeenModal> seen =
+        AnswerModalsDuring([this] { QTest::mouseClick(Button("Button1"), Qt::LeftButton); }, answers);
+    [&] { QVERIFY(ran || !script); }();
+    return seen;
+}
+
+void TestSaveWithProgress::theWindowLivesAndTellsTheProgress()
+{
+    DropPictures(6);
+    const std::unique_ptr<GatedFile> gate = Gate(3);
+    QVERIFY(gate);
+    const QString target = pictures_->filePath(QStringLiteral("album.pdf"));
+
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start();
+    const QList<QByteArray> before = form_->Pages().FilePaths();
+
+    SaveWhile(target, [&] {
+        const OpenGateOnExit opens{*gate};
+        const int ticksAtStart = ticks;
+        // Nothing shows at first, and nothing the user does reaches the window: no
+        // button, no tile button, no drop, no close.
+        QVERIFY(!Progress());
+        QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+        QTest::mouseClick(form_->Pages()[0].ButtonDel, Qt::LeftButton);
+        QTest::mouseClick(form_->Pages()[1].ButtonDown, Qt::LeftButton);
+        QVERIFY(!DropUrls(form_.get(), FileUrls({pictures_->filePath("p0.png")})));
+        QVERIFY(!TakesDrops(form_.get()));
+        QVERIFY(!form_->close());
+        QCOMPARE(form_->Pages().FilePaths(), before);
+        QVERIFY(form_->isVisible());
+
+        // After about half a second the progress shows, over the window, counting the
+        // pages done while the fourth one cannot be read yet.
+        QTRY_VERIFY(Progress() && Progress()->isVisible());
+        QCOMPARE(Progress()->windowModality(), Qt::WindowModal);
+        QCOMPARE(Progress()->parentWidget(), form_.get());
+        QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 4 of 6"));
+        QCOMPARE(Progress()->findChild<QProgressBar*>()->value(), 3);
+        QCOMPARE(Progress()->maximum(), 6);
+        QCOMPARE(form_->cursor().shape(), Qt::BusyCursor);
+        // The event loop has been running all along.
+        QVERIFY2(ticks - ticksAtStart >= 20, qPrintable(QString::number(ticks - ticksAtStart)));
+        // It can be resized meanwhile, the tile area growing with it.
+        const int height = form_->height();
+        const int area = form_->findChild<QWidget*>("ScrollBox1")->height();
+        form_->resize(form_->width(), height + 40);
+        QTRY_COMPARE(form_->findChild<QWidget*>("ScrollBox1")->height(), area + 40);
+    });
+
+    // Done: the progress is gone, the window takes input again, and the document is whole.
+    QVERIFY(!Progress());
+    QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(TakesDrops(form_.get()));
+    QCOMPARE(form_->Pages().FilePaths(), before);
+    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 6);
+    for (int slot = 0; slot < 6; ++slot)
+        QVERIFY2(SameColour(ColourAt(pages->at(slot).picture, 0.5, 0.5), QColor(colours_[slot])),
+                 qPrintable(QStringLiteral("page %1").arg(slot + 1)));
+    QCOMPARE(Leftovers(pictures_->path(), {"album.pdf"}).filter(".pdf"), QStringList());
+}
+
+void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
+{
+    DropPictures(6);
+    const std::unique_ptr<GatedFile> gate = Gate(2);
+    QVERIFY(gate);
+    const QString target = pictures_->filePath(QStringLiteral("kept.pdf"));
+    const QByteArray old("%PDF-1.4 what the user saved last week\n");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QStringList files = Leftovers(pictures_->path());
+    const QList<QByteArray> before = form_->Pages().FilePaths();
+
+    SaveWhile(target, [&] {
+        const OpenGateOnExit opens{*gate};
+        QTRY_VERIFY(Progress() && Progress()->isVisible());
+        QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 3 of 6"));
+        auto* cancel = Progress()->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        cancel->click();
+        // The progress goes at once; the picture still being read is left to end.
+        QVERIFY(!Progress() || !Progress()->isVisible());
+    });
+
+    QCOMPARE(ReadAll(target), old);
+    QCOMPARE(Leftovers(pictures_->path()), files);
+    QCOMPARE(SaveLeftovers(), QStringList());
+    QCOMPARE(form_->Pages().FilePaths(), before);
+
+    // A later save of the same list works, and replaces the old file.
+    SaveWhile(target, {});
+    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 6);
+    QCOMPARE(Leftovers(pictures_->path()), files);
+}
+
+void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn()
+{
+    // The pictures in slots 1 and 4 are gone; the one in slot 2 cannot be read yet.
+    // Slot 1 is told at once, while the save goes on; slot 4, done long before, is
+    // told only after slot 2, in its place.
+    DropPictures(6);
+    const QString gone1 = QFile::decodeName(form_->Pages()[1].FilePath);
+    const QString gone4 = QFile::decodeName(form_->Pages()[4].FilePath);
+    QVERIFY(QFile::remove(gone1));
+    QVERIFY(QFile::remove(gone4));
+    const std::unique_ptr<GatedFile> gate = Gate(2);
+    QVERIFY(gate);
+    const QString target = pictures_->filePath(QStringLiteral("gaps.pdf"));
+
+    QList<bool> gateOpenAtBox;
+    const ModalAnswer noteAndPressOk = [&](QWidget* box) {
+        gateOpenAtBox << gate->IsOpen();
+        return Press(QMessageBox::Ok)(box);
+    };
+
+    const QList<SeenModal> seen = SaveWhile(
+        target,
+        [&] {
+            const OpenGateOnExit opens{*gate};
+            QTRY_COMPARE(gateOpenAtBox.size(), 1);
+            QTRY_VERIFY(Progress() && Progress()->isVisible());
+            QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 3 of 6"));
+        },
+        {noteAndPressOk, noteAndPressOk});
+    QCOMPARE(seen.size(), 3);
+    QVERIFY2(seen[1].text.contains(gone1), qPrintable(seen[1].text));
+    QVERIFY2(seen[2].text.contains(gone4), qPrintable(seen[2].text));
+    QCOMPARE(gateOpenAtBox, (QList<bool>{false, true}));
+
+    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 4);
+    const int kept[] = {0, 2, 3, 5};
+    for (int page = 0; page < 4; ++page)
+        QVERIFY2(SameColour(ColourAt(pages->at(page).picture, 0.5, 0.5), QColor(colours_[kept[page]])),
+                 qPrintable(QStringLiteral("page %1").arg(page + 1)));
+}
+
+int main(int argc, char* argv[])
+{
+    // A temporary folder of the test's own, so that anything the save leaves there shows.
+    QTemporaryDir own;
+    if (!own.isValid() || !QDir(own.path()).mkdir(QStringLiteral("tmp")))
+        return 1;
+    OwnFolder() = own.path();
+    qputenv("TMPDIR", QFile::encodeName(own.filePath(QStringLiteral("tmp"))));
+    QApplication application(argc, argv);
+    ImagingSession session;
+    TestSaveWithProgress test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_savewithprogress.moc"
