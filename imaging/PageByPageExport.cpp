@@ -9,7 +9,20 @@
 
 #include <algorithm>
 
-PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& folder)
+namespace {
+
+// The page's own turns on a picture drawn as it is: they add to its orientation, and a
+// quarter turn gives its page the other shape.
+void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
+{
+    picture.orientation = TurnedOrientation(picture.orientation, quarterTurns);
+    if (quarterTurns % 2 != 0)
+        picture.page.transpose();
+}
+
+} // namespace
+
+PageByPageExport::PageByPageExport(QList<PageSource> sourceList, const QString& folder)
     : sources(std::move(sourceList)),
       folder(folder),
       parts(QDir(folder).filePath(PageFolderTemplate())),
@@ -20,9 +33,14 @@ PageByPageExport::PageByPageExport(QList<QByteArray> sourceList, const QString& 
               [this](int slot, const std::string& what) {
                   // Whatever it was, this slot's pages are not known to be whole.
                   return PdfPagePart{PdfPagePart::Outcome::NotWritten,
-                                     {UnexpectedFailureText(sources[slot], what)},
+                                     {UnexpectedFailureText(sources[slot].Path, what)},
                                      std::nullopt};
               })
+{
+}
+
+PageByPageExport::PageByPageExport(const QList<QByteArray>& paths, const QString& folder)
+    : PageByPageExport(UnturnedPages(paths), folder)
 {
 }
 
@@ -32,9 +50,12 @@ PdfPagePart PageByPageExport::MakePart(int slot)
     // temporary folder could be anyone's.
     if (!parts.isValid())
         return {PdfPagePart::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
-    if (std::optional<PassThroughPicture> picture = PassThroughOf(sources[slot], budget))
+    const PageSource& page = sources[slot];
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path, budget)) {
+        TurnPassThrough(*picture, page.QuarterTurns);
         return {PdfPagePart::Outcome::Written, {}, std::move(picture)};
-    return WritePdfPagePart(sources[slot], PartPath(slot), budget);
+    }
+    return WritePdfPagePart(page.Path, PartPath(slot), budget, page.QuarterTurns);
 }
 
 QByteArray PageByPageExport::PartPath(int slot) const

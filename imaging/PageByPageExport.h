@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InOrderWorkers.h"
+#include "PageSource.h"
 #include "ParallelImaging.h"
 #include "PdfPagePart.h"
 #include "PixelBudget.h"
@@ -27,7 +28,9 @@
 class PageByPageExport {
 public:
     // The pages wait in a temporary folder made in `folder` until they are joined.
-    explicit PageByPageExport(QList<QByteArray> sources, const QString& folder = QDir::tempPath());
+    explicit PageByPageExport(QList<PageSource> sources, const QString& folder = QDir::tempPath());
+    // The same for pictures that are not turned.
+    explicit PageByPageExport(const QList<QByteArray>& paths, const QString& folder = QDir::tempPath());
 
     int SlotCount() const { return static_cast<int>(sources.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
@@ -48,7 +51,7 @@ private:
     PdfPagePart MakePart(int slot);
     QByteArray PartPath(int slot) const;
 
-    const QList<QByteArray> sources;
+    const QList<PageSource> sources;
     const QString folder;
     QTemporaryDir parts;
     PixelBudget budget;

@@ -24,9 +24,9 @@ QString SavingText(int slot, int count)
 
 } // namespace
 
-void SavePdfPageByPage(const QList<QByteArray>& paths, const QByteArray& target)
+void SavePdfPageByPage(const QList<PageSource>& pages, const QByteArray& target)
 {
-    const int count = static_cast<int>(paths.size());
+    const int count = static_cast<int>(pages.size());
     platform::LongWork work(ErrorBoxOwner(), count, SavingText(0, count));
     std::optional<PageByPageSaveJob> job;
     std::exception_ptr escaped;
@@ -57,7 +57,7 @@ void SavePdfPageByPage(const QList<QByteArray>& paths, const QByteArray& target)
             work.Finish();
         });
     };
-    job.emplace(paths, target, std::move(events));
+    job.emplace(pages, target, std::move(events));
     work.OnCancel([&job] { job->Cancel(); });
     work.Wait();
     if (escaped)

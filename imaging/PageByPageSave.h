@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+struct PageSource;
+
 // Whether the target's name ends in ".pdf", in any case: the imaging library would
 // then write a PDF, and the export can go page by page.
 bool NamesPdf(const QByteArray& target);
@@ -18,4 +20,4 @@ bool NamesPdf(const QByteArray& target);
 // window that owns the error boxes takes no input, and after about half a second shows
 // the progress ("Saving page 12 of 40", then "Writing the document") with Cancel, which
 // leaves the target as it was. User-interface thread; returns when all is done.
-void SavePdfPageByPage(const QList<QByteArray>& paths, const QByteArray& target);
+void SavePdfPageByPage(const QList<PageSource>& pages, const QByteArray& target);

@@ -4,8 +4,8 @@
 #include "PdfExport.h"
 #include "SafeFileWrite.h"
 
-PageByPageSaveJob::PageByPageSaveJob(QList<QByteArray> paths, QByteArray target, Events events)
-    : paths(std::move(paths)), target(std::move(target)), events(std::move(events)),
+PageByPageSaveJob::PageByPageSaveJob(QList<PageSource> pages, QByteArray target, Events events)
+    : pages(std::move(pages)), target(std::move(target)), events(std::move(events)),
       thread([this] { Run(); })
 {
 }
@@ -46,7 +46,7 @@ void PageByPageSaveJob::Run()
 
 bool PageByPageSaveJob::Save()
 {
-    PageByPageExport run(paths);
+    PageByPageExport run(pages);
     Attach(&run);
     // Detached on every way out, before the export and its files go.
     struct Detach {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageSource.h"
 #include "PdfPagePart.h"
 
 #include <QByteArray>
@@ -37,7 +38,7 @@ public:
         std::function<void(bool written, std::exception_ptr escaped)> finished;
     };
 
-    PageByPageSaveJob(QList<QByteArray> paths, QByteArray target, Events events);
+    PageByPageSaveJob(QList<PageSource> pages, QByteArray target, Events events);
     // Waits for the thread, which has little left to do once `finished` is called.
     ~PageByPageSaveJob();
     PageByPageSaveJob(const PageByPageSaveJob&) = delete;
@@ -53,7 +54,7 @@ private:
     bool Cancelled();
     void Attach(PageByPageExport* run);
 
-    const QList<QByteArray> paths;
+    const QList<PageSource> pages;
     const QByteArray target;
     const Events events;
     std::mutex mutex;

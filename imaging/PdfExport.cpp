@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "PageByPageSave.h"
+#include "PageSource.h"
 #include "WandPages.h"
 
 QString NoPicturesToSaveText()
@@ -9,7 +10,7 @@ QString NoPicturesToSaveText()
     return QStringLiteral("There are no pictures to save.");
 }
 
-void SaveAsPdf(const QList<QByteArray>& paths, const QByteArray& target)
+void SaveAsPdf(const QList<PageSource>& paths, const QByteArray& target)
 {
     if (paths.isEmpty()) {
         ShowError(NoPicturesToSaveText());
@@ -29,4 +30,9 @@ void SaveAsPdf(const QList<QByteArray>& paths, const QByteArray& target)
     QString failure;
     if (!SavePages(pages.get(), target, failure))
         ShowError(failure);
+}
+
+void SaveAsPdf(const QList<QByteArray>& paths, const QByteArray& target)
+{
+    SaveAsPdf(UnturnedPages(paths), target);
 }

@@ -48,7 +48,8 @@ void FitLargestPages(MagickWand* wand)
 
 } // namespace
 
-PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget)
+PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
+                             int quarterTurns)
 {
     const PictureFile picture(source);
     const PixelReservation reservation(budget, PixelBytesOf(picture));
@@ -56,7 +57,7 @@ PdfPagePart WritePdfPagePart(const QByteArray& source, const QByteArray& part, P
     if (!picture.Read(wand.get()))
         return {PdfPagePart::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt};
     PdfPagePart written{PdfPagePart::Outcome::Written, {}, std::nullopt};
-    written.reports = TurnUpright(wand.get());
+    written.reports = TurnUpright(wand.get(), 0, quarterTurns);
     FitLargestPages(wand.get());
     QString failure;
     if (!WriteScratchPdf(wand.get(), part, failure)) {

@@ -1,6 +1,7 @@
 #include "TurnUpright.h"
 
 #include "ErrorBox.h"
+#include "MagickHandles.h"
 
 namespace {
 
@@ -45,9 +46,26 @@ bool TurnsAQuarter(OrientationType orientation)
         || orientation == RightBottomOrientation || orientation == LeftBottomOrientation;
 }
 
+// The page's own turns, after the tag's: a rotation, whose quarter turn carries the page
+// and resolution along as the tag's does.
+bool TurnClockwise(MagickWand* wand, int quarterTurns)
+{
+    const int quarters = (quarterTurns % 4 + 4) % 4;
+    if (quarters == 0)
+        return true;
+    const Placement before = PlacementOf(wand);
+    // A quarter turn leaves no corner to fill, so the background never shows.
+    const PixelWandPtr background(NewPixelWand());
+    if (MagickRotateImage(wand, background.get(), 90.0 * quarters) == MagickFalse)
+        return false;
+    if (quarters % 2 != 0)
+        TurnPlacementAQuarter(wand, before);
+    return true;
+}
+
 } // namespace
 
-QStringList TurnUpright(MagickWand* wand, std::size_t first)
+QStringList TurnUpright(MagickWand* wand, std::size_t first, int quarterTurns)
 {
     QStringList reports;
     const std::size_t count = MagickGetNumberImages(wand);
@@ -60,6 +78,11 @@ QStringList TurnUpright(MagickWand* wand, std::size_t first)
             MagickClearException(wand);
         } else if (TurnsAQuarter(orientation)) {
             TurnPlacementAQuarter(wand, before);
+        }
+        // Turned by the user, whatever the tag did.
+        if (!TurnClockwise(wand, quarterTurns)) {
+            reports.append(ImagingErrorText(wand));
+            MagickClearException(wand);
         }
     }
     return reports;

@@ -11,13 +11,13 @@
 
 namespace {
 
-void AppendPictures(MagickWand* wand, const QByteArray& path)
+void AppendPictures(MagickWand* wand, const PageSource& page)
 {
     const size_t before = MagickGetNumberImages(wand);
-    if (!PictureFile(path).Read(wand)) {
-        ShowError(ReadErrorText(wand, path));
+    if (!PictureFile(page.Path).Read(wand)) {
+        ShowError(ReadErrorText(wand, page.Path));
     } else {
-        for (const QString& report : TurnUpright(wand, before))
+        for (const QString& report : TurnUpright(wand, before, page.QuarterTurns))
             ShowError(report);
     }
     // Each report shows its own failure, never one left over from an earlier file.
@@ -99,12 +99,17 @@ bool Adjoins(const QByteArray& format)
 
 } // namespace
 
-WandPtr ReadPages(const QList<QByteArray>& paths)
+WandPtr ReadPages(const QList<PageSource>& pages)
 {
     WandPtr wand = NewWand();
-    for (const QByteArray& path : paths)
-        AppendPictures(wand.get(), path);
+    for (const PageSource& page : pages)
+        AppendPictures(wand.get(), page);
     return wand;
+}
+
+WandPtr ReadPages(const QList<QByteArray>& paths)
+{
+    return ReadPages(UnturnedPages(paths));
 }
 
 bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,

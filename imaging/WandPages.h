@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MagickHandles.h"
+#include "PageSource.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,12 +11,14 @@
 
 // All pages of a document held in one wand, read at full size and written in one go.
 
-// One wand holding every picture of the files, in the files' order: each file adds all
+// One wand holding every picture of the pages' files, in page order: each file adds all
 // the pictures it holds (frames, pages), in their order, each turned upright as its
-// orientation tag says. A file that cannot be read is reported at once in the error box,
+// orientation tag says and then by the page's own turns. A file that cannot be read is reported at once in the error box,
 // with the library's text, which names it (or ReadErrorText's sentence where the
 // library gives none), and adds nothing; the others go on.
 // Paths are file-system bytes.
+WandPtr ReadPages(const QList<PageSource>& pages);
+// The same for pictures that are not turned.
 WandPtr ReadPages(const QList<QByteArray>& paths);
 
 // Saves every image of the wand, in order, as the library writes them for the name

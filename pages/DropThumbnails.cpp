@@ -16,9 +16,9 @@ QList<QByteArray> Accepted(const QList<QByteArray>& dropped)
 
 } // namespace
 
-DropThumbnails::DropThumbnails(QList<QByteArray> droppedNames, Next next, std::function<void()> finished)
+DropThumbnails::DropThumbnails(QList<QByteArray> droppedNames, Next next, Finished finished)
     : dropped(std::move(droppedNames)), next(std::move(next)), finished(std::move(finished)),
-      batch(std::make_unique<ThumbnailBatch>(Accepted(dropped))), thread([this] { HandOver(); })
+      batch(std::make_unique<ThumbnailBatch>(Accepted(dropped))), thread([this] { Run(); })
 {
 }
 
@@ -30,6 +30,24 @@ void DropThumbnails::Cancel()
     cancelled = true;
     if (batch)
         batch->Stop();
+}
+
+void DropThumbnails::Run()
+{
+    std::exception_ptr escaped;
+    try {
+        HandOver();
+    } catch (...) {
+        escaped = std::current_exception();
+    }
+    // The decoding threads end here, not on the user-interface thread.
+    std::unique_ptr<ThumbnailBatch> ended;
+    {
+        std::lock_guard lock(mutex);
+        ended = std::move(batch);
+    }
+    ended.reset();
+    finished(escaped);
 }
 
 void DropThumbnails::HandOver()
@@ -45,14 +63,6 @@ void DropThumbnails::HandOver()
             break;
         next(index, thumbnail);
     }
-    // The decoding threads end here, not on the user-interface thread.
-    std::unique_ptr<ThumbnailBatch> ended;
-    {
-        std::lock_guard lock(mutex);
-        ended = std::move(batch);
-    }
-    ended.reset();
-    finished();
 }
 
 bool DropThumbnails::Cancelled()

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -59,6 +60,12 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
                       QWidget* window)
 {
     const int count = AcceptedCount(dropped);
+    if (count == 0) {
+        // Nothing to decode: only boxes, one per name.
+        for (const QByteArray& path : dropped)
+            AddImage(pages, view, path);
+        return;
+    }
     platform::LongWork work(window, count, AddingText(0, count));
     int added = 0;
     const auto next = [&](int index, const DecodedThumbnail* decoded) {
@@ -78,7 +85,16 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
             work.SetLabel(AddingText(added, count));
         });
     };
-    DropThumbnails thumbnails(dropped, next, [&work] { work.Post([&work] { work.Finish(); }); });
+    std::exception_ptr escaped;
+    const auto finished = [&work, &escaped](std::exception_ptr error) {
+        work.Post([&work, &escaped, error] {
+            escaped = error;
+            work.Finish();
+        });
+    };
+    DropThumbnails thumbnails(dropped, next, finished);
     work.OnCancel([&thumbnails] { thumbnails.Cancel(); });
     work.Wait();
+    if (escaped)
+        std::rethrow_exception(escaped);
 }

@@ -65,6 +65,15 @@ void PageList::Clear()
     slots_.clear();
 }
 
+QList<PageSource> PageList::Sources() const
+{
+    QList<PageSource> sources;
+    sources.reserve(PageCount());
+    for (const auto& entry : slots_)
+        sources.append({entry->FilePath, entry->QuarterTurns});
+    return sources;
+}
+
 QList<QByteArray> PageList::FilePaths() const
 {
     QList<QByteArray> paths;

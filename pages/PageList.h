@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageEntry.h"
+#include "PageSource.h"
 
 #include <QList>
 
@@ -31,6 +32,8 @@ public:
 
     // The pictures' paths in page order.
     QList<QByteArray> FilePaths() const;
+    // The pages for the export, in page order: each picture with its turns.
+    QList<PageSource> Sources() const;
 
 private:
     void Swap(int slot, int next);

@@ -156,9 +156,13 @@ void TurnPage(PageEntry& entry, int quarterTurns)
         image->setPixmap(QPixmap());
     } else {
         // Always from the picture as decoded, so turning back and forth loses nothing.
+        // The pixels may be finer than the fit, for a screen's device pixel ratio.
+        const qreal ratio = entry.DecodedPixels.devicePixelRatio();
+        const QSize pixels = (QSizeF(fitted) * ratio).toSize();
         QImage picture = entry.DecodedPixels.transformed(QTransform().rotate(90 * entry.QuarterTurns));
-        if (picture.size() != fitted)
-            picture = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (picture.size() != pixels)
+            picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture.setDevicePixelRatio(ratio);
         image->setPixmap(QPixmap::fromImage(picture));
     }
     LayOutTile(entry);

@@ -11,7 +11,8 @@ struct PageView;
 // A new entry for the path, meant for slot `index` (the current page count), with its
 // tile built in the tile area: a white panel 245 wide holding the framed thumbnail, the
 // number index + 1 followed by "." and the buttons "<<", ">>" and "Delete", which call
-// the view's handlers with themselves as sender. The tile stands visible at the top-left
+// the view's handlers with themselves as sender; the view's tile watchers are put on
+// the panel as event filters. The tile stands visible at the top-left
 // of the visible part of the area until the grid is arranged. An unreadable picture
 // leaves an empty 105 x 105 image; its error has been shown by then.
 std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view,

@@ -18,7 +18,7 @@ constexpr int kColumnPitch = 250;
 constexpr int kRowPitch = 210;
 constexpr int kMarkWidth = 4;
 // The band along the top and bottom edge of the tile area in which it scrolls by
-// itself, and how fast: up to a third of the band a tick, faster nearer the edge.
+// itself, and how fast: up to half the band a tick, faster nearer the edge.
 constexpr int kScrollBand = 36;
 constexpr int kScrollTickMs = 25;
 
@@ -30,6 +30,18 @@ QFrame* NewMark(QWidget* content)
     mark->setBackgroundRole(QPalette::Highlight);
     mark->hide();
     return mark;
+}
+
+// How far the area scrolls in one tick with the pointer at `at` in its visible part: not
+// at all outside the bands along the top and bottom edges, the more the nearer the edge.
+int EdgeStep(QPoint at, QSize view)
+{
+    if (!QRect(QPoint(), view).contains(at))
+        return 0;
+    if (at.y() < kScrollBand)
+        return -((kScrollBand - at.y()) / 2 + 1);
+    const int into = at.y() - (view.height() - kScrollBand);
+    return into >= 0 ? into / 2 + 1 : 0;
 }
 
 QPoint GlobalOf(QEvent* event)
@@ -160,16 +172,9 @@ void TileDrag::Finish()
 void TileDrag::ScrollNearEdge()
 {
     const QWidget* viewport = view_.ScrollBox1->viewport();
-    const QPoint at = viewport->mapFromGlobal(pointer_);
-    int step = 0;
-    if (!viewport->rect().contains(at))
-        step = 0;
-    else if (at.y() < kScrollBand)
-        step = -(kScrollBand - at.y());
-    else if (at.y() >= viewport->height() - kScrollBand)
-        step = at.y() - (viewport->height() - kScrollBand) + 1;
+    const int step = EdgeStep(viewport->mapFromGlobal(pointer_), viewport->size());
     if (step != 0)
-        view_.ScrollBox1->SetPosition(view_.ScrollBox1->ScrollPos() + step / 3 + (step > 0 ? 1 : -1));
+        view_.ScrollBox1->SetPosition(view_.ScrollBox1->ScrollPos() + step);
     // The content may have moved under the pointer, by this or by the wheel.
     Follow(pointer_);
 }

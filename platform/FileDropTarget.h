@@ -18,8 +18,8 @@ using DroppedItems = QList<QByteArray>;
 // Makes a window take file drops: drags that carry addresses (text/uri-list) dropped
 // anywhere on it or on its controls are accepted as a copy, never a move, so the
 // source keeps its files. Each drop is handed to the handler once the drop itself has
-// finished, one drop after another: a drop made while an earlier one is still being
-// handled (a modal box is open) waits for it. Owned by the window.
+// finished, one drop after another: drops made before the first is handled wait for it
+// (while one is being handled the window takes no drops). Owned by the window.
 class FileDropTarget : public QObject {
 public:
     FileDropTarget(QWidget* window, std::function<void(const DroppedItems&)> handler);

@@ -15,6 +15,8 @@ namespace {
 // Short work finishes before anything shows, so the user sees no flicker.
 constexpr int kShowAfterMs = 500;
 constexpr int kRetryShowMs = 50;
+// Wide enough for "Adding picture 120 of 120" without the dialog changing size.
+constexpr int kDialogWidth = 320;
 
 bool IsInput(QEvent::Type type)
 {
@@ -165,6 +167,7 @@ void LongWork::ShowProgress()
     dialog->setAutoReset(false);
     dialog->setAutoClose(false);
     dialog->setRange(0, steps_);
+    dialog->setMinimumWidth(kDialogWidth);
     dialog->setLabelText(label_);
     bar_->setValue(done_);
     connect(dialog, &QProgressDialog::canceled, this, &LongWork::Cancel);

@@ -474,7 +474,7 @@ void TestArrangeByHand::turnsShowInTheThumbnailAtOnce()
     Choose(OpenMenuByRightClick(0), "Turn left");
     QCOMPARE(entry.QuarterTurns, 1);
     QCOMPARE(entry.ImageThumb->size(), after);
-    QCOMPARE(entry.ImageThumb->pixmap().size(), after);
+    QCOMPARE(entry.ImageThumb->pixmap().deviceIndependentSize().toSize(), after);
     // The tile is laid out around the turned thumbnail as when it was built.
     const int w = after.width();
     const int h = after.height();

@@ -162,7 +162,7 @@ void TForm1::Button1Click()
     if (SaveDialog.FileName.isEmpty())
         SaveDialog.FileName = ProposedFileName(QDate::currentDate());
     if (SaveDialog.Execute(this))
-        SaveAsPdf(pages_.FilePaths(), QFile::encodeName(SaveDialog.FileName));
+        SaveAsPdf(pages_.Sources(), QFile::encodeName(SaveDialog.FileName));
 }
 
 void TForm1::Button2Click()
