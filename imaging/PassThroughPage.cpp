@@ -6,8 +6,8 @@
 
 #include <qpdf/Pipeline.hh>
 
-#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -32,24 +32,20 @@ std::string Changed(const QByteArray& source)
         .toStdString();
 }
 
-// Copies the picture's data from its file into the pipeline, a piece at a time.
-void CopyData(const PassThroughPicture& picture, Pipeline* pipeline)
+// Copies the picture's data from its file into the pipeline, each range in one piece:
+// qpdf holds a stream's data whole before writing it, and grows its buffer with every
+// piece it is given.
+void CopyData(const PassThroughPicture& picture, std::vector<unsigned char>& data, Pipeline* pipeline)
 {
     QFile file(QFile::decodeName(picture.source));
     if (!file.open(QIODevice::ReadOnly) || file.size() != picture.fileSize
         || file.fileTime(QFileDevice::FileModificationTime) != picture.modified)
         throw std::runtime_error(Changed(picture.source));
-    constexpr qint64 kPiece = 1 << 20;
     for (const PassThroughPicture::ByteRange& range : picture.data) {
-        if (!file.seek(range.offset))
+        data.resize(size_t(range.length));
+        if (!file.seek(range.offset) || file.read(reinterpret_cast<char*>(data.data()), range.length) != range.length)
             throw std::runtime_error(Changed(picture.source));
-        for (qint64 left = range.length; left > 0;) {
-            const QByteArray piece = file.read(std::min(left, kPiece));
-            if (piece.isEmpty())
-                throw std::runtime_error(Changed(picture.source));
-            pipeline->write(reinterpret_cast<const unsigned char*>(piece.constData()), size_t(piece.size()));
-            left -= piece.size();
-        }
+        pipeline->write(data.data(), data.size());
     }
     pipeline->finish();
 }
@@ -94,11 +90,11 @@ Object DecodeParameters(const PassThroughPicture& picture)
     return parameters;
 }
 
-Object NewImage(QPDF& document, const PassThroughPicture& picture)
+Object NewImage(QPDF& document, const PassThroughPicture& picture, const std::shared_ptr<PageDataBuffer>& buffer)
 {
     Object image = document.newStream();
     const char* filter = picture.coding == PassThroughPicture::Coding::Jpeg ? "/DCTDecode" : "/FlateDecode";
-    image.replaceStreamData([picture](Pipeline* pipeline) { CopyData(picture, pipeline); },
+    image.replaceStreamData([picture, buffer](Pipeline* pipeline) { CopyData(picture, *buffer, pipeline); },
                             Object::newName(filter), DecodeParameters(picture));
     Object dictionary = image.getDict();
     dictionary.replaceKey("/Type", Object::newName("/XObject"));
@@ -115,18 +111,21 @@ Object NewImage(QPDF& document, const PassThroughPicture& picture)
 std::string DrawUpright(const PassThroughPicture& picture)
 {
     std::string content = "q";
-    for (double number : UprightMatrix(picture.orientation, picture.page))
-        content += " " + PdfNumber(number);
+    for (double number : UprightMatrix(picture.orientation, picture.page)) {
+        content += ' ';
+        content += PdfNumber(number);
+    }
     return content + " cm /Im0 Do Q\n";
 }
 
 } // namespace
 
-QPDFObjectHandle NewPassThroughPage(QPDF& document, const PassThroughPicture& picture)
+QPDFObjectHandle NewPassThroughPage(QPDF& document, const PassThroughPicture& picture,
+                                    const std::shared_ptr<PageDataBuffer>& buffer)
 {
     Object resources = Object::newDictionary();
     Object images = Object::newDictionary();
-    images.replaceKey("/Im0", NewImage(document, picture));
+    images.replaceKey("/Im0", NewImage(document, picture, buffer));
     resources.replaceKey("/XObject", images);
 
     Object page = Object::newDictionary();

@@ -5,8 +5,16 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <memory>
+#include <vector>
+
+// Where the pages of one document copy their data, one page at a time: memory of that
+// size is mapped afresh from the system for every new buffer.
+using PageDataBuffer = std::vector<unsigned char>;
+
 // A new page of `document` that shows the picture upright: an image whose stream is the
-// file's own compressed data, read from the file only while the document is written,
-// placed by the page's content matrix. That write fails, naming the file, when the file
-// is no longer what it was when the picture was examined.
-QPDFObjectHandle NewPassThroughPage(QPDF& document, const PassThroughPicture& picture);
+// file's own compressed data, read from the file into `buffer` only while the document
+// is written, placed by the page's content matrix. That write fails, naming the file,
+// when the file is no longer what it was when the picture was examined.
+QPDFObjectHandle NewPassThroughPage(QPDF& document, const PassThroughPicture& picture,
+                                    const std::shared_ptr<PageDataBuffer>& buffer);

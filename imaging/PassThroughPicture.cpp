@@ -8,9 +8,11 @@
 
 #include <QFile>
 
+#include <vector>
+
 namespace {
 
-std::optional<PassThroughPicture> FromJpeg(const QByteArray& bytes)
+std::optional<PassThroughPicture> FromJpeg(QByteArrayView bytes)
 {
     const std::optional<JpegStructure> jpeg = ReadJpegStructure(bytes);
     if (!jpeg)
@@ -25,7 +27,7 @@ std::optional<PassThroughPicture> FromJpeg(const QByteArray& bytes)
     return picture;
 }
 
-std::optional<PassThroughPicture> FromPng(const QByteArray& bytes)
+std::optional<PassThroughPicture> FromPng(QByteArrayView bytes)
 {
     const std::optional<PngStructure> png = ReadPngStructure(bytes);
     if (!png)
@@ -45,7 +47,7 @@ std::optional<PassThroughPicture> FromPng(const QByteArray& bytes)
 }
 
 // The structure of the file's content, whatever its name.
-std::optional<PassThroughPicture> FromContent(const QByteArray& bytes)
+std::optional<PassThroughPicture> FromContent(QByteArrayView bytes)
 {
     return bytes.startsWith("\xFF\xD8\xFF") ? FromJpeg(bytes) : FromPng(bytes);
 }
@@ -89,6 +91,24 @@ bool AskTheLibrary(const QByteArray& source, PassThroughPicture& picture)
     return picture.iccProfile.isEmpty() || ProfileFits(picture.iccProfile, picture.components);
 }
 
+// The structure of the file's whole content. Every file a thread examines is read into
+// the same buffer, so that a batch of photos costs no fresh memory for each (buffers of
+// that size are mapped afresh from the system every time); one much larger than a
+// photo is let go once examined.
+std::optional<PassThroughPicture> Examine(QFile& file)
+{
+    constexpr qint64 kKeptBufferBytes = qint64(32) << 20;
+    static thread_local std::vector<char> buffer;
+    const qint64 size = file.size();
+    buffer.resize(size_t(size));
+    std::optional<PassThroughPicture> picture;
+    if (file.read(buffer.data(), size) == size)
+        picture = FromContent(QByteArrayView(buffer.data(), qsizetype(size)));
+    if (size > kKeptBufferBytes)
+        std::vector<char>().swap(buffer);
+    return picture;
+}
+
 } // namespace
 
 std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelBudget& budget)
@@ -99,11 +119,11 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelB
     const QByteArray head = file.peek(8);
     if (!head.startsWith("\xFF\xD8\xFF") && !head.startsWith("\x89PNG\r\n\x1a\n"))
         return std::nullopt;
-    const PixelReservation held(budget, static_cast<std::uint64_t>(file.size()));
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
-        return std::nullopt;
-    std::optional<PassThroughPicture> picture = FromContent(bytes);
+    std::optional<PassThroughPicture> picture;
+    {
+        const PixelReservation held(budget, static_cast<std::uint64_t>(file.size()));
+        picture = Examine(file);
+    }
     if (!picture || !AskTheLibrary(source, *picture))
         return std::nullopt;
     picture->source = source;

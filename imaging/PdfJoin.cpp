@@ -29,6 +29,7 @@ struct Joined {
     QPDF document;
     std::vector<std::shared_ptr<QPDF>> open;
     PDFVersion version;
+    std::shared_ptr<PageDataBuffer> pageData = std::make_shared<PageDataBuffer>();
 };
 
 // Adds the part's pages at the end and raises the version to what they need.
@@ -36,7 +37,7 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
 {
     QPDFPageDocumentHelper pages(joined.document);
     if (const auto* picture = std::get_if<PassThroughPicture>(&part)) {
-        pages.addPage(NewPassThroughPage(joined.document, *picture), false);
+        pages.addPage(NewPassThroughPage(joined.document, *picture, joined.pageData), false);
         joined.version.updateIfGreater(PDFVersion(1, picture->pdfMinorVersion));
         return;
     }

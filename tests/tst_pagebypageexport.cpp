@@ -2,19 +2,13 @@
 // that reads every picture into one wand and writes them at once gives: the same
 // pages, in the same order, with the same pictures, and the same reports.
 #include "Colours.h"
+#include "ExportReports.h"
 #include "ImagingTestMain.h"
-#include "MagickHandles.h"
-#include "ModalBoxes.h"
 #include "PageByPageExport.h"
 #include "PageByPageSave.h"
 #include "PdfExport.h"
 #include "PdfPages.h"
 #include "Pictures.h"
-#include "WandPages.h"
-#include "ErrorBox.h"
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QDir>
 #include <QFile>
@@ -38,29 +32,6 @@ private:
 };
 
 namespace {
-
-// Every picture read into one wand, written at once, with the reports it makes.
-QStringList OneWandExport(const QList<QByteArray>& sources, const QByteArray& target)
-{
-    QStringList texts;
-    for (const SeenModal& box : AnswerBoxesDuring([&] {
-             const WandPtr pages = ReadPages(sources);
-             QString failure;
-             if (!SavePages(pages.get(), target, failure))
-                 ShowError(failure);
-         }))
-        texts << box.text;
-    return texts;
-}
-
-// Our "Save as PDF", with the reports it makes.
-QStringList SavePageByPage(const QList<QByteArray>& sources, const QByteArray& target)
-{
-    QStringList texts;
-    for (const SeenModal& box : AnswerBoxesDuring([&] { SaveAsPdf(sources, target); }))
-        texts << box.text;
-    return texts;
-}
 
 // The size of every page, in page order.
 QList<QSize> PageSizes(const QString& path)
@@ -122,8 +93,8 @@ void TestPageByPageExport::fortyPagesMatchTheOneWandExport()
     }
     const QByteArray ours = PathOf(QStringLiteral("ours.pdf"));
     const QByteArray reference = PathOf(QStringLiteral("reference.pdf"));
-    QCOMPARE(SavePageByPage(sources, ours), QStringList());
-    QCOMPARE(OneWandExport(sources, reference), QStringList());
+    QCOMPARE(SaveAsPdfReports(sources, ours), QStringList());
+    QCOMPARE(OneWandReports(sources, reference), QStringList());
     QCOMPARE(PdfPageCount(QFile::decodeName(ours)), 40);
     VerifySameDocument(ours, reference);
 }
@@ -161,11 +132,11 @@ void TestPageByPageExport::failuresInTheMiddleAreReportedInSlotOrderWithoutGaps(
     const QByteArray ours = PathOf(QStringLiteral("gaps%1.pdf").arg(tag));
     // One box per broken picture, in slot order, though the pictures around them were
     // encoded on other threads in whatever order they finished.
-    QCOMPARE(SavePageByPage(sources, ours), expected);
+    QCOMPARE(SaveAsPdfReports(sources, ours), expected);
 
     // The readable pictures follow each other, in order, as if the others never were.
     const QByteArray reference = PathOf(QStringLiteral("gapsref%1.pdf").arg(tag));
-    QCOMPARE(OneWandExport(readable, reference), QStringList());
+    QCOMPARE(OneWandReports(readable, reference), QStringList());
     QCOMPARE(PdfPageCount(QFile::decodeName(ours)), 20 - broken.size());
     VerifySameDocument(ours, reference);
 }
@@ -175,7 +146,7 @@ void TestPageByPageExport::nothingToSaveIsToldPlainlyAndWritesNothing()
     // An empty list, or one whose pictures have all gone: the user is told so in plain
     // words (not the library's about an empty wand), and a file at the target stays.
     const QByteArray ours = PathOf(QStringLiteral("empty.pdf"));
-    QCOMPARE(SavePageByPage({}, ours), QStringList{NoPicturesToSaveText()});
+    QCOMPARE(SaveAsPdfReports({}, ours), QStringList{NoPicturesToSaveText()});
     QVERIFY(!QFile::exists(QFile::decodeName(ours)));
 
     const QByteArray old("%PDF-1.4 the user's earlier document");
@@ -185,7 +156,7 @@ void TestPageByPageExport::nothingToSaveIsToldPlainlyAndWritesNothing()
         file.write(old);
     }
     const QByteArray gone = PathOf(QStringLiteral("gone.png"));
-    QCOMPARE(SavePageByPage({gone, gone}, ours),
+    QCOMPARE(SaveAsPdfReports({gone, gone}, ours),
              QStringList({ExpectedReadError(gone), ExpectedReadError(gone), NoPicturesToSaveText()}));
     QFile file(QFile::decodeName(ours));
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -2,17 +2,14 @@
 // looks as the imaging library's page of the same file looks; everything else goes
 // through the library as before.
 #include "Colours.h"
-#include "ErrorBox.h"
+#include "ExportReports.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
-#include "ModalBoxes.h"
 #include "PageByPageExport.h"
-#include "PdfExport.h"
 #include "PdfPagePart.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "PixelBudget.h"
-#include "WandPages.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -71,6 +68,7 @@ private:
     QByteArray WriteJpeg(const QString& name, const JpegOptions& options);
     QByteArray WritePng(const QString& name, const PngOptions& options);
     QByteArray LibraryPage(const QByteArray& source);
+    void VerifyAsTheLibrarysPage(const QByteArray& source, const QByteArray& stream, int tolerance, QImage& mine);
 };
 
 namespace {
@@ -103,29 +101,6 @@ QList<PageSeen> PagesOf(const QByteArray& path)
         pages.append(seen);
     }
     return pages;
-}
-
-// Our "Save as PDF" of the files, with the texts of the boxes it shows.
-QStringList Save(const QList<QByteArray>& sources, const QByteArray& target)
-{
-    QStringList texts;
-    for (const SeenModal& box : AnswerBoxesDuring([&] { SaveAsPdf(sources, target); }))
-        texts << box.text;
-    return texts;
-}
-
-// The export that reads every picture into one wand, with its boxes' texts.
-QStringList OneWandSave(const QList<QByteArray>& sources, const QByteArray& target)
-{
-    QStringList texts;
-    for (const SeenModal& box : AnswerBoxesDuring([&] {
-             const WandPtr pages = ReadPages(sources);
-             QString failure;
-             if (!SavePages(pages.get(), target, failure))
-                 ShowError(failure);
-         }))
-        texts << box.text;
-    return texts;
 }
 
 // Where a point of the stored picture (in fractions of its width and height, from the
@@ -213,8 +188,9 @@ QByteArray TestPassThroughPages::WritePng(const QString& name, const PngOptions&
         return {};
     if (options.colourType[0] == '0')
         MagickTransformImageColorspace(wand.get(), GRAYColorspace);
+    // The library packs a palette of up to 3 colours (not 4) into 2 bits.
     if (options.colourType[0] == '3')
-        MagickQuantizeImage(wand.get(), 4, sRGBColorspace, 0, MagickFalse, MagickFalse);
+        MagickQuantizeImage(wand.get(), options.bitDepth[0] == '2' ? 3 : 4, sRGBColorspace, 0, MagickFalse, MagickFalse);
     if (options.translucent)
         MagickSetImageOpacity(wand.get(), 0.5);
     if (options.resolution > 0) {
@@ -238,6 +214,28 @@ QByteArray TestPassThroughPages::LibraryPage(const QByteArray& source)
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
     const PdfPagePart written = WritePdfPagePart(source, part, budget);
     return written.outcome == PdfPagePart::Outcome::Written ? part : QByteArray();
+}
+
+// Saves the one picture at source + ".pdf" and checks its page against the library's
+// page of the same file: its image stream is `stream` byte for byte, its MediaBox the
+// library's, and poppler renders the two alike within `tolerance`. `mine` is our page
+// as rendered.
+void TestPassThroughPages::VerifyAsTheLibrarysPage(const QByteArray& source, const QByteArray& stream,
+                                                   int tolerance, QImage& mine)
+{
+    const QByteArray ours = source + ".pdf";
+    QCOMPARE(SaveAsPdfReports({source}, ours), QStringList());
+    const QByteArray library = LibraryPage(source);
+    QVERIFY(!library.isEmpty());
+    const QList<PageSeen> page = PagesOf(ours);
+    QCOMPARE(page.size(), 1);
+    QCOMPARE(page[0].image, stream);
+    QCOMPARE(page[0].mediaBox, PagesOf(library)[0].mediaBox);
+    mine = RenderPdfPage(QFile::decodeName(ours), 0);
+    const QImage theirs = RenderPdfPage(QFile::decodeName(library), 0);
+    QCOMPARE(mine.size(), theirs.size());
+    const int difference = DifferenceOfMostPixels(mine, theirs);
+    QVERIFY2(difference <= tolerance, qPrintable(QStringLiteral("colours differ by %1").arg(difference)));
 }
 
 void TestPassThroughPages::looksAsTheLibrarysPage_data()
@@ -275,20 +273,11 @@ void TestPassThroughPages::looksAsTheLibrarysPage()
     QFETCH(bool, showsTheQuarters);
     const QByteArray photo = WriteJpeg(QStringLiteral("%1.jpg").arg(QTest::currentDataTag()), options);
     QVERIFY(!photo.isEmpty());
-    const QByteArray ours = photo + ".pdf";
-    QCOMPARE(Save({photo}, ours), QStringList());
-    const QByteArray library = LibraryPage(photo);
-    QVERIFY(!library.isEmpty());
-
-    const QList<PageSeen> page = PagesOf(ours);
-    QCOMPARE(page.size(), 1);
-    QCOMPARE(page[0].image, ReadAll(photo)); // the file's data, byte for byte
-    QCOMPARE(page[0].mediaBox, PagesOf(library)[0].mediaBox);
-
-    const QImage mine = RenderPdfPage(QFile::decodeName(ours), 0);
-    const QImage theirs = RenderPdfPage(QFile::decodeName(library), 0);
-    QCOMPARE(mine.size(), theirs.size());
-    QVERIFY2(DifferenceOfMostPixels(mine, theirs) <= 6, qPrintable(QString::number(DifferenceOfMostPixels(mine, theirs))));
+    // The library encodes the photo again, which shows a little.
+    QImage mine;
+    VerifyAsTheLibrarysPage(photo, ReadAll(photo), 6, mine);
+    if (QTest::currentTestFailed())
+        return;
     if (showsTheQuarters) {
         for (int quarter = 0; quarter < 4; ++quarter) {
             const QPointF at = Upright(options.orientation, {quarter % 2 ? 0.75 : 0.25, quarter / 2 ? 0.75 : 0.25});
@@ -343,8 +332,8 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports()
     const QByteArray reference = source + ".reference.pdf";
     // What the library says about the file comes first; a file it cannot read leaves
     // nothing to save, which each export then says in its own words.
-    const QStringList told = Save({source}, ours);
-    const QStringList libraryTold = OneWandSave({source}, reference);
+    const QStringList told = SaveAsPdfReports({source}, ours);
+    const QStringList libraryTold = OneWandReports({source}, reference);
     QCOMPARE(told.size(), libraryTold.size());
     QCOMPARE(told.value(0), libraryTold.value(0));
     if (!QFile::exists(QFile::decodeName(reference)))
@@ -367,8 +356,10 @@ void TestPassThroughPages::screenshotsLookAsTheLibrarysPage_data()
     QTest::newRow("gray, 8 bits") << PngOptions{"0", "8"} << 3;
     QTest::newRow("gray, 16 bits") << PngOptions{"0", "16"} << 5;
     QTest::newRow("gray, 1 bit") << PngOptions{"0", "1"} << 3;
+    QTest::newRow("gray, 2 bits") << PngOptions{"0", "2"} << 3;
+    QTest::newRow("gray, 4 bits") << PngOptions{"0", "4"} << 3;
     QTest::newRow("a palette") << PngOptions{"3", "8"} << 3;
-    QTest::newRow("a palette of 4 colours, packed") << PngOptions{"3", "2"} << 3;
+    QTest::newRow("a palette of 3 colours in 2 bits") << PngOptions{"3", "2"} << 3;
     QTest::newRow("with pHYs, 40 pixels per centimetre") << PngOptions{"2", "8", 40} << 3;
     QTest::newRow("with an iCCP profile") << PngOptions{"2", "8", 0, kSrgb} << 3;
 }
@@ -379,23 +370,16 @@ void TestPassThroughPages::screenshotsLookAsTheLibrarysPage()
     QFETCH(int, pdfMinorVersion);
     const QByteArray screenshot = WritePng(QStringLiteral("%1.png").arg(QTest::currentDataTag()), options);
     QVERIFY(!screenshot.isEmpty());
-    const QByteArray ours = screenshot + ".pdf";
-    QCOMPARE(Save({screenshot}, ours), QStringList());
-    const QByteArray library = LibraryPage(screenshot);
-    QVERIFY(!library.isEmpty());
-
-    const QList<PageSeen> page = PagesOf(ours);
-    QCOMPARE(page.size(), 1);
-    QCOMPARE(page[0].image, IdatData(ReadAll(screenshot))); // the file's zlib data, byte for byte
-    QCOMPARE(page[0].mediaBox, PagesOf(library)[0].mediaBox);
+    const QByteArray header = ReadAll(screenshot).mid(16, 13); // IHDR's data
+    QCOMPARE(int(uchar(header[8])), QByteArray(options.bitDepth).toInt());
+    QCOMPARE(int(uchar(header[9])), QByteArray(options.colourType).toInt());
+    QImage mine;
+    VerifyAsTheLibrarysPage(screenshot, IdatData(ReadAll(screenshot)), 2, mine);
+    if (QTest::currentTestFailed())
+        return;
     QPDF document;
-    document.processFile(ours.constData());
+    document.processFile((screenshot + ".pdf").constData());
     QVERIFY(document.getVersionAsPDFVersion().getMinor() >= pdfMinorVersion);
-
-    const QImage mine = RenderPdfPage(QFile::decodeName(ours), 0);
-    const QImage theirs = RenderPdfPage(QFile::decodeName(library), 0);
-    QCOMPARE(mine.size(), theirs.size());
-    QVERIFY2(DifferenceOfMostPixels(mine, theirs) <= 2, qPrintable(QString::number(DifferenceOfMostPixels(mine, theirs))));
 }
 
 void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
@@ -416,7 +400,7 @@ void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
     QVERIFY(WriteFrames(QFile::decodeName(tiff), {{{30, 20}, Qt::cyan}, {{20, 30}, Qt::magenta}, {{25, 25}, Qt::yellow}}));
 
     const QByteArray ours = PathOf(QStringLiteral("mixed.pdf"));
-    QCOMPARE(Save({phone, png, tiff, cmyk}, ours), QStringList());
+    QCOMPARE(SaveAsPdfReports({phone, png, tiff, cmyk}, ours), QStringList());
     const QList<PageSeen> pages = PagesOf(ours);
     QCOMPARE(pages.size(), 6);
     QCOMPARE(pages[0].image, ReadAll(photo)); // what followed the photo's end is left out
@@ -474,7 +458,7 @@ void TestPassThroughPages::noPageIsLargerThanReadersAccept()
     QFETCH(double, shape);
     QVERIFY(!source.isEmpty());
     const QByteArray ours = source + ".pdf";
-    QCOMPARE(Save({source}, ours), QStringList());
+    QCOMPARE(SaveAsPdfReports({source}, ours), QStringList());
     const QSizeF page = PdfPageSize(QFile::decodeName(ours), 0);
     QVERIFY2(std::max(page.width(), page.height()) <= 14400.01, qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
     QVERIFY(std::max(page.width(), page.height()) >= 14399.99); // made no smaller than it must
