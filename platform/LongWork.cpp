@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QWidget>
 
 #include <climits>
@@ -194,11 +195,21 @@ void LongWork::HideProgress()
 
 void LongWork::Cancel()
 {
-    if (cancelled_ || finished_)
+    if (finished_)
+        return;
+    // The dialog hides itself on Cancel; it stays until the work has really stopped,
+    // as what is running may take a moment to end.
+    if (dialog_) {
+        dialog_->setLabelText(QStringLiteral("Cancelling"));
+        if (bar_)
+            bar_->setValue(done_); // the dialog's own cancel emptied it
+        if (auto* button = dialog_->findChild<QPushButton*>())
+            button->setEnabled(false);
+        dialog_->show();
+    }
+    if (cancelled_)
         return;
     cancelled_ = true;
-    if (dialog_)
-        dialog_->hide();
     if (cancel_)
         cancel_();
 }

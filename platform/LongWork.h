@@ -21,6 +21,7 @@ namespace platform {
 // key, wheel, drop or close. When the work has not finished after about half a second,
 // a window-modal progress dialog owned by the window tells what is happening, its bar
 // counting the steps done, with a Cancel button, and the window shows a busy cursor.
+// After Cancel the dialog says "Cancelling" until the work has stopped.
 //
 // The work hands what it has to tell over with Post, from any thread. The tasks run on
 // the user-interface thread in the order posted, one per turn of the event loop, each

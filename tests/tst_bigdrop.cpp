@@ -269,8 +269,10 @@ void TestBigDrop::aSlowDropShowsItsProgress()
         QCOMPARE(progress->maximum(), int(all.size()));
         // Nothing more can be dropped meanwhile.
         QVERIFY(!TakesDrops(form_.get()));
-        if (cancel)
+        if (cancel) {
             progress->findChild<QPushButton*>()->click();
+            QCOMPARE(progress->labelText(), QStringLiteral("Cancelling"));
+        }
     });
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
         QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(drop))));

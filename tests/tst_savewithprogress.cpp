@@ -268,8 +268,11 @@ void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
         cancel->click();
-        // The progress goes at once; the picture still being read is left to end.
-        QVERIFY(!Progress() || !Progress()->isVisible());
+        // The picture still being read is left to end; until then the dialog says so.
+        QVERIFY(Progress()->isVisible());
+        QCOMPARE(Progress()->labelText(), QStringLiteral("Cancelling"));
+        QCOMPARE(Progress()->findChild<QProgressBar*>()->value(), 2);
+        QVERIFY(!cancel->isEnabled());
     });
 
     QCOMPARE(ReadAll(target), old);
