@@ -11,9 +11,7 @@
 #include "Unit1_en.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -83,23 +81,6 @@ QStringList PathsOf(const QList<Dropped>& drop)
     for (const Dropped& item : drop)
         paths.append(item.path);
     return paths;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool TakesDrops(QWidget* window)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/nowhere/x.png"))});
-    QDragEnterEvent enter(window->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(window, &leave);
-    return enter.isAccepted();
 }
 
 // Runs `script` once, from the event loop, when the progress dialog shows with no box
@@ -238,7 +219,7 @@ void TestBigDrop::aSlowDropShowsItsProgress()
     QCOMPARE(drop.size(), 30);
     constexpr int kGated = 11;
     QCOMPARE(drop[kGated].kind, Kind::Picture);
-    GatedFile gate(drop[kGated].path, ReadAll(drop[kGated].path));
+    GatedFile gate(drop[kGated].path);
     QVERIFY(gate.IsValid());
     QList<QByteArray> before;
     QList<QByteArray> all;

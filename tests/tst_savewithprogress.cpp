@@ -15,9 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -90,17 +88,6 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool TakesDrops(QWidget* window)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/nowhere/x.png"))});
-    QDragEnterEvent enter(window->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(window, &leave);
-    return enter.isAccepted();
-}
-
 } // namespace
 
 void TestSaveWithProgress::initTestCase()
@@ -148,7 +135,7 @@ void TestSaveWithProgress::DropPictures(int count)
 std::unique_ptr<GatedFile> TestSaveWithProgress::Gate(int slot)
 {
     const QString path = QFile::decodeName(form_->Pages()[slot].FilePath);
-    auto gate = std::make_unique<GatedFile>(path, ReadAll(path));
+    auto gate = std::make_unique<GatedFile>(path);
     return gate->IsValid() ? std::move(gate) : nullptr;
 }
 

@@ -22,6 +22,17 @@ bool DropUrls(QWidget* target, const QList<QUrl>& urls, Qt::DropActions offered)
     return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
+bool TakesDrops(QWidget* target)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/nowhere/picture.png"))});
+    QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(target, &leave);
+    return enter.isAccepted();
+}
+
 QList<QUrl> FileUrls(const QStringList& paths)
 {
     QList<QUrl> urls;

@@ -11,5 +11,8 @@ class QWidget;
 bool DropUrls(QWidget* target, const QList<QUrl>& urls,
               Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
 
+// Whether the control takes a drag of a file now (a drag-enter event, then a leave).
+bool TakesDrops(QWidget* target);
+
 // Local file addresses for the paths, in order.
 QList<QUrl> FileUrls(const QStringList& paths);

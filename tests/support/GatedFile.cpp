@@ -6,11 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-GatedFile::GatedFile(const QString& path, QByteArray bytes)
-    : path_(QFile::encodeName(path)), bytes_(std::move(bytes))
+namespace {
+
+QByteArray ReadAll(const QString& path)
 {
-    unlink(path_.constData());
-    valid_ = mkfifo(path_.constData(), 0644) == 0;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+GatedFile::GatedFile(const QString& path) : path_(QFile::encodeName(path)), bytes_(ReadAll(path))
+{
+    valid_ = !bytes_.isEmpty() && unlink(path_.constData()) == 0 && mkfifo(path_.constData(), 0644) == 0;
 }
 
 GatedFile::~GatedFile()

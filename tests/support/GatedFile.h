@@ -4,14 +4,14 @@
 #include <QString>
 
 // A file that cannot be read until the test opens its gate, as on a slow network
-// folder: a named pipe takes the place of whatever stood at the path, and a reader
-// blocks in opening it. Opening the gate hands the bytes to a reader waiting there and
-// puts a plain file holding them in the pipe's place for every later reader.
-// Destroying it opens the gate, so no reader stays stuck. The bytes must fit a pipe's
+// folder: a named pipe takes the place of the file at the path, and a reader blocks in
+// opening it. Opening the gate hands the file's bytes to a reader waiting there and
+// puts a plain file holding them back in the pipe's place for every later reader.
+// Destroying it opens the gate, so no reader stays stuck. The file must fit a pipe's
 // buffer (64 KiB).
 class GatedFile {
 public:
-    GatedFile(const QString& path, QByteArray bytes);
+    explicit GatedFile(const QString& path);
     ~GatedFile();
     GatedFile(const GatedFile&) = delete;
     GatedFile& operator=(const GatedFile&) = delete;
