@@ -1,11 +1,9 @@
 #include "PageByPageSave.h"
 
-#include "ErrorBox.h"
-#include "LongWork.h"
-#include "PageByPageSaveJob.h"
-
-#include <exception>
-#include <optional>
+#include "PageByPageExport.h"
+#include "PdfExport.h"
+#include "SafeFileWrite.h"
+#include "SaveWithProgress.h"
 
 bool NamesPdf(const QByteArray& target)
 {
@@ -16,10 +14,36 @@ bool NamesPdf(const QByteArray& target)
 
 namespace {
 
-QString SavingText(int slot, int count)
+// The save's own thread: every slot told in slot order as it is done, then the pages
+// joined into the target.
+bool SavePageByPage(SaveJob& job, const QList<PageSource>& pages, const QByteArray& target)
 {
-    return slot < count ? QStringLiteral("Saving page %1 of %2").arg(slot + 1).arg(count)
-                        : QStringLiteral("Writing the document");
+    PageByPageExport run(pages);
+    const SaveJob::Stopper stopper = job.WhileRunning([&run] { run.Cancel(); });
+    for (int slot = 0; slot < run.SlotCount(); ++slot) {
+        const PdfPagePart* part = run.WaitForSlotUnlessCancelled(slot);
+        if (!part || job.Cancelled())
+            return false;
+        job.SlotDone(slot, part->reports);
+        if (part->outcome == PdfPagePart::Outcome::NotWritten)
+            return false;
+    }
+    if (!job.WaitForGoAhead())
+        return false;
+    if (run.WrittenCount() == 0) {
+        job.Report(NoPicturesToSaveText());
+        return false;
+    }
+    // A document joined in full still gives way to a Cancel made meanwhile: the
+    // target then stays as it was.
+    QString failure;
+    const bool written = WriteFileSafely(
+        target,
+        [&job, &run](std::FILE* out, QString& own) { return run.JoinInto(out, own) && !job.Cancelled(); },
+        failure);
+    if (!written && !job.Cancelled())
+        job.Report(failure);
+    return written;
 }
 
 } // namespace
@@ -27,39 +51,6 @@ QString SavingText(int slot, int count)
 void SavePdfPageByPage(const QList<PageSource>& pages, const QByteArray& target)
 {
     const int count = static_cast<int>(pages.size());
-    platform::LongWork work(ErrorBoxOwner(), count, SavingText(0, count));
-    std::optional<PageByPageSaveJob> job;
-    std::exception_ptr escaped;
-
-    // Every event becomes a task of the work, so the user hears of each in turn; after
-    // a Cancel, nothing more is told.
-    PageByPageSaveJob::Events events;
-    events.slotDone = [&work, count](int slot, const PdfPagePart& part) {
-        work.Post([&work, count, slot, reports = part.reports] {
-            if (work.Cancelled())
-                return;
-            for (const QString& report : reports)
-                ShowError(report);
-            work.SetDone(slot + 1);
-            work.SetLabel(SavingText(slot + 1, count));
-        });
-    };
-    events.slotsDone = [&work, &job] { work.Post([&job] { job->GoAhead(); }); };
-    events.report = [&work](const QString& text) {
-        work.Post([&work, text] {
-            if (!work.Cancelled())
-                ShowError(text);
-        });
-    };
-    events.finished = [&work, &escaped](bool, std::exception_ptr error) {
-        work.Post([&work, &escaped, error] {
-            escaped = error;
-            work.Finish();
-        });
-    };
-    job.emplace(pages, target, std::move(events));
-    work.OnCancel([&job] { job->Cancel(); });
-    work.Wait();
-    if (escaped)
-        std::rethrow_exception(escaped);
+    RunSaveJob(count, SavingText(0, count),
+               [&pages, &target](SaveJob& job) { return SavePageByPage(job, pages, target); });
 }

@@ -1,9 +1,9 @@
 #include "PdfExport.h"
 
 #include "ErrorBox.h"
+#include "OneWandSave.h"
 #include "PageByPageSave.h"
 #include "PageSource.h"
-#include "WandPages.h"
 
 QString NoPicturesToSaveText()
 {
@@ -22,14 +22,7 @@ void SaveAsPdf(const QList<PageSource>& paths, const QByteArray& target)
         SavePdfPageByPage(paths, target);
         return;
     }
-    const WandPtr pages = ReadPages(paths);
-    if (MagickGetNumberImages(pages.get()) == 0) {
-        ShowError(NoPicturesToSaveText());
-        return;
-    }
-    QString failure;
-    if (!SavePages(pages.get(), target, failure))
-        ShowError(failure);
+    SaveFromOneWand(paths, target);
 }
 
 void SaveAsPdf(const QList<QByteArray>& paths, const QByteArray& target)

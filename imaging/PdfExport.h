@@ -12,7 +12,9 @@ struct PageSource;
 // SavePages for the others). Pictures that can no longer be read are reported and left
 // out; with no picture left, or none given, the user is told so and nothing is written.
 // A write that fails is reported, naming the target, and leaves whatever stood at the
-// target untouched. Success says nothing. Paths are file-system bytes.
+// target untouched. Success says nothing. Paths are file-system bytes. The work runs
+// off the user-interface thread, with progress and Cancel (see SaveWithProgress);
+// returns when all is done.
 void SaveAsPdf(const QList<PageSource>& pages, const QByteArray& target);
 // The same for pictures that are not turned.
 void SaveAsPdf(const QList<QByteArray>& paths, const QByteArray& target);

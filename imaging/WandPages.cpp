@@ -11,21 +11,6 @@
 
 namespace {
 
-void AppendPictures(MagickWand* wand, const PageSource& page)
-{
-    const size_t before = MagickGetNumberImages(wand);
-    if (!PictureFile(page.Path).Read(wand)) {
-        ShowError(ReadErrorText(wand, page.Path));
-    } else {
-        for (const QString& report : TurnUpright(wand, before, page.QuarterTurns))
-            ShowError(report);
-    }
-    // Each report shows its own failure, never one left over from an earlier file.
-    MagickClearException(wand);
-    // The next file's pictures go after everything read so far.
-    MagickSetLastIterator(wand);
-}
-
 QByteArray FileNameOf(const QByteArray& path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
@@ -99,11 +84,28 @@ bool Adjoins(const QByteArray& format)
 
 } // namespace
 
+QStringList AppendPages(MagickWand* wand, const PageSource& page)
+{
+    const size_t before = MagickGetNumberImages(wand);
+    QStringList reports;
+    if (!PictureFile(page.Path).Read(wand))
+        reports.append(ReadErrorText(wand, page.Path));
+    else
+        reports = TurnUpright(wand, before, page.QuarterTurns);
+    // Each report tells its own failure, never one left over from an earlier file.
+    MagickClearException(wand);
+    // The next file's pictures go after everything read so far.
+    MagickSetLastIterator(wand);
+    return reports;
+}
+
 WandPtr ReadPages(const QList<PageSource>& pages)
 {
     WandPtr wand = NewWand();
-    for (const PageSource& page : pages)
-        AppendPictures(wand.get(), page);
+    for (const PageSource& page : pages) {
+        for (const QString& report : AppendPages(wand.get(), page))
+            ShowError(report);
+    }
     return wand;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -18,6 +19,11 @@
 // library gives none), and adds nothing; the others go on.
 // Paths are file-system bytes.
 WandPtr ReadPages(const QList<PageSource>& pages);
+
+// One file's part of that: appends its pictures, turned, after those the wand holds, and
+// returns what ReadPages would report for it, in order, showing nothing itself, so it
+// may run on any thread that owns the wand.
+QStringList AppendPages(MagickWand* wand, const PageSource& page);
 // The same for pictures that are not turned.
 WandPtr ReadPages(const QList<QByteArray>& paths);
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -26,17 +27,24 @@
 
 #include <memory>
 
+#include <wand/MagickWand.h>
+
 class TestSaveWithProgress : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void theWindowLivesAndTellsTheProgress_data() { Formats(); }
     void theWindowLivesAndTellsTheProgress();
+    void cancelLeavesTheTargetAsItWas_data() { Formats(); }
     void cancelLeavesTheTargetAsItWas();
+    void unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn_data() { Formats(); }
     void unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn();
 
 private:
+    // A PDF goes page by page; another format is read into one wand, file by file.
+    void Formats();
     // Drops `count` pictures of distinct colours and waits for their tiles.
     void DropPictures(int count);
     // Turns the picture in `slot` into one that cannot be read until the gate opens.
@@ -88,7 +96,44 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The size of every picture saved at path, in order: a PDF's pages as a PDF reader
+// sees them (a picture's pixels are its points), another file's pictures as the
+// imaging library reads them.
+QList<QSize> SavedPictures(const QString& path)
+{
+    QList<QSize> sizes;
+    if (path.endsWith(QLatin1String(".pdf"))) {
+        for (const PdfPage& page : ReadPdf(path).value_or(QList<PdfPage>()))
+            sizes << page.size.toSize();
+        return sizes;
+    }
+    MagickWand* wand = NewMagickWand();
+    if (MagickPingImage(wand, QFile::encodeName(path).constData()) == MagickTrue) {
+        MagickResetIterator(wand);
+        while (MagickNextImage(wand) == MagickTrue)
+            sizes << QSize(int(MagickGetImageWidth(wand)), int(MagickGetImageHeight(wand)));
+    }
+    DestroyMagickWand(wand);
+    return sizes;
+}
+
+// The sizes DropPictures gives the pictures of those slots.
+QList<QSize> SizesOf(const QList<int>& slotsKept)
+{
+    QList<QSize> sizes;
+    for (int slot : slotsKept)
+        sizes << QSize(40 + slot, 30);
+    return sizes;
+}
+
 } // namespace
+
+void TestSaveWithProgress::Formats()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("PDF") << QStringLiteral(".pdf");
+    QTest::newRow("TIFF") << QStringLiteral(".tif");
+}
 
 void TestSaveWithProgress::initTestCase()
 {
@@ -176,7 +221,8 @@ void TestSaveWithProgress::theWindowLivesAndTellsTheProgress()
     DropPictures(6);
     const std::unique_ptr<GatedFile> gate = Gate(3);
     QVERIFY(gate);
-    const QString target = pictures_->filePath(QStringLiteral("album.pdf"));
+    QFETCH(QString, extension);
+    const QString target = pictures_->filePath(QStringLiteral("album") + extension);
 
     int ticks = 0;
     QTimer ticker;
@@ -223,13 +269,15 @@ void TestSaveWithProgress::theWindowLivesAndTellsTheProgress()
     QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(TakesDrops(form_.get()));
     QCOMPARE(form_->Pages().FilePaths(), before);
-    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
-    QVERIFY(pages);
-    QCOMPARE(pages->size(), 6);
-    for (int slot = 0; slot < 6; ++slot)
-        QVERIFY2(SameColour(ColourAt(pages->at(slot).picture, 0.5, 0.5), QColor(colours_[slot])),
-                 qPrintable(QStringLiteral("page %1").arg(slot + 1)));
-    QCOMPARE(Leftovers(pictures_->path(), {"album.pdf"}).filter(".pdf"), QStringList());
+    QCOMPARE(SavedPictures(target), SizesOf({0, 1, 2, 3, 4, 5}));
+    if (extension == QLatin1String(".pdf")) {
+        const std::optional<QList<PdfPage>> pages = ReadPdf(target);
+        QVERIFY(pages && pages->size() == 6);
+        for (int slot = 0; slot < 6; ++slot)
+            QVERIFY2(SameColour(ColourAt(pages->at(slot).picture, 0.5, 0.5), QColor(colours_[slot])),
+                     qPrintable(QStringLiteral("page %1").arg(slot + 1)));
+    }
+    QCOMPARE(Leftovers(pictures_->path(), {QFileInfo(target).fileName()}).filter(extension), QStringList());
 }
 
 void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
@@ -237,7 +285,8 @@ void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
     DropPictures(6);
     const std::unique_ptr<GatedFile> gate = Gate(2);
     QVERIFY(gate);
-    const QString target = pictures_->filePath(QStringLiteral("kept.pdf"));
+    QFETCH(QString, extension);
+    const QString target = pictures_->filePath(QStringLiteral("kept") + extension);
     const QByteArray old("%PDF-1.4 what the user saved last week\n");
     {
         QFile file(target);
@@ -269,9 +318,7 @@ void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
 
     // A later save of the same list works, and replaces the old file.
     SaveWhile(target, {});
-    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
-    QVERIFY(pages);
-    QCOMPARE(pages->size(), 6);
+    QCOMPARE(SavedPictures(target), SizesOf({0, 1, 2, 3, 4, 5}));
     QCOMPARE(Leftovers(pictures_->path()), files);
 }
 
@@ -287,7 +334,8 @@ void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesO
     QVERIFY(QFile::remove(gone4));
     const std::unique_ptr<GatedFile> gate = Gate(2);
     QVERIFY(gate);
-    const QString target = pictures_->filePath(QStringLiteral("gaps.pdf"));
+    QFETCH(QString, extension);
+    const QString target = pictures_->filePath(QStringLiteral("gaps") + extension);
 
     QList<bool> gateOpenAtBox;
     const ModalAnswer noteAndPressOk = [&](QWidget* box) {
@@ -309,13 +357,7 @@ void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesO
     QVERIFY2(seen[2].text.contains(gone4), qPrintable(seen[2].text));
     QCOMPARE(gateOpenAtBox, (QList<bool>{false, true}));
 
-    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
-    QVERIFY(pages);
-    QCOMPARE(pages->size(), 4);
-    const int kept[] = {0, 2, 3, 5};
-    for (int page = 0; page < 4; ++page)
-        QVERIFY2(SameColour(ColourAt(pages->at(page).picture, 0.5, 0.5), QColor(colours_[kept[page]])),
-                 qPrintable(QStringLiteral("page %1").arg(page + 1)));
+    QCOMPARE(SavedPictures(target), SizesOf({0, 2, 3, 5}));
 }
 
 int main(int argc, char* argv[])
