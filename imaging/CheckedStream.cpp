@@ -2,16 +2,21 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 // Large enough that the writers' many small writes cost few system calls.
 constexpr size_t kBufferBytes = 1 << 18;
+// How often the file's write to the disk is pushed on, and how far behind the writing
+// it is waited for.
+constexpr size_t kWriteBehindStepBytes = size_t(8) << 20;
+constexpr off_t kWriteBehindDistanceBytes = off_t(32) << 20;
 
 } // namespace
 
-CheckedStream::CheckedStream(int descriptor) : sink{descriptor, 0}
+CheckedStream::CheckedStream(int descriptor, bool writeBehind) : sink{descriptor, 0, writeBehind, 0, 0}
 {
     const cookie_io_functions_t functions{&CheckedStream::Read, &CheckedStream::Write,
                                           &CheckedStream::Seek, nullptr};
@@ -68,7 +73,30 @@ ssize_t CheckedStream::Write(void* cookie, const char* buffer, size_t size)
         }
         done += static_cast<size_t>(written);
     }
+    sink.writtenSinceWriteBehind += done;
+    if (sink.writeBehind && sink.writtenSinceWriteBehind >= kWriteBehindStepBytes) {
+        sink.writtenSinceWriteBehind = 0;
+        WriteBehind(sink);
+    }
     return static_cast<ssize_t>(done);
+}
+
+void CheckedStream::WriteBehind(Sink& sink)
+{
+    const off_t position = lseek(sink.descriptor, 0, SEEK_CUR);
+    const off_t behind = position - kWriteBehindDistanceBytes;
+    int failed = sync_file_range(sink.descriptor, sink.onDisk, 0, SYNC_FILE_RANGE_WRITE);
+    if (failed == 0 && behind > sink.onDisk) {
+        // A failure met while waiting is told here only: the sync would not tell it again.
+        failed = sync_file_range(sink.descriptor, sink.onDisk, behind - sink.onDisk,
+                                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        if (failed == 0) {
+            posix_fadvise(sink.descriptor, sink.onDisk, behind - sink.onDisk, POSIX_FADV_DONTNEED);
+            sink.onDisk = behind;
+        }
+    }
+    if (failed != 0 && sink.error == 0)
+        sink.error = errno;
 }
 
 int CheckedStream::Seek(void* cookie, off64_t* offset, int whence)

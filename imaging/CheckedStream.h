@@ -9,7 +9,12 @@
 // also be read and positioned, as some formats read back what they wrote.
 class CheckedStream {
 public:
-    explicit CheckedStream(int descriptor);
+    // For a file that is synced at the end, `writeBehind` has it written to the disk
+    // while the writing goes on, some megabytes behind, and what is on the disk leaves
+    // the cache: the sync then has little left to wait for, and a large file takes the
+    // same memory again and again rather than fresh memory for all of it. Errors of
+    // that write count as the writes' own.
+    explicit CheckedStream(int descriptor, bool writeBehind = false);
     // Closes the stream, not the descriptor.
     ~CheckedStream();
     CheckedStream(const CheckedStream&) = delete;
@@ -25,10 +30,14 @@ private:
     struct Sink {
         int descriptor;
         int error;
+        bool writeBehind;
+        size_t writtenSinceWriteBehind;
+        off_t onDisk; // the file up to here is on the disk and out of the cache
     };
     static ssize_t Read(void* cookie, char* buffer, size_t size);
     static ssize_t Write(void* cookie, const char* buffer, size_t size);
     static int Seek(void* cookie, off64_t* offset, int whence);
+    static void WriteBehind(Sink& sink);
 
     Sink sink;
     std::FILE* stream = nullptr;

@@ -1,15 +1,12 @@
 #include "ParallelImaging.h"
 
-#include <wand/MagickWand.h>
+#include "LargeBuffers.h"
 
-#include <malloc.h>
+#include <wand/MagickWand.h>
 
 #include <mutex>
 
 namespace {
-
-// Buffers of this size and more are mapped on their own and unmapped when freed.
-constexpr int kReturnedBufferBytes = 1 << 20;
 
 std::mutex settingsMutex;
 int holders = 0;
@@ -21,7 +18,7 @@ ParallelImaging::ParallelImaging(int threads)
 {
     std::lock_guard lock(settingsMutex);
     if (holders++ == 0) {
-        mallopt(M_MMAP_THRESHOLD, kReturnedBufferBytes);
+        HandBackLargeBuffers();
         savedThreads = GetMagickResourceLimit(ThreadResource);
     }
     if (threads > 1)

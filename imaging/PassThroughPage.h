@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-// Where the pages of one document copy their data, one page at a time: memory of that
-// size is mapped afresh from the system for every new buffer.
+// Where the pages of one document copy their data, one page at a time, so that one
+// buffer serves them all.
 using PageDataBuffer = std::vector<unsigned char>;
 
 // A new page of `document` that shows the picture upright: an image whose stream is the

@@ -1,5 +1,6 @@
 #include "PdfJoin.h"
 
+#include "LargeBuffers.h"
 #include "PassThroughPage.h"
 
 #include <qpdf/ClosedFileInputSource.hh>
@@ -55,6 +56,7 @@ void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version)
     writer.setMinimumPDFVersion(version);
     // Streams go out exactly as they came in: no image is decoded or compressed again.
     writer.setStreamDataMode(qpdf_s_preserve);
+    const ReusedLargeBuffers reused;
     writer.write();
 }
 

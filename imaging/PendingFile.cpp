@@ -144,7 +144,7 @@ int PendingFile::Open()
     } else if (!exists || (error != EACCES && error != EPERM) || OpenStaging() != 0) {
         return error;
     }
-    stream = std::make_unique<CheckedStream>(descriptor);
+    stream = std::make_unique<CheckedStream>(descriptor, !staged);
     return Stream() ? 0 : stream->Finish();
 }
 

@@ -21,15 +21,18 @@
 #include <set>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // The program must never change the process-wide umask (other threads create files
 // meanwhile), and must sync the folder after a rename; the test sees both calls here.
+// It also makes the disk fail while a file is written to it behind the writing.
 namespace {
 
 std::atomic<int> umaskCalls{0};
+std::atomic<int> writeBehindError{0};
 std::mutex syncedMutex;
 std::set<std::pair<dev_t, ino_t>> syncedFolders;
 
@@ -64,6 +67,17 @@ extern "C" int fsync(int descriptor)
     }
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     return real(descriptor);
+}
+
+extern "C" int sync_file_range(int descriptor, off64_t offset, off64_t count, unsigned int flags)
+{
+    if ((flags & SYNC_FILE_RANGE_WAIT_AFTER) != 0 && writeBehindError != 0) {
+        errno = writeBehindError;
+        return -1;
+    }
+    static const auto real =
+        reinterpret_cast<int (*)(int, off64_t, off64_t, unsigned int)>(dlsym(RTLD_NEXT, "sync_file_range"));
+    return real(descriptor, offset, count, flags);
 }
 
 namespace {
@@ -128,6 +142,8 @@ private slots:
     void aShortWriteFailsTheSaveAndLosesNothing_data();
     void aShortWriteFailsTheSaveAndLosesNothing();
     void severalFilesTakeTheirPlacesOnlyWhenAllAreWhole();
+    void aLargeFileGoesToTheDiskWhole_data();
+    void aLargeFileGoesToTheDiskWhole();
     void permissionsAreThoseTheFileWouldHaveHad();
     void ownerAndGroupAreKept();
     void aLinkStaysALinkAndItsFileIsWritten_data();
@@ -277,6 +293,54 @@ void TestSafeFileWrite::severalFilesTakeTheirPlacesOnlyWhenAllAreWhole()
     for (const QString& target : targets)
         QCOMPARE(ReadBytes(target), QByteArray("new"));
     QCOMPARE(Entries(folder_->path()), QStringList({"out-0.png", "out-1.png", "out-2.png"}));
+}
+
+void TestSafeFileWrite::aLargeFileGoesToTheDiskWhole_data()
+{
+    QTest::addColumn<bool>("startRewritten");
+    QTest::addColumn<int>("diskError");
+    QTest::newRow("written from start to end") << false << 0;
+    // Some formats go back to their start at the end to fill in what they know now.
+    QTest::newRow("its start written again at the end") << true << 0;
+    // Told once while the file is being written, then never again by the sync.
+    QTest::newRow("the disk fails while it is written") << false << EIO;
+}
+
+void TestSafeFileWrite::aLargeFileGoesToTheDiskWhole()
+{
+    QFETCH(bool, startRewritten);
+    QFETCH(int, diskError);
+    const QString target = Path("album.pdf");
+    QVERIFY(WriteBytes(target, kOld));
+    // Many times what goes to the disk at a time, each megabyte different.
+    QByteArray expected;
+    for (int megabyte = 0; megabyte < 48; ++megabyte)
+        expected += QByteArray(1 << 20, static_cast<char>('a' + megabyte % 26));
+    const StreamWriter write = [&](std::FILE* stream, QString&) {
+        std::fwrite(expected.constData(), 1, static_cast<size_t>(expected.size()), stream);
+        if (startRewritten) {
+            std::fseek(stream, 0, SEEK_SET);
+            std::fputs("%PDF", stream);
+            std::fseek(stream, 0, SEEK_END);
+        }
+        return true;
+    };
+    if (startRewritten)
+        expected.replace(0, 4, "%PDF");
+
+    writeBehindError = diskError;
+    QString failure;
+    const bool written = WriteFileSafely(Encoded(target), write, failure);
+    writeBehindError = 0;
+    if (diskError == 0) {
+        QVERIFY2(written, qPrintable(failure));
+        QVERIFY(ReadBytes(target) == expected);
+    } else {
+        QVERIFY(!written);
+        QCOMPARE(failure, SaveFailureText(Encoded(target), SystemWords(diskError)));
+        QCOMPARE(ReadBytes(target), kOld);
+    }
+    QCOMPARE(Entries(folder_->path()), QStringList{"album.pdf"});
 }
 
 void TestSafeFileWrite::permissionsAreThoseTheFileWouldHaveHad()
