@@ -264,9 +264,10 @@ void TestSaveAsPdfWindow::numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSay
     const QList<SeenModal> seen = ClickSave(answers);
     QCOMPARE(seen.size(), answers.size());
     for (const SeenModal& modal : seen)
-        QVERIFY2(modal.answered, qPrintable(modal.title + ": " + modal.text));
+        QVERIFY2(modal.answered, qPrintable(modal.caption + ": " + modal.text));
     if (!question.isEmpty()) {
         QCOMPARE(seen.last().kind, QStringLiteral("message box"));
+        QCOMPARE(seen.last().caption, QStringLiteral("Confirm Save As"));
         QCOMPARE(seen.last().text, question);
         QCOMPARE(seen.last().buttons, QStringList({"Yes", "No"}));
     }
