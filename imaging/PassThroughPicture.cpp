@@ -5,6 +5,7 @@
 #include "LibraryPage.h"
 #include "PixelBudget.h"
 #include "PngStructure.h"
+#include "RegularFile.h"
 
 #include <QFile>
 
@@ -113,6 +114,9 @@ std::optional<PassThroughPicture> Examine(QFile& file)
 
 std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelBudget& budget)
 {
+    // Left to the library's read, which tells that it is no picture file.
+    if (IsNoRegularFile(source))
+        return std::nullopt;
     QFile file(QFile::decodeName(source));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

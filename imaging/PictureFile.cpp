@@ -2,16 +2,20 @@
 
 #include "EmfRendering.h"
 #include "FirstPictureName.h"
+#include "RegularFile.h"
 
 PictureFile::PictureFile(QByteArray path)
     : path(std::move(path)),
-      emf(IsEmf(this->path)),
+      regular(!IsNoRegularFile(this->path)),
+      emf(regular && IsEmf(this->path)),
       rendered(emf ? RenderEmf(this->path).value_or(QByteArray()) : QByteArray())
 {
 }
 
 bool PictureFile::Ping(MagickWand* wand, Pictures pictures) const
 {
+    if (!regular)
+        return false;
     if (emf)
         return !rendered.isEmpty()
             && MagickPingImageBlob(wand, rendered.constData(), static_cast<size_t>(rendered.size())) == MagickTrue;
@@ -20,6 +24,8 @@ bool PictureFile::Ping(MagickWand* wand, Pictures pictures) const
 
 bool PictureFile::Read(MagickWand* wand, Pictures pictures) const
 {
+    if (!regular)
+        return false;
     if (emf)
         return !rendered.isEmpty()
             && MagickReadImageBlob(wand, rendered.constData(), static_cast<size_t>(rendered.size())) == MagickTrue;

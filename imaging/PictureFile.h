@@ -17,8 +17,9 @@ public:
 
     // As MagickPingImage and MagickReadImage: the file's pictures (or only its first) go
     // into the wand after its current one. On false, the wand's exception holds the
-    // library's text; for an EMF that could not be rendered it holds none, so
-    // ReadErrorText gives the sentence of any picture that cannot be read.
+    // library's text; for an EMF that could not be rendered, or a path that is no
+    // regular file (never opened, see RegularFile.h), it holds none, so ReadErrorText
+    // gives the sentence for it.
     bool Ping(MagickWand* wand, Pictures pictures = Pictures::All) const;
     bool Read(MagickWand* wand, Pictures pictures = Pictures::All) const;
     // Whether a read of Pictures::First takes the first picture alone. It does unless
@@ -29,6 +30,7 @@ private:
     QByteArray LibraryPath(Pictures pictures) const;
 
     const QByteArray path;
+    const bool regular;
     const bool emf;
     const QByteArray rendered;  // an EMF's picture as a PNG; empty when it could not be made
 };

@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "MagickHandles.h"
 #include "PixelBudget.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -42,6 +43,9 @@ bool BeyondLibraryLimits(QSize size)
 
 QString ReadErrorText(MagickWand* wand, const QByteArray& path)
 {
+    // Before anything opens it: a named pipe would keep the opener waiting.
+    if (IsNoRegularFile(path))
+        return NotRegularFileText(path);
     const QSize size = SizeFromHeader(path);
     if (BeyondLibraryLimits(size))
         return TooLargeText(path, size);
@@ -49,6 +53,11 @@ QString ReadErrorText(MagickWand* wand, const QByteArray& path)
     if (!text.isEmpty())
         return text;
     return QStringLiteral("The picture could not be read: %1").arg(QFile::decodeName(path));
+}
+
+QString NotRegularFileText(const QByteArray& path)
+{
+    return QStringLiteral("\"%1\" is not a picture file: it is not a regular file.").arg(QFile::decodeName(path));
 }
 
 QString TooLargeText(const QByteArray& path, QSize size)

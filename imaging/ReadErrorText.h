@@ -11,9 +11,13 @@
 // What to tell the user when the library could not read the picture at path: for a
 // picture larger than the library's limits allow (whose text says nothing of that, or
 // nothing at all), TooLargeText; else the library's own text, or, when it gives none,
-// a sentence naming the file, since an empty box would tell the user nothing. May look
-// at the file's header again. Safe on any thread.
+// a sentence naming the file, since an empty box would tell the user nothing; for a
+// path that is no regular file (see RegularFile.h), NotRegularFileText. May look at the
+// file's header again. Safe on any thread.
 QString ReadErrorText(MagickWand* wand, const QByteArray& path);
+
+// Which file, and that it is no picture file because it is not a regular file.
+QString NotRegularFileText(const QByteArray& path);
 
 // Which picture, its size, and that it is larger than the library may decode.
 QString TooLargeText(const QByteArray& path, QSize size);

@@ -16,6 +16,11 @@ namespace {
 
 constexpr int kColumnPitch = 250;
 constexpr int kRowPitch = 210;
+constexpr int kTileLeft = 10;   // of the first column
+constexpr int kTileWidth = 245; // the gap to the next column is the rest of the pitch
+// A pointer this near a tile's left or right side is in the gap there: the mark of that
+// gap shows, and the page goes into it.
+constexpr int kSideBand = 24;
 constexpr int kMarkWidth = 4;
 // The band along the top and bottom edge of the tile area in which it scrolls by
 // itself, and how fast: up to half the band a tick, faster nearer the edge.
@@ -130,12 +135,12 @@ void TileDrag::Follow(QPoint global)
         QApplication::setOverrideCursor(Qt::ClosedHandCursor);
         scrolling_.start();
     }
-    const int slot = SlotUnder(global);
-    if (slot != target_) {
-        QApplication::changeOverrideCursor(slot < 0 ? Qt::ForbiddenCursor : Qt::ClosedHandCursor);
-        target_ = slot;
+    const int gap = GapUnder(global);
+    if (gap != target_) {
+        QApplication::changeOverrideCursor(gap < 0 ? Qt::ForbiddenCursor : Qt::ClosedHandCursor);
+        target_ = gap;
     }
-    ShowMark(slot);
+    ShowMark(gap);
 }
 
 void TileDrag::Release()
@@ -146,9 +151,9 @@ void TileDrag::Release()
     if (!drop)
         return;
     PageEntry* entry = PageOfTile(pages_, panel_);
-    const int slot = SlotUnder(at);
-    if (entry && slot >= 0)
-        MovePageTo(pages_, view_, *entry, slot);
+    const int gap = GapUnder(at);
+    if (entry && gap >= 0)
+        MovePageTo(pages_, view_, *entry, SlotOfGap(gap));
 }
 
 void TileDrag::Cancel()
@@ -179,27 +184,47 @@ void TileDrag::ScrollNearEdge()
     Follow(pointer_);
 }
 
-int TileDrag::SlotUnder(QPoint global) const
+int TileDrag::GapUnder(QPoint global) const
 {
     const QWidget* viewport = view_.ScrollBox1->viewport();
-    if (!viewport->rect().contains(viewport->mapFromGlobal(global)) || pages_.PageCount() == 0)
+    const int count = pages_.PageCount();
+    const PageEntry* dragged = PageOfTile(pages_, panel_);
+    if (!viewport->rect().contains(viewport->mapFromGlobal(global)) || !dragged)
         return -1;
     const QPoint at = view_.ScrollBox1->Content()->mapFromGlobal(global);
-    const int column = std::clamp(at.x() / kColumnPitch, 0, 2);
     const int row = std::max(0, at.y()) / kRowPitch;
-    return std::min(row * 3 + column, pages_.PageCount() - 1);
+    const int column = std::clamp((at.x() - kTileLeft) / kColumnPitch, 0, 2);
+    const int across = at.x() - kTileLeft - column * kColumnPitch;
+    if (across < kSideBand)
+        return std::min(row * 3 + column, count);
+    if (across >= kTileWidth - kSideBand)
+        return std::min(row * 3 + column + 1, count);
+    // Onto a tile, the page takes its slot: before it when it comes from behind it.
+    const int slot = row * 3 + column;
+    if (slot >= count)
+        return count; // anywhere below the last tile means the last slot
+    return slot < dragged->Index ? slot : slot + 1;
 }
 
-void TileDrag::ShowMark(int slot)
+int TileDrag::SlotOfGap(int gap) const
 {
     const PageEntry* dragged = PageOfTile(pages_, panel_);
-    if (slot < 0 || !dragged || slot == dragged->Index) {
+    return dragged && gap > dragged->Index ? gap - 1 : gap;
+}
+
+void TileDrag::ShowMark(int gap)
+{
+    const PageEntry* dragged = PageOfTile(pages_, panel_);
+    if (gap < 0 || !dragged || gap == dragged->Index || gap == dragged->Index + 1) {
         mark_->hide();
         return;
     }
-    // In the gap before the tile when the page comes from behind it, after it otherwise.
-    const QRect tile = pages_[slot].PanelTile->geometry();
-    const int x = slot < dragged->Index ? tile.left() - kMarkWidth : tile.right() + 2;
+    // A gap at a row's start is also the one at the end of the row before: the mark
+    // stands in the row the pointer is in.
+    const int row = std::max(0, view_.ScrollBox1->Content()->mapFromGlobal(pointer_).y()) / kRowPitch;
+    const bool beforeTile = gap == 0 || (gap < pages_.PageCount() && (gap % 3 != 0 || gap / 3 == row));
+    const QRect tile = pages_[beforeTile ? gap : gap - 1].PanelTile->geometry();
+    const int x = beforeTile ? tile.left() - kMarkWidth : tile.right() + 2;
     const QRect place(x, tile.top(), kMarkWidth, tile.height());
     if (mark_->isVisible() && mark_->geometry() == place)
         return; // the autoscroll's ticks come by often

@@ -12,10 +12,11 @@ struct PageView;
 // Moves a page by dragging its tile over the grid with the mouse. A left press on a
 // tile's picture or free panel area, moved further than the platform's drag distance,
 // starts the drag; the tile's buttons keep their presses, so a drag begun on one stays
-// a click. While it lasts, an insertion mark between the tiles shows where the page
-// will land: in the slot of the tile under the pointer (anywhere below the last tile
-// means the last slot), before that tile when the page comes from behind it, after it
-// otherwise. Releasing there moves the page; near the top or bottom edge of the tile
+// a click. While it lasts, an insertion mark in a gap between the tiles shows where the
+// page will go: into the gap under the pointer, or the one at the side of a tile it is
+// near; onto the middle of a tile, into that tile's slot (anywhere below the last tile
+// means the last slot), so before that tile when the page comes from behind it, after
+// it otherwise. Releasing there moves the page; near the top or bottom edge of the tile
 // area the area scrolls by itself. Escape, a release outside the tile area or the
 // window losing the focus cancels. No drag-and-drop data is made, so a file drop never
 // meets this code and a tile drag is never taken for a drop of files.
@@ -38,8 +39,9 @@ private:
     void Cancel();
     void Finish();
     void ScrollNearEdge();
-    int SlotUnder(QPoint global) const;
-    void ShowMark(int slot);
+    int GapUnder(QPoint global) const;
+    int SlotOfGap(int gap) const;
+    void ShowMark(int gap);
 
     PageList& pages_;
     const PageView& view_;
@@ -47,7 +49,7 @@ private:
     QPointer<QObject> panel_; // the dragged tile's
     QPoint pressed_;          // global
     QPoint pointer_;          // global, the latest
-    int target_ = -1;         // the slot the page lands in, -1 outside the area
+    int target_ = -1;         // the gap the page goes into, -1 outside the area
     QFrame* mark_;
     QTimer scrolling_;
 };

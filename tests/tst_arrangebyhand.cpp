@@ -203,16 +203,35 @@ void TestArrangeByHand::dragMovesThePageToTheSlotUnderThePointer_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<QPoint>("to"); // in content coordinates
     QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<QPoint>("mark"); // its top left before the release; (-1, -1): none
+    // Tiles stand at 10 + 250 * column, 245 wide, in rows 210 apart: the gaps between
+    // them are 255 to 260 and 505 to 510.
+    QTest::newRow("the 1st of 7 forward into the gap between the 2nd and the 3rd")
+        << 0 << QPoint(507, 60) << QList<int>{1, 0, 2, 3, 4, 5, 6} << QPoint(506, 10);
+    QTest::newRow("the 1st of 7 forward to the left edge of the 4th")
+        << 0 << QPoint(20, 300) << QList<int>{1, 2, 0, 3, 4, 5, 6} << QPoint(6, 220);
+    QTest::newRow("the 1st of 7 forward to the right edge of the 2nd")
+        << 0 << QPoint(495, 60) << QList<int>{1, 0, 2, 3, 4, 5, 6} << QPoint(506, 10);
+    QTest::newRow("the 1st of 7 forward behind the 3rd, at the row's end")
+        << 0 << QPoint(758, 60) << QList<int>{1, 2, 0, 3, 4, 5, 6} << QPoint(756, 10);
+    QTest::newRow("the 6th of 7 back into the gap between the 2nd and the 3rd")
+        << 5 << QPoint(507, 60) << QList<int>{0, 1, 5, 2, 3, 4, 6} << QPoint(506, 10);
+    QTest::newRow("the 6th of 7 back to the right edge of the 1st")
+        << 5 << QPoint(245, 60) << QList<int>{0, 5, 1, 2, 3, 4, 6} << QPoint(256, 10);
+    QTest::newRow("the 6th of 7 back before the 4th, at the row's start")
+        << 5 << QPoint(4, 300) << QList<int>{0, 1, 2, 5, 3, 4, 6} << QPoint(6, 220);
     QTest::newRow("the 5th of 7 onto the 2nd place")
-        << 4 << QPoint(300, 60) << QList<int>{0, 4, 1, 2, 3, 5, 6};
+        << 4 << QPoint(300, 60) << QList<int>{0, 4, 1, 2, 3, 5, 6} << QPoint(256, 10);
     QTest::newRow("the 5th of 7 onto the last tile")
-        << 4 << QPoint(60, 480) << QList<int>{0, 1, 2, 3, 5, 6, 4};
+        << 4 << QPoint(60, 480) << QList<int>{0, 1, 2, 3, 5, 6, 4} << QPoint(256, 430);
     QTest::newRow("the 5th of 7 to the free area behind the last tile")
-        << 4 << QPoint(600, 500) << QList<int>{0, 1, 2, 3, 5, 6, 4};
+        << 4 << QPoint(600, 500) << QList<int>{0, 1, 2, 3, 5, 6, 4} << QPoint(256, 430);
     QTest::newRow("the 2nd of 7 onto the 6th place")
-        << 1 << QPoint(700, 300) << QList<int>{0, 2, 3, 4, 5, 1, 6};
+        << 1 << QPoint(700, 300) << QList<int>{0, 2, 3, 4, 5, 1, 6} << QPoint(756, 220);
     QTest::newRow("the 5th of 7 onto itself")
-        << 4 << QPoint(290, 300) << QList<int>{0, 1, 2, 3, 4, 5, 6};
+        << 4 << QPoint(290, 300) << QList<int>{0, 1, 2, 3, 4, 5, 6} << QPoint(-1, -1);
+    QTest::newRow("the 5th of 7 into the gap after itself")
+        << 4 << QPoint(507, 300) << QList<int>{0, 1, 2, 3, 4, 5, 6} << QPoint(-1, -1);
 }
 
 void TestArrangeByHand::dragMovesThePageToTheSlotUnderThePointer()
@@ -220,8 +239,14 @@ void TestArrangeByHand::dragMovesThePageToTheSlotUnderThePointer()
     QFETCH(int, from);
     QFETCH(QPoint, to);
     QFETCH(QList<int>, order);
+    QFETCH(QPoint, mark);
     AddPages(7);
     PressAndMove(from, ContentPoint(to));
+    // The mark stands where the page will go.
+    if (mark.x() < 0)
+        QVERIFY(Mark(form_.get())->isHidden());
+    else
+        QCOMPARE(Mark(form_.get())->geometry(), QRect(mark, QSize(4, Entry(0).PanelTile->height())));
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, ContentPoint(to));
     QCOMPARE(Order(), order);
     VerifyGrid();

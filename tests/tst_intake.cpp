@@ -20,6 +20,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 class TestIntake : public QObject {
     Q_OBJECT
 private slots:
@@ -202,6 +204,8 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace_data()
     QTest::newRow("an empty file") << "empty.jpg" << true << false;
     QTest::newRow("a damaged file with an accepted extension") << "damaged.gif" << true << false;
     QTest::newRow("a folder named like a picture") << "album.png" << true << false;
+    // The library would wait on it for ever.
+    QTest::newRow("a named pipe named like a picture") << "pipe.png" << true << false;
     // Tiny on disk, far beyond what the library is allowed to decode.
     QTest::newRow("a picture larger than the library allows") << "huge.png" << true << false;
     QTest::newRow("a name with spaces and non-ASCII letters")
@@ -225,16 +229,23 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
         QVERIFY(QDir(dir_.path()).mkpath(name));
     else if (name == "huge.png")
         QVERIFY(WriteBlackPng(path, 20000));
+    else if (name == "pipe.png")
+        QVERIFY(mkfifo(Bytes(path).constData(), 0644) == 0);
     else if (readable) {
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QVERIFY(WriteCanvas(path, 640, 480, "purple"));
     }
     if (name.startsWith(QString(120, u'a')))
         QVERIFY(Bytes(path).size() > 260);
-    QCOMPARE(LibraryReads(Bytes(path)), readable);
+    if (name != "pipe.png")
+        QCOMPARE(LibraryReads(Bytes(path)), readable);
     const QString tooLarge =
         QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the imaging library is allowed to decode.").arg(path);
-    const QString expectedText = !accepted ? kInvalid : name == "huge.png" ? tooLarge : ExpectedReadError(Bytes(path));
+    const QString notRegular = QStringLiteral("\"%1\" is not a picture file: it is not a regular file.").arg(path);
+    const QString expectedText = !accepted           ? kInvalid
+                                 : name == "huge.png" ? tooLarge
+                                 : name == "pipe.png" ? notRegular
+                                                      : ExpectedReadError(Bytes(path));
 
     const QList<QByteArray> good = {Bytes(Path("first.png")), Bytes(Path("last.png"))};
     const QList<SeenBox> boxes = AnswerBoxesDuring([&] {

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(QList<QColor>)
 
 namespace {
@@ -231,6 +233,8 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut_data()
     // The library refuses a picture beyond its limits in words that do not say so, or
     // none: a side longer than it takes, or more pixels than its memory and disk hold.
     QTest::newRow("a picture grown beyond the library's limits") << "enlarge 20000";
+    // The library would wait on it for ever.
+    QTest::newRow("a picture replaced by a named pipe") << "pipe";
 }
 
 void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
@@ -244,6 +248,9 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
         QFile file(gone);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("not a picture at all");
+    } else if (change == "pipe") {
+        QVERIFY(QFile::remove(gone));
+        QVERIFY(mkfifo(paths[1].constData(), 0644) == 0);
     } else {
         QVERIFY(WriteBlackPng(gone, change.mid(8).toInt()));
     }
@@ -251,7 +258,8 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
     const QString expected = change.startsWith("enlarge")
         ? QStringLiteral("The picture \"%1\" is %2 x %2 pixels, larger than the imaging library is allowed to decode.")
               .arg(gone, side)
-        : ExpectedReadError(paths[1]);
+        : change == "pipe" ? QStringLiteral("\"%1\" is not a picture file: it is not a regular file.").arg(gone)
+                           : ExpectedReadError(paths[1]);
     QVERIFY(expected.contains(gone));
 
     const QString pdf = Path("doc.pdf");
@@ -261,6 +269,18 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
     QCOMPARE(boxes.first().text, expected);
     // The document is still written, with the others in order and no gap.
     VerifyPages(pdf, {kRed, kBlue});
+
+    // So is a file of another format, read into one wand.
+    const QString tif = Path("doc.tif");
+    const QList<SeenBox> again = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(tif)); });
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(again.first().text, expected);
+    MagickWand* wand = NewMagickWand();
+    const bool pinged = MagickPingImage(wand, Encoded(tif).constData()) == MagickTrue;
+    const size_t count = MagickGetNumberImages(wand);
+    DestroyMagickWand(wand);
+    QVERIFY(pinged);
+    QCOMPARE(count, size_t(2));
 }
 
 void TestPdfExport::eachUnreadablePictureIsReportedByItself()

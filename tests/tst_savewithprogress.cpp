@@ -1,7 +1,7 @@
 // A long "Save as PDF" on the real main window: the window stays alive and tells what is
 // going on, takes no other input, and Cancel leaves the target as it was. A picture
-// that stays unreadable until the test opens its gate (a named pipe, as a slow network
-// folder behaves) keeps the save running as long as the test needs.
+// that stays unreadable until the test opens its gate (its opening held back, as a slow
+// network folder behaves) keeps the save running as long as the test needs.
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "GatedFile.h"
@@ -73,7 +73,7 @@ QString& OwnFolder()
 }
 
 // What the save could leave in the temporary folder: its folder of pages, the library's
-// copies of pictures it read from a pipe.
+// temporary copies of pictures.
 QStringList SaveLeftovers()
 {
     return QDir(QDir::tempPath()).entryList({"folivane-*", "magick-*"},

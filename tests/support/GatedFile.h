@@ -4,11 +4,10 @@
 #include <QString>
 
 // A file that cannot be read until the test opens its gate, as on a slow network
-// folder: a named pipe takes the place of the file at the path, and a reader blocks in
-// opening it. Opening the gate hands the file's bytes to a reader waiting there and
-// puts a plain file holding them back in the pipe's place for every later reader.
-// Destroying it opens the gate, so no reader stays stuck. The file must fit a pipe's
-// buffer (64 KiB).
+// folder: the file stays the regular file it is, but the test holds a write lease on
+// it, so that the system keeps every opener waiting in open until the gate opens (or,
+// at the latest, until the system's lease-break time, 45 s by default, has passed).
+// Destroying it opens the gate, so no reader stays stuck.
 class GatedFile {
 public:
     explicit GatedFile(const QString& path);
@@ -16,14 +15,12 @@ public:
     GatedFile(const GatedFile&) = delete;
     GatedFile& operator=(const GatedFile&) = delete;
 
-    bool IsValid() const { return valid_; }
+    bool IsValid() const { return lease_ >= 0; }
     void Open();
     bool IsOpen() const { return open_; }
 
 private:
-    const QByteArray path_;
-    const QByteArray bytes_;
-    bool valid_ = false;
+    int lease_ = -1;
     bool open_ = false;
 };
 
