@@ -1,8 +1,9 @@
 // "Save as PDF" in the real main window: what the dialog proposes, what a confirmed or a
 // cancelled dialog leaves for the next time, and what reaches the disk.
+#include "Colours.h"
 #include "Drops.h"
 #include "ImagingSession.h"
-#include "ModalScript.h"
+#include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "TileButton.h"
@@ -143,7 +144,7 @@ void TestSaveAsPdfWindow::anEmptyListOpensTheDialogAndSaysThereIsNothingToSave()
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[0].kind, QStringLiteral("file dialog"));
     QCOMPARE(seen[1].kind, QStringLiteral("message box"));
-    QCOMPARE(seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(seen[1].caption, QStringLiteral("Error"));
     QCOMPARE(seen[1].text, QStringLiteral("There are no pictures to save."));
     QVERIFY(seen[1].answered);
     QCOMPARE(Entries(home_.path()), QStringList{});
@@ -212,7 +213,7 @@ void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
 
     const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok)});
     QCOMPARE(seen.size(), 2);
-    QCOMPARE(seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(seen[1].caption, QStringLiteral("Error"));
     QVERIFY2(seen[1].text.contains(gone), qPrintable(seen[1].text));
 
     const std::optional<QList<PdfPage>> pages = ReadPdf(home_.filePath(TodaysName()));

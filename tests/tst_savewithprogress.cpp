@@ -2,11 +2,12 @@
 // going on, takes no other input, and Cancel leaves the target as it was. A picture
 // that stays unreadable until the test opens its gate (its opening held back, as a slow
 // network folder behaves) keeps the save running as long as the test needs.
+#include "Colours.h"
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "GatedFile.h"
 #include "ImagingSession.h"
-#include "ModalScript.h"
+#include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "TileButton.h"

@@ -1,9 +1,10 @@
 // Pages turned from a tile's menu come out turned, on the real main window's
 // "Save as PDF": in a PDF (read back with poppler) and in the one-file formats the
 // library writes from one wand (read back with the library).
+#include "Colours.h"
 #include "Drops.h"
 #include "ImagingSession.h"
-#include "ModalScript.h"
+#include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "PageSource.h"
 #include "Pictures.h"
