@@ -198,14 +198,13 @@ void TestPageFolders::whatEndedProcessesLeftIsRemoved()
     QCOMPARE(Entries(elsewhere), QStringList{"keep.txt"});
 }
 
-int main(int argc, char** argv)
+// Before any thread starts, so that every thread sees the small file systems.
+bool PrivateMounts()
 {
-    // Before any thread starts, so that every thread sees the small file systems.
     EnterPrivateMounts();
-    QApplication application(argc, argv);
-    ImagingSession session;
-    TestPageFolders test;
-    return QTest::qExec(&test, argc, argv);
+    return true;
 }
+
+FOLIVANE_IMAGING_TEST_MAIN_WITH(TestPageFolders, QApplication, PrivateMounts)
 
 #include "tst_pagefolders.moc"

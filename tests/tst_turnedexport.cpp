@@ -3,7 +3,7 @@
 // library writes from one wand (read back with the library).
 #include "Colours.h"
 #include "Drops.h"
-#include "ImagingSession.h"
+#include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "PageSource.h"
@@ -242,12 +242,6 @@ void TestTurnedExport::turnedPagesComeOutTurned()
     }
 }
 
-int main(int argc, char** argv)
-{
-    const ImagingSession imaging;
-    QApplication application(argc, argv);
-    TestTurnedExport test;
-    return QTest::qExec(&test, argc, argv);
-}
+FOLIVANE_IMAGING_TEST_MAIN(TestTurnedExport)
 
 #include "tst_turnedexport.moc"
