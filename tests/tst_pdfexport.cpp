@@ -7,11 +7,13 @@
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "SmallFilesystem.h"
+#include "WandPages.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +105,7 @@ private slots:
     void otherFormatsGiveTheFilesTheLibraryWouldWrite_data();
     void otherFormatsGiveTheFilesTheLibraryWouldWrite();
     void writesUnderTheStockPolicy();
+    void aNumberedFileNobodyAgreedToReplaceStays();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -518,6 +521,36 @@ void TestPdfExport::writesUnderTheStockPolicy()
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(ThreePictures(), Encoded(pdf)); });
     QVERIFY(boxes.isEmpty());
     VerifyPages(pdf, {kRed, kGreen, kBlue});
+}
+
+void TestPdfExport::aNumberedFileNobodyAgreedToReplaceStays()
+{
+    // Two pictures saved as "out.png" go to out-0.png and out-1.png; out-1.png is the
+    // user's, there before, and only the user's "Yes" may replace it.
+    const QList<QByteArray> paths = ThreePictures().mid(0, 2);
+    const QByteArray target = Encoded(Path("out.png"));
+    const QString mine = Path("out-1.png");
+    {
+        QFile file(mine);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    QCOMPARE(ExistingNumberedTargets(UnturnedPages(paths), target), QList<QByteArray>{Encoded(mine)});
+    QCOMPARE(ExistingNumberedTargets(UnturnedPages(paths), Encoded(Path("out.tif"))), QList<QByteArray>{});
+
+    const WandPtr wand = ReadPages(paths);
+    QString failure;
+    QVERIFY(!SavePages(wand.get(), target, failure));
+    QCOMPARE(failure, QStringLiteral("Could not save \"%1\": the file already exists").arg(mine));
+    QCOMPARE(Entries(), QStringList({"blue.jpg", "green.gif", "out-1.png", "red.png"}));
+    QFile kept(mine);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("mine"));
+    kept.close();
+
+    QVERIFY2(SavePages(wand.get(), target, failure, {Encoded(mine)}), qPrintable(failure));
+    QCOMPARE(QImage(Path("out-0.png")).size(), kRed.size);
+    QCOMPARE(QImage(mine).size(), kGreen.size);
 }
 
 int main(int argc, char** argv)
