@@ -1,13 +1,15 @@
 #include "OneWandSave.h"
 
 #include "PdfExport.h"
+#include "ReplaceQuestion.h"
 #include "SaveWithProgress.h"
 #include "WandPages.h"
 
 namespace {
 
 // The save's own thread.
-bool SaveOneWand(SaveJob& job, const QList<PageSource>& pages, const QByteArray& target)
+bool SaveOneWand(SaveJob& job, const QList<PageSource>& pages, const QByteArray& target,
+                 const QList<QByteArray>& replacing)
 {
     const WandPtr wand = NewWand();
     for (int slot = 0; slot < pages.size(); ++slot) {
@@ -22,7 +24,7 @@ bool SaveOneWand(SaveJob& job, const QList<PageSource>& pages, const QByteArray&
         return false;
     }
     QString failure;
-    if (SavePages(wand.get(), target, failure))
+    if (SavePages(wand.get(), target, failure, replacing))
         return true;
     job.Report(failure);
     return false;
@@ -32,7 +34,13 @@ bool SaveOneWand(SaveJob& job, const QList<PageSource>& pages, const QByteArray&
 
 void SaveFromOneWand(const QList<PageSource>& pages, const QByteArray& target)
 {
+    // The file dialog asked about the target alone; numbered files beside it are asked
+    // about here, before the save's thread starts.
+    const QList<QByteArray> replacing = ExistingNumberedTargets(pages, target);
+    if (!replacing.isEmpty() && !AskToReplace(replacing))
+        return;
     const int count = static_cast<int>(pages.size());
-    RunSaveJob(count, SavingText(0, count),
-               [&pages, &target](SaveJob& job) { return SaveOneWand(job, pages, target); });
+    RunSaveJob(count, SavingText(0, count), [&pages, &target, &replacing](SaveJob& job) {
+        return SaveOneWand(job, pages, target, replacing);
+    });
 }

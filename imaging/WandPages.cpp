@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray FileNameOf(const QByteArray& path)
@@ -76,6 +78,13 @@ QList<QByteArray> NumberedNames(const QByteArray& target, int count)
     return names;
 }
 
+// Whether anything stands at the path, a dangling link too.
+bool Exists(const QByteArray& path)
+{
+    struct stat status {};
+    return lstat(path.constData(), &status) == 0;
+}
+
 bool Adjoins(const QByteArray& format)
 {
     const MagickInfo* info = WritableFormat(format);
@@ -129,16 +138,50 @@ bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray
     return false;
 }
 
-bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure)
+QList<QByteArray> NumberedTargets(MagickWand* wand, const QByteArray& target)
+{
+    const int count = static_cast<int>(MagickGetNumberImages(wand));
+    if (count <= 1 || Adjoins(FormatFor(wand, target)))
+        return {};
+    return NumberedNames(target, count);
+}
+
+QList<QByteArray> ExistingNumberedTargets(const QList<PageSource>& pages, const QByteArray& target)
+{
+    // A name that says the one file saves pinging every picture.
+    const QByteArray named = FormatOfExtension(target);
+    if (!named.isEmpty() && Adjoins(named))
+        return {};
+    const WandPtr wand = NewWand();
+    for (const PageSource& page : pages) {
+        PictureFile(page.Path).Ping(wand.get());
+        MagickClearException(wand.get());
+        MagickSetLastIterator(wand.get());
+    }
+    QList<QByteArray> existing;
+    for (const QByteArray& name : NumberedTargets(wand.get(), target)) {
+        if (Exists(name))
+            existing.append(name);
+    }
+    return existing;
+}
+
+bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure, const QList<QByteArray>& replacing)
 {
     const QByteArray format = FormatFor(wand, target);
-    const int count = static_cast<int>(MagickGetNumberImages(wand));
-    if (count == 1 || Adjoins(format)) {
+    const QList<QByteArray> names = NumberedTargets(wand, target);
+    if (names.isEmpty()) {
         return WriteFileSafely(target, [&](std::FILE* stream, QString& own) {
             return WritePagesInto(wand, format, FileNameOf(target), stream, own);
         }, failure);
     }
-    const QList<QByteArray> names = NumberedNames(target, count);
+    // A file of the user's that nobody agreed to replace stays as it is.
+    for (const QByteArray& name : names) {
+        if (Exists(name) && !replacing.contains(name)) {
+            failure = SaveFailureText(name, QStringLiteral("the file already exists"));
+            return false;
+        }
+    }
     return WriteFilesSafely(names, [&](int index, std::FILE* stream, QString& own) {
         MagickSetIteratorIndex(wand, index);
         const WandPtr alone(MagickGetImage(wand));

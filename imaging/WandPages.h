@@ -34,9 +34,22 @@ WandPtr ReadPages(const QList<QByteArray>& paths);
 // (".png", ".jpg") each in a numbered file beside it ("out-0.png", "out-1.png", ...
 // for "out.png"; a single picture goes to the name itself). The name is taken as it
 // stands: a "%" in it is no number pattern, and nothing in it picks a format. Every
-// file is written through WriteFilesSafely, all of them together. The wand must hold
-// at least one image. Returns whether all was written; if not, `failure` says why.
-bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure);
+// file is written through WriteFilesSafely, all of them together. A numbered file
+// that exists already is replaced only when `replacing` names it (the user agreed);
+// otherwise nothing is written and `failure` says which file stands there. The wand
+// must hold at least one image. Returns whether all was written; if not, `failure`
+// says why.
+bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure,
+               const QList<QByteArray>& replacing = {});
+
+// The numbered files SavePages would write for the wand's images (which may be only
+// pinged); none where it writes the one file at `target`.
+QList<QByteArray> NumberedTargets(MagickWand* wand, const QByteArray& target);
+
+// Those of the numbered files a save of the pages as `target` would write that exist
+// already, as far as the pictures' headers tell (each file pinged, unless the name
+// says the one file). Shows nothing itself.
+QList<QByteArray> ExistingNumberedTargets(const QList<PageSource>& pages, const QByteArray& target);
 
 // Writes every image of the wand, in order, into the stream as one file of the
 // library's format `format` ("PDF", "TIFF"), the document titled `title` where the

@@ -13,4 +13,8 @@ namespace platform {
 void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
                     QMessageBox::Icon icon);
 
+// Shows a modal question with "Yes" and "No" and returns whether the user chose "Yes";
+// closing the box is "No". Modal as ShowMessageBox.
+bool AskYesNo(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon);
+
 } // namespace platform

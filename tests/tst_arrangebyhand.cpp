@@ -2,9 +2,10 @@
 // dragging a tile to its place, a tile's context menu, turning a page, and the keyboard
 // focus that follows its page.
 #include "AutoScrollBox.h"
+#include "Colours.h"
 #include "Drops.h"
 #include "ErrorBox.h"
-#include "ImagingSession.h"
+#include "ImagingTestMain.h"
 #include "Pictures.h"
 #include "TileButton.h"
 #include "Unit1_en.h"
@@ -96,12 +97,6 @@ QColor ThumbColour(const PageEntry& entry, double x, double y)
     const QImage picture = entry.ImageThumb->pixmap().toImage();
     return picture.pixelColor(static_cast<int>(x * (picture.width() - 1)),
                               static_cast<int>(y * (picture.height() - 1)));
-}
-
-bool Near(const QColor& a, const QColor& b)
-{
-    return std::abs(a.red() - b.red()) < 48 && std::abs(a.green() - b.green()) < 48
-        && std::abs(a.blue() - b.blue()) < 48;
 }
 
 } // namespace
@@ -517,7 +512,7 @@ void TestArrangeByHand::turnsShowInTheThumbnailAtOnce()
     const QList<QPointF> spots = {{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.95}, {0.95, 0.95}};
     for (int i = 0; i < 4; ++i) {
         const QColor seen = ThumbColour(entry, spots[i].x(), spots[i].y());
-        QVERIFY2(Near(seen, corners[i]), qPrintable(QStringLiteral("corner %1: %2").arg(i).arg(seen.name())));
+        QVERIFY2(SameColour(seen, corners[i], 47), qPrintable(QStringLiteral("corner %1: %2").arg(i).arg(seen.name())));
     }
     // Three more turns to the right bring back the thumbnail as it was drawn.
     for (int i = 0; i < 3; ++i)
@@ -528,12 +523,6 @@ void TestArrangeByHand::turnsShowInTheThumbnailAtOnce()
              entry.DecodedPixels.convertToFormat(QImage::Format_RGB888));
 }
 
-int main(int argc, char** argv)
-{
-    const ImagingSession imaging;
-    QApplication application(argc, argv);
-    TestArrangeByHand test;
-    return QTest::qExec(&test, argc, argv);
-}
+FOLIVANE_IMAGING_TEST_MAIN(TestArrangeByHand)
 
 #include "tst_arrangebyhand.moc"

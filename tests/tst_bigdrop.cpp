@@ -1,9 +1,10 @@
 // A drop of many files on the real main window: the thumbnails are decoded on worker
 // threads, yet the user sees exactly what a one-by-one intake shows, in drop order.
+#include "Colours.h"
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "GatedFile.h"
-#include "ImagingSession.h"
+#include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
 #include "ThumbnailFit.h"
@@ -105,12 +106,6 @@ private:
     bool ran_ = false;
 };
 
-int Distance(QColor a, QColor b)
-{
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                     std::abs(a.blue() - b.blue())});
-}
-
 } // namespace
 
 void TestBigDrop::init()
@@ -152,15 +147,15 @@ void TestBigDrop::tilesAndBoxesFollowTheDropOrder()
     }
 
     QList<int> pagesAtBox;
-    const QList<SeenBox> boxes = AnswerBoxesDuring(
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
         [&] {
             QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(drop))));
             QTRY_COMPARE(form_->Pages().PageCount(), int(expectedPaths.size()));
         },
-        [&](const SeenBox&) { pagesAtBox << form_->Pages().PageCount(); });
+        [&](const SeenModal&) { pagesAtBox << form_->Pages().PageCount(); });
 
     QStringList texts;
-    for (const SeenBox& box : boxes)
+    for (const SeenModal& box : boxes)
         texts << box.text;
     QCOMPARE(texts, expectedTexts);
     QCOMPARE(pagesAtBox, expectedPagesAtBox);
@@ -179,7 +174,7 @@ void TestBigDrop::tilesAndBoxesFollowTheDropOrder()
             QCOMPARE(entry.ImageThumb->size(), fitted);
             const QImage shown = entry.ImageThumb->pixmap().toImage();
             const QColor centre = shown.pixelColor(fitted.width() / 2, fitted.height() / 2);
-            QVERIFY2(Distance(centre, item.colour) <= 12,
+            QVERIFY2(ColourDistance(centre, item.colour) <= 12,
                      qPrintable(QStringLiteral("tile %1 shows %2").arg(slot + 1).arg(centre.name())));
         }
         ++slot;
@@ -260,24 +255,18 @@ void TestBigDrop::aSlowDropShowsItsProgress()
             QCOMPARE(progress->labelText(), QStringLiteral("Cancelling"));
         }
     });
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] {
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
         QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(drop))));
         QTRY_VERIFY(script.Ran());
         QTRY_VERIFY(TakesDrops(form_.get()));
     });
     QStringList texts;
-    for (const SeenBox& box : boxes)
+    for (const SeenModal& box : boxes)
         texts << box.text;
     QCOMPARE(texts, cancel ? textsBefore : allTexts);
     QCOMPARE(form_->Pages().FilePaths(), cancel ? before : all);
     QVERIFY(!form_->findChild<QProgressDialog*>());
 }
 
-int main(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    ImagingSession session;
-    TestBigDrop test;
-    return QTest::qExec(&test, argc, argv);
-}
+FOLIVANE_IMAGING_TEST_MAIN(TestBigDrop)
 #include "tst_bigdrop.moc"

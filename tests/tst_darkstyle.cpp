@@ -1,9 +1,10 @@
 // Both windows under a dark desktop style: the tile, white whatever the style, keeps its
 // texts black, and every link takes a blue that reads on the window's own face.
+#include "Colours.h"
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "FolivaneApplication.h"
-#include "ImagingSession.h"
+#include "ImagingTestMain.h"
 #include "LinkLabel.h"
 #include "PageEntry.h"
 #include "Pictures.h"
@@ -13,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -31,17 +30,6 @@ QPalette DarkPalette()
     return dark;
 }
 
-// Contrast of two colours as the web's accessibility guidelines measure it; 4.5 reads.
-double Contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The colour of the drawn text of a label: the pixel in its picture farthest from the
 // face it stands on.
 QColor TextColour(QWidget* window, QWidget* label, const QColor& face)
@@ -52,7 +40,7 @@ QColor TextColour(QWidget* window, QWidget* label, const QColor& face)
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QColor pixel = picture.pixelColor(x, y);
-            const double contrast = Contrast(pixel, face);
+            const double contrast = ContrastRatio(pixel, face);
             if (contrast > most) {
                 most = contrast;
                 farthest = pixel;
@@ -118,7 +106,7 @@ void TestDarkStyle::linkBlueReadsOnTheFace()
     QFETCH(QColor, face);
     QFETCH(QColor, blue);
     QCOMPARE(platform::LinkBlue(face), blue);
-    QVERIFY(Contrast(platform::LinkBlue(face), face) >= 4.5);
+    QVERIFY(ContrastRatio(platform::LinkBlue(face), face) >= 4.5);
 }
 
 void TestDarkStyle::tileNumbersStayBlackOnTheWhiteTile()
@@ -152,7 +140,7 @@ void TestDarkStyle::linksReadOnTheWindowsFace()
     const QColor face = window->palette().color(window->backgroundRole());
     QCOMPARE(face, QColor(0x35, 0x35, 0x35));
     const QColor text = TextColour(window, link, face);
-    QVERIFY2(Contrast(text, face) >= 4.5, qPrintable(text.name()));
+    QVERIFY2(ContrastRatio(text, face) >= 4.5, qPrintable(text.name()));
     // Still a blue.
     QVERIFY2(text.blue() > text.red() + 60 && text.blue() > text.green(), qPrintable(text.name()));
 }
@@ -169,12 +157,7 @@ void TestDarkStyle::linksFollowAChangeOfStyle()
     QTRY_COMPARE(link->palette().color(QPalette::WindowText), QColor(0x8a, 0xb4, 0xf8));
 }
 
-int main(int argc, char** argv)
-{
-    const ImagingSession imaging;
-    FolivaneApplication application(argc, argv);
-    TestDarkStyle test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The program's own application object, for the faces its windows were drawn with.
+FOLIVANE_IMAGING_TEST_MAIN_IN(TestDarkStyle, FolivaneApplication)
 
 #include "tst_darkstyle.moc"

@@ -1,9 +1,10 @@
 // EMF drawings of the kinds people have, through every reader of dropped files: the
 // thumbnail, the page-by-page PDF export and the one-wand export, compared with what
 // was drawn; and the message when they cannot be rendered.
+#include "Colours.h"
 #include "EmfPictures.h"
 #include "EmfRendering.h"
-#include "ImagingSession.h"
+#include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "PdfPagePart.h"
 #include "PdfPages.h"
@@ -157,7 +158,7 @@ void TestEmfPictures::eachKindShowsItsDrawing()
     }
 
     const QString document = Path(QStringLiteral("one-wand.pdf"));
-    QList<SeenBox> boxes = AnswerBoxesDuring([&] {
+    QList<SeenModal> boxes = AnswerBoxesDuring([&] {
         const WandPtr wand = ReadPages({path});
         QString failure;
         QVERIFY2(SavePages(wand.get(), Encoded(document), failure), qPrintable(failure));
@@ -227,7 +228,7 @@ void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture()
     QCOMPARE(written.outcome, PdfPagePart::Outcome::Unreadable);
     QCOMPARE(written.reports, QStringList{expected});
 
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { ReadPages({path}); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { ReadPages({path}); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, expected);
 }
@@ -268,12 +269,6 @@ void TestEmfPictures::aBigDropRunsAFewRenderersAtOnce()
     QVERIFY2(most >= 1 && most <= 4, qPrintable(QString::number(most)));
 }
 
-int main(int argc, char** argv)
-{
-    const ImagingSession imaging;
-    QApplication application(argc, argv);
-    TestEmfPictures test;
-    return QTest::qExec(&test, argc, argv);
-}
+FOLIVANE_IMAGING_TEST_MAIN(TestEmfPictures)
 
 #include "tst_emfpictures.moc"

@@ -67,7 +67,7 @@ void TestErrorBoxes::showErrorIsAModalBoxOwnedByTheMainWindow()
     mainWindow.setObjectName("TForm1");
     mainWindow.show();
     SetErrorBoxOwner(&mainWindow);
-    const QList<SeenBox> boxes = AnswerBoxesDuring([] { ShowError("Invalid file type"); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([] { ShowError("Invalid file type"); });
     SetErrorBoxOwner(nullptr);
 
     QCOMPARE(boxes.size(), 1);
@@ -80,7 +80,7 @@ void TestErrorBoxes::showErrorIsAModalBoxOwnedByTheMainWindow()
 
 void TestErrorBoxes::showErrorShowsAnEmptyTextAsItIs()
 {
-    const QList<SeenBox> boxes = AnswerBoxesDuring([] { ShowError(QString()); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([] { ShowError(QString()); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QString());
     QCOMPARE(boxes[0].caption, QString("Error"));
@@ -97,7 +97,7 @@ void TestErrorBoxes::anExceptionOutOfAClickIsShownAndTheProgramGoesOn()
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
 
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&button] {
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&button] {
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::mouseClick(&button, Qt::LeftButton);
     });
@@ -119,7 +119,7 @@ void TestErrorBoxes::aForeignExceptionOutOfAClickShowsAnEmptyText()
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
 
-    const QList<SeenBox> boxes =
+    const QList<SeenModal> boxes =
         AnswerBoxesDuring([&button] { QTest::mouseClick(&button, Qt::LeftButton); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QString());

@@ -2,8 +2,7 @@
 // system's policy says, but never read, so a dropped PDF never reaches Ghostscript.
 #include "ImagingSession.h"
 #include "MagickHandles.h"
-
-#include <poppler-qt6.h>
+#include "PdfPages.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,11 +45,9 @@ void TestImagingSession::pdfCanBeWritten()
     QVERIFY2(MagickWriteImages(wand.get(), target.constData(), MagickTrue),
              qPrintable(LastError(wand.get())));
 
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(dir.filePath("two.pdf"));
-    QVERIFY(document);
-    QCOMPARE(document->numPages(), 2);
-    const std::unique_ptr<Poppler::Page> second(document->page(1));
-    QCOMPARE(second->pageSizeF().width() < second->pageSizeF().height(), true);
+    QCOMPARE(PdfPageCount(dir.filePath("two.pdf")), 2);
+    const QSizeF second = PdfPageSize(dir.filePath("two.pdf"), 1);
+    QCOMPARE(second.width() < second.height(), true);
 }
 
 void TestImagingSession::pdfCannotBeRead()

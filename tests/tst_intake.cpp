@@ -3,7 +3,7 @@
 #include "AutoScrollBox.h"
 #include "Drops.h"
 #include "ErrorBox.h"
-#include "ImagingSession.h"
+#include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
 #include "TileButton.h"
@@ -71,7 +71,7 @@ void TestIntake::initTestCase()
     QVERIFY(dir_.isValid());
     QVERIFY(WriteCanvas(Path("first.png"), 400, 300, "red"));
     QVERIFY(WriteCanvas(Path("last.png"), 300, 600, "blue"));
-    QVERIFY(WriteFrames(Path("moving.gif"), {{80, 60, "lime"}, {60, 80, "navy"}}));
+    QVERIFY(WriteFrames(Path("moving.gif"), {{{80, 60}, "lime"}, {{60, 80}, "navy"}}));
     QVERIFY(WriteFile(Path("notes.txt"), "shopping list\n"));
 }
 
@@ -124,12 +124,12 @@ void TestIntake::dropAppendsAcceptedNamesInOrder()
     QWidget* control = Control(target);
     QVERIFY(control);
     QList<int> pagesWhenBoxShowed;
-    const QList<SeenBox> boxes = AnswerBoxesDuring(
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
         [&] {
             QVERIFY(DropUrls(control, FileUrls({Path("first.png"), Path("notes.txt"), Path("moving.gif")})));
             QTRY_COMPARE(form_->Pages().PageCount(), before.size() + 2);
         },
-        [&](const SeenBox&) { pagesWhenBoxShowed << form_->Pages().PageCount(); });
+        [&](const SeenModal&) { pagesWhenBoxShowed << form_->Pages().PageCount(); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
     QCOMPARE(boxes[0].text, kInvalid);
@@ -149,7 +149,7 @@ void TestIntake::dropOfRejectedNamesOnlyChangesNothing()
 {
     QVERIFY(WriteFile(Path("movie.webp"), "RIFF"));
     int shown = 0;
-    const QList<SeenBox> boxes = AnswerBoxesDuring(
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
         [&] {
             // A web address that names a picture is still no file of ours.
             const QList<QUrl> urls = FileUrls({Path("notes.txt"), Path("movie.webp")})
@@ -157,9 +157,9 @@ void TestIntake::dropOfRejectedNamesOnlyChangesNothing()
             QVERIFY(DropUrls(form_.get(), urls));
             QTRY_COMPARE(shown, 3);
         },
-        [&](const SeenBox&) { ++shown; });
+        [&](const SeenModal&) { ++shown; });
     QCOMPARE(boxes.size(), 3);
-    for (const SeenBox& box : boxes)
+    for (const SeenModal& box : boxes)
         QCOMPARE(box.text, kInvalid);
     QCOMPARE(form_->Pages().PageCount(), 0);
     QVERIFY(!form_->findChild<QPushButton*>("Button1")->isEnabled());
@@ -248,7 +248,7 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
                                                       : ExpectedReadError(Bytes(path));
 
     const QList<QByteArray> good = {Bytes(Path("first.png")), Bytes(Path("last.png"))};
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] {
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
         QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), path, Path("last.png")})));
         QTRY_COMPARE(form_->Pages().PageCount(), accepted ? 3 : 2);
     });
@@ -299,7 +299,7 @@ void TestIntake::namesKeepTheBytesTheFileManagerSent()
     // The temporary folder removes by QString names, which cannot spell this one.
     const auto removal = qScopeGuard([&] { ::remove(path.constData()); });
     const QUrl address = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] {
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
         QVERIFY(DropUrls(form_.get(), {address}));
         QTRY_COMPARE(form_->Pages().PageCount(), 1);
     });
@@ -313,12 +313,12 @@ void TestIntake::laterDropsComeAfterEarlierOnes()
     // A drop made while the first one is still being handled (its box is open) is
     // refused, as the window takes no input then; one made after it comes after it.
     bool secondTaken = true;
-    const QList<SeenBox> boxes = AnswerBoxesDuring(
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
         [&] {
             QVERIFY(DropUrls(form_.get(), FileUrls({Path("notes.txt"), Path("first.png")})));
             QTRY_COMPARE(form_->Pages().PageCount(), 1);
         },
-        [&](const SeenBox&) {
+        [&](const SeenModal&) {
             secondTaken = DropUrls(form_->findChild<QWidget*>("Button3"), FileUrls({Path("last.png")}));
         });
     QCOMPARE(boxes.size(), 1);
@@ -330,12 +330,6 @@ void TestIntake::laterDropsComeAfterEarlierOnes()
     QCOMPARE(Paths(), (QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("last.png"))}));
 }
 
-int main(int argc, char** argv)
-{
-    const ImagingSession imaging;
-    QApplication application(argc, argv);
-    TestIntake test;
-    return QTest::qExec(&test, argc, argv);
-}
+FOLIVANE_IMAGING_TEST_MAIN(TestIntake)
 
 #include "tst_intake.moc"

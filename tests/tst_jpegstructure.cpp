@@ -1,10 +1,10 @@
 // Which JPEG files a PDF reader shows as they are: the structure read from the bytes
 // alone, on files the imaging library and libjpeg's own cjpeg write, and on the ways
 // a file can fall short.
-#include "BatchFixtures.h"
 #include "ImagingTestMain.h"
 #include "JpegStructure.h"
 #include "MagickHandles.h"
+#include "Pictures.h"
 
 #include <QFile>
 #include <QProcess>

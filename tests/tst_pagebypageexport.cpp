@@ -1,12 +1,13 @@
 // "Save as PDF" to a PDF goes page by page on every core; it must give what the export
 // that reads every picture into one wand and writes them at once gives: the same
 // pages, in the same order, with the same pictures, and the same reports.
-#include "BatchFixtures.h"
+#include "Colours.h"
 #include "ExportReports.h"
 #include "ImagingTestMain.h"
 #include "PageByPageExport.h"
 #include "PageByPageSave.h"
 #include "PdfExport.h"
+#include "PdfPages.h"
 #include "Pictures.h"
 
 #include <QDir>
@@ -77,7 +78,7 @@ void TestPageByPageExport::fortyPagesMatchTheOneWandExport()
             ++pages;
         } else if (slot == 5) {
             path = PathOf(QStringLiteral("scan.tiff"));
-            QVERIFY(WritePictures(path, {{{90, 120}, Qt::cyan}, {{120, 90}, Qt::magenta}, {{60, 60}, Qt::darkGreen}}));
+            QVERIFY(WriteFrames(QFile::decodeName(path), {{{90, 120}, Qt::cyan}, {{120, 90}, Qt::magenta}, {{60, 60}, Qt::darkGreen}}));
             pages += 3;
         } else if (slot % 3 == 0) {
             path = PathOf(QStringLiteral("photo%1.jpg").arg(slot));
@@ -85,7 +86,7 @@ void TestPageByPageExport::fortyPagesMatchTheOneWandExport()
             ++pages;
         } else {
             path = PathOf(QStringLiteral("flat%1.%2").arg(slot).arg(slot % 3 == 1 ? "png" : "gif"));
-            QVERIFY(WritePictures(path, {{{40 + 3 * slot, 90 - slot}, ColourOf(slot)}}));
+            QVERIFY(WriteFrames(QFile::decodeName(path), {{{40 + 3 * slot, 90 - slot}, ColourOf(slot)}}));
             ++pages;
         }
         sources.append(path);
@@ -116,7 +117,7 @@ void TestPageByPageExport::failuresInTheMiddleAreReportedInSlotOrderWithoutGaps(
     for (int slot = 0; slot < 20; ++slot) {
         const QByteArray path = PathOf(QStringLiteral("gap%1-%2.png").arg(tag).arg(slot));
         if (!broken.contains(slot)) {
-            QVERIFY(WritePictures(path, {{{30 + slot, 30}, ColourOf(slot)}}));
+            QVERIFY(WriteFrames(QFile::decodeName(path), {{{30 + slot, 30}, ColourOf(slot)}}));
             readable.append(path);
         } else if (slot % 2 == 0) {
             QFile damaged(QFile::decodeName(path));
@@ -167,7 +168,7 @@ void TestPageByPageExport::pagesThatCannotBeWrittenStopTheDocument()
     // The pages wait in a temporary folder; when none can be made there, no document can
     // be complete, and the library's words say where the write failed.
     const QByteArray picture = PathOf(QStringLiteral("keep.gif")); // one the library writes
-    QVERIFY(WritePictures(picture, {{{40, 30}, Qt::red}}));
+    QVERIFY(WriteFrames(QFile::decodeName(picture), {{{40, 30}, Qt::red}}));
     QFile plainFile(dir.filePath(QStringLiteral("a file, not a folder")));
     QVERIFY(plainFile.open(QIODevice::WriteOnly));
     plainFile.close();

@@ -57,11 +57,11 @@ pid_t KilledWhileSaving(const QString& folder)
 }
 
 // Runs the save with the temporary folder somewhere else.
-QList<SeenBox> SaveWithTemporaryFolder(const QString& temporary, const QList<QByteArray>& paths, const QByteArray& target)
+QList<SeenModal> SaveWithTemporaryFolder(const QString& temporary, const QList<QByteArray>& paths, const QByteArray& target)
 {
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary));
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, target); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, target); });
     qputenv("TMPDIR", saved);
     return boxes;
 }
@@ -130,7 +130,7 @@ void TestPageFolders::aFolderThatCannotBeMadeStopsTheSave()
     const QList<QByteArray> paths = Pictures(3, 20);
     const QStringList before = Entries(dir_->path());
 
-    const QList<SeenBox> boxes = SaveWithTemporaryFolder(notAFolder, paths, QFile::encodeName(target));
+    const QList<SeenModal> boxes = SaveWithTemporaryFolder(notAFolder, paths, QFile::encodeName(target));
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Could not make a folder for the pages in \"%1\": ").arg(notAFolder)),
              qPrintable(boxes[0].text));
@@ -151,7 +151,7 @@ void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing()
     QVERIFY(WriteBytes(target, kOld));
     const QList<QByteArray> paths = Pictures(3, 160);
 
-    const QList<SeenBox> boxes = SaveWithTemporaryFolder(temporary, paths, QFile::encodeName(target));
+    const QList<SeenModal> boxes = SaveWithTemporaryFolder(temporary, paths, QFile::encodeName(target));
     QCOMPARE(boxes.size(), 1);
     const QString told = boxes[0].text;
     QVERIFY2(told.startsWith(QStringLiteral("Could not write the pages of \"%1")
@@ -198,14 +198,13 @@ void TestPageFolders::whatEndedProcessesLeftIsRemoved()
     QCOMPARE(Entries(elsewhere), QStringList{"keep.txt"});
 }
 
-int main(int argc, char** argv)
+// Before any thread starts, so that every thread sees the small file systems.
+bool PrivateMounts()
 {
-    // Before any thread starts, so that every thread sees the small file systems.
     EnterPrivateMounts();
-    QApplication application(argc, argv);
-    ImagingSession session;
-    TestPageFolders test;
-    return QTest::qExec(&test, argc, argv);
+    return true;
 }
+
+FOLIVANE_IMAGING_TEST_MAIN_WITH(TestPageFolders, QApplication, PrivateMounts)
 
 #include "tst_pagefolders.moc"

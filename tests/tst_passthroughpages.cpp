@@ -1,12 +1,13 @@
 // Photos go into the PDF as they are: a JPEG's page carries the file's own data, and
 // looks as the imaging library's page of the same file looks; everything else goes
 // through the library as before.
-#include "BatchFixtures.h"
+#include "Colours.h"
 #include "ExportReports.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "PageByPageExport.h"
 #include "PdfPagePart.h"
+#include "PdfPages.h"
 #include "Pictures.h"
 #include "PixelBudget.h"
 
@@ -394,9 +395,9 @@ void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
     file.write(ReadAll(photo) + ReadAll(cmyk));
     file.close();
     const QByteArray png = PathOf(QStringLiteral("mixed.png"));
-    QVERIFY(WritePictures(png, {{{40, 30}, Qt::green}}));
+    QVERIFY(WriteFrames(QFile::decodeName(png), {{{40, 30}, Qt::green}}));
     const QByteArray tiff = PathOf(QStringLiteral("mixed.tiff"));
-    QVERIFY(WritePictures(tiff, {{{30, 20}, Qt::cyan}, {{20, 30}, Qt::magenta}, {{25, 25}, Qt::yellow}}));
+    QVERIFY(WriteFrames(QFile::decodeName(tiff), {{{30, 20}, Qt::cyan}, {{20, 30}, Qt::magenta}, {{25, 25}, Qt::yellow}}));
 
     const QByteArray ours = PathOf(QStringLiteral("mixed.pdf"));
     QCOMPARE(SaveAsPdfReports({phone, png, tiff, cmyk}, ours), QStringList());
@@ -424,10 +425,10 @@ void TestPassThroughPages::noPageIsLargerThanReadersAccept_data()
     panorama.size = {16000, 1000};
     QTest::newRow("a 16000 x 1000 panorama photo") << WriteJpeg(QStringLiteral("panorama.jpg"), panorama) << 16.0;
     const QByteArray png = PathOf(QStringLiteral("panorama.png"));
-    QVERIFY(WritePictures(png, {{{16000, 1000}, Qt::blue}}));
+    QVERIFY(WriteFrames(QFile::decodeName(png), {{{16000, 1000}, Qt::blue}}));
     QTest::newRow("a 16000 x 1000 PNG") << png << 16.0;
     const QByteArray gif = PathOf(QStringLiteral("panorama.gif"));
-    QVERIFY(WritePictures(gif, {{{16000, 1000}, Qt::blue}}));
+    QVERIFY(WriteFrames(QFile::decodeName(gif), {{{16000, 1000}, Qt::blue}}));
     QTest::newRow("a 16000 x 1000 GIF, through the library") << gif << 16.0;
 
     // A JFIF density of 1 the library takes for no resolution; 2 pixels per inch it reads.

@@ -1,16 +1,19 @@
 // The export on real picture files made by the test, checked with a real PDF reader:
 // which pages the document has, in which order, how large, and what each shows.
+#include "Colours.h"
 #include "ImagingSession.h"
 #include "ModalBoxes.h"
 #include "PdfExport.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "SmallFilesystem.h"
+#include "WandPages.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +105,7 @@ private slots:
     void otherFormatsGiveTheFilesTheLibraryWouldWrite_data();
     void otherFormatsGiveTheFilesTheLibraryWouldWrite();
     void writesUnderTheStockPolicy();
+    void aNumberedFileNobodyAgreedToReplaceStays();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -179,7 +183,7 @@ void TestPdfExport::pagesFollowTheOrderOfThePictures()
         expected << looks[i];
     }
     const QString pdf = Path("20261218_doc.pdf");
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
     QVERIFY(boxes.isEmpty()); // success says nothing
     VerifyPages(pdf, expected);
     QCOMPARE(Entries().filter(QStringLiteral(".pdf")), QStringList{"20261218_doc.pdf"});
@@ -203,12 +207,9 @@ void TestPdfExport::aFileOfSeveralPicturesGivesAllAtItsPlace()
     QFETCH(QString, name);
     QFETCH(QList<QColor>, colours);
     const QSize size(36, 24);
-    QList<QByteArray> names;
-    for (const QColor& colour : colours)
-        names << colour.name().toLatin1();
     QList<Frame> frames;
-    for (const QByteArray& colourName : names)
-        frames << Frame{size.width(), size.height(), colourName.constData()};
+    for (const QColor& colour : colours)
+        frames << Frame{size, colour};
     // Written under a plain name and renamed, so that the writer reads nothing into it.
     const QString plain = Path(QStringLiteral("plain.") + QFileInfo(name).suffix());
     QVERIFY(WriteFrames(plain, frames));
@@ -216,7 +217,7 @@ void TestPdfExport::aFileOfSeveralPicturesGivesAllAtItsPlace()
     const QList<QByteArray> paths{Picture("red.png", kRed), Encoded(Path(name)), Picture("blue.png", kBlue)};
 
     const QString pdf = Path("doc.pdf");
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
     QVERIFY(boxes.isEmpty());
     QList<Page> expected{kRed};
     for (const QColor& colour : colours)
@@ -263,7 +264,7 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
     QVERIFY(expected.contains(gone));
 
     const QString pdf = Path("doc.pdf");
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
     QCOMPARE(boxes.first().text, expected);
@@ -272,7 +273,7 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
 
     // So is a file of another format, read into one wand.
     const QString tif = Path("doc.tif");
-    const QList<SeenBox> again = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(tif)); });
+    const QList<SeenModal> again = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(tif)); });
     QCOMPARE(again.size(), 1);
     QCOMPARE(again.first().text, expected);
     MagickWand* wand = NewMagickWand();
@@ -291,7 +292,7 @@ void TestPdfExport::eachUnreadablePictureIsReportedByItself()
     const QList<QByteArray> paths{Encoded(first), present[0], Encoded(second), present[2]};
 
     const QString pdf = Path("doc.pdf");
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
     QCOMPARE(boxes.size(), 2);
     // The second box tells of the second file only, not again of the first.
     QVERIFY2(boxes[0].text.contains(first), qPrintable(boxes[0].text));
@@ -303,7 +304,7 @@ void TestPdfExport::eachUnreadablePictureIsReportedByItself()
 void TestPdfExport::aTifNameGivesAMultiPageTiff()
 {
     const QString tiff = Path("scan.tif");
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(ThreePictures(), Encoded(tiff)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(ThreePictures(), Encoded(tiff)); });
     QVERIFY(boxes.isEmpty());
 
     // Read back with the imaging library, which tells the format from the content.
@@ -335,7 +336,7 @@ void TestPdfExport::aPictureBeyondTheLibrarysMemoryIsToldWithItsSize()
     const QString big = QFile::decodeName(paths[1]);
     QVERIFY(WriteBlackPng(big, 12000));
     const QString tiff = Path("scan.tif");
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(tiff)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(tiff)); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text,
              QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the imaging library is allowed to decode.").arg(big));
@@ -369,7 +370,7 @@ void TestPdfExport::aTaggedPhotoComesOutUpright()
     QCOMPARE(ReadOrientation(photo), orientation);
 
     const QString pdf = Path("doc.pdf");
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf({Encoded(photo)}, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf({Encoded(photo)}, Encoded(pdf)); });
     QVERIFY(boxes.isEmpty());
     const std::optional<QList<PdfPage>> pages = ReadPdf(pdf);
     QVERIFY(pages);
@@ -414,7 +415,7 @@ void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing()
     }
     const QStringList before = Entries();
 
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(Path(target))); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(Path(target))); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
     QCOMPARE(boxes.first().text, QString(says).replace(QStringLiteral("%1"), Path(target)));
@@ -450,7 +451,7 @@ void TestPdfExport::aFullDiskIsToldAndLosesNothing()
         QVERIFY(WriteNoise(QFile::decodeName(paths.last()), 160));
     }
 
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(target)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(target)); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
     // The file named is the one the user chose, or a numbered one beside it.
@@ -495,7 +496,7 @@ void TestPdfExport::otherFormatsGiveTheFilesTheLibraryWouldWrite()
     // The user answered yes to replacing the file of that name.
     QVERIFY(WriteBytes(target, kOld));
 
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(target)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(target)); });
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
     QCOMPARE(EntriesOf(folder), files);
     const QStringList written = files.size() == 1 ? files : files.mid(0, files.size() - 1);
@@ -517,9 +518,39 @@ void TestPdfExport::writesUnderTheStockPolicy()
     QVERIFY(IsRightsAuthorized(CoderPolicyDomain, ReadPolicyRights, "PDF") == MagickFalse);
     QVERIFY(IsRightsAuthorized(CoderPolicyDomain, WritePolicyRights, "PDF") == MagickTrue);
     const QString pdf = Path("doc.pdf");
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { SaveAsPdf(ThreePictures(), Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(ThreePictures(), Encoded(pdf)); });
     QVERIFY(boxes.isEmpty());
     VerifyPages(pdf, {kRed, kGreen, kBlue});
+}
+
+void TestPdfExport::aNumberedFileNobodyAgreedToReplaceStays()
+{
+    // Two pictures saved as "out.png" go to out-0.png and out-1.png; out-1.png is the
+    // user's, there before, and only the user's "Yes" may replace it.
+    const QList<QByteArray> paths = ThreePictures().mid(0, 2);
+    const QByteArray target = Encoded(Path("out.png"));
+    const QString mine = Path("out-1.png");
+    {
+        QFile file(mine);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    QCOMPARE(ExistingNumberedTargets(UnturnedPages(paths), target), QList<QByteArray>{Encoded(mine)});
+    QCOMPARE(ExistingNumberedTargets(UnturnedPages(paths), Encoded(Path("out.tif"))), QList<QByteArray>{});
+
+    const WandPtr wand = ReadPages(paths);
+    QString failure;
+    QVERIFY(!SavePages(wand.get(), target, failure));
+    QCOMPARE(failure, QStringLiteral("Could not save \"%1\": the file already exists").arg(mine));
+    QCOMPARE(Entries(), QStringList({"blue.jpg", "green.gif", "out-1.png", "red.png"}));
+    QFile kept(mine);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("mine"));
+    kept.close();
+
+    QVERIFY2(SavePages(wand.get(), target, failure, {Encoded(mine)}), qPrintable(failure));
+    QCOMPARE(QImage(Path("out-0.png")).size(), kRed.size);
+    QCOMPARE(QImage(mine).size(), kGreen.size);
 }
 
 int main(int argc, char** argv)

@@ -1,9 +1,10 @@
 // Joining page documents: every page of every part, in the order of the parts, with
 // each image stream copied byte for byte.
+#include "Colours.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "PdfJoin.h"
-#include "BatchFixtures.h"
+#include "PdfPages.h"
 #include "Pictures.h"
 
 #include <qpdf/Buffer.hh>
@@ -31,16 +32,16 @@ private slots:
 
 private:
     QTemporaryDir dir;
-    QByteArray MakePart(const QString& name, const QList<FixturePicture>& pictures);
+    QByteArray MakePart(const QString& name, const QList<Frame>& pictures);
 };
 
 namespace {
 
-const FixturePicture kRed{{100, 50}, Qt::red};
-const FixturePicture kGreen{{120, 60}, Qt::green};
-const FixturePicture kBlue{{80, 90}, Qt::blue};
-const FixturePicture kYellow{{64, 64}, Qt::yellow};
-const FixturePicture kBlack{{30, 70}, Qt::black};
+const Frame kRed{{100, 50}, Qt::red};
+const Frame kGreen{{120, 60}, Qt::green};
+const Frame kBlue{{80, 90}, Qt::blue};
+const Frame kYellow{{64, 64}, Qt::yellow};
+const Frame kBlack{{30, 70}, Qt::black};
 
 // The raw (still encoded) bytes of every image, page by page, in page order.
 QList<QByteArray> RawImages(const QByteArray& path)
@@ -72,33 +73,33 @@ bool Join(const QList<QByteArray>& parts, const QByteArray& target, QString& fai
 
 } // namespace
 
-QByteArray TestPdfJoin::MakePart(const QString& name, const QList<FixturePicture>& pictures)
+QByteArray TestPdfJoin::MakePart(const QString& name, const QList<Frame>& pictures)
 {
     const QByteArray path = QFile::encodeName(dir.filePath(name));
-    if (!WritePictures(path, pictures))
+    if (!WriteFrames(QFile::decodeName(path), pictures))
         return {};
     return path;
 }
 
 void TestPdfJoin::joinsPartsInTheOrderGiven_data()
 {
-    QTest::addColumn<QList<QList<FixturePicture>>>("parts");
+    QTest::addColumn<QList<QList<Frame>>>("parts");
     QTest::newRow("one part of one page is copied whole")
-        << QList<QList<FixturePicture>>{{kRed}};
+        << QList<QList<Frame>>{{kRed}};
     QTest::newRow("single pages follow the order of the parts")
-        << QList<QList<FixturePicture>>{{kBlue}, {kRed}, {kGreen}};
+        << QList<QList<Frame>>{{kBlue}, {kRed}, {kGreen}};
     // A multi-page part must keep its own page order at its place among the others.
     QTest::newRow("a part of several pages stays together in its own order")
-        << QList<QList<FixturePicture>>{{kYellow}, {kRed, kGreen, kBlue}, {kBlack}};
+        << QList<QList<Frame>>{{kYellow}, {kRed, kGreen, kBlue}, {kBlack}};
     QTest::newRow("the same picture twice gives two pages")
-        << QList<QList<FixturePicture>>{{kGreen}, {kGreen}};
+        << QList<QList<Frame>>{{kGreen}, {kGreen}};
 }
 
 void TestPdfJoin::joinsPartsInTheOrderGiven()
 {
-    QFETCH(QList<QList<FixturePicture>>, parts);
+    QFETCH(QList<QList<Frame>>, parts);
     QList<QByteArray> paths;
-    QList<FixturePicture> expected;
+    QList<Frame> expected;
     for (int i = 0; i < parts.size(); ++i) {
         paths.append(MakePart(QStringLiteral("part%1.pdf").arg(i), parts[i]));
         QVERIFY(!paths.back().isEmpty());

@@ -1,8 +1,8 @@
 // Which PNG files a PDF reader shows as they are: the structure read from the bytes
 // alone, on files the imaging library writes and on the ways a file can fall short.
-#include "BatchFixtures.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
+#include "Pictures.h"
 #include "PngStructure.h"
 
 #include <QFile>

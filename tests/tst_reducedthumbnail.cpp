@@ -1,10 +1,10 @@
 // Thumbnails decoded at reduced size: the same size and the same picture as a thumbnail
 // made from the full-size decode, decoded at the scale the library really takes, and
 // decoded in batches that hand the library its own threads back.
+#include "Colours.h"
 #include "ImagingTestMain.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
-#include "BatchFixtures.h"
 #include "ParallelImaging.h"
 #include "Pictures.h"
 #include "Thumbnail.h"

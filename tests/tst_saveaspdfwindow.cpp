@@ -1,8 +1,9 @@
 // "Save as PDF" in the real main window: what the dialog proposes, what a confirmed or a
 // cancelled dialog leaves for the next time, and what reaches the disk.
+#include "Colours.h"
 #include "Drops.h"
 #include "ImagingSession.h"
-#include "ModalScript.h"
+#include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "TileButton.h"
@@ -11,6 +12,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +30,8 @@ private slots:
     void aConfirmedNameIsProposedNextTimeAndReplacingIsAsked();
     void pagesComeOutInTheTileOrder();
     void aPictureDeletedAfterTheDropIsToldAndLeftOut();
+    void numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo_data();
+    void numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo();
 
 private:
     // Drops the pictures onto the window and waits until each has its tile.
@@ -143,7 +148,7 @@ void TestSaveAsPdfWindow::anEmptyListOpensTheDialogAndSaysThereIsNothingToSave()
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[0].kind, QStringLiteral("file dialog"));
     QCOMPARE(seen[1].kind, QStringLiteral("message box"));
-    QCOMPARE(seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(seen[1].caption, QStringLiteral("Error"));
     QCOMPARE(seen[1].text, QStringLiteral("There are no pictures to save."));
     QVERIFY(seen[1].answered);
     QCOMPARE(Entries(home_.path()), QStringList{});
@@ -212,7 +217,7 @@ void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
 
     const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok)});
     QCOMPARE(seen.size(), 2);
-    QCOMPARE(seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(seen[1].caption, QStringLiteral("Error"));
     QVERIFY2(seen[1].text.contains(gone), qPrintable(seen[1].text));
 
     const std::optional<QList<PdfPage>> pages = ReadPdf(home_.filePath(TodaysName()));
@@ -220,6 +225,72 @@ void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
     QCOMPARE(pages->size(), 2);
     QVERIFY(SameColour(ColourAt(pages->at(0).picture, 0.5, 0.5), Qt::red));
     QVERIFY(SameColour(ColourAt(pages->at(1).picture, 0.5, 0.5), Qt::blue));
+}
+
+void TestSaveAsPdfWindow::numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo_data()
+{
+    QTest::addColumn<QStringList>("there");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("yes");
+    const QString one = QStringLiteral("keep-1.png already exists. Do you want to replace it?");
+    const QString both =
+        QStringLiteral("2 of the files to be written already exist, such as keep-0.png. Do you want to replace them?");
+    QTest::newRow("one of them, No") << QStringList{"keep-1.png"} << one << false;
+    QTest::newRow("one of them, Yes") << QStringList{"keep-1.png"} << one << true;
+    QTest::newRow("both, No") << QStringList{"keep-0.png", "keep-1.png"} << both << false;
+    QTest::newRow("both, Yes") << QStringList{"keep-0.png", "keep-1.png"} << both << true;
+    // The dialog asks about the name itself, which is not written; nothing else is there.
+    QTest::newRow("only the name itself") << QStringList{"keep.png"} << QString() << true;
+}
+
+void TestSaveAsPdfWindow::numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo()
+{
+    // Two pictures saved as a PNG go to keep-0.png and keep-1.png beside the name.
+    QFETCH(QStringList, there);
+    QFETCH(QString, question);
+    QFETCH(bool, yes);
+    const QByteArray mine("the user's own file\n");
+    for (const QString& name : there) {
+        QFile file(home_.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(mine), mine.size());
+    }
+    Drop({Picture("red.png", 40, 30, "red"), Picture("blue.png", 30, 60, "blue")});
+    QList<ModalAnswer> answers{SaveAs(home_.filePath(QStringLiteral("keep.png")))};
+    if (there.contains(QStringLiteral("keep.png")))
+        answers << Press(QMessageBox::Yes);
+    if (!question.isEmpty())
+        answers << Press(yes ? QMessageBox::Yes : QMessageBox::No);
+    const QList<SeenModal> seen = ClickSave(answers);
+    QCOMPARE(seen.size(), answers.size());
+    for (const SeenModal& modal : seen)
+        QVERIFY2(modal.answered, qPrintable(modal.caption + ": " + modal.text));
+    if (!question.isEmpty()) {
+        QCOMPARE(seen.last().kind, QStringLiteral("message box"));
+        QCOMPARE(seen.last().caption, QStringLiteral("Confirm Save As"));
+        QCOMPARE(seen.last().text, question);
+        QCOMPARE(seen.last().buttons, QStringList({"Yes", "No"}));
+    }
+
+    const auto sizeOf = [&](const QString& name) { return QImage(home_.filePath(name)).size(); };
+    if (yes) {
+        QCOMPARE(sizeOf("keep-0.png"), QSize(40, 30));
+        QCOMPARE(sizeOf("keep-1.png"), QSize(30, 60));
+    }
+    QStringList expected = there;
+    if (yes)
+        expected << "keep-0.png" << "keep-1.png";
+    expected.removeDuplicates();
+    expected.sort();
+    QCOMPARE(Entries(home_.path()), expected);
+    // What was not replaced holds the user's bytes still.
+    for (const QString& name : there) {
+        if (!yes || name == QLatin1String("keep.png")) {
+            QFile file(home_.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), mine);
+        }
+    }
 }
 
 QTEST_MAIN(TestSaveAsPdfWindow)

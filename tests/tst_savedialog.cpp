@@ -1,6 +1,6 @@
 // The save dialog component on Qt's own file dialog, driven as a user would: the test
 // finds the real dialog, reads what it proposes, types a name and presses its buttons.
-#include "ModalScript.h"
+#include "ModalBoxes.h"
 #include "SaveDialog.h"
 
 #include <QDir>
@@ -115,8 +115,8 @@ void TestSaveDialog::opensWithItsSettings()
     // No title of ours: the dialog's own, as any save dialog shows it.
     QFileDialog plain;
     plain.setAcceptMode(QFileDialog::AcceptSave);
-    QVERIFY(!shown.title.isEmpty());
-    QCOMPARE(shown.title, plain.windowTitle());
+    QVERIFY(!shown.caption.isEmpty());
+    QCOMPARE(shown.caption, plain.windowTitle());
     QVERIFY(!confirmed);
 }
 

@@ -2,11 +2,12 @@
 // going on, takes no other input, and Cancel leaves the target as it was. A picture
 // that stays unreadable until the test opens its gate (its opening held back, as a slow
 // network folder behaves) keeps the save running as long as the test needs.
+#include "Colours.h"
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "GatedFile.h"
-#include "ImagingSession.h"
-#include "ModalScript.h"
+#include "ImagingTestMain.h"
+#include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "TileButton.h"
@@ -359,17 +360,16 @@ void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesO
     QCOMPARE(SavedPictures(target), SizesOf({0, 2, 3, 5}));
 }
 
-int main(int argc, char* argv[])
+// A temporary folder of the test's own, so that anything the save leaves there shows.
+bool OwnTemporaryFolder()
 {
-    // A temporary folder of the test's own, so that anything the save leaves there shows.
-    QTemporaryDir own;
+    static QTemporaryDir own;
     if (!own.isValid() || !QDir(own.path()).mkdir(QStringLiteral("tmp")))
-        return 1;
+        return false;
     OwnFolder() = own.path();
     qputenv("TMPDIR", QFile::encodeName(own.filePath(QStringLiteral("tmp"))));
-    QApplication application(argc, argv);
-    ImagingSession session;
-    TestSaveWithProgress test;
-    return QTest::qExec(&test, argc, argv);
+    return true;
 }
+
+FOLIVANE_IMAGING_TEST_MAIN_WITH(TestSaveWithProgress, QApplication, OwnTemporaryFolder)
 #include "tst_savewithprogress.moc"

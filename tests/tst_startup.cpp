@@ -27,7 +27,7 @@
 namespace {
 
 QString scenario;
-QList<SeenBox> seenBoxes;
+QList<SeenModal> seenBoxes;
 
 // Runs inside the program's event loop: as soon as the main window is active, checks
 // that nothing clicked yet leaves the focus on "Exit", and presses Enter there.
@@ -54,7 +54,7 @@ void AnswerStartUpBox()
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seenBoxes << SeenBox{box->windowTitle(), box->text(), box->icon(), {}, {}};
+        seenBoxes << Describe(box);
         box->button(QMessageBox::Ok)->click();
     });
     watcher->start(10);

@@ -1,7 +1,8 @@
 // Thumbnails through the real imaging library: the fit, the colours, transparency,
 // orientation, several pictures in one file, names the library could misread, screens
 // of several device pixels to the point, and files that cannot be read.
-#include "ImagingSession.h"
+#include "Colours.h"
+#include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
 #include "Thumbnail.h"
@@ -89,11 +90,7 @@ private:
 };
 
 // Within one level: what a colour becomes through lossless formats and alpha blending.
-bool Near(QColor seen, QColor expected)
-{
-    return std::abs(seen.red() - expected.red()) <= 1 && std::abs(seen.green() - expected.green()) <= 1
-        && std::abs(seen.blue() - expected.blue()) <= 1;
-}
+constexpr int kOneLevel = 1;
 
 } // namespace
 
@@ -150,7 +147,7 @@ void TestThumbnail::controlTakesTheFittedSize()
     const QString path = Path(QStringLiteral("size-%1x%2.png").arg(picture.width()).arg(picture.height()));
     QVERIFY(WriteCanvas(path, picture.width(), picture.height(), "orange"));
     auto control = NewImageControl();
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
     QVERIFY(boxes.isEmpty());
     QCOMPARE(control->size(), thumbnail);
     if (thumbnail.isEmpty()) {
@@ -223,7 +220,7 @@ void TestThumbnail::fileWithSeveralPicturesShowsTheFirst_data()
 void TestThumbnail::fileWithSeveralPicturesShowsTheFirst()
 {
     QFETCH(QString, name);
-    QVERIFY(WriteFrames(Path(name), {{60, 30, "red"}, {30, 60, "blue"}, {40, 40, "lime"}}));
+    QVERIFY(WriteFrames(Path(name), {{{60, 30}, "red"}, {{30, 60}, "blue"}, {{40, 40}, "lime"}}));
     auto control = NewImageControl();
     MakeThumbnail(control.get(), QFile::encodeName(Path(name)));
     QCOMPARE(control->size(), QSize(60, 30));
@@ -242,9 +239,9 @@ void TestThumbnail::onlyTheFirstPictureIsDecoded()
     // Each picture takes 3.8 MB of the library's pixels; it may hold 8 MB, so all six
     // at once do not fit and a read of them all fails. The first alone does.
     QFETCH(QString, name);
-    QList<Frame> frames = {{600, 800, "red"}};
+    QList<Frame> frames = {{{600, 800}, "red"}};
     for (const char* colour : {"blue", "lime", "navy", "teal", "purple"})
-        frames.append({600, 800, colour});
+        frames.append({{600, 800}, colour});
     QVERIFY(WriteFrames(Path(name), frames));
     const QByteArray path = QFile::encodeName(Path(name));
     const LibraryLimits limits(8'000'000);
@@ -287,7 +284,7 @@ void TestThumbnail::namesReachTheLibraryAsTheyAre()
     const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(Path(name)));
     QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
     QCOMPARE(thumbnail.Size, QSize(40, 30));
-    QVERIFY2(Near(thumbnail.Pixels.pixelColor(20, 15), QColor(255, 165, 0)),
+    QVERIFY2(SameColour(thumbnail.Pixels.pixelColor(20, 15), QColor(255, 165, 0), kOneLevel),
              qPrintable(thumbnail.Pixels.pixelColor(20, 15).name()));
 }
 
@@ -324,7 +321,7 @@ void TestThumbnail::transparentPartsShowTheTilesWhite()
     QCOMPARE(control->size(), QSize(int(row.size()), 2));
     for (int x = 0; x < row.size(); ++x) {
         const QColor seen = PixelOf(*control, x, 1);
-        QVERIFY2(Near(seen, expected[x]), qPrintable(QStringLiteral("pixel %1 shows %2").arg(x).arg(seen.name())));
+        QVERIFY2(SameColour(seen, expected[x], kOneLevel), qPrintable(QStringLiteral("pixel %1 shows %2").arg(x).arg(seen.name())));
     }
 }
 
@@ -405,7 +402,7 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     QVERIFY(!expected.isEmpty());
 
     auto control = NewImageControl();
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), bytes); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), bytes); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
     QCOMPARE(boxes[0].text, expected);
@@ -439,18 +436,12 @@ void TestThumbnail::handMadePngWithinTheLimitsIsRead()
     const QString path = Path(QStringLiteral("big-black.png"));
     QVERIFY(WriteBlackPng(path, 3000));
     auto control = NewImageControl();
-    const QList<SeenBox> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
     QVERIFY(boxes.isEmpty());
     QCOMPARE(control->size(), QSize(150, 150));
     QCOMPARE(PixelOf(*control, 75, 75), QColor(Qt::black));
 }
 
-int main(int argc, char** argv)
-{
-    const ImagingSession imaging;
-    QApplication application(argc, argv);
-    TestThumbnail test;
-    return QTest::qExec(&test, argc, argv);
-}
+FOLIVANE_IMAGING_TEST_MAIN(TestThumbnail)
 
 #include "tst_thumbnail.moc"

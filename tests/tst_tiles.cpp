@@ -3,7 +3,7 @@
 #include "AutoScrollBox.h"
 #include "Drops.h"
 #include "ErrorBox.h"
-#include "ImagingSession.h"
+#include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
 #include "TileButton.h"
@@ -152,7 +152,7 @@ void TestTiles::tileLayoutFollowsTheThumbnail()
     QFETCH(QRect, frame);
     QFETCH(int, buttonTop);
     QFETCH(int, panelHeight);
-    const QList<SeenBox> seen = AnswerBoxesDuring([&] { Add({Path(picture)}); });
+    const QList<SeenModal> seen = AnswerBoxesDuring([&] { Add({Path(picture)}); });
     QCOMPARE(seen.size(), boxes);
     const PageEntry& entry = Entry(0);
     QCOMPARE(entry.ImageThumb->geometry(), image);
@@ -391,12 +391,6 @@ void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
     }
 }
 
-int main(int argc, char** argv)
-{
-    const ImagingSession imaging;
-    QApplication application(argc, argv);
-    TestTiles test;
-    return QTest::qExec(&test, argc, argv);
-}
+FOLIVANE_IMAGING_TEST_MAIN(TestTiles)
 
 #include "tst_tiles.moc"

@@ -1,9 +1,10 @@
 // Pages turned from a tile's menu come out turned, on the real main window's
 // "Save as PDF": in a PDF (read back with poppler) and in the one-file formats the
 // library writes from one wand (read back with the library).
+#include "Colours.h"
 #include "Drops.h"
-#include "ImagingSession.h"
-#include "ModalScript.h"
+#include "ImagingTestMain.h"
+#include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "PageSource.h"
 #include "Pictures.h"
@@ -241,12 +242,6 @@ void TestTurnedExport::turnedPagesComeOutTurned()
     }
 }
 
-int main(int argc, char** argv)
-{
-    const ImagingSession imaging;
-    QApplication application(argc, argv);
-    TestTurnedExport test;
-    return QTest::qExec(&test, argc, argv);
-}
+FOLIVANE_IMAGING_TEST_MAIN(TestTurnedExport)
 
 #include "tst_turnedexport.moc"

@@ -2,16 +2,31 @@
 
 #include <poppler-qt6.h>
 
-#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Poppler::Document> OpenPdf(const QString& path)
+{
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    return document && !document->isLocked() ? std::move(document) : nullptr;
+}
+
+std::unique_ptr<Poppler::Page> PageOf(const Poppler::Document* document, int page)
+{
+    return document && page >= 0 && page < document->numPages() ? document->page(page) : nullptr;
+}
+
+} // namespace
 
 std::optional<QList<PdfPage>> ReadPdf(const QString& path)
 {
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    if (!document || document->isLocked())
+    const std::unique_ptr<Poppler::Document> document = OpenPdf(path);
+    if (!document)
         return std::nullopt;
     QList<PdfPage> pages;
     for (int i = 0; i < document->numPages(); ++i) {
-        const std::unique_ptr<Poppler::Page> page = document->page(i);
+        const std::unique_ptr<Poppler::Page> page = PageOf(document.get(), i);
         if (!page)
             return std::nullopt;
         pages.append({page->pageSizeF(), page->renderToImage(72.0, 72.0)});
@@ -19,15 +34,22 @@ std::optional<QList<PdfPage>> ReadPdf(const QString& path)
     return pages;
 }
 
-QColor ColourAt(const QImage& picture, double x, double y)
+int PdfPageCount(const QString& path)
 {
-    const int column = qBound(0, static_cast<int>(x * picture.width()), picture.width() - 1);
-    const int row = qBound(0, static_cast<int>(y * picture.height()), picture.height() - 1);
-    return picture.pixelColor(column, row);
+    const std::unique_ptr<Poppler::Document> document = OpenPdf(path);
+    return document ? document->numPages() : -1;
 }
 
-bool SameColour(const QColor& a, const QColor& b, int tolerance)
+QSizeF PdfPageSize(const QString& path, int page)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    const std::unique_ptr<Poppler::Document> document = OpenPdf(path);
+    const std::unique_ptr<Poppler::Page> one = PageOf(document.get(), page);
+    return one ? one->pageSizeF() : QSizeF();
+}
+
+QImage RenderPdfPage(const QString& path, int page, double dpi)
+{
+    const std::unique_ptr<Poppler::Document> document = OpenPdf(path);
+    const std::unique_ptr<Poppler::Page> one = PageOf(document.get(), page);
+    return one ? one->renderToImage(dpi, dpi) : QImage();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -8,7 +7,9 @@
 
 #include <optional>
 
-// A page of a PDF as a real PDF reader (poppler) sees it.
+// PDFs as a real PDF reader (poppler) sees them.
+
+// A page of a PDF.
 struct PdfPage {
     QSizeF size;    // in points
     QImage picture; // rendered at 72 dots per inch, so one pixel per point
@@ -17,8 +18,9 @@ struct PdfPage {
 // Every page of the PDF at path, or nothing when poppler cannot open it.
 std::optional<QList<PdfPage>> ReadPdf(const QString& path);
 
-// The colour at a point of the picture given as fractions of its width and height.
-QColor ColourAt(const QImage& picture, double x, double y);
-
-// Whether two colours differ by at most `tolerance` in each of red, green and blue.
-bool SameColour(const QColor& a, const QColor& b, int tolerance = 16);
+// One page at a time, for documents too long to render whole: the number of pages (-1
+// when poppler cannot open it), a page's size in points and its picture at `dpi` (empty
+// for a page it does not have).
+int PdfPageCount(const QString& path);
+QSizeF PdfPageSize(const QString& path, int page);
+QImage RenderPdfPage(const QString& path, int page, double dpi = 72.0);

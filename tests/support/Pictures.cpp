@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,24 @@ bool ConstituteRgb(MagickWand* wand, int width, int height, const std::vector<uc
 {
     return MagickConstituteImage(wand, static_cast<size_t>(width), static_cast<size_t>(height),
                                  channels, CharPixel, rgb.data());
+}
+
+// A picture whose every pixel the function gives, written in the format the name picks
+// (a JPEG at quality 92).
+bool WriteComputed(const QByteArray& path, QSize size, const std::function<QColor(int x, int y)>& colourAt)
+{
+    std::vector<uchar> rgb;
+    rgb.reserve(static_cast<size_t>(size.width()) * size.height() * 3);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor colour = colourAt(x, y);
+            rgb.insert(rgb.end(), {uchar(colour.red()), uchar(colour.green()), uchar(colour.blue())});
+        }
+    }
+    const Wand wand(NewMagickWand());
+    return ConstituteRgb(wand.get(), size.width(), size.height(), rgb)
+        && MagickSetImageCompressionQuality(wand.get(), 92)
+        && MagickWriteImage(wand.get(), path.constData());
 }
 
 quint32 Crc32(const QByteArray& bytes)
@@ -119,10 +139,31 @@ bool WriteFrames(const QString& path, const QList<Frame>& frames)
 {
     const Wand wand(NewMagickWand());
     for (const Frame& frame : frames) {
-        if (!ReadCanvas(wand.get(), frame.width, frame.height, frame.colour))
+        if (!ReadCanvas(wand.get(), frame.size.width(), frame.size.height(), frame.colour.name().toLatin1().constData()))
             return false;
     }
     return MagickWriteImages(wand.get(), Name(path).constData(), MagickTrue);
+}
+
+const QColor kQuarterColours[4] = {Qt::red, Qt::green, Qt::blue, Qt::white};
+
+bool WriteQuarters(const QByteArray& path, QSize size)
+{
+    return WriteComputed(path, size, [&](int x, int y) {
+        return kQuarterColours[(y * 2 >= size.height() ? 2 : 0) + (x * 2 >= size.width() ? 1 : 0)];
+    });
+}
+
+bool WritePhotoLike(const QByteArray& path, QSize size, int seed)
+{
+    const double phase = seed * 0.7;
+    return WriteComputed(path, size, [&](int x, int y) {
+        const double u = static_cast<double>(x) / size.width();
+        const double v = static_cast<double>(y) / size.height();
+        return QColor(static_cast<int>(127.5 + 127.5 * std::sin(6.0 * u + phase)),
+                      static_cast<int>(127.5 + 127.5 * std::cos(5.0 * v - phase)),
+                      static_cast<int>(127.5 + 127.5 * std::sin(4.0 * (u + v) + 2 * phase)));
+    });
 }
 
 bool WriteOrientedJpeg(const QString& path, int width, int height, int orientation)

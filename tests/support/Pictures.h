@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // Picture files for tests, written by the imaging library itself (or, where the library
@@ -18,13 +19,21 @@ bool WriteCanvas(const QString& path, int width, int height, const char* colour 
 bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmyk = false);
 
 // One file holding several one-colour pictures, in this order (an animated GIF, a
-// multi-page TIFF); each picture is given as its size and colour.
+// multi-page TIFF, or one picture alone); each is given as its size and colour.
 struct Frame {
-    int width;
-    int height;
-    const char* colour;
+    QSize size;
+    QColor colour;
 };
 bool WriteFrames(const QString& path, const QList<Frame>& frames);
+
+// A photograph-like picture: smooth colour ramps over the whole area, so a JPEG of it is
+// a fair stand-in for a camera picture. The same seed gives the same picture.
+bool WritePhotoLike(const QByteArray& path, QSize size, int seed);
+
+// A picture in four quarters: red top left, green top right, blue bottom left, white
+// bottom right, so that both colour order and placement show after scaling.
+bool WriteQuarters(const QByteArray& path, QSize size);
+extern const QColor kQuarterColours[4];
 
 // A JPEG whose left half is red and right half blue, tagged with the EXIF orientation
 // (1 to 8) that viewers apply before showing it.

@@ -8,10 +8,10 @@
 
 namespace {
 
-QStringList TextsOf(const QList<SeenBox>& boxes)
+QStringList TextsOf(const QList<SeenModal>& boxes)
 {
     QStringList texts;
-    for (const SeenBox& box : boxes)
+    for (const SeenModal& box : boxes)
         texts << box.text;
     return texts;
 }
