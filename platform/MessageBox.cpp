@@ -33,6 +33,7 @@ void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
 
 bool AskYesNo(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon)
 {
+    owner = TopModalOf(owner);
     QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
