@@ -24,11 +24,14 @@ QWidget* TopModalOf(QWidget* owner)
 void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
                     QMessageBox::Icon icon)
 {
-    owner = TopModalOf(owner);
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    QWidget* const over = TopModalOf(owner);
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, over);
     box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    box.setWindowModality(over ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
+    // The dialog it stood over takes the keys back, so Escape cancels the work again.
+    if (over != owner)
+        over->activateWindow();
 }
 
 bool AskYesNo(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon)
