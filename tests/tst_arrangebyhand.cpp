@@ -79,19 +79,6 @@ QFrame* Mark(QWidget* form)
     return form->findChild<QFrame*>("InsertionMark");
 }
 
-// A white picture whose top-left third is red, so a turn shows where the corner went.
-bool WriteMarkedCorner(const QString& path, int width, int height)
-{
-    QList<QList<QColor>> rows;
-    for (int y = 0; y < height; ++y) {
-        QList<QColor> row;
-        for (int x = 0; x < width; ++x)
-            row << (x < width / 3 && y < height / 3 ? QColor(Qt::red) : QColor(Qt::white));
-        rows << row;
-    }
-    return WritePixels(path, rows);
-}
-
 QColor ThumbColour(const PageEntry& entry, double x, double y)
 {
     const QImage picture = entry.ImageThumb->pixmap().toImage();

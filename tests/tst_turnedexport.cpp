@@ -47,19 +47,6 @@ private:
 
 namespace {
 
-// A white picture whose top-left third is red.
-bool WriteMarkedCorner(const QString& path, int width, int height)
-{
-    QList<QList<QColor>> rows;
-    for (int y = 0; y < height; ++y) {
-        QList<QColor> row;
-        for (int x = 0; x < width; ++x)
-            row << (x < width / 3 && y < height / 3 ? QColor(Qt::red) : QColor(Qt::white));
-        rows << row;
-    }
-    return WritePixels(path, rows);
-}
-
 struct Picture {
     QSize size;
     QImage pixels;

@@ -236,3 +236,15 @@ bool WriteNoise(const QString& path, int side)
             row.append(QColor::fromRgb(QRandomGenerator::global()->generate() & 0xffffff));
     return WritePixels(path, rows);
 }
+
+bool WriteMarkedCorner(const QString& path, int width, int height)
+{
+    QList<QList<QColor>> rows;
+    for (int y = 0; y < height; ++y) {
+        QList<QColor> row;
+        for (int x = 0; x < width; ++x)
+            row << (x < width / 3 && y < height / 3 ? QColor(Qt::red) : QColor(Qt::white));
+        rows << row;
+    }
+    return WritePixels(path, rows);
+}

@@ -35,6 +35,9 @@ bool WritePhotoLike(const QByteArray& path, QSize size, int seed);
 bool WriteQuarters(const QByteArray& path, QSize size);
 extern const QColor kQuarterColours[4];
 
+// A white picture whose top-left third is red, so a turn shows where the corner went.
+bool WriteMarkedCorner(const QString& path, int width, int height);
+
 // A JPEG whose left half is red and right half blue, tagged with the EXIF orientation
 // (1 to 8) that viewers apply before showing it.
 bool WriteOrientedJpeg(const QString& path, int width, int height, int orientation);
