@@ -19,6 +19,18 @@ QWidget* TopModalOf(QWidget* owner)
     return owner;
 }
 
+// Shows the box modally over `over`; afterwards the dialog it stood over takes the keys
+// back, so Escape cancels the work again.
+int RunBox(QMessageBox& box, QWidget* owner, QWidget* over)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(over ? Qt::WindowModal : Qt::ApplicationModal);
+    const int answer = box.exec();
+    if (over != owner)
+        over->activateWindow();
+    return answer;
+}
+
 } // namespace
 
 void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -26,23 +38,16 @@ void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
 {
     QWidget* const over = TopModalOf(owner);
     QMessageBox box(icon, caption, text, QMessageBox::Ok, over);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(over ? Qt::WindowModal : Qt::ApplicationModal);
-    box.exec();
-    // The dialog it stood over takes the keys back, so Escape cancels the work again.
-    if (over != owner)
-        over->activateWindow();
+    RunBox(box, owner, over);
 }
 
 bool AskYesNo(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon)
 {
-    owner = TopModalOf(owner);
-    QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
-    box.setTextFormat(Qt::PlainText);
+    QWidget* const over = TopModalOf(owner);
+    QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, over);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-    return box.exec() == QMessageBox::Yes;
+    return RunBox(box, owner, over) == QMessageBox::Yes;
 }
 
 } // namespace platform
