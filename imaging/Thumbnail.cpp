@@ -4,6 +4,7 @@
 #include "FirstPictureName.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
+#include "PageGeometry.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
@@ -60,7 +61,7 @@ std::optional<Cover> PingCover(const PictureFile& picture)
     MagickSetFirstIterator(wand.get());
     const OrientationType orientation = MagickGetImageOrientation(wand.get());
     const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
-    return Cover{SizeOf(wand.get()), orientation >= LeftTopOrientation && orientation <= LeftBottomOrientation,
+    return Cover{SizeOf(wand.get()), TurnsAQuarter(static_cast<int>(orientation)),
                  format && qstrcmp(format.get(), "JPEG") == 0, laterBytes};
 }
 

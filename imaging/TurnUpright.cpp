@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "MagickHandles.h"
+#include "PageGeometry.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ void TurnPlacementAQuarter(MagickWand* wand, const Placement& before)
     MagickSetImageResolution(wand, before.yResolution, before.xResolution);
 }
 
-bool TurnsAQuarter(OrientationType orientation)
-{
-    return orientation == LeftTopOrientation || orientation == RightTopOrientation
-        || orientation == RightBottomOrientation || orientation == LeftBottomOrientation;
-}
-
 // The page's own turns, after the tag's: a rotation, whose quarter turn carries the page
 // and resolution along as the tag's does.
 bool TurnClockwise(MagickWand* wand, int quarterTurns)
@@ -76,7 +71,7 @@ QStringList TurnUpright(MagickWand* wand, std::size_t first, int quarterTurns)
         if (MagickAutoOrientImage(wand) == MagickFalse) {
             reports.append(ImagingErrorText(wand));
             MagickClearException(wand);
-        } else if (TurnsAQuarter(orientation)) {
+        } else if (TurnsAQuarter(static_cast<int>(orientation))) {
             TurnPlacementAQuarter(wand, before);
         }
         // Turned by the user, whatever the tag did.
