@@ -7,6 +7,7 @@
 #include "PngStructure.h"
 #include "RegularFile.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <vector>
@@ -123,6 +124,10 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelB
     const QByteArray head = file.peek(8);
     if (!head.startsWith("\xFF\xD8\xFF") && !head.startsWith("\x89PNG\r\n\x1a\n"))
         return std::nullopt;
+    // Stamped before anything is read, so a file rewritten meanwhile fails the copy's
+    // check rather than pass it with ranges of its old content.
+    const qint64 fileSize = file.size();
+    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
     std::optional<PassThroughPicture> picture;
     {
         const PixelReservation held(budget, static_cast<std::uint64_t>(file.size()));
@@ -131,7 +136,7 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelB
     if (!picture || !AskTheLibrary(source, *picture))
         return std::nullopt;
     picture->source = source;
-    picture->fileSize = file.size();
-    picture->modified = file.fileTime(QFileDevice::FileModificationTime);
+    picture->fileSize = fileSize;
+    picture->modified = modified;
     return picture;
 }
