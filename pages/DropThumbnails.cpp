@@ -22,7 +22,12 @@ DropThumbnails::DropThumbnails(QList<QByteArray> droppedNames, Next next, Finish
 {
 }
 
-DropThumbnails::~DropThumbnails() = default;
+DropThumbnails::~DropThumbnails()
+{
+    // Left early (an exception on the way), the drop stops decoding rather than make the
+    // user-interface thread wait for every picture.
+    Cancel();
+}
 
 void DropThumbnails::Cancel()
 {

@@ -24,7 +24,7 @@ public:
     using Finished = std::function<void(std::exception_ptr escaped)>;
 
     DropThumbnails(QList<QByteArray> dropped, Next next, Finished finished);
-    // Waits for the thread, which has nothing left to do once `finished` is called.
+    // Cancels, then waits for the thread, which has nothing left to do once `finished` is called.
     ~DropThumbnails();
     DropThumbnails(const DropThumbnails&) = delete;
     DropThumbnails& operator=(const DropThumbnails&) = delete;
@@ -41,6 +41,6 @@ private:
     const Finished finished;
     std::mutex mutex;
     bool cancelled = false;
-    std::unique_ptr<ThumbnailBatch> batch; // made and ended on the thread
+    std::unique_ptr<ThumbnailBatch> batch; // ended on the thread
     std::jthread thread; // last: it starts once everything it uses is there
 };
