@@ -8,26 +8,24 @@
 namespace {
 
 // The save's own thread.
-bool SaveOneWand(SaveJob& job, const QList<PageSource>& pages, const QByteArray& target,
+void SaveOneWand(SaveJob& job, const QList<PageSource>& pages, const QByteArray& target,
                  const QList<QByteArray>& replacing)
 {
     const WandPtr wand = NewWand();
     for (int slot = 0; slot < pages.size(); ++slot) {
         if (job.Cancelled())
-            return false;
+            return;
         job.SlotDone(slot, AppendPages(wand.get(), pages[slot]));
     }
     if (!job.WaitForGoAhead())
-        return false;
+        return;
     if (MagickGetNumberImages(wand.get()) == 0) {
         job.Report(NoPicturesToSaveText());
-        return false;
+        return;
     }
     QString failure;
-    if (SavePages(wand.get(), target, failure, replacing))
-        return true;
-    job.Report(failure);
-    return false;
+    if (!SavePages(wand.get(), target, failure, replacing))
+        job.Report(failure);
 }
 
 } // namespace
@@ -41,6 +39,6 @@ void SaveFromOneWand(const QList<PageSource>& pages, const QByteArray& target)
         return;
     const int count = static_cast<int>(pages.size());
     RunSaveJob(count, SavingText(0, count), [&pages, &target, &replacing](SaveJob& job) {
-        return SaveOneWand(job, pages, target, replacing);
+        SaveOneWand(job, pages, target, replacing);
     });
 }

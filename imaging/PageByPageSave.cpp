@@ -16,23 +16,23 @@ namespace {
 
 // The save's own thread: every slot told in slot order as it is done, then the pages
 // joined into the target.
-bool SavePageByPage(SaveJob& job, const QList<PageSource>& pages, const QByteArray& target)
+void SavePageByPage(SaveJob& job, const QList<PageSource>& pages, const QByteArray& target)
 {
     PageByPageExport run(pages);
     const SaveJob::Stopper stopper = job.WhileRunning([&run] { run.Cancel(); });
     for (int slot = 0; slot < run.SlotCount(); ++slot) {
         const PdfPagePart* part = run.WaitForSlotUnlessCancelled(slot);
         if (!part || job.Cancelled())
-            return false;
+            return;
         job.SlotDone(slot, part->reports);
         if (part->outcome == PdfPagePart::Outcome::NotWritten)
-            return false;
+            return;
     }
     if (!job.WaitForGoAhead())
-        return false;
+        return;
     if (run.WrittenCount() == 0) {
         job.Report(NoPicturesToSaveText());
-        return false;
+        return;
     }
     // A document joined in full still gives way to a Cancel made meanwhile: the
     // target then stays as it was.
@@ -43,7 +43,6 @@ bool SavePageByPage(SaveJob& job, const QList<PageSource>& pages, const QByteArr
         failure);
     if (!written && !job.Cancelled())
         job.Report(failure);
-    return written;
 }
 
 } // namespace
@@ -52,5 +51,5 @@ void SavePdfPageByPage(const QList<PageSource>& pages, const QByteArray& target)
 {
     const int count = static_cast<int>(pages.size());
     RunSaveJob(count, SavingText(0, count),
-               [&pages, &target](SaveJob& job) { return SavePageByPage(job, pages, target); });
+               [&pages, &target](SaveJob& job) { SavePageByPage(job, pages, target); });
 }

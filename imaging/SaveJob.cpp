@@ -29,14 +29,13 @@ void SaveJob::Cancel()
 
 void SaveJob::Run()
 {
-    bool written = false;
     std::exception_ptr escaped;
     try {
-        written = work(*this);
+        work(*this);
     } catch (...) {
         escaped = std::current_exception();
     }
-    events.finished(written, escaped);
+    events.finished(escaped);
 }
 
 bool SaveJob::WaitForGoAhead()

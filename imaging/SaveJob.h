@@ -16,8 +16,8 @@
 // `slotsDone` once all has been read, after which the work waits for GoAhead (so the
 // document is written only once the user has been told all that came before, as a
 // save in one stretch would); `report` when there is nothing to save or the document
-// could not be written; and at last `finished`, whatever happened, with whether the
-// target now holds the document and any exception that escaped the work.
+// could not be written; and at last `finished`, whatever happened, with any exception
+// that escaped the work.
 //
 // Cancel, from the user-interface thread, makes the work stop as soon as it can (it
 // asks Cancelled, and may hand a way of stopping what it runs to WhileRunning). The
@@ -28,9 +28,9 @@ public:
         std::function<void(int slot, const QStringList& reports)> slotDone;
         std::function<void()> slotsDone;
         std::function<void(const QString& text)> report;
-        std::function<void(bool written, std::exception_ptr escaped)> finished;
+        std::function<void(std::exception_ptr escaped)> finished;
     };
-    using Work = std::function<bool(SaveJob& job)>;
+    using Work = std::function<void(SaveJob& job)>;
 
     SaveJob(Work work, Events events);
     // Waits for the thread, which has little left to do once `finished` is called.

@@ -43,7 +43,7 @@ void RunSaveJob(int count, const QString& firstLabel, SaveJob::Work work)
                 ShowError(text);
         });
     };
-    events.finished = [&progress, &escaped](bool, std::exception_ptr error) {
+    events.finished = [&progress, &escaped](std::exception_ptr error) {
         progress.Post([&progress, &escaped, error] {
             escaped = error;
             progress.Finish();
