@@ -1,5 +1,6 @@
 #include "TileDrag.h"
 
+#include "ArrangeTiles.h"
 #include "AutoScrollBox.h"
 #include "PageList.h"
 #include "PageMoves.h"
@@ -14,9 +15,10 @@
 
 namespace {
 
-constexpr int kColumnPitch = 250;
-constexpr int kRowPitch = 210;
-constexpr int kTileLeft = 10;   // of the first column
+// The grid as the tiles are arranged in it.
+const int kColumnPitch = TileSlot(1).x() - TileSlot(0).x();
+const int kRowPitch = TileSlot(3).y() - TileSlot(0).y();
+const int kTileLeft = TileSlot(0).x(); // of the first column
 constexpr int kTileWidth = 245; // the gap to the next column is the rest of the pitch
 // A pointer this near a tile's left or right side is in the gap there: the mark of that
 // gap shows, and the page goes into it.
