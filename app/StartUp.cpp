@@ -7,6 +7,8 @@
 #include "Unit1_en.h"
 #include "Unit2_en.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace {
@@ -25,6 +27,15 @@ void CreateWindows()
     SetErrorBoxOwner(windows.main.get());
     windows.help = std::make_unique<TForm2>(windows.main.get());
     windows.main->show();
+}
+
+void CreateWindowsWith(const QList<QByteArray>& files)
+{
+    CreateWindows();
+    if (files.isEmpty())
+        return;
+    TForm1* window = windows.main.get();
+    QTimer::singleShot(0, window, [window, files] { window->WMDropFiles(files); });
 }
 
 int RunProgram(int& argc, char** argv, const std::function<void()>& createWindows)

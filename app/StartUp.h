@@ -1,13 +1,20 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+
 #include <functional>
 
 // Runs the whole program: starts the imaging library, removes the page folders that
 // saves of ended processes left in the temporary folder, builds the windows with
 // createWindows, runs the event loop until the main window closes, and shuts the
 // library down on every path. An exception out of start-up is shown in the standard
-// exception box. The arguments go to Qt; the program reads none. Always returns 0.
+// exception box. The arguments go to Qt, which takes its own from them. Always returns 0.
 int RunProgram(int& argc, char** argv, const std::function<void()>& createWindows);
 
 // Builds the main window and the hidden help window, and shows the main window.
 void CreateWindows();
+
+// The same, and once the event loop runs, the files go to the main window in that
+// order as if they were dropped on it.
+void CreateWindowsWith(const QList<QByteArray>& files);

@@ -1,7 +1,7 @@
 #include "EventGaps.h"
 
 #include "ErrorBox.h"
-#include "PdfExport.h"
+#include "SaveInWindow.h"
 #include "Unit1_en.h"
 
 #include <QTimer>
@@ -50,6 +50,6 @@ void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos)
     SetErrorBoxOwner(&window);
     window.show();
     Print("gap-drop", LargestGapMs([&] { window.WMDropFiles(photos); }));
-    Print("gap-save", LargestGapMs([&] { SaveAsPdf(window.Pages().FilePaths(), target); }));
+    Print("gap-save", LargestGapMs([&] { SaveInWindow(&window, window.Pages().Sources(), target); }));
     SetErrorBoxOwner(nullptr);
 }

@@ -68,7 +68,7 @@ void PrintThumbnailTimes(const QList<QByteArray>& photos)
     Print("thumbnail-full", Median(full));
 
     Print("drop-ours", Milliseconds([&] {
-        ThumbnailBatch batch(photos);
+        ThumbnailBatch batch(photos, 1.0);
         for (int i = 0; i < batch.Count(); ++i)
             batch.Wait(i);
     }));

@@ -1,12 +1,11 @@
-// The benchmark's worker: writes the corpus, runs one export or times thumbnails. The
+// The benchmark's worker: writes the corpus, times thumbnails and the window's waits, or
+// measures a command (our export is the program's own command line). The
 // script bench/run calls it once per measurement, each in a process of its own, so
 // that peak memory and CPU time belong to that measurement alone.
 #include "Corpus.h"
 #include "EventGaps.h"
 #include "ImagingSession.h"
 #include "Measure.h"
-#include "OneWandExport.h"
-#include "PdfExport.h"
 #include "ThumbnailTimes.h"
 
 #include <QApplication>
@@ -25,19 +24,10 @@ QList<QByteArray> Paths(const QStringList& names)
     return paths;
 }
 
-// Our export, exactly as "Save as PDF" runs it after the dialog. The corpus holds no
-// unreadable picture, so no error box comes up to wait for an answer.
-int ExportOurs(const QByteArray& target, const QList<QByteArray>& sources)
-{
-    SaveAsPdf(sources, target);
-    return QFile::exists(QFile::decodeName(target)) ? 0 : 1;
-}
-
 int Usage()
 {
     std::fprintf(stderr,
                  "usage: folivane_bench corpus <folder>\n"
-                 "       folivane_bench ours|one-wand <target.pdf> <pictures...>\n"
                  "       folivane_bench thumbnails <photos...>\n"
                  "       folivane_bench gaps <target.pdf> <photos...>\n"
                  "       folivane_bench measure <label> <command...>\n");
@@ -72,9 +62,5 @@ int main(int argc, char* argv[])
         PrintEventGaps(target, Paths(arguments));
         return 0;
     }
-    if (command == QLatin1String("ours"))
-        return ExportOurs(target, Paths(arguments));
-    if (command == QLatin1String("one-wand"))
-        return OneWandExport(Paths(arguments), target) ? 0 : 1;
     return Usage();
 }

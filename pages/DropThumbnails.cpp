@@ -1,6 +1,7 @@
 #include "DropThumbnails.h"
 
-#include "FileExtension.h"
+#include "FileNames.h"
+#include "ThumbnailBatch.h"
 
 namespace {
 
@@ -16,62 +17,21 @@ QList<QByteArray> Accepted(const QList<QByteArray>& dropped)
 
 } // namespace
 
-DropThumbnails::DropThumbnails(QList<QByteArray> droppedNames, Next next, Finished finished)
-    : dropped(std::move(droppedNames)), next(std::move(next)), finished(std::move(finished)),
-      batch(std::make_unique<ThumbnailBatch>(Accepted(dropped))), thread([this] { Run(); })
+void HandOverDropThumbnails(BackgroundJob& job, const QList<QByteArray>& dropped, double pixelRatio,
+                            const NextThumbnail& next)
 {
-}
-
-DropThumbnails::~DropThumbnails()
-{
-    // Left early (an exception on the way), the drop stops decoding rather than make the
-    // user-interface thread wait for every picture.
-    Cancel();
-}
-
-void DropThumbnails::Cancel()
-{
-    std::lock_guard lock(mutex);
-    cancelled = true;
-    if (batch)
-        batch->Stop();
-}
-
-void DropThumbnails::Run()
-{
-    std::exception_ptr escaped;
-    try {
-        HandOver();
-    } catch (...) {
-        escaped = std::current_exception();
-    }
-    // The decoding threads end here, not on the user-interface thread.
-    std::unique_ptr<ThumbnailBatch> ended;
-    {
-        std::lock_guard lock(mutex);
-        ended = std::move(batch);
-    }
-    ended.reset();
-    finished(escaped);
-}
-
-void DropThumbnails::HandOver()
-{
+    // Ended here, so the decoding threads end on the job's thread.
+    ThumbnailBatch batch(Accepted(dropped), pixelRatio);
+    const BackgroundJob::Stopper stopper = job.WhileRunning([&batch] { batch.Stop(); });
     int accepted = 0;
-    for (int index = 0; index < dropped.size() && !Cancelled(); ++index) {
+    for (int index = 0; index < dropped.size() && !job.Cancelled(); ++index) {
         if (!IsAcceptedName(dropped[index])) {
             next(index, nullptr);
             continue;
         }
-        const DecodedThumbnail* thumbnail = batch->WaitUnlessStopped(accepted++);
+        const DecodedThumbnail* thumbnail = batch.WaitUnlessStopped(accepted++);
         if (!thumbnail)
             break;
         next(index, thumbnail);
     }
-}
-
-bool DropThumbnails::Cancelled()
-{
-    std::lock_guard lock(mutex);
-    return cancelled;
 }

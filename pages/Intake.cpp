@@ -3,10 +3,11 @@
 #include "ArrangeTiles.h"
 #include "DropThumbnails.h"
 #include "ErrorBox.h"
-#include "FileExtension.h"
+#include "FileNames.h"
 #include "LongWork.h"
 #include "PageList.h"
 #include "PageView.h"
+#include "ShownThumbnail.h"
 #include "Thumbnail.h"
 #include "Tile.h"
 
@@ -14,7 +15,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 
 namespace {
@@ -85,16 +85,6 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
             work.SetLabel(AddingText(added, count));
         });
     };
-    std::exception_ptr escaped;
-    const auto finished = [&work, &escaped](std::exception_ptr error) {
-        work.Post([&work, &escaped, error] {
-            escaped = error;
-            work.Finish();
-        });
-    };
-    DropThumbnails thumbnails(dropped, next, finished);
-    work.OnCancel([&thumbnails] { thumbnails.Cancel(); });
-    work.Wait();
-    if (escaped)
-        std::rethrow_exception(escaped);
+    const double pixelRatio = ThumbnailPixelRatio();
+    work.Run([&](BackgroundJob& job) { HandOverDropThumbnails(job, dropped, pixelRatio, next); });
 }

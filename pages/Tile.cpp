@@ -3,6 +3,7 @@
 #include "AutoScrollBox.h"
 #include "PageEntry.h"
 #include "PageView.h"
+#include "ShownThumbnail.h"
 #include "Thumbnail.h"
 #include "ThumbnailFit.h"
 #include "TileButton.h"
@@ -135,11 +136,6 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
         entry->PanelTile->installEventFilter(watcher);
     entry->PanelTile->show();
     return entry;
-}
-
-std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view)
-{
-    return NewPageEntry(path, index, view, DecodeThumbnail(path, nullptr, ThumbnailPixelRatio()));
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)

@@ -18,9 +18,6 @@ struct PageView;
 std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view,
                                         const DecodedThumbnail& thumbnail);
 
-// The same, reading the picture here, on the user-interface thread.
-std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view);
-
 // Adds quarter turns (positive: clockwise) to the entry's page, and shows it so at once:
 // the thumbnail as decoded, turned, fitted into 200 x 150 again, and the tile laid out
 // around it as when it was built. The tile keeps its place in the grid.

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <climits>
+#include <exception>
 
 namespace platform {
 
@@ -120,6 +121,23 @@ void LongWork::SetDone(int steps)
     // Straight to the bar: the dialog's own setValue would run the event loop.
     if (bar_)
         bar_->setValue(steps);
+}
+
+void LongWork::Run(BackgroundJob::Work work)
+{
+    std::exception_ptr escaped;
+    // Finished is told once the work has ended; its tasks before then all run first.
+    BackgroundJob job(std::move(work), [this, &escaped](std::exception_ptr error) {
+        Post([this, &escaped, error] {
+            escaped = error;
+            Finish();
+        });
+    });
+    cancel_ = [&job] { job.Cancel(); };
+    Wait();
+    cancel_ = {};
+    if (escaped)
+        std::rethrow_exception(escaped);
 }
 
 void LongWork::Wait()

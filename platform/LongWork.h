@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BackgroundJob.h"
+
 #include <QEventLoop>
 #include <QObject>
 #include <QPointer>
@@ -40,18 +42,21 @@ public:
 
     void SetLabel(const QString& text);
     void SetDone(int steps);
-    // Called, on the user-interface thread, when the user presses Cancel.
-    void OnCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
     bool Cancelled() const { return cancelled_; }
 
-    // Runs the event loop until Finish is called; at once if it has been.
-    void Wait();
+    // Runs the work on a thread of its own (a BackgroundJob, which Cancel cancels) and
+    // the event loop until the work has ended and every task it posted has run. An
+    // exception that escaped the work is thrown on here.
+    void Run(BackgroundJob::Work work);
+    // Ends the waiting and the progress; Run returns once the running task is done.
     void Finish();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs the event loop until Finish is called; at once if it has been.
+    void Wait();
     void RunNext();
     void ScheduleIfPending();
     void ShowProgress();

@@ -4,9 +4,10 @@
 #include "Colours.h"
 #include "EmfPictures.h"
 #include "EmfRendering.h"
+#include "ExportReports.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
-#include "PdfPagePart.h"
+#include "LibraryPdfPages.h"
 #include "PdfPages.h"
 #include "PixelBudget.h"
 #include "Thumbnail.h"
@@ -133,7 +134,7 @@ void TestEmfPictures::eachKindShowsItsDrawing()
     QFETCH(bool, sizedByItsFrame);
 
     // Decoded as a drop decodes them, on worker threads, two at once.
-    ThumbnailBatch drop({path, path});
+    ThumbnailBatch drop({path, path}, 1.0);
     const DecodedThumbnail& thumbnail = drop.Wait(0);
     QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
     QVERIFY(TwiceAsWide(thumbnail.Size));
@@ -143,8 +144,8 @@ void TestEmfPictures::eachKindShowsItsDrawing()
 
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
     const QString part = Path(QStringLiteral("part.pdf"));
-    const PdfPagePart written = WritePdfPagePart(path, Encoded(part), budget);
-    QCOMPARE(written.outcome, PdfPagePart::Outcome::Written);
+    const SlotOutcome written = WriteLibraryPdfPages(path, Encoded(part), budget);
+    QCOMPARE(written.outcome, SlotOutcome::Outcome::Written);
     QCOMPARE(written.reports, QStringList());
     const std::optional<QList<PdfPage>> parts = ReadPdf(part);
     QVERIFY(parts);
@@ -185,7 +186,7 @@ void TestEmfPictures::theFramesUnpaintedPartIsWhite()
 
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
     const QString part = Path(QStringLiteral("tall.pdf"));
-    QCOMPARE(WritePdfPagePart(Encoded(path), Encoded(part), budget).outcome, PdfPagePart::Outcome::Written);
+    QCOMPARE(WriteLibraryPdfPages(Encoded(path), Encoded(part), budget).outcome, SlotOutcome::Outcome::Written);
     const std::optional<QList<PdfPage>> pages = ReadPdf(part);
     QVERIFY(pages && pages->size() == 1);
     QVERIFY(SameColour(ColourAt(pages->first().picture, 0.75, 0.25), Qt::blue));
@@ -224,8 +225,8 @@ void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture()
     QCOMPARE(thumbnail.ErrorText, expected);
 
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
-    const PdfPagePart written = WritePdfPagePart(path, Encoded(Path(QStringLiteral("none.pdf"))), budget);
-    QCOMPARE(written.outcome, PdfPagePart::Outcome::Unreadable);
+    const SlotOutcome written = WriteLibraryPdfPages(path, Encoded(Path(QStringLiteral("none.pdf"))), budget);
+    QCOMPARE(written.outcome, SlotOutcome::Outcome::Unreadable);
     QCOMPARE(written.reports, QStringList{expected});
 
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { ReadPages({path}); });
@@ -255,7 +256,7 @@ void TestEmfPictures::aBigDropRunsAFewRenderersAtOnce()
     const QByteArray folder = Encoded(running.path());
     const StandInInkscape counting("touch '" + folder + "/run.'$$; ls '" + folder + "' | grep -c '^run' > '"
                                    + folder + "/seen.'$$; sleep 0.3; rm '" + folder + "/run.'$$");
-    ThumbnailBatch drop(QList<QByteArray>(12, Encoded(drawing)));
+    ThumbnailBatch drop(QList<QByteArray>(12, Encoded(drawing)), 1.0);
     for (int i = 0; i < drop.Count(); ++i)
         QVERIFY(!drop.Wait(i).Read);
     int most = 0;

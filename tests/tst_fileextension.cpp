@@ -1,6 +1,6 @@
 // Which dropped names become pages: the extension decides, by name alone, whatever
 // its case.
-#include "FileExtension.h"
+#include "FileNames.h"
 #include "SameText.h"
 
 #include <QTest>

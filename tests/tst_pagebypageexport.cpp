@@ -3,12 +3,12 @@
 // pages, in the same order, with the same pictures, and the same reports.
 #include "Colours.h"
 #include "ExportReports.h"
+#include "ExportTexts.h"
 #include "ImagingTestMain.h"
-#include "PageByPageExport.h"
-#include "PageByPageSave.h"
-#include "PdfExport.h"
 #include "PdfPages.h"
+#include "PdfSlotPages.h"
 #include "Pictures.h"
+#include "SaveAsPdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,9 +173,9 @@ void TestPageByPageExport::pagesThatCannotBeWrittenStopTheDocument()
     QVERIFY(plainFile.open(QIODevice::WriteOnly));
     plainFile.close();
 
-    PageByPageExport run({picture, picture}, plainFile.fileName());
-    const PdfPagePart& first = run.WaitForSlot(0);
-    QCOMPARE(first.outcome, PdfPagePart::Outcome::NotWritten);
+    PdfSlotPages run(Unturned({picture, picture}), plainFile.fileName());
+    const SlotOutcome& first = run.WaitForSlot(0);
+    QCOMPARE(first.outcome, SlotOutcome::Outcome::NotWritten);
     QCOMPARE(first.reports.size(), 1);
     QVERIFY2(first.reports[0].contains(plainFile.fileName()), qPrintable(first.reports[0]));
     QString failure;

@@ -4,9 +4,9 @@
 #include "ChildProcess.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
-#include "PageByPageExport.h"
+#include "ExportReports.h"
 #include "PageFolders.h"
-#include "PdfExport.h"
+#include "PdfSlotPages.h"
 #include "Pictures.h"
 #include "SmallFilesystem.h"
 
@@ -61,7 +61,7 @@ QList<SeenModal> SaveWithTemporaryFolder(const QString& temporary, const QList<Q
 {
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary));
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, target); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, target); });
     qputenv("TMPDIR", saved);
     return boxes;
 }
@@ -110,8 +110,8 @@ void TestPageFolders::eachSaveHasAFolderNamedAfterItsProcess()
     const QString temporary = Path("tmp");
     QVERIFY(QDir().mkpath(temporary));
     {
-        PageByPageExport run(Pictures(2, 20), temporary);
-        QCOMPARE(run.WaitForSlot(1).outcome, PdfPagePart::Outcome::Written);
+        PdfSlotPages run(Unturned(Pictures(2, 20)), temporary);
+        QCOMPARE(run.WaitForSlot(1).outcome, SlotOutcome::Outcome::Written);
         const QStringList folders = Entries(temporary);
         QCOMPARE(folders.size(), 1);
         QVERIFY2(folders[0].startsWith(QStringLiteral("folivane-pages-%1-").arg(getpid())), qPrintable(folders[0]));

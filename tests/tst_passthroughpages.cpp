@@ -5,8 +5,8 @@
 #include "ExportReports.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
-#include "PageByPageExport.h"
-#include "PdfPagePart.h"
+#include "PdfSlotPages.h"
+#include "LibraryPdfPages.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "PixelBudget.h"
@@ -212,8 +212,8 @@ QByteArray TestPassThroughPages::LibraryPage(const QByteArray& source)
 {
     const QByteArray part = source + ".library.pdf";
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
-    const PdfPagePart written = WritePdfPagePart(source, part, budget);
-    return written.outcome == PdfPagePart::Outcome::Written ? part : QByteArray();
+    const SlotOutcome written = WriteLibraryPdfPages(source, part, budget);
+    return written.outcome == SlotOutcome::Outcome::Written ? part : QByteArray();
 }
 
 // Saves the one picture at source + ".pdf" and checks its page against the library's
@@ -470,7 +470,7 @@ void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave()
     // The photo's data is copied from its file only when the document is written; a
     // file that changed before then must not give a broken page.
     const QByteArray photo = WriteJpeg(QStringLiteral("changing.jpg"), {});
-    PageByPageExport run({photo});
+    PdfSlotPages run(Unturned({photo}));
     QVERIFY(run.WaitForSlot(0).passThrough.has_value());
     QVERIFY(WritePhotoLike(photo, {120, 90}, 4));
     QString failure;

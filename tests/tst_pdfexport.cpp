@@ -3,7 +3,7 @@
 #include "Colours.h"
 #include "ImagingSession.h"
 #include "ModalBoxes.h"
-#include "PdfExport.h"
+#include "ExportReports.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "SmallFilesystem.h"
@@ -183,7 +183,7 @@ void TestPdfExport::pagesFollowTheOrderOfThePictures()
         expected << looks[i];
     }
     const QString pdf = Path("20261218_doc.pdf");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(pdf)); });
     QVERIFY(boxes.isEmpty()); // success says nothing
     VerifyPages(pdf, expected);
     QCOMPARE(Entries().filter(QStringLiteral(".pdf")), QStringList{"20261218_doc.pdf"});
@@ -217,7 +217,7 @@ void TestPdfExport::aFileOfSeveralPicturesGivesAllAtItsPlace()
     const QList<QByteArray> paths{Picture("red.png", kRed), Encoded(Path(name)), Picture("blue.png", kBlue)};
 
     const QString pdf = Path("doc.pdf");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(pdf)); });
     QVERIFY(boxes.isEmpty());
     QList<Page> expected{kRed};
     for (const QColor& colour : colours)
@@ -264,7 +264,7 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
     QVERIFY(expected.contains(gone));
 
     const QString pdf = Path("doc.pdf");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(pdf)); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
     QCOMPARE(boxes.first().text, expected);
@@ -273,7 +273,7 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
 
     // So is a file of another format, read into one wand.
     const QString tif = Path("doc.tif");
-    const QList<SeenModal> again = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(tif)); });
+    const QList<SeenModal> again = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tif)); });
     QCOMPARE(again.size(), 1);
     QCOMPARE(again.first().text, expected);
     MagickWand* wand = NewMagickWand();
@@ -292,7 +292,7 @@ void TestPdfExport::eachUnreadablePictureIsReportedByItself()
     const QList<QByteArray> paths{Encoded(first), present[0], Encoded(second), present[2]};
 
     const QString pdf = Path("doc.pdf");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(pdf)); });
     QCOMPARE(boxes.size(), 2);
     // The second box tells of the second file only, not again of the first.
     QVERIFY2(boxes[0].text.contains(first), qPrintable(boxes[0].text));
@@ -304,7 +304,7 @@ void TestPdfExport::eachUnreadablePictureIsReportedByItself()
 void TestPdfExport::aTifNameGivesAMultiPageTiff()
 {
     const QString tiff = Path("scan.tif");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(ThreePictures(), Encoded(tiff)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(ThreePictures(), Encoded(tiff)); });
     QVERIFY(boxes.isEmpty());
 
     // Read back with the imaging library, which tells the format from the content.
@@ -336,7 +336,7 @@ void TestPdfExport::aPictureBeyondTheLibrarysMemoryIsToldWithItsSize()
     const QString big = QFile::decodeName(paths[1]);
     QVERIFY(WriteBlackPng(big, 12000));
     const QString tiff = Path("scan.tif");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(tiff)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tiff)); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text,
              QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the imaging library is allowed to decode.").arg(big));
@@ -370,7 +370,7 @@ void TestPdfExport::aTaggedPhotoComesOutUpright()
     QCOMPARE(ReadOrientation(photo), orientation);
 
     const QString pdf = Path("doc.pdf");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf({Encoded(photo)}, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes({Encoded(photo)}, Encoded(pdf)); });
     QVERIFY(boxes.isEmpty());
     const std::optional<QList<PdfPage>> pages = ReadPdf(pdf);
     QVERIFY(pages);
@@ -415,7 +415,7 @@ void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing()
     }
     const QStringList before = Entries();
 
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(Path(target))); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(Path(target))); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
     QCOMPARE(boxes.first().text, QString(says).replace(QStringLiteral("%1"), Path(target)));
@@ -451,7 +451,7 @@ void TestPdfExport::aFullDiskIsToldAndLosesNothing()
         QVERIFY(WriteNoise(QFile::decodeName(paths.last()), 160));
     }
 
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(target)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(target)); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
     // The file named is the one the user chose, or a numbered one beside it.
@@ -496,7 +496,7 @@ void TestPdfExport::otherFormatsGiveTheFilesTheLibraryWouldWrite()
     // The user answered yes to replacing the file of that name.
     QVERIFY(WriteBytes(target, kOld));
 
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(paths, Encoded(target)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(target)); });
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
     QCOMPARE(EntriesOf(folder), files);
     const QStringList written = files.size() == 1 ? files : files.mid(0, files.size() - 1);
@@ -518,7 +518,7 @@ void TestPdfExport::writesUnderTheStockPolicy()
     QVERIFY(IsRightsAuthorized(CoderPolicyDomain, ReadPolicyRights, "PDF") == MagickFalse);
     QVERIFY(IsRightsAuthorized(CoderPolicyDomain, WritePolicyRights, "PDF") == MagickTrue);
     const QString pdf = Path("doc.pdf");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsPdf(ThreePictures(), Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(ThreePictures(), Encoded(pdf)); });
     QVERIFY(boxes.isEmpty());
     VerifyPages(pdf, {kRed, kGreen, kBlue});
 }
@@ -535,8 +535,8 @@ void TestPdfExport::aNumberedFileNobodyAgreedToReplaceStays()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("mine");
     }
-    QCOMPARE(ExistingNumberedTargets(UnturnedPages(paths), target), QList<QByteArray>{Encoded(mine)});
-    QCOMPARE(ExistingNumberedTargets(UnturnedPages(paths), Encoded(Path("out.tif"))), QList<QByteArray>{});
+    QCOMPARE(ExistingNumberedTargets(Unturned(paths), target), QList<QByteArray>{Encoded(mine)});
+    QCOMPARE(ExistingNumberedTargets(Unturned(paths), Encoded(Path("out.tif"))), QList<QByteArray>{});
 
     const WandPtr wand = ReadPages(paths);
     QString failure;

@@ -5,7 +5,7 @@
 #include "ImagingTestMain.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
-#include "ParallelImaging.h"
+#include "ProcessWideLibraryThreads.h"
 #include "Pictures.h"
 #include "Thumbnail.h"
 #include "ThumbnailBatch.h"
@@ -272,10 +272,10 @@ void TestReducedThumbnail::parallelWorkHandsTheLibraryItsThreadsBack()
     // work keeps it so until the last one ends.
     const MagickSizeType during = QThread::idealThreadCount() > 1 ? 1 : 3;
     {
-        ThumbnailBatch batch({path, path, path});
+        ThumbnailBatch batch({path, path, path}, 1.0);
         QCOMPARE(GetMagickResourceLimit(ThreadResource), during);
         {
-            const ParallelImaging more(2);
+            const ProcessWideLibraryThreads more(2);
             QCOMPARE(GetMagickResourceLimit(ThreadResource), during);
         }
         QCOMPARE(GetMagickResourceLimit(ThreadResource), during);

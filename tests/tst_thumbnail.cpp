@@ -5,6 +5,7 @@
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
+#include "ShownThumbnail.h"
 #include "Thumbnail.h"
 #include "ThumbnailFit.h"
 
@@ -53,6 +54,12 @@ private:
 };
 
 namespace {
+
+// A tile's thumbnail as the tile makes it, decoded here on the user-interface thread.
+void MakeThumbnail(QLabel* imageThumb, const QByteArray& path)
+{
+    ShowThumbnail(imageThumb, DecodeThumbnail(path, nullptr, ThumbnailPixelRatio()));
+}
 
 // A fresh image control as a tile makes it.
 std::unique_ptr<QLabel> NewImageControl()

@@ -5,8 +5,8 @@
 #include "Drops.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
+#include "PageGeometry.h"
 #include "PdfPages.h"
-#include "PageSource.h"
 #include "Pictures.h"
 #include "Unit1_en.h"
 

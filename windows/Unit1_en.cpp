@@ -7,9 +7,9 @@
 #include "FooterLinks.h"
 #include "Intake.h"
 #include "PageMoves.h"
-#include "PdfExport.h"
 #include "ProgramIcon.h"
 #include "ProposedFileName.h"
+#include "SaveInWindow.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "TileDrag.h"
@@ -162,7 +162,7 @@ void TForm1::Button1Click()
     if (SaveDialog.FileName.isEmpty())
         SaveDialog.FileName = ProposedFileName(QDate::currentDate());
     if (SaveDialog.Execute(this))
-        SaveAsPdf(pages_.Sources(), QFile::encodeName(SaveDialog.FileName));
+        SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.FileName));
 }
 
 void TForm1::Button2Click()

@@ -1,9 +1,8 @@
 #include "ExportReports.h"
 
 #include "ErrorBox.h"
-#include "MagickHandles.h"
 #include "ModalBoxes.h"
-#include "PdfExport.h"
+#include "SaveInWindow.h"
 #include "WandPages.h"
 
 namespace {
@@ -18,9 +17,33 @@ QStringList TextsOf(const QList<SeenModal>& boxes)
 
 } // namespace
 
+QList<PageSource> Unturned(const QList<QByteArray>& paths)
+{
+    QList<PageSource> pages;
+    for (const QByteArray& path : paths)
+        pages.append({path, 0});
+    return pages;
+}
+
+void SaveAsTheWindowDoes(const QList<QByteArray>& paths, const QByteArray& target)
+{
+    SaveInWindow(ErrorBoxOwner(), Unturned(paths), target);
+}
+
 QStringList SaveAsPdfReports(const QList<QByteArray>& sources, const QByteArray& target)
 {
-    return TextsOf(AnswerBoxesDuring([&] { SaveAsPdf(sources, target); }));
+    return TextsOf(AnswerBoxesDuring([&] { SaveAsTheWindowDoes(sources, target); }));
+}
+
+WandPtr ReadPages(const QList<QByteArray>& paths)
+{
+    WandPtr wand = NewWand();
+    for (const QByteArray& path : paths) {
+        bool read = false;
+        for (const QString& report : AppendPages(wand.get(), {path, 0}, read))
+            ShowError(report);
+    }
+    return wand;
 }
 
 QStringList OneWandReports(const QList<QByteArray>& sources, const QByteArray& target)

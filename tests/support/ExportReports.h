@@ -1,5 +1,8 @@
 #pragma once
 
+#include "MagickHandles.h"
+#include "PageSource.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
@@ -7,8 +10,19 @@
 // The exports run as the program runs them, with the texts of the error boxes they
 // show, in order; each box is answered as it comes.
 
-// Our "Save as PDF".
+// Pages that are not turned, one for each path, in order.
+QList<PageSource> Unturned(const QList<QByteArray>& paths);
+
+// "Save as PDF" once the name is chosen, as the main window runs it: its questions and
+// boxes owned by the error boxes' owner. Returns when all is done.
+void SaveAsTheWindowDoes(const QList<QByteArray>& paths, const QByteArray& target);
+
+// Our "Save as PDF", with the texts of its boxes.
 QStringList SaveAsPdfReports(const QList<QByteArray>& sources, const QByteArray& target);
+
+// Every picture of the files read into one wand, as a save in another format reads
+// them; a file that cannot be read is told in the error box.
+WandPtr ReadPages(const QList<QByteArray>& paths);
 
 // Every picture read into one wand and written at once, as the library does it alone.
 QStringList OneWandReports(const QList<QByteArray>& sources, const QByteArray& target);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// What the program was asked to do by its command line:
+//   folivane [FILE...]                 the window, with the files as tiles
+//   folivane -o OUT FILE...            save without any window (also --output OUT,
+//                                      --output=OUT, -oOUT)
+//   folivane --help | -h | --version
+// "--" ends the options. Paths stay the bytes they were given as. Other options are
+// left to Qt in the window's case (its -platform, -style, ...), and refused when saving.
+struct CommandLine {
+    enum class Mode { Window, Save, Help, Version, UsageError };
+    Mode mode = Mode::Window;
+    QByteArray output;
+    QList<QByteArray> files;
+    QList<QByteArray> unknownOptions; // left to Qt when the window starts
+    QString error;                    // for UsageError
+};
+
+// `arguments` without the program's own name.
+CommandLine ParseCommandLine(const QList<QByteArray>& arguments);
+
+// The arguments after the program's name, as the process has them.
+QList<QByteArray> ArgumentsOf(int argc, char** argv);
+
+// The paths with those relative to the current folder made absolute, as a drop gives
+// them, so the tiles show where each picture is.
+QList<QByteArray> AbsolutePaths(const QList<QByteArray>& paths);
+
+// The text of --help and --version.
+QString UsageText();
+QString VersionText();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// Saves the pictures at `files`, in order, as `output`, without any window, display or
+// window system: the export "Save as PDF" runs for that name, any format. A name the
+// intake refuses is told and left out, as a drop does. Each message a box would show
+// goes to standard error as one line, and while standard error is a terminal a line
+// there tells the progress. An existing file at `output`, and the numbered files of a
+// one-picture format, are replaced without a question.
+//
+// Returns the exit status: 0 when every picture became a page, 1 when some were left
+// out (the rest is saved), 2 when nothing could be saved (anything at `output` then
+// stays as it was).
+int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files);

@@ -1,0 +1,60 @@
+# The layer rules, checked when the build is configured: a target that breaks them
+# stops the configuration with the rule it breaks.
+#
+# The engine (every target in FOLIVANE_ENGINE_TARGETS) shows nothing: nothing it links,
+# directly or through others, is Qt Widgets. The user interface (every target in
+# FOLIVANE_UI_TARGETS) never sees the imaging library's or qpdf's headers: no target it
+# links passes their include folders on.
+
+# Every target `target` links, transitively: with LINK_ONLY, also those that only
+# reach the link line; without, only those whose include folders reach the target.
+function(_folivane_linked target link_only out)
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    set(properties INTERFACE_LINK_LIBRARIES)
+    get_target_property(type ${current} TYPE)
+    get_target_property(imported ${current} IMPORTED)
+    if(current STREQUAL target AND NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT imported)
+      set(properties LINK_LIBRARIES)
+    endif()
+    foreach(property IN LISTS properties)
+      get_target_property(linked ${current} ${property})
+      if(NOT linked)
+        continue()
+      endif()
+      foreach(item IN LISTS linked)
+        if(item MATCHES "^\\$<LINK_ONLY:(.+)>$")
+          if(link_only)
+            list(APPEND queue ${CMAKE_MATCH_1})
+          endif()
+        elseif(NOT item MATCHES "^\\$<")
+          list(APPEND queue ${item})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(folivane_check_layers)
+  foreach(target IN LISTS FOLIVANE_ENGINE_TARGETS)
+    _folivane_linked(${target} TRUE linked)
+    if("Qt6::Widgets" IN_LIST linked)
+      message(FATAL_ERROR "${target} is part of the engine and must not link Qt Widgets")
+    endif()
+  endforeach()
+  foreach(target IN LISTS FOLIVANE_UI_TARGETS)
+    _folivane_linked(${target} FALSE linked)
+    foreach(hidden IN ITEMS folivane_magick folivane_qpdf PkgConfig::MagickWand PkgConfig::Qpdf)
+      if(hidden IN_LIST linked)
+        message(FATAL_ERROR "${target} is part of the user interface and must not see ${hidden}'s headers")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// What a save tells the user, in the export's words; the window and the command line
+// show them as they stand. Paths are file-system bytes.
+
+// When there is nothing to save.
+QString NoPicturesToSaveText();
+
+// "Saving page <slot + 1> of <count>", or "Writing the document" after the last.
+QString SavingText(int slot, int count);
+
+// The question before a save replaces files of the user's that the file dialog did not
+// ask about: "<name> already exists. Do you want to replace it?", or for several
+// "<n> of the files to be written already exist, such as <first name>. Do you want to
+// replace them?"; and the caption of its box.
+QString ReplaceQuestionText(const QList<QByteArray>& existing);
+QString ReplaceQuestionCaption();
+
+// When no folder for the pages can be made in `folder`.
+QString PageFolderFailureText(const QString& folder, const QString& reason);
+
+// When the pages of the picture at `source` could not be written to `part`, a file in
+// a page folder: which picture, which folder, and why.
+QString PageWriteFailureText(const QByteArray& source, const QByteArray& part, const QString& reason);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "BackgroundJob.h"
+#include "PageSource.h"
+
+#include <QByteArray>
+#include <QList>
+
+struct SaveEvents;
+
+// A save to a PDF, page by page on every core (see PdfSlotPages), as the work of
+// `job`. What the user meets is what the one-wand export gives: in slot order, each
+// picture that cannot be read is told with the library's text and left out, the others
+// following without a gap; the document is written once, through a temporary file that
+// takes the target's place only when complete. A page that cannot be written is told
+// and ends the save with the target as it was.
+void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
+             const SaveEvents& events);

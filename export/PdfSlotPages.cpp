@@ -1,0 +1,86 @@
+#include "PdfSlotPages.h"
+
+#include "ExportTexts.h"
+#include "LibraryPdfPages.h"
+#include "PageFolders.h"
+#include "PageGeometry.h"
+#include "PassThroughPicture.h"
+#include "PdfJoin.h"
+#include "ReadErrorText.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+// The page's own turns on a picture drawn as it is: they add to its orientation, and a
+// quarter turn gives its page the other shape.
+void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
+{
+    picture.orientation = TurnedOrientation(picture.orientation, quarterTurns);
+    if (quarterTurns % 2 != 0)
+        picture.page.transpose();
+}
+
+} // namespace
+
+PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder)
+    : sources(std::move(sourceList)),
+      folder(folder),
+      parts(QDir(folder).filePath(PageFolderTemplate())),
+      budget(PixelBudget::LibraryMemoryLimit()),
+      libraryThreads(std::min(QThread::idealThreadCount(), SlotCount())),
+      workers(SlotCount(), QThread::idealThreadCount(),
+              [this](int slot) { return MakeSlot(slot); },
+              [this](int slot, const std::string& what) {
+                  // Whatever it was, this slot's pages are not known to be whole.
+                  return SlotOutcome{SlotOutcome::Outcome::NotWritten,
+                                     {UnexpectedFailureText(sources[slot].Path, what)},
+                                     std::nullopt};
+              })
+{
+}
+
+SlotOutcome PdfSlotPages::MakeSlot(int slot)
+{
+    // Without its own folder no page is written: a name of its own making in the shared
+    // temporary folder could be anyone's.
+    if (!parts.isValid())
+        return {SlotOutcome::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
+    const PageSource& page = sources[slot];
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path, budget)) {
+        TurnPassThrough(*picture, page.QuarterTurns);
+        return {SlotOutcome::Outcome::Written, {}, std::move(picture)};
+    }
+    return WriteLibraryPdfPages(page.Path, PartPath(slot), budget, page.QuarterTurns);
+}
+
+QByteArray PdfSlotPages::PartPath(int slot) const
+{
+    return QFile::encodeName(parts.filePath(QStringLiteral("page-%1.pdf").arg(slot)));
+}
+
+int PdfSlotPages::WrittenCount()
+{
+    int written = 0;
+    for (int slot = 0; slot < SlotCount(); ++slot)
+        written += WaitForSlot(slot).outcome == SlotOutcome::Outcome::Written ? 1 : 0;
+    return written;
+}
+
+bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure)
+{
+    QList<PdfJoinPart> written;
+    for (int slot = 0; slot < SlotCount(); ++slot) {
+        const SlotOutcome& part = WaitForSlot(slot);
+        if (part.outcome == SlotOutcome::Outcome::NotWritten) {
+            failure = part.reports.value(part.reports.size() - 1);
+            return false;
+        }
+        if (part.outcome == SlotOutcome::Outcome::Written)
+            written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
+    }
+    return JoinPdfFiles(written, out, failure);
+}

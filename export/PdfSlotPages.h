@@ -1,0 +1,59 @@
+#pragma once
+
+#include "InOrderWorkers.h"
+#include "PageSource.h"
+#include "PixelBudget.h"
+#include "ProcessWideLibraryThreads.h"
+#include "SlotOutcome.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+// The pages of a PDF save made slot by slot, on as many threads as there are cores.
+// Each slot goes one of two ways: a picture that a PDF reader shows as it is (a JPEG
+// photo, a PNG screenshot) becomes a page around the file's own data, read only when
+// the document is written; any other file is read into a wand of its own and written
+// as PDF pages by the imaging library, with no more pictures in memory at once than the
+// library's memory limit holds. The pages are then joined, in slot order, into one
+// document.
+//
+// Construction starts the work in the background. The caller, on its own thread, takes
+// the outcome of every slot in order with WaitForSlot (reporting failures as it goes,
+// while the rest goes on being encoded), then joins. The object owns its threads and
+// its temporary files; destroying it early stops the work and removes them.
+class PdfSlotPages {
+public:
+    // The pages wait in a temporary folder made in `folder` until they are joined.
+    explicit PdfSlotPages(QList<PageSource> sources, const QString& folder = QDir::tempPath());
+
+    int SlotCount() const { return static_cast<int>(sources.size()); }
+    // Blocks until the picture in `slot` is done, then tells what became of it.
+    const SlotOutcome& WaitForSlot(int slot) { return workers.Wait(slot); }
+    // Starts no more slots; those being encoded go on to their end, but no one waits
+    // for them. Safe from any thread.
+    void Cancel() { workers.Stop(); }
+    // WaitForSlot, giving nothing once cancelled for a slot that is not done by then.
+    const SlotOutcome* WaitForSlotUnlessCancelled(int slot) { return workers.WaitUnlessStopped(slot); }
+    // The number of slots whose pages were written; waits for every slot.
+    int WrittenCount();
+    // Writes the pages of every written slot, in slot order, as one document into
+    // `out`; waits for any slot not yet done. Fails, with the reason in `failure`,
+    // when a slot's pages could not be written or the document could not be joined.
+    bool JoinInto(std::FILE* out, QString& failure);
+
+private:
+    SlotOutcome MakeSlot(int slot);
+    QByteArray PartPath(int slot) const;
+
+    const QList<PageSource> sources;
+    const QString folder;
+    QTemporaryDir parts;
+    PixelBudget budget;
+    ProcessWideLibraryThreads libraryThreads;
+    InOrderWorkers<SlotOutcome> workers; // last: stopped before the files and budget go
+};

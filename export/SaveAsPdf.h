@@ -1,0 +1,46 @@
+#pragma once
+
+#include "BackgroundJob.h"
+#include "PageSource.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a save tells as it goes, on the save's own thread, in this order: each slot (a
+// picture file) in slot order as it is done, whether it was left out of the document
+// and what the user is to be told about it; then, once all has been read, `slotsDone`,
+// after which the save waits for the job's GoAhead, so that the document is written
+// only once the user has been told all that came before; and `failed` when nothing
+// was written (nothing to save, or the document could not be written), with why.
+struct SaveEvents {
+    std::function<void(int slot, bool leftOut, const QStringList& reports)> slotDone;
+    std::function<void()> slotsDone;
+    std::function<void(const QString& text)> failed;
+    std::function<void()> saved;
+};
+
+// The "Save as PDF" export, run as the work of `job`: every picture of the pages'
+// files, in page order, each turned upright and then by the page's own turns, becomes
+// a page of the one file at `target`, in the format its extension names: a name
+// ending in ".pdf" (any case) goes page by page on every core; any other is written
+// from one wand in the format the imaging library takes from the name (see SavePages).
+// Pictures that can no longer be read are told and left out; with no picture left, or
+// none given, nothing is written. A write that fails is told, naming the target, and
+// leaves whatever stood at the target untouched; so does a Cancel. Numbered files that
+// exist already are replaced only when `replacing` names them. Shows nothing. Paths are
+// file-system bytes.
+void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
+               const QList<QByteArray>& replacing, const SaveEvents& events);
+
+// Whether the target's name ends in ".pdf", in any case: the save then goes page by
+// page.
+bool NamesPdf(const QByteArray& target);
+
+// The files beside `target` that a save of the pages would replace beyond the target
+// itself (the numbered files of a format that holds one picture per file), as far as
+// the pictures' headers tell. Any thread.
+QList<QByteArray> FilesToReplace(const QList<PageSource>& pages, const QByteArray& target);

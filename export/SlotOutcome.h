@@ -1,0 +1,24 @@
+#pragma once
+
+#include "PassThroughPicture.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// What became of one slot of a save (one picture file) on its way to the document.
+struct SlotOutcome {
+    enum class Outcome {
+        Written,
+        // The picture could not be read: it gives no page, the others go on.
+        Unreadable,
+        // The pages could not be written: the document cannot be complete.
+        NotWritten,
+    };
+    Outcome outcome = Outcome::NotWritten;
+    // What the user is to be told about this file, in order, in the library's words.
+    QStringList reports;
+    // Set when the picture goes into the document as it is; otherwise its pages are
+    // the PDF the library wrote.
+    std::optional<PassThroughPicture> passThrough;
+};

@@ -1,0 +1,170 @@
+#include "WandPages.h"
+
+#include "FileNames.h"
+#include "PictureFile.h"
+#include "ReadErrorText.h"
+#include "SafeFileWrite.h"
+#include "TurnUpright.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <sys/stat.h>
+
+namespace {
+
+const MagickInfo* WritableFormat(const QByteArray& name)
+{
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    const MagickInfo* format = GetMagickInfo(name.constData(), exception);
+    DestroyExceptionInfo(exception);
+    return format && GetImageEncoder(format) ? format : nullptr;
+}
+
+// The format the library names by the extension, as it reads it when it writes: only
+// the extension counts, so it alone is shown to the library.
+QByteArray FormatOfExtension(const QByteArray& target)
+{
+    const QByteArray extension = ExtractFileExt(FileNameOf(target)).mid(1);
+    const bool plain = !extension.isEmpty()
+        && std::all_of(extension.begin(), extension.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    if (!plain)
+        return {};
+    ImageInfo* info = AcquireImageInfo();
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    CopyMagickString(info->filename, ("x." + extension).constData(), MaxTextExtent);
+    SetImageInfo(info, 0, exception);
+    const QByteArray format(info->magick);
+    DestroyExceptionInfo(exception);
+    DestroyImageInfo(info);
+    return WritableFormat(format) ? format : QByteArray();
+}
+
+// As the library does for a name whose extension names no format: the first
+// picture's own.
+QByteArray FormatFor(MagickWand* wand, const QByteArray& target)
+{
+    const QByteArray named = FormatOfExtension(target);
+    if (!named.isEmpty())
+        return named;
+    MagickSetFirstIterator(wand);
+    const MagickMemoryPtr<char> own(MagickGetImageFormat(wand));
+    return own ? QByteArray(own.get()) : QByteArray();
+}
+
+// "out.png" gives "out-0.png", "out-1.png", ...: the library's names for pictures of a
+// format that holds one picture per file.
+QList<QByteArray> NumberedNames(const QByteArray& target, int count)
+{
+    const qsizetype extension = ExtractFileExt(FileNameOf(target)).size();
+    QList<QByteArray> names;
+    for (int index = 0; index < count; ++index) {
+        QByteArray name = target;
+        names.append(name.insert(name.size() - extension, '-' + QByteArray::number(index)));
+    }
+    return names;
+}
+
+// Whether anything stands at the path, a dangling link too.
+bool Exists(const QByteArray& path)
+{
+    struct stat status {};
+    return lstat(path.constData(), &status) == 0;
+}
+
+bool Adjoins(const QByteArray& format)
+{
+    const MagickInfo* info = WritableFormat(format);
+    return !info || GetMagickAdjoin(info) == MagickTrue;
+}
+
+} // namespace
+
+QStringList AppendPages(MagickWand* wand, const PageSource& page, bool& read)
+{
+    const size_t before = MagickGetNumberImages(wand);
+    QStringList reports;
+    read = PictureFile(page.Path).Read(wand);
+    if (!read)
+        reports.append(ReadErrorText(wand, page.Path));
+    else
+        reports = TurnUpright(wand, before, page.QuarterTurns);
+    // Each report tells its own failure, never one left over from an earlier file.
+    MagickClearException(wand);
+    // The next file's pictures go after everything read so far.
+    MagickSetLastIterator(wand);
+    return reports;
+}
+
+bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,
+                    std::FILE* stream, QString& failure)
+{
+    // The library takes each picture's file name for the format and the title, and
+    // would expand a "%" in it, which is doubled here to stand for itself.
+    const QByteArray name = format + ':' + QByteArray(title).replace('%', "%%");
+    MagickResetIterator(wand);
+    while (MagickNextImage(wand) == MagickTrue)
+        MagickSetImageFilename(wand, name.constData());
+    if (MagickWriteImagesFile(wand, stream) == MagickTrue)
+        return true;
+    failure = ImagingErrorText(wand);
+    return false;
+}
+
+QList<QByteArray> NumberedTargets(MagickWand* wand, const QByteArray& target)
+{
+    const int count = static_cast<int>(MagickGetNumberImages(wand));
+    if (count <= 1 || Adjoins(FormatFor(wand, target)))
+        return {};
+    return NumberedNames(target, count);
+}
+
+QList<QByteArray> ExistingNumberedTargets(const QList<PageSource>& pages, const QByteArray& target)
+{
+    // A name that says the one file saves pinging every picture.
+    const QByteArray named = FormatOfExtension(target);
+    if (!named.isEmpty() && Adjoins(named))
+        return {};
+    const WandPtr wand = NewWand();
+    for (const PageSource& page : pages) {
+        PictureFile(page.Path).Ping(wand.get());
+        MagickClearException(wand.get());
+        MagickSetLastIterator(wand.get());
+    }
+    QList<QByteArray> existing;
+    for (const QByteArray& name : NumberedTargets(wand.get(), target)) {
+        if (Exists(name))
+            existing.append(name);
+    }
+    return existing;
+}
+
+bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure, const QList<QByteArray>& replacing)
+{
+    const QByteArray format = FormatFor(wand, target);
+    const QList<QByteArray> names = NumberedTargets(wand, target);
+    if (names.isEmpty()) {
+        return WriteFileSafely(target, [&](std::FILE* stream, QString& own) {
+            return WritePagesInto(wand, format, FileNameOf(target), stream, own);
+        }, failure);
+    }
+    // A file of the user's that nobody agreed to replace stays as it is.
+    for (const QByteArray& name : names) {
+        if (Exists(name) && !replacing.contains(name)) {
+            failure = SaveFailureText(name, QStringLiteral("the file already exists"));
+            return false;
+        }
+    }
+    return WriteFilesSafely(names, [&](int index, std::FILE* stream, QString& own) {
+        MagickSetIteratorIndex(wand, index);
+        const WandPtr alone(MagickGetImage(wand));
+        return WritePagesInto(alone.get(), format, FileNameOf(names[index]), stream, own);
+    }, failure);
+}
+
+bool WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure)
+{
+    return WriteScratchFile(path, [&](std::FILE* stream, QString& own) {
+        return WritePagesInto(wand, QByteArrayLiteral("PDF"), FileNameOf(path), stream, own);
+    }, failure);
+}

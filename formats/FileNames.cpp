@@ -1,0 +1,56 @@
+#include "FileNames.h"
+
+#include "SameText.h"
+
+#include <QFile>
+
+namespace {
+
+// Compared in this order; the first equal one accepts.
+constexpr const char* kAcceptedExtensions[] = {
+    ".jpg", ".jpeg", ".gif", ".bmp", ".png", ".tiff", ".tif",
+    ".tga", ".emf", ".pbm", ".pcx", ".pgm", ".ppm", ".dib",
+};
+
+} // namespace
+
+QByteArray ExtractFileExt(const QByteArray& path)
+{
+    // Bytes of a multi-byte character are never taken for these ASCII delimiters.
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        switch (path[i]) {
+        case '.':
+            return path.mid(i);
+        case '\\':
+        case ':':
+        case '/':
+            return {};
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+QByteArray FileNameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+bool IsAcceptedName(const QByteArray& path)
+{
+    const QString extension = QFile::decodeName(ExtractFileExt(path));
+    for (const char* accepted : kAcceptedExtensions) {
+        if (platform::SameText(extension, QString::fromLatin1(accepted)))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+struct DecodedThumbnail;
+class QLabel;
+
+// The device pixel ratio thumbnails are decoded at: the highest of the screens', so a
+// tile is sharp wherever its window goes. User-interface thread only.
+double ThumbnailPixelRatio();
+
+// Gives the image control the thumbnail's size and picture; for a file that could not
+// be read, shows the library's text in the "Error" box and leaves the control as it was.
+// A side of 0 sizes the control but paints nothing. User-interface thread only.
+void ShowThumbnail(QLabel* imageThumb, const DecodedThumbnail& thumbnail);

@@ -1,0 +1,31 @@
+#include "ErrorBox.h"
+
+#include "MessageBox.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QPointer<QWidget>& Owner()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+} // namespace
+
+void SetErrorBoxOwner(QWidget* owner)
+{
+    Owner() = owner;
+}
+
+QWidget* ErrorBoxOwner()
+{
+    return Owner();
+}
+
+void ShowError(const QString& text)
+{
+    platform::ShowMessageBox(Owner(), text, QStringLiteral("Error"), QMessageBox::Critical);
+}

@@ -1,0 +1,146 @@
+#include "Thumbnail.h"
+
+#include "FirstPictureName.h"
+#include "JpegDecodeSize.h"
+#include "MagickHandles.h"
+#include "PageGeometry.h"
+#include "PictureFile.h"
+#include "PixelBudget.h"
+#include "ReadErrorText.h"
+#include "ThumbnailFit.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The current picture's RGB pixels, one export for the whole w x h region.
+QImage ExportRgb(MagickWand* wand, QSize size)
+{
+    if (size.isEmpty())
+        return {};
+    const qsizetype stride = qsizetype(size.width()) * 3;
+    // Zeroed, so a failed export shows black rather than stale memory.
+    std::vector<uchar> buffer(static_cast<size_t>(stride * size.height()));
+    MagickExportImagePixels(wand, 0, 0, static_cast<size_t>(size.width()),
+                            static_cast<size_t>(size.height()), "RGB", CharPixel, buffer.data());
+    return QImage(buffer.data(), size.width(), size.height(), stride, QImage::Format_RGB888).copy();
+}
+
+// The first picture of a file as its header describes it, before any pixel is decoded.
+struct Cover {
+    QSize stored;              // as the file stores it
+    bool turned;               // its orientation tag turns it by a quarter
+    bool jpeg;
+    std::uint64_t laterBytes;  // the pictures after it
+    QSize Upright() const { return turned ? stored.transposed() : stored; }
+};
+
+QSize SizeOf(MagickWand* wand)
+{
+    return {static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand))};
+}
+
+std::optional<Cover> PingCover(const PictureFile& picture)
+{
+    const WandPtr wand = NewWand();
+    // All pictures: the library's PNM reader loses memory when it pings only the first.
+    if (!picture.Ping(wand.get()))
+        return std::nullopt;
+    std::uint64_t laterBytes = 0;
+    for (MagickSetLastIterator(wand.get()); MagickGetIteratorIndex(wand.get()) > 0;
+         MagickPreviousImage(wand.get()))
+        laterBytes += PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()), MagickGetImageHeight(wand.get()));
+    MagickSetFirstIterator(wand.get());
+    const OrientationType orientation = MagickGetImageOrientation(wand.get());
+    const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
+    return Cover{SizeOf(wand.get()), TurnsAQuarter(static_cast<int>(orientation)),
+                 format && qstrcmp(format.get(), "JPEG") == 0, laterBytes};
+}
+
+QSize PixelSize(QSize fitted, double pixelRatio)
+{
+    return {qRound(fitted.width() * pixelRatio), qRound(fitted.height() * pixelRatio)};
+}
+
+// Gives the JPEG decoder a size hint where it reduces the picture: twice the pixels
+// wanted, so the Lanczos filter still has detail to work with. Other decoders do not
+// look at it. Reserves in the budget the pixels the read will decode.
+std::optional<PixelReservation> PrepareRead(MagickWand* wand, const PictureFile& picture, const Cover& cover,
+                                            double pixelRatio, PixelBudget* budget)
+{
+    const QSize upright = PixelSize(FitThumbnail(cover.Upright().width(), cover.Upright().height()), pixelRatio);
+    const QSize wanted = cover.turned ? 2 * upright.transposed() : 2 * upright;
+    const QSize hint = cover.jpeg ? ReducingJpegHint(cover.stored, wanted) : QSize();
+    if (!hint.isEmpty()) {
+        const QByteArray size = QByteArray::number(hint.width()) + 'x' + QByteArray::number(hint.height());
+        MagickSetOption(wand, "jpeg:size", size.constData());
+    }
+    if (!budget)
+        return std::nullopt;
+    const QSize decoded = JpegDecodedSize(cover.stored, hint);
+    return std::make_optional<PixelReservation>(
+        *budget, PixelBudget::PixelBytes(static_cast<std::uint64_t>(decoded.width()),
+                                         static_cast<std::uint64_t>(decoded.height()))
+                     + (picture.ReadsFirstAlone() ? 0 : cover.laterBytes));
+}
+
+// The page shows what is transparent on white paper; so does the tile.
+void LayOverWhite(MagickWand* wand)
+{
+    if (MagickGetImageAlphaChannel(wand) == MagickFalse)
+        return;
+    const PixelWandPtr white(NewPixelWand());
+    PixelSetColor(white.get(), "white");
+    MagickSetImageBackgroundColor(wand, white.get());
+    MagickSetImageAlphaChannel(wand, RemoveAlphaChannel);
+}
+
+// The picture the wand stands on, upright and in RGB, fitted for its tile.
+void Fit(MagickWand* wand, const std::optional<Cover>& cover, double pixelRatio, DecodedThumbnail& thumbnail)
+{
+    thumbnail.Decoded = SizeOf(wand);
+    MagickAutoOrientImage(wand);
+    // The export takes the first three channels as they are; for a print-ready CMYK
+    // file those are cyan, magenta and yellow, so red would show as cyan.
+    if (MagickGetImageColorspace(wand) == CMYKColorspace)
+        MagickTransformImageColorspace(wand, sRGBColorspace);
+    // A JPEG came out smaller than it is; the fit is that of its true size.
+    const QSize upright = cover && cover->jpeg ? cover->Upright() : SizeOf(wand);
+    thumbnail.Size = FitThumbnail(upright.width(), upright.height());
+    const QSize pixels = PixelSize(thumbnail.Size, pixelRatio);
+    // Also at an unchanged size; a failure shows in the pixels, not as a message.
+    MagickResizeImage(wand, static_cast<size_t>(pixels.width()), static_cast<size_t>(pixels.height()),
+                      LanczosFilter, 1.0);
+    LayOverWhite(wand);
+    thumbnail.Pixels = ExportRgb(wand, pixels);
+    thumbnail.Pixels.setDevicePixelRatio(pixelRatio);
+}
+
+} // namespace
+
+DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, double pixelRatio)
+{
+    DecodedThumbnail thumbnail;
+    const PictureFile picture(path);
+    const WandPtr wand = NewWand();
+    // A file whose header cannot be read alone is read in full, so that any failure is
+    // the one the full read gives.
+    const std::optional<Cover> cover = PingCover(picture);
+    const std::optional<PixelReservation> reservation =
+        cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
+    if (!picture.Read(wand.get(), PictureFile::Pictures::First)) {
+        // Where the library names the file as it was asked to read it, it names the path.
+        thumbnail.ErrorText = ReadErrorText(wand.get(), path)
+                                  .replace(QFile::decodeName(FirstPictureName(path)), QFile::decodeName(path));
+        return thumbnail;
+    }
+    thumbnail.Read = true;
+    // Where the name could not select the first picture alone, the wand stands on the last.
+    MagickSetFirstIterator(wand.get());
+    Fit(wand.get(), cover, pixelRatio, thumbnail);
+    return thumbnail;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class PixelBudget;
+
+// A picture read and fitted for its tile, not yet shown.
+struct DecodedThumbnail {
+    bool Read = false;  // false when the library could not read the file
+    QString ErrorText;  // the library's own text when it could not (ours if it gave none)
+    QSize Size;         // the fitted size; a side may be 0
+    QImage Pixels;      // Size at its device pixel ratio, colours as in the file over white;
+                        // null when a side is 0
+    QSize Decoded;      // the first picture as the library decoded it, before the fit
+};
+
+// Reads the first picture of the file at `path` (the file system's bytes, passed on
+// unchanged), turns it upright as its orientation tag says, fits it into 200 x 150,
+// lays what is transparent over white, as a page shows it on paper, and takes its RGB
+// pixels (a CMYK picture is turned into RGB first, so its colours stay its own).
+// The pixels are `pixelRatio` times the fitted size, for a screen of that device pixel
+// ratio; the fit itself does not change. The picture's true size comes from its header
+// first, so that a JPEG can be decoded at a reduced scale, the smallest not below twice
+// the pixels wanted, before the Lanczos resize to exactly those pixels. Only the first
+// picture of a file that holds several is decoded. With a budget, the decoded pixels'
+// bytes are reserved there while they are held. Touches no widget, so it may run on
+// any thread; the library must have been started.
+DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget = nullptr,
+                                 double pixelRatio = 1.0);
