@@ -13,7 +13,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev zlib1g-dev
   libpoppler-qt6-dev poppler-utils
-  imagemagick desktop-file-utils appstream fonts-dejavu-core fonts-liberation2 librsvg2-bin
+  imagemagick desktop-file-utils appstream shared-mime-info fonts-dejavu-core fonts-liberation2 librsvg2-bin
   inkscape pstoedit libemf-dev
   xvfb openbox xdotool x11-utils
   libjpeg-turbo-progs icc-profiles-free img2pdf

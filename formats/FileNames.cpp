@@ -45,6 +45,14 @@ QByteArray FolderOf(const QByteArray& path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
+QList<QByteArray> AcceptedExtensions()
+{
+    QList<QByteArray> extensions;
+    for (const char* accepted : kAcceptedExtensions)
+        extensions.append(QByteArray(accepted));
+    return extensions;
+}
+
 bool IsAcceptedName(const QByteArray& path)
 {
     const QString extension = QFile::decodeName(ExtractFileExt(path));

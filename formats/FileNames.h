@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 // The parts of a path, its bytes as the file system has them. Bytes of a multi-byte
 // character are never taken for the ASCII delimiters, so a name that is not UTF-8
@@ -16,6 +17,10 @@ QByteArray FileNameOf(const QByteArray& path);
 
 // The folder before the last "/": "." for a bare name, "/" for a name in the root.
 QByteArray FolderOf(const QByteArray& path);
+
+// The picture extensions the program takes, dot included, in lower case, in the order
+// they are compared.
+QList<QByteArray> AcceptedExtensions();
 
 // True when the path's extension is one of the picture extensions the program takes,
 // whatever its case. Only the name is looked at; the file is not opened.

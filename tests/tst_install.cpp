@@ -1,6 +1,7 @@
 // The installed program: an install into a fresh prefix holds what a desktop needs to list
 // and start it (executable, desktop entry, icons, metainfo) and the licence where the
 // program looks for it; the build folder carries the licence beside the executable too.
+#include "FileNames.h"
 #include "ModulePath.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 class TestInstall : public QObject {
     Q_OBJECT
 private slots:
@@ -21,6 +24,7 @@ private slots:
     void installsTheIconAtEverySize_data();
     void installsTheIconAtEverySize();
     void desktopEntryStartsTheProgramWithItsIcon();
+    void desktopEntryOffersEveryAcceptedPicture();
     void desktopEntryIsValid();
     void metainfoIsValidAndNamesTheDesktopEntry();
 
@@ -123,8 +127,8 @@ void TestInstall::desktopEntryStartsTheProgramWithItsIcon()
 {
     const QByteArray entry = Contents(Installed(kDesktopEntry));
     QVERIFY(!entry.isEmpty());
-    // The program takes no command line, so the menu hands it no files.
-    QCOMPARE(DesktopEntryValue(entry, "Exec"), QStringLiteral("folivane"));
+    // "Open with Folivane" hands the program the chosen files, which become its pages.
+    QCOMPARE(DesktopEntryValue(entry, "Exec"), QStringLiteral("folivane %F"));
     QVERIFY(QFileInfo(Installed(QStringLiteral("bin/folivane"))).isExecutable());
     const QString icon = DesktopEntryValue(entry, "Icon");
     QVERIFY(QFileInfo::exists(Installed(QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(icon))));
@@ -134,6 +138,26 @@ void TestInstall::desktopEntryStartsTheProgramWithItsIcon()
     // On X11 a shell matches the windows' class, which is the program's file name (it sets
     // no application name of its own), to the entry.
     QCOMPARE(DesktopEntryValue(entry, "StartupWMClass"), QFileInfo(QStringLiteral(FOLIVANE_EXECUTABLE)).fileName());
+}
+
+void TestInstall::desktopEntryOffersEveryAcceptedPicture()
+{
+    // The system's own table of file names to types, as a file manager reads it.
+    const QByteArray globs = Contents(QStringLiteral("/usr/share/mime/globs2"));
+    QVERIFY2(!globs.isEmpty(), "shared-mime-info's globs2 is missing");
+    const QStringList offered = DesktopEntryValue(Contents(Installed(kDesktopEntry)), "MimeType")
+                                    .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QByteArray& extension : AcceptedExtensions()) {
+        QStringList types;
+        for (const QByteArray& line : globs.split('\n')) {
+            const QList<QByteArray> fields = line.split(':'); // weight:type:glob
+            if (fields.size() >= 3 && fields[2].toLower() == "*" + extension)
+                types << QString::fromLatin1(fields[1]);
+        }
+        QVERIFY2(!types.isEmpty(), extension.constData());
+        QVERIFY2(std::any_of(types.begin(), types.end(), [&](const QString& type) { return offered.contains(type); }),
+                 qPrintable(QStringLiteral("%1 (%2) is not offered").arg(QString::fromLatin1(extension), types.join(' '))));
+    }
 }
 
 void TestInstall::desktopEntryIsValid()
