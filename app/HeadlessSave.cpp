@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <cstdio>
 #include <future>
@@ -100,6 +101,9 @@ QList<PageSource> AcceptedPages(const QList<QByteArray>& files, Console& console
 int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files)
 {
     const QCoreApplication application(argc, argv);
+    // Qt's picture readers, asked only for a picture's size, would add lines of their
+    // own to the one message each picture gets.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     const ImagingSession imaging;
     // A save ended by force (the process killed) could not remove its pages.
     RemoveStalePageFolders();

@@ -3,6 +3,7 @@
 // a failed start, and shuts the imaging library down on every path.
 #include "ModalBoxes.h"
 #include "PageFolders.h"
+#include "Pictures.h"
 #include "StartUp.h"
 #include "Unit1_en.h"
 
@@ -83,12 +84,37 @@ QString LeftByAKilledSave(const QString& folder)
     return left.size() == 1 ? left[0] : QString();
 }
 
+// Runs inside the program: the pictures given on its command line, as the entry hands
+// them over, become tiles in their order with a drop's boxes; then the window closes.
+QList<QByteArray> openedInOrder;
+void OpenFilesGivenOnTheCommandLine(const QString& folder)
+{
+    const QDir in(folder);
+    WriteCanvas(in.filePath("b.png"), 100, 200, "blue");
+    WriteCanvas(in.filePath("a.jpg"), 200, 100, "red");
+    QFile notes(in.filePath("notes.txt"));
+    notes.open(QIODevice::WriteOnly);
+    const QList<QByteArray> files = {QFile::encodeName(in.filePath("b.png")), QFile::encodeName(in.filePath("notes.txt")),
+                                     QFile::encodeName(in.filePath("a.jpg"))};
+    CreateWindowsWith(files);
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        if (!Form1 || Form1->Pages().PageCount() < 2)
+            return;
+        poll->stop();
+        for (int slot = 0; slot < Form1->Pages().PageCount(); ++slot)
+            openedInOrder << QFileInfo(QFile::decodeName(Form1->Pages()[slot].FilePath)).fileName().toUtf8();
+        Form1->close();
+    });
+    poll->start(10);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return Fail("usage: tst_startup enter-on-exit|throws-std|throws-foreign|removes-stale-pages");
+        return Fail("usage: tst_startup enter-on-exit|throws-std|throws-foreign|removes-stale-pages|opens-files");
     scenario = QString::fromLatin1(argv[1]);
 
     std::function<void()> startUp = CreateWindows;
@@ -110,6 +136,8 @@ int main(int argc, char** argv)
         };
     else if (scenario == "removes-stale-pages")
         startUp = [] { CreateWindows(); PressEnterOnceActive(); };
+    else if (scenario == "opens-files")
+        startUp = [&temporary] { OpenFilesGivenOnTheCommandLine(temporary.path()); };
     else if (scenario == "throws-std")
         startUp = [] { throw std::runtime_error("No room for the window"); };
     else if (scenario == "throws-foreign")
@@ -131,6 +159,12 @@ int main(int argc, char** argv)
         return Fail("a foreign exception did not show one box with an empty text");
     if (scenario == "removes-stale-pages" && QDir(temporary.path()).exists(stale))
         return Fail("the page folder of a killed save is still there after the start");
+    if (scenario == "opens-files") {
+        if (openedInOrder != QList<QByteArray>{"b.png", "a.jpg"})
+            return Fail("the files given did not become the tiles in their order");
+        if (seenBoxes.size() != 1 || seenBoxes[0].text != "Invalid file type")
+            return Fail("the refused name was not told as a drop tells it");
+    }
     if (scenario == "enter-on-exit" && !seenBoxes.isEmpty())
         return Fail("a normal run showed a box");
     std::puts("PASS");

@@ -1,0 +1,256 @@
+// The program's command line: `folivane -o OUT FILE...` saves without any window,
+// display or window system, and tells what happened in its messages and exit status;
+// `folivane FILE...` is tested with the whole program run from its entry (tst_startup).
+#include "CommandLine.h"
+#include "ImagingTestMain.h"
+#include "PdfPages.h"
+#include "Pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The installed program run as a user runs it in a terminal-less shell: no display of any
+// kind and no platform chosen for Qt.
+Run RunProgram(const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(FOLIVANE_EXECUTABLE), arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QList<QByteArray> Lines(const QByteArray& text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void savesEveryPictureWithoutAnyDisplay();
+    void aPictureLeftOutIsToldAndTheRestSaved_data();
+    void aPictureLeftOutIsToldAndTheRestSaved();
+    void nothingSavedLeavesTheTargetAsItWas_data();
+    void nothingSavedLeavesTheTargetAsItWas();
+    void anExistingFileIsReplacedWithoutAQuestion();
+    void numberedFilesAreReplacedWithoutAQuestion();
+    void usageErrorsAreToldAndWriteNothing_data();
+    void usageErrorsAreToldAndWriteNothing();
+    void helpAndVersionNeedNoDisplay();
+    void optionsAndFilesAreTold_data();
+    void optionsAndFilesAreTold();
+
+private:
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+    void WritePictures();
+
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void TestCommandLine::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    WritePictures();
+}
+
+void TestCommandLine::WritePictures()
+{
+    QVERIFY(WriteCanvas(Path("a.jpg"), 200, 100, "red"));
+    QVERIFY(WriteCanvas(Path("b.png"), 100, 200, "blue"));
+    QVERIFY(WriteCanvas(Path("c.tif"), 150, 150, "lime"));
+    // A JPEG cut short inside its header: the library cannot read it at all.
+    QVERIFY(WritePhotoLike(QFile::encodeName(Path("whole.jpg")), QSize(640, 480), 1));
+    QVERIFY(WriteBytes(Path("cut.jpg"), Contents(Path("whole.jpg")).left(100)));
+    QVERIFY(WriteBytes(Path("notes.txt"), "not a picture\n"));
+}
+
+void TestCommandLine::savesEveryPictureWithoutAnyDisplay()
+{
+    const Run run = RunProgram({"-o", "out.pdf", "a.jpg", "b.png", "c.tif"}, folder_->path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray()); // no terminal: no progress line either
+    const std::optional<QList<PdfPage>> pages = ReadPdf(Path("out.pdf"));
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 3);
+    // In the order given, each the picture's own shape.
+    QCOMPARE((*pages)[0].size, QSizeF(200, 100));
+    QCOMPARE((*pages)[1].size, QSizeF(100, 200));
+    QCOMPARE((*pages)[2].size, QSizeF(150, 150));
+    QCOMPARE(QColor((*pages)[1].picture.pixel(50, 100)), QColor(Qt::blue));
+}
+
+void TestCommandLine::aPictureLeftOutIsToldAndTheRestSaved_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("leftOut");
+    QTest::addColumn<QByteArray>("told");
+    QTest::newRow("a cut JPEG, as a PDF") << "out.pdf" << "cut.jpg" << QByteArray("cut.jpg");
+    QTest::newRow("a cut JPEG, as a TIFF") << "out.tif" << "cut.jpg" << QByteArray("cut.jpg");
+    QTest::newRow("a name the intake refuses") << "out.pdf" << "notes.txt" << QByteArray("notes.txt: Invalid file type");
+}
+
+void TestCommandLine::aPictureLeftOutIsToldAndTheRestSaved()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, leftOut);
+    QFETCH(QByteArray, told);
+    const Run run = RunProgram({"-o", output, "a.jpg", leftOut, "b.png"}, folder_->path());
+    QCOMPARE(run.exitCode, 1);
+    const QList<QByteArray> lines = Lines(run.err);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith("folivane: ") && lines[0].contains(told), run.err.constData());
+    if (output.endsWith(".pdf")) {
+        QCOMPARE(PdfPageCount(Path(output)), 2);
+    } else {
+        QProcess identify;
+        identify.start("identify", {Path(output)});
+        QVERIFY(identify.waitForFinished());
+        QCOMPARE(Lines(identify.readAllStandardOutput()).size(), 2);
+    }
+}
+
+void TestCommandLine::nothingSavedLeavesTheTargetAsItWas_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("only an unreadable picture") << QStringList{"cut.jpg"} << "mine.pdf";
+    QTest::newRow("only a refused name") << QStringList{"notes.txt"} << "mine.pdf";
+    QTest::newRow("a folder that does not exist") << QStringList{"a.jpg"} << "gone/mine.pdf";
+}
+
+void TestCommandLine::nothingSavedLeavesTheTargetAsItWas()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, output);
+    const QByteArray mine("%PDF-1.4 the user's own document\n");
+    QVERIFY(WriteBytes(Path("mine.pdf"), mine));
+    const Run run = RunProgram(QStringList{"-o", output} + files, folder_->path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(!Lines(run.err).isEmpty());
+    QCOMPARE(Contents(Path("mine.pdf")), mine);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden).filter(".part"), QStringList());
+}
+
+void TestCommandLine::anExistingFileIsReplacedWithoutAQuestion()
+{
+    QVERIFY(WriteBytes(Path("out.pdf"), "old"));
+    const Run run = RunProgram({"--output", "out.pdf", "a.jpg"}, folder_->path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(PdfPageCount(Path("out.pdf")), 1);
+}
+
+void TestCommandLine::numberedFilesAreReplacedWithoutAQuestion()
+{
+    QVERIFY(WriteBytes(Path("out-0.png"), "old"));
+    QVERIFY(WriteBytes(Path("out-1.png"), "old"));
+    const Run run = RunProgram({"--output=out.png", "a.jpg", "b.png"}, folder_->path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QImage(Path("out-0.png")).size(), QSize(200, 100));
+    QCOMPARE(QImage(Path("out-1.png")).size(), QSize(100, 200));
+}
+
+void TestCommandLine::usageErrorsAreToldAndWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no name after -o") << QStringList{"-o"};
+    QTest::newRow("no pictures") << QStringList{"-o", "out.pdf"};
+    QTest::newRow("an empty name") << QStringList{"--output=", "a.jpg"};
+    QTest::newRow("two names") << QStringList{"-o", "out.pdf", "-o", "other.pdf", "a.jpg"};
+    QTest::newRow("an unknown option") << QStringList{"--bogus", "-o", "out.pdf", "a.jpg"};
+}
+
+void TestCommandLine::usageErrorsAreToldAndWriteNothing()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = RunProgram(arguments, folder_->path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith("folivane: ") && run.err.contains("--help"), run.err.constData());
+    QVERIFY(!QFile::exists(Path("out.pdf")));
+    QVERIFY(!QFile::exists(Path("other.pdf")));
+}
+
+void TestCommandLine::helpAndVersionNeedNoDisplay()
+{
+    const Run help = RunProgram({"--help"}, folder_->path());
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.startsWith("Usage: folivane"));
+    QVERIFY(help.out.contains("-o, --output OUT"));
+    const Run version = RunProgram({"--version"}, folder_->path());
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(version.out.startsWith("folivane "));
+    QCOMPARE(Lines(version.out).size(), 1);
+}
+
+void TestCommandLine::optionsAndFilesAreTold_data()
+{
+    using Mode = CommandLine::Mode;
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::newRow("the window, files in order")
+        << QList<QByteArray>{"b.png", "a.jpg"} << int(Mode::Window) << QByteArray() << QList<QByteArray>{"b.png", "a.jpg"};
+    QTest::newRow("a short option with its value joined")
+        << QList<QByteArray>{"-oout.pdf", "a.jpg"} << int(Mode::Save) << QByteArray("out.pdf") << QList<QByteArray>{"a.jpg"};
+    QTest::newRow("files that look like options after --")
+        << QList<QByteArray>{"-o", "out.pdf", "--", "-x.png", "--help"} << int(Mode::Save) << QByteArray("out.pdf")
+        << QList<QByteArray>{"-x.png", "--help"};
+    QTest::newRow("a name that is not UTF-8 stays its bytes")
+        << QList<QByteArray>{"-o", "o\xe9.pdf", "latin\xe9\xff.jpg"} << int(Mode::Save) << QByteArray("o\xe9.pdf")
+        << QList<QByteArray>{"latin\xe9\xff.jpg"};
+    QTest::newRow("help wins over the rest") << QList<QByteArray>{"-o", "out.pdf", "--help"} << int(Mode::Help)
+                                             << QByteArray("out.pdf") << QList<QByteArray>{};
+}
+
+void TestCommandLine::optionsAndFilesAreTold()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, output);
+    QFETCH(QList<QByteArray>, files);
+    const CommandLine line = ParseCommandLine(arguments);
+    QCOMPARE(int(line.mode), mode);
+    QCOMPARE(line.output, output);
+    QCOMPARE(line.files, files);
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
