@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // Compared in this order; the first equal one accepts.
@@ -56,9 +58,8 @@ QList<QByteArray> AcceptedExtensions()
 bool IsAcceptedName(const QByteArray& path)
 {
     const QString extension = QFile::decodeName(ExtractFileExt(path));
-    for (const char* accepted : kAcceptedExtensions) {
-        if (platform::SameText(extension, QString::fromLatin1(accepted)))
-            return true;
-    }
-    return false;
+    const QList<QByteArray> accepted = AcceptedExtensions();
+    return std::any_of(accepted.begin(), accepted.end(), [&extension](const QByteArray& one) {
+        return platform::SameText(extension, QString::fromLatin1(one));
+    });
 }

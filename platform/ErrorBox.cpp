@@ -20,11 +20,6 @@ void SetErrorBoxOwner(QWidget* owner)
     Owner() = owner;
 }
 
-QWidget* ErrorBoxOwner()
-{
-    return Owner();
-}
-
 void ShowError(const QString& text)
 {
     platform::ShowMessageBox(Owner(), text, QStringLiteral("Error"), QMessageBox::Critical);

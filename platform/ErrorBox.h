@@ -4,10 +4,8 @@
 
 class QWidget;
 
-// The window that owns every error box and the progress of long work; set once the main
-// window exists.
+// The window that owns every error box; set once the main window exists.
 void SetErrorBoxOwner(QWidget* owner);
-QWidget* ErrorBoxOwner();
 
 // The modal "Error" box with the error icon and one OK button, showing the text
 // unchanged. Returns when the user has closed it.

@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "ModalBoxes.h"
 #include "SaveInWindow.h"
+#include "Unit1_en.h"
 #include "WandPages.h"
 
 namespace {
@@ -27,7 +28,7 @@ QList<PageSource> Unturned(const QList<QByteArray>& paths)
 
 void SaveAsTheWindowDoes(const QList<QByteArray>& paths, const QByteArray& target)
 {
-    SaveInWindow(ErrorBoxOwner(), Unturned(paths), target);
+    SaveInWindow(Form1, Unturned(paths), target);
 }
 
 QStringList SaveAsPdfReports(const QList<QByteArray>& sources, const QByteArray& target)

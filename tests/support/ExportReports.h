@@ -14,7 +14,7 @@
 QList<PageSource> Unturned(const QList<QByteArray>& paths);
 
 // "Save as PDF" once the name is chosen, as the main window runs it: its questions and
-// boxes owned by the error boxes' owner. Returns when all is done.
+// boxes owned by the main window, if there is one. Returns when all is done.
 void SaveAsTheWindowDoes(const QList<QByteArray>& paths, const QByteArray& target);
 
 // Our "Save as PDF", with the texts of its boxes.
