@@ -34,10 +34,11 @@ public:
     void Progress(const QString& text)
     {
         std::lock_guard lock(mutex);
-        if (!terminal)
+        if (!terminal || (shown && text == last))
             return;
         std::fprintf(stderr, "\r\033[K%s", text.toLocal8Bit().constData());
         shown = true;
+        last = text;
     }
     void EndProgress()
     {
@@ -55,6 +56,7 @@ private:
 
     const bool terminal;
     bool shown = false;
+    QString last;
     std::mutex mutex;
 };
 
