@@ -101,10 +101,14 @@ void OpenFilesGivenOnTheCommandLine(const QString& folder)
     QObject::connect(poll, &QTimer::timeout, [poll] {
         if (!Form1 || Form1->Pages().PageCount() < 2)
             return;
+        if (openedInOrder.isEmpty()) {
+            for (int slot = 0; slot < Form1->Pages().PageCount(); ++slot)
+                openedInOrder << QFileInfo(QFile::decodeName(Form1->Pages()[slot].FilePath)).fileName().toUtf8();
+        }
+        // The window refuses to close until the drop has ended.
+        if (!Form1->close())
+            return;
         poll->stop();
-        for (int slot = 0; slot < Form1->Pages().PageCount(); ++slot)
-            openedInOrder << QFileInfo(QFile::decodeName(Form1->Pages()[slot].FilePath)).fileName().toUtf8();
-        Form1->close();
     });
     poll->start(10);
 }
