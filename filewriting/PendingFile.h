@@ -8,28 +8,36 @@
 
 // One file on its way to its target, written whole before it takes the target's place.
 //
-// The new content goes into a fresh file beside the target (in the folder of the file a
-// symbolic link points to, so the link stays a link, also one whose file does not exist
-// yet), created with the mode 0666 less the umask, or with the permissions, owner and
-// group of the file it replaces, as far as the process may set them. Once complete and
-// on the disk it is renamed over the target, and the folder is synced. Where no file can
-// be made beside the target (a folder the user may not write), the content is written
-// first, whole, to an unnamed file in the temporary folder and only then copied over the
-// target in place, so the target is touched only once the new content is known good.
-// The same copy in place serves a target that may be written but not replaced (another
-// user's file in a shared folder). An existing target the user may not write is
-// refused, as writing it in place would be.
+// The new content goes into a file of no name in the target's folder (in the folder of
+// the file a symbolic link points to, so the link stays a link, also one whose file
+// does not exist yet), created with the mode 0666 less the umask, or with the
+// permissions, owner and group of the file it replaces, as far as the process may set
+// them. Once complete and on the disk it gets a short name of the program's own (see
+// TemporaryFiles.h), is renamed over the target, and the folder is synced. Where the
+// file system cannot make a file of no name, it has that short name from the start.
+// Nothing is ever written into the target itself: a target that cannot be replaced by
+// a rename (a folder the user may not write, another user's file in a shared folder)
+// is refused before anything is written, as is an existing target the user may not
+// write.
 //
-// Every step gives 0 or the system's error (an errno value). Destroying the object
-// before PutInPlace succeeded removes what it made and leaves the target as it was.
-// Paths are file-system bytes.
+// Every step gives 0, the system's error (an errno value) or a Refusal. Destroying the
+// object before PutInPlace succeeded removes what it made and leaves the target as it
+// was. Paths are file-system bytes.
 class PendingFile {
 public:
+    // What the program refuses itself, beyond the system's errors (all positive).
+    enum Refusal : int {
+        FolderNotWritable = -1,
+        OnlyOwnerReplaces = -2, // a shared folder where only a file's owner may replace it
+    };
+
     explicit PendingFile(const QByteArray& target);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
+    // The folder the file is written into, every link followed.
+    QByteArray Folder() const;
     // Makes the file to write; its stream is Stream().
     int Open();
     std::FILE* Stream() const { return stream ? stream->Stream() : nullptr; }
@@ -39,14 +47,11 @@ public:
     int PutInPlace();
 
 private:
-    int OpenBeside();
-    int OpenStaging();
-    int CopyInPlace();
+    int OpenInFolder();
     void Close();
 
     QByteArray finalPath; // the target with every symbolic link followed
-    QByteArray temporaryPath; // beside the target; empty when staged or put in place
+    QByteArray temporaryPath; // beside the target, once it has a name; empty once in place
     int descriptor = -1;
     std::unique_ptr<CheckedStream> stream;
-    bool staged = false;
 };

@@ -15,9 +15,24 @@
 
 namespace {
 
-bool Fail(const QByteArray& target, int error, QString& failure)
+QString ReasonOf(int error, const PendingFile& file)
 {
-    failure = SaveFailureText(target, QString::fromLocal8Bit(std::strerror(error)));
+    const QString folder = QFile::decodeName(file.Folder());
+    switch (error) {
+    case PendingFile::FolderNotWritable:
+        return QStringLiteral("the folder \"%1\" cannot be written. Choose another folder.").arg(folder);
+    case PendingFile::OnlyOwnerReplaces:
+        return QStringLiteral("the file belongs to another user, and the folder \"%1\" lets only its owner "
+                              "replace it. Choose another folder.")
+            .arg(folder);
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+bool Fail(const QByteArray& target, int error, const PendingFile& file, QString& failure)
+{
+    failure = SaveFailureText(target, ReasonOf(error, file));
     return false;
 }
 
@@ -26,14 +41,14 @@ std::unique_ptr<PendingFile> WriteWhole(const QByteArray& target, const StreamWr
 {
     auto file = std::make_unique<PendingFile>(target);
     if (const int error = file->Open()) {
-        Fail(target, error, failure);
+        Fail(target, error, *file, failure);
         return nullptr;
     }
     QString own;
     const bool written = write(file->Stream(), own);
     // The system's words come first: a writer that met a short write tells it vaguely.
     if (const int error = file->Finish()) {
-        Fail(target, error, failure);
+        Fail(target, error, *file, failure);
         return nullptr;
     }
     if (!written) {
@@ -91,7 +106,7 @@ bool WriteFilesSafely(const QList<QByteArray>& targets, const IndexedStreamWrite
     }
     for (int index = 0; index < targets.size(); ++index) {
         if (const int error = written[static_cast<size_t>(index)]->PutInPlace())
-            return Fail(targets[index], error, failure);
+            return Fail(targets[index], error, *written[static_cast<size_t>(index)], failure);
     }
     return true;
 }

@@ -15,6 +15,9 @@
 // on failure leaves its reason, in words, in `failure`. Its stream checks every write,
 // the flush and the sync to disk on its own, so a full disk fails the write in the
 // system's words ("No space left on device") even where the writer noticed nothing.
+// A target that only a write in place could change (in a folder the user may not
+// write) is refused before anything is written, with words that say so and ask for
+// another folder: a write in place that fails half-way cannot give the old file back.
 //
 // Several targets go together: each is written whole first, and only when all are
 // complete do they take their places, one after another.

@@ -1,5 +1,7 @@
 #include "ImagingSession.h"
 
+#include "ProcessWideMalloc.h"
+
 #include <wand/MagickWand.h>
 
 namespace {
@@ -18,6 +20,8 @@ void PermitPdfWriting()
 
 ImagingSession::ImagingSession()
 {
+    // First: the session is made before any other thread runs.
+    TuneMallocAtStartUp();
     MagickWandGenesis();
     PermitPdfWriting();
 }

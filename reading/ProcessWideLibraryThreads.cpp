@@ -17,10 +17,8 @@ MagickSizeType savedThreads = 0;
 ProcessWideLibraryThreads::ProcessWideLibraryThreads(int threads)
 {
     std::lock_guard lock(settingsMutex);
-    if (holders++ == 0) {
-        MapLargeBuffersProcessWide();
+    if (holders++ == 0)
         savedThreads = GetMagickResourceLimit(ThreadResource);
-    }
     if (threads > 1)
         SetMagickResourceLimit(ThreadResource, 1);
 }
@@ -28,7 +26,10 @@ ProcessWideLibraryThreads::ProcessWideLibraryThreads(int threads)
 ProcessWideLibraryThreads::~ProcessWideLibraryThreads()
 {
     std::lock_guard lock(settingsMutex);
-    // The library's own number of threads comes back when the last parallel work ends.
-    if (--holders == 0)
+    // The library's own number of threads comes back when the last parallel work ends,
+    // and what the workers' heaps kept of the pictures goes back to the system.
+    if (--holders == 0) {
         SetMagickResourceLimit(ThreadResource, savedThreads);
+        GiveBackKeptBuffers();
+    }
 }

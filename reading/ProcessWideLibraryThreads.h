@@ -4,9 +4,9 @@
 // the imaging library's thread count, which is one setting for the whole process.
 //
 // The imaging library would otherwise start its own team of threads, one per core, in
-// each of our threads, so the cores would be asked for many times their number. And
-// large buffers are handed back when freed (see ProcessWideMalloc.h). Several may be alive
-// at once; the library's setting returns when the last one goes.
+// each of our threads, so the cores would be asked for many times their number. Several
+// may be alive at once; the library's setting returns when the last one goes, and with
+// it the memory the workers' heaps kept (see ProcessWideMalloc.h).
 class ProcessWideLibraryThreads {
 public:
     explicit ProcessWideLibraryThreads(int threads);

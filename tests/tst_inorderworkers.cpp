@@ -4,8 +4,12 @@
 
 #include <QTest>
 
+#include <array>
+#include <atomic>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -25,6 +29,7 @@ private slots:
     void resultsComeBackInSlotOrder();
     void aThrowingSlotFailsAloneAndTheOthersGoOn_data();
     void aThrowingSlotFailsAloneAndTheOthersGoOn();
+    void waitingAfterAStopStillGivesTheSlotsResult();
 };
 
 void TestInOrderWorkers::resultsComeBackInSlotOrder()
@@ -71,6 +76,38 @@ void TestInOrderWorkers::aThrowingSlotFailsAloneAndTheOthersGoOn()
         if (!outcome.done)
             QCOMPARE(QString::fromStdString(outcome.failure), told);
     }
+}
+
+void TestInOrderWorkers::waitingAfterAStopStillGivesTheSlotsResult()
+{
+    // One worker, held in slot 0 until the stop: no worker takes the slots after it.
+    constexpr int kSlots = 5;
+    std::array<std::atomic<int>, kSlots> worked{};
+    std::promise<void> stopped;
+    std::shared_future<void> isStopped = stopped.get_future().share();
+    InOrderWorkers<Outcome> workers(
+        kSlots, 1,
+        [&](int slot) {
+            ++worked[static_cast<size_t>(slot)];
+            if (slot == 0)
+                isStopped.wait();
+            return Outcome{true, slot, {}};
+        },
+        [](int slot, const std::string& what) { return Outcome{false, slot, what}; });
+    // One waits for the last slot from before the stop, another asks only after it.
+    std::future<int> waitedBefore = std::async(std::launch::async, [&] { return workers.Wait(kSlots - 1).slot; });
+    workers.Stop();
+    stopped.set_value();
+    QCOMPARE(workers.WaitUnlessStopped(2), nullptr);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const Outcome& outcome = workers.Wait(slot);
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.slot, slot);
+    }
+    QCOMPARE(waitedBefore.get(), kSlots - 1);
+    // Each slot's work was done once, whoever did it.
+    for (const std::atomic<int>& times : worked)
+        QCOMPARE(times.load(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestInOrderWorkers)

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstdarg>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -22,8 +23,11 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The program must never change the process-wide umask (other threads create files
@@ -33,6 +37,8 @@ namespace {
 
 std::atomic<int> umaskCalls{0};
 std::atomic<int> writeBehindError{0};
+// As a file system that cannot make a file of no name answers.
+std::atomic<bool> unnamedFilesRefused{false};
 std::mutex syncedMutex;
 std::set<std::pair<dev_t, ino_t>> syncedFolders;
 
@@ -78,6 +84,46 @@ extern "C" int sync_file_range(int descriptor, off64_t offset, off64_t count, un
     static const auto real =
         reinterpret_cast<int (*)(int, off64_t, off64_t, unsigned int)>(dlsym(RTLD_NEXT, "sync_file_range"));
     return real(descriptor, offset, count, flags);
+}
+
+namespace {
+
+using Open = int (*)(const char* path, int flags, ...);
+
+int OpenThrough(Open real, const char* path, int flags, mode_t mode)
+{
+    if (unnamedFilesRefused && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return real(path, flags, mode);
+}
+
+mode_t ModeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOf(flags, arguments);
+    va_end(arguments);
+    static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+    return OpenThrough(real, path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOf(flags, arguments);
+    va_end(arguments);
+    static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open64"));
+    return OpenThrough(real, path, flags, mode);
 }
 
 namespace {
@@ -144,6 +190,7 @@ private slots:
     void severalFilesTakeTheirPlacesOnlyWhenAllAreWhole();
     void aLargeFileGoesToTheDiskWhole_data();
     void aLargeFileGoesToTheDiskWhole();
+    void permissionsAreThoseTheFileWouldHaveHad_data();
     void permissionsAreThoseTheFileWouldHaveHad();
     void ownerAndGroupAreKept();
     void aLinkStaysALinkAndItsFileIsWritten_data();
@@ -151,6 +198,11 @@ private slots:
     void aTargetThatCannotBeReplacedIsReported();
     void whatAUserMayNotWriteIsRespected_data();
     void whatAUserMayNotWriteIsRespected();
+    void aNameOfTheLongestLengthSaves_data();
+    void aNameOfTheLongestLengthSaves();
+    void aWriterKilledMidWriteLeavesNothingAfterTheNextSave_data();
+    void aWriterKilledMidWriteLeavesNothingAfterTheNextSave();
+    void onlyTheProgramsOwnLeftoversAreRemoved();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -160,6 +212,7 @@ private:
 
 void TestSafeFileWrite::init()
 {
+    unnamedFilesRefused = false;
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
 }
@@ -343,8 +396,17 @@ void TestSafeFileWrite::aLargeFileGoesToTheDiskWhole()
     QCOMPARE(Entries(folder_->path()), QStringList{"album.pdf"});
 }
 
+void TestSafeFileWrite::permissionsAreThoseTheFileWouldHaveHad_data()
+{
+    QTest::addColumn<bool>("unnamed");
+    QTest::newRow("made with no name") << true;
+    QTest::newRow("made with a name, the file system having no files of no name") << false;
+}
+
 void TestSafeFileWrite::permissionsAreThoseTheFileWouldHaveHad()
 {
+    QFETCH(bool, unnamed);
+    unnamedFilesRefused = !unnamed;
     const mode_t previous = umask(027);
     const int callsBefore = umaskCalls;
     QString failure;
@@ -356,6 +418,7 @@ void TestSafeFileWrite::permissionsAreThoseTheFileWouldHaveHad()
     const bool keptWritten = WriteFileSafely(Encoded(kept), Writer("new"), failure);
     const int callsDuring = umaskCalls - callsBefore;
     umask(previous);
+    unnamedFilesRefused = false;
 
     QVERIFY(freshWritten && keptWritten);
     // The kernel applies the umask; the program never sets it, not even for a moment.
@@ -434,19 +497,20 @@ void TestSafeFileWrite::whatAUserMayNotWriteIsRespected_data()
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<int>("fileMode"); // 0: no file
     QTest::addColumn<bool>("fullDisk");
-    QTest::addColumn<QString>("expected"); // "new", "old" or "none"
-    QTest::addColumn<int>("error");
-    QTest::newRow("a read-only file is not replaced") << 0777 << 0444 << false << "old" << EACCES;
-    // No file can be made beside it, so the file is written in place.
-    QTest::newRow("a writable file in a folder the user may not write is replaced")
-        << 0555 << 0666 << false << "new" << 0;
+    QTest::addColumn<QString>("reason"); // "%1" stands for the folder
+    const QString folderNotWritable = QStringLiteral("the folder \"%1\" cannot be written. Choose another folder.");
+    QTest::newRow("a read-only file is not replaced") << 0777 << 0444 << false << SystemWords(EACCES);
+    // Only a write in place could change it, and one cut short (a full disk, a kill,
+    // a power cut) would cost the file.
+    QTest::newRow("a writable file in a folder the user may not write is left as it was")
+        << 0555 << 0666 << false << folderNotWritable;
+    QTest::newRow("on a full disk too, nothing of the file is touched") << 0555 << 0666 << true << folderNotWritable;
     // Another user's file in a shared folder may be written, though not replaced.
-    QTest::newRow("another user's writable file in a shared folder is replaced")
-        << 01777 << 0666 << false << "new" << 0;
-    QTest::newRow("written in place on a full disk, the file keeps every byte")
-        << 0555 << 0666 << true << "old" << ENOSPC;
-    QTest::newRow("no new file appears in a folder the user may not write")
-        << 0555 << 0 << false << "none" << EACCES;
+    QTest::newRow("another user's writable file in a shared folder is left as it was")
+        << 01777 << 0666 << false
+        << QStringLiteral("the file belongs to another user, and the folder \"%1\" lets only its owner replace "
+                          "it. Choose another folder.");
+    QTest::newRow("no new file appears in a folder the user may not write") << 0555 << 0 << false << folderNotWritable;
 }
 
 void TestSafeFileWrite::whatAUserMayNotWriteIsRespected()
@@ -455,8 +519,9 @@ void TestSafeFileWrite::whatAUserMayNotWriteIsRespected()
     QFETCH(int, folderMode);
     QFETCH(int, fileMode);
     QFETCH(bool, fullDisk);
-    QFETCH(QString, expected);
-    QFETCH(int, error);
+    QFETCH(QString, reason);
+    if ((folderMode & S_ISVTX) != 0 && geteuid() != 0)
+        QSKIP("only the superuser can make a file that is another user's");
     QVERIFY(QFile::setPermissions(folder_->path(), QFile::Permissions(0x7755)));
     const QString folder = Path("shared");
     QVERIFY(QDir().mkpath(folder));
@@ -471,7 +536,7 @@ void TestSafeFileWrite::whatAUserMayNotWriteIsRespected()
         QVERIFY(WriteBytes(target, kOld));
         QVERIFY(chmod(Encoded(target).constData(), static_cast<mode_t>(fileMode)) == 0);
     }
-    const ino_t inode = Identity(target).second;
+    const std::pair<dev_t, ino_t> identity = Identity(target);
     QVERIFY(chmod(Encoded(folder).constData(), static_cast<mode_t>(folderMode)) == 0);
     const QByteArray newContent(fullDisk ? 256 * 1024 : 100, 'n');
 
@@ -485,17 +550,174 @@ void TestSafeFileWrite::whatAUserMayNotWriteIsRespected()
     chmod(Encoded(folder).constData(), 0755);
     QVERIFY(ended);
 
-    if (error == 0)
-        QCOMPARE(outcome, QByteArray("1"));
-    else
-        QCOMPARE(QString::fromLocal8Bit(outcome), "0" + SaveFailureText(Encoded(target), SystemWords(error)));
-    if (expected == "new") {
-        QCOMPARE(ReadBytes(target), newContent);
-        QCOMPARE(Identity(target).second, inode);
-    } else if (expected == "old") {
+    QCOMPARE(QString::fromLocal8Bit(outcome),
+             "0" + SaveFailureText(Encoded(target), reason.contains("%1") ? reason.arg(folder) : reason));
+    if (fileMode != 0) {
         QCOMPARE(ReadBytes(target), kOld);
+        QVERIFY(Identity(target) == identity);
     }
-    QCOMPARE(Entries(folder), expected == "none" ? QStringList() : QStringList{"mine.pdf"});
+    QCOMPARE(Entries(folder), fileMode == 0 ? QStringList() : QStringList{"mine.pdf"});
+}
+
+void TestSafeFileWrite::aNameOfTheLongestLengthSaves_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<bool>("unnamed");
+    QTest::newRow("a new file") << false << true;
+    QTest::newRow("an existing file replaced") << true << true;
+    QTest::newRow("replaced where the file system has no files of no name") << true << false;
+}
+
+void TestSafeFileWrite::aNameOfTheLongestLengthSaves()
+{
+    QFETCH(bool, targetExists);
+    QFETCH(bool, unnamed);
+    // 250 bytes: a folder takes names of up to 255.
+    const QString name = QString(246, QLatin1Char('a')) + ".pdf";
+    const QString target = Path(name);
+    if (targetExists)
+        QVERIFY(WriteBytes(target, kOld));
+    unnamedFilesRefused = !unnamed;
+    QString failure;
+    const bool written = WriteFileSafely(Encoded(target), Writer("new"), failure);
+    unnamedFilesRefused = false;
+    QVERIFY2(written, qPrintable(failure));
+    QCOMPARE(ReadBytes(target), QByteArray("new"));
+    QCOMPARE(Entries(folder_->path()), QStringList{name});
+}
+
+void TestSafeFileWrite::aWriterKilledMidWriteLeavesNothingAfterTheNextSave_data()
+{
+    QTest::addColumn<bool>("unnamed");
+    QTest::newRow("its file had no name yet") << true;
+    QTest::newRow("its file had a name, the file system having none of no name") << false;
+}
+
+void TestSafeFileWrite::aWriterKilledMidWriteLeavesNothingAfterTheNextSave()
+{
+    QFETCH(bool, unnamed);
+    const QString target = Path("doc.pdf");
+    QVERIFY(WriteBytes(target, kOld));
+    int told[2];
+    QVERIFY(pipe(told) == 0);
+    unnamedFilesRefused = !unnamed;
+    const pid_t writer = fork();
+    if (writer == 0) {
+        // Half of a document written, then the process is killed while it writes.
+        close(told[0]);
+        QString failure;
+        WriteFileSafely(Encoded(target), [&](std::FILE* stream, QString&) {
+            const QByteArray half(4 << 20, 'h');
+            std::fwrite(half.constData(), 1, static_cast<size_t>(half.size()), stream);
+            std::fflush(stream);
+            [[maybe_unused]] const ssize_t sent = write(told[1], "w", 1);
+            for (;;)
+                pause();
+            return true;
+        }, failure);
+        _exit(1);
+    }
+    unnamedFilesRefused = false;
+    close(told[1]);
+    char writing = 0;
+    const bool wrote = read(told[0], &writing, 1) == 1;
+    close(told[0]);
+    kill(writer, SIGKILL);
+    int status = 0;
+    QCOMPARE(waitpid(writer, &status, 0), writer);
+    QVERIFY(wrote);
+    QCOMPARE(ReadBytes(target), kOld);
+    // Of a file with a name, the name stays until the next save.
+    QCOMPARE(Entries(folder_->path()).size(), unnamed ? 1 : 2);
+
+    QString failure;
+    QVERIFY2(WriteFileSafely(Encoded(Path("other.pdf")), Writer("new"), failure), qPrintable(failure));
+    QCOMPARE(Entries(folder_->path()), QStringList({"doc.pdf", "other.pdf"}));
+    QCOMPARE(ReadBytes(target), kOld);
+}
+
+void TestSafeFileWrite::onlyTheProgramsOwnLeftoversAreRemoved()
+{
+    // A process that has ended, for the names of files it left.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    QCOMPARE(waitpid(ended, nullptr, 0), ended);
+    const auto ours = [](pid_t process, const char* letters = "Ab3dE9") {
+        return QStringLiteral(".folivane-%1-%2").arg(process, 7, 10, QLatin1Char('0')).arg(QLatin1String(letters));
+    };
+    const auto make = [this](const QString& name, int hoursOld = 0) {
+        QVERIFY(WriteBytes(Path(name), "part"));
+        if (hoursOld > 0) {
+            const timeval times[2] = {{time(nullptr) - hoursOld * 3600, 0}, {time(nullptr) - hoursOld * 3600, 0}};
+            QVERIFY(utimes(Encoded(Path(name)).constData(), times) == 0);
+        }
+    };
+    const QString leftover = ours(ended);
+    make(leftover);
+    const QString abandoned = ours(1, "zzzzz1"); // of a process still running, untouched for hours
+    make(abandoned, 2);
+    QStringList kept{"doc.pdf"};
+    const QString atWork = ours(1, "zzzzz2"); // of a process still running, lately changed
+    make(atWork);
+    kept << atWork;
+    const QString mine = ours(getpid()); // of this very process, however old
+    make(mine, 2);
+    kept << mine;
+    const QString locked = ours(ended, "Locked"); // a writer in another process holds it
+    make(locked, 2);
+    kept << locked;
+    // The user's own files, whatever they look like.
+    for (const QString& name : {ours(ended, "Ab3dE"), ours(ended) + ".pdf", ours(ended).mid(1),
+                                QStringLiteral(".folivane-12345-Ab3dE9"), ours(ended, "Ab3-E9")}) {
+        make(name, 2);
+        kept << name;
+    }
+    const QString linked = ours(ended, "Linked");
+    make(linked, 2);
+    QVERIFY(link(Encoded(Path(linked)).constData(), Encoded(Path("user's copy")).constData()) == 0);
+    kept << linked << "user's copy";
+    const QString symbolic = ours(ended, "Symbol");
+    QVERIFY(symlink("doc.pdf", Encoded(Path(symbolic)).constData()) == 0);
+    kept << symbolic;
+    const QString folder = ours(ended, "Folder");
+    QVERIFY(QDir(folder_->path()).mkdir(folder));
+    kept << folder;
+    if (geteuid() == 0) {
+        const QString theirs = ours(ended, "Theirs");
+        make(theirs, 2);
+        QVERIFY(chown(Encoded(Path(theirs)).constData(), NobodyUid(), NobodyGid()) == 0);
+        kept << theirs;
+    }
+    const int holder = ::open(Encoded(Path(locked)).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    bool lockedElsewhere = false;
+    // Held by a child, so that it is another process's lock.
+    const pid_t locker = fork();
+    if (locker == 0) {
+        flock(holder, LOCK_EX);
+        for (;;)
+            pause();
+    }
+    close(holder);
+    for (int wait = 0; wait < 1000 && !lockedElsewhere; ++wait) {
+        const int probe = ::open(Encoded(Path(locked)).constData(), O_RDONLY | O_CLOEXEC);
+        lockedElsewhere = flock(probe, LOCK_EX | LOCK_NB) != 0;
+        close(probe);
+        if (!lockedElsewhere)
+            usleep(1000);
+    }
+
+    QString failure;
+    const bool written = WriteFileSafely(Encoded(Path("doc.pdf")), Writer("new"), failure);
+    kill(locker, SIGKILL);
+    waitpid(locker, nullptr, 0);
+    QVERIFY(lockedElsewhere);
+    QVERIFY2(written, qPrintable(failure));
+    QStringList entries = Entries(folder_->path());
+    entries.sort();
+    kept.sort();
+    QCOMPARE(entries, kept);
 }
 
 int main(int argc, char** argv)

@@ -7,6 +7,8 @@ BackgroundJob::BackgroundJob(Work work, Finished finished)
 
 BackgroundJob::~BackgroundJob()
 {
+    // Cancel before the thread is joined (the member's own end): work waiting for
+    // GoAhead, or for its own workers, would otherwise keep the join waiting for ever.
     Cancel();
 }
 
@@ -21,13 +23,13 @@ void BackgroundJob::GoAhead()
 
 void BackgroundJob::Cancel()
 {
-    {
-        std::lock_guard lock(mutex);
-        cancelled = true;
-        if (stop)
-            stop();
-    }
+    std::unique_lock lock(mutex);
+    if (cancelled)
+        return;
+    cancelled = true;
     changed.notify_all();
+    if (stop)
+        CallStop(lock);
 }
 
 bool BackgroundJob::Cancelled()
@@ -62,8 +64,21 @@ BackgroundJob::Stopper BackgroundJob::WhileRunning(std::function<void()> stopWit
 
 void BackgroundJob::SetStop(std::function<void()> stopWith)
 {
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
+    // What the hook uses must outlive its call.
+    changed.wait(lock, [this] { return !stopping; });
     stop = std::move(stopWith);
     if (stop && cancelled)
-        stop();
+        CallStop(lock);
+}
+
+void BackgroundJob::CallStop(std::unique_lock<std::mutex>& lock)
+{
+    // Not under the lock: the hook may ask the job, or wait for what asks it.
+    stopping = true;
+    lock.unlock();
+    stop();
+    lock.lock();
+    stopping = false;
+    changed.notify_all();
 }

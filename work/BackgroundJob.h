@@ -37,13 +37,19 @@ public:
 
     // From the work: waits for GoAhead; false when cancelled.
     bool WaitForGoAhead();
-    // Cancel calls `stop` too while the returned guard lives (at once if cancelled).
+    // Cancel calls `stop` too while the returned guard lives (at once if cancelled),
+    // once, on the thread that cancels, with no lock of the job held: `stop` may ask
+    // Cancelled. The guard's end waits for a call of `stop` under way, so `stop` may
+    // use what the work holds for as long as the guard lives. `stop` must not start
+    // or end another guard of the same job.
     class Stopper;
     [[nodiscard]] Stopper WhileRunning(std::function<void()> stop);
 
 private:
     void Run();
     void SetStop(std::function<void()> stop);
+    // Calls the stop hook outside the lock; `lock` is held before and after.
+    void CallStop(std::unique_lock<std::mutex>& lock);
 
     const Work work;
     const Finished finished;
@@ -52,6 +58,7 @@ private:
     bool goAhead = false;
     bool cancelled = false;
     std::function<void()> stop;
+    bool stopping = false; // `stop` is being called
     std::jthread thread; // last: it starts once everything it uses is there
 };
 

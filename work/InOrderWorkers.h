@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -12,8 +11,8 @@
 
 // Runs `work` for every slot from 0 to count - 1 on a few threads of its own, the slots
 // taken in rising order, and hands the results back in slot order to whoever waits for
-// them. Destroying it stops the threads taking new slots and waits for the running
-// ones.
+// them. Stop, or destroying it, stops the threads taking new slots; destroying waits for
+// the running ones.
 //
 // An exception that leaves `work` would end the whole program from a worker thread;
 // it ends only its slot instead, whose result is then `failed(slot, what)`, with the
@@ -26,7 +25,7 @@ public:
 
     InOrderWorkers(int count, int threads, Work work, Failed failed)
         : count(count), work(std::move(work)), failed(std::move(failed)),
-          results(static_cast<size_t>(count))
+          taken(static_cast<size_t>(count)), results(static_cast<size_t>(count))
     {
         for (int i = 0; i < threads && i < count; ++i)
             workers.emplace_back([this] { Run(); });
@@ -41,8 +40,21 @@ public:
 
     int Count() const { return count; }
 
-    // Blocks until the slot's work is done, then gives its result. Not after Stop.
-    const Result& Wait(int slot) { return *WaitUnlessStopped(slot); }
+    // Blocks until the slot's work is done, then gives its result. Always a result: once
+    // stopped, a slot that no worker took is worked on the calling thread.
+    const Result& Wait(int slot)
+    {
+        std::unique_lock lock(mutex);
+        const size_t at = static_cast<size_t>(slot);
+        done.wait(lock, [&] { return results[at].has_value() || (stopping && !taken[at]); });
+        if (!results[at]) {
+            taken[at] = true;
+            lock.unlock();
+            Store(slot, Attempt(slot));
+            lock.lock();
+        }
+        return *results[at];
+    }
 
     // No slot starts from now on; those running go on to their end.
     void Stop()
@@ -67,14 +79,31 @@ public:
 private:
     void Run()
     {
-        for (int slot = next++; slot < count && !stopping; slot = next++) {
-            Result result = Attempt(slot);
-            {
-                std::lock_guard lock(mutex);
-                results[static_cast<size_t>(slot)] = std::move(result);
-            }
-            done.notify_all();
+        for (int slot = Take(); slot < count; slot = Take())
+            Store(slot, Attempt(slot));
+    }
+
+    // The next slot no one has taken, or `count` once stopped or all are taken. A slot
+    // is taken under the lock, so a slot taken is always worked and a waiter after Stop
+    // knows which ones it must work itself.
+    int Take()
+    {
+        std::lock_guard lock(mutex);
+        while (next < count && taken[static_cast<size_t>(next)])
+            ++next;
+        if (stopping || next == count)
+            return count;
+        taken[static_cast<size_t>(next)] = true;
+        return next++;
+    }
+
+    void Store(int slot, Result result)
+    {
+        {
+            std::lock_guard lock(mutex);
+            results[static_cast<size_t>(slot)] = std::move(result);
         }
+        done.notify_all();
     }
 
     Result Attempt(int slot)
@@ -91,10 +120,12 @@ private:
     const int count;
     const Work work;
     const Failed failed;
-    std::atomic<int> next{0};
-    std::atomic<bool> stopping{false};
     std::mutex mutex;
     std::condition_variable done;
+    // Under the mutex:
+    int next = 0;
+    bool stopping = false;
+    std::vector<char> taken;
     std::vector<std::optional<Result>> results;
     std::vector<std::jthread> workers; // last: the threads go before what they use
 };

@@ -1,0 +1,147 @@
+#include "TemporaryFiles.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kPrefix[] = ".folivane-";
+constexpr qsizetype kPrefixLength = sizeof kPrefix - 1;
+constexpr int kProcessDigits = 7; // the kernel's largest process id, 4194304, has 7
+constexpr int kRandomLetters = 6;
+constexpr qsizetype kNameLength = kPrefixLength + kProcessDigits + 1 + kRandomLetters;
+constexpr int kNameAttempts = 100;
+// Untouched this long, a file is no one's work any more, whatever its process id says.
+constexpr time_t kAbandonedAfterSeconds = 60 * 60;
+
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+QByteArray FreshName()
+{
+    QByteArray name = kPrefix + QByteArray::number(getpid()).rightJustified(kProcessDigits, '0') + '-';
+    for (int letter = 0; letter < kRandomLetters; ++letter)
+        name += kLetters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetters - 1))];
+    return name;
+}
+
+bool IsLetterOrDigit(char c)
+{
+    return c != '\0' && std::strchr(kLetters, c) != nullptr;
+}
+
+// The process that made a file of our name, or 0 when the name is not one of ours.
+pid_t WriterOf(const char* name)
+{
+    const QByteArray bytes(name);
+    if (bytes.size() != kNameLength || !bytes.startsWith(kPrefix) || bytes[kNameLength - kRandomLetters - 1] != '-')
+        return 0;
+    const QByteArray digits = bytes.mid(kPrefixLength, kProcessDigits);
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+    }
+    for (char c : bytes.right(kRandomLetters)) {
+        if (!IsLetterOrDigit(c))
+            return 0;
+    }
+    return static_cast<pid_t>(digits.toInt());
+}
+
+bool ProcessEnded(pid_t process)
+{
+    return kill(process, 0) != 0 && errno == ESRCH;
+}
+
+bool MayBeLeftover(const struct stat& status, pid_t writer)
+{
+    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink != 1)
+        return false;
+    return ProcessEnded(writer) || std::time(nullptr) - status.st_mtime > kAbandonedAfterSeconds;
+}
+
+struct Closer {
+    void operator()(DIR* folder) const { closedir(folder); }
+};
+
+// Removes the file only while holding its lock, so never one a writer holds.
+void RemoveIfUnlocked(int folder, const char* name, const struct stat& seen)
+{
+    int file = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        file = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return;
+    struct stat opened {};
+    if (fstat(file, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino
+        && flock(file, LOCK_EX | LOCK_NB) == 0)
+        unlinkat(folder, name, 0);
+    close(file);
+}
+
+} // namespace
+
+int CreateTemporaryFile(const QByteArray& folder, int& descriptor, QByteArray& path)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QByteArray name = folder + '/' + FreshName();
+        // Not mkostemp: it creates 0600, and a new document is to get the permissions
+        // every other program's new file gets under the user's umask.
+        const int file = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file >= 0) {
+            // Some file systems have no locks; the process id then tells alone.
+            (void)flock(file, LOCK_EX | LOCK_NB);
+            descriptor = file;
+            path = name;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+int NameTemporaryFile(int descriptor, const QByteArray& folder, QByteArray& path)
+{
+    // Locked from before it has a name until it is closed.
+    (void)flock(descriptor, LOCK_EX | LOCK_NB);
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(descriptor);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QByteArray name = folder + '/' + FreshName();
+        // Through /proc as any user may; without /proc, the privileged way.
+        if (linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0
+            || (errno == ENOENT && linkat(descriptor, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)) {
+            path = name;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+void RemoveLeftoverTemporaryFiles(const QByteArray& folder)
+{
+    const std::unique_ptr<DIR, Closer> entries(opendir(folder.constData()));
+    if (!entries)
+        return;
+    const int folderDescriptor = dirfd(entries.get());
+    while (const dirent* entry = readdir(entries.get())) {
+        const pid_t writer = WriterOf(entry->d_name);
+        if (writer == 0 || writer == getpid())
+            continue;
+        struct stat status {};
+        if (fstatat(folderDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && MayBeLeftover(status, writer))
+            RemoveIfUnlocked(folderDescriptor, entry->d_name, status);
+    }
+}

@@ -1,0 +1,83 @@
+// The C library's malloc is tuned once, as the program starts and before any other
+// thread runs: its settings are read by every allocation on every thread without a
+// lock, so no save or drop may change them on the way, while the window allocates.
+#include "ImagingTestMain.h"
+#include "PdfSlotPages.h"
+#include "Pictures.h"
+#include "ThumbnailBatch.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cstdio>
+
+#include <dlfcn.h>
+#include <malloc.h>
+
+namespace {
+
+std::atomic<int> settingsMade{0};
+std::atomic<int> mappingThresholdsSet{0};
+
+} // namespace
+
+extern "C" int mallopt(int parameter, int value) noexcept
+{
+    ++settingsMade;
+    if (parameter == M_MMAP_THRESHOLD)
+        ++mappingThresholdsSet;
+    static const auto real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "mallopt"));
+    return real(parameter, value);
+}
+
+class TestProcessWideMalloc : public QObject {
+    Q_OBJECT
+private slots:
+    void theTuningIsMadeAtStartUp();
+    void dropsAndSavesChangeNothing();
+};
+
+void TestProcessWideMalloc::theTuningIsMadeAtStartUp()
+{
+    // The test main started the imaging library as the program does, before anything else.
+    QVERIFY(mappingThresholdsSet > 0);
+}
+
+void TestProcessWideMalloc::dropsAndSavesChangeNothing()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // Pictures decoded on every core, and pictures that go into the document as they are.
+    QList<QByteArray> paths;
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray decoded = QFile::encodeName(folder.filePath(QStringLiteral("page%1.tif").arg(i)));
+        QVERIFY(WriteCanvas(QFile::decodeName(decoded), 300, 200, "blue"));
+        const QByteArray passed = QFile::encodeName(folder.filePath(QStringLiteral("photo%1.jpg").arg(i)));
+        QVERIFY(WritePhotoLike(passed, QSize(640, 480), i));
+        paths << decoded << passed;
+    }
+    const int before = settingsMade;
+
+    ThumbnailBatch thumbnails(paths, 1.0);
+    for (int i = 0; i < thumbnails.Count(); ++i)
+        QVERIFY(thumbnails.Wait(i).Read);
+
+    QList<PageSource> pages;
+    for (const QByteArray& path : paths)
+        pages.append(PageSource{path, 0});
+    PdfSlotPages save(pages, folder.path());
+    QCOMPARE(save.WrittenCount(), static_cast<int>(paths.size()));
+    std::FILE* out = std::fopen(QFile::encodeName(folder.filePath("album.pdf")).constData(), "wb");
+    QVERIFY(out);
+    QString failure;
+    const bool joined = save.JoinInto(out, failure);
+    std::fclose(out);
+    QVERIFY2(joined, qPrintable(failure));
+
+    QCOMPARE(settingsMade - before, 0);
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestProcessWideMalloc)
+#include "tst_processwidemalloc.moc"
