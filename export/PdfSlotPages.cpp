@@ -50,7 +50,7 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
     if (!parts.isValid())
         return {SlotOutcome::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
     const PageSource& page = sources[slot];
-    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path, budget)) {
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path)) {
         TurnPassThrough(*picture, page.QuarterTurns);
         return {SlotOutcome::Outcome::Written, {}, std::move(picture)};
     }

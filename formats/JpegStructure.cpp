@@ -1,6 +1,11 @@
 #include "JpegStructure.h"
 
+#include "BufferedInput.h"
+
+#include <QBuffer>
 #include <QByteArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,32 +87,40 @@ void ReadApplicationSegment(int marker, QByteArrayView segment, Seen& seen)
         seen.adobeTransform = ByteAt(segment, 11);
 }
 
-// Where the entropy-coded data that starts at `at` ends: at the next marker, skipping
-// stuffed zero bytes and restart markers. -1 when the bytes end first.
-qsizetype EndOfScanData(QByteArrayView bytes, qsizetype at)
+// Goes past the entropy-coded data that follows a scan's header, skipping stuffed zero
+// bytes and restart markers: the byte after the 0xFF that starts the next marker, or -1
+// when the file ends first.
+int SkipScanData(BufferedInput& input)
 {
     for (;;) {
-        at = bytes.indexOf('\xFF', at);
-        if (at < 0 || at + 1 >= bytes.size())
+        if (!input.SkipTo('\xFF'))
             return -1;
-        const int next = ByteAt(bytes, at + 1);
+        input.Byte();
+        const int next = input.Byte();
         if (next != 0x00 && (next < 0xD0 || next > 0xD7))
-            return at;
-        at += 2;
+            return next;
     }
 }
 
-bool ReadSegment(int marker, QByteArrayView segment, Seen& seen)
+// Takes in the segment whose body of `length` bytes comes next: what is needed of it is
+// read, the rest passed over.
+bool ReadSegment(int marker, qsizetype length, BufferedInput& input, Seen& seen)
 {
-    if (marker >= kSof0 && marker <= kSof2)
-        return ReadFrame(segment, seen);
-    if (marker == kSos)
-        return ReadScanHeader(segment, seen);
+    QByteArray segment;
+    if ((marker >= kSof0 && marker <= kSof2) || marker == kSos) {
+        if (!input.Read(length, segment))
+            return false;
+        return marker == kSos ? ReadScanHeader(segment, seen) : ReadFrame(segment, seen);
+    }
     if (marker >= kApp0 && marker <= kApp15) {
+        constexpr qsizetype kSignatureBytes = 12; // "JFIF\0", or "Adobe" up to its transform
+        const qsizetype head = std::min(length, kSignatureBytes);
+        if (!input.Read(head, segment) || !input.Skip(length - head))
+            return false;
         ReadApplicationSegment(marker, segment, seen);
         return true;
     }
-    return marker == kDqt || marker == kDht || marker == kDri || marker == kCom;
+    return (marker == kDqt || marker == kDht || marker == kDri || marker == kCom) && input.Skip(length);
 }
 
 // Whether readers agree on the colours: with neither JFIF nor Adobe marker, a colour
@@ -129,38 +142,48 @@ bool ColoursAreUnambiguous(const Seen& seen)
 
 } // namespace
 
-std::optional<JpegStructure> ReadJpegStructure(QByteArrayView bytes)
+std::optional<JpegStructure> ReadJpegStructure(QIODevice& file)
 {
-    if (bytes.size() < 4 || ByteAt(bytes, 0) != 0xFF || ByteAt(bytes, 1) != kSoi)
+    BufferedInput input(file);
+    const qint64 start = input.Position();
+    if (input.Byte() != 0xFF || input.Byte() != kSoi)
         return std::nullopt;
     Seen seen;
-    qsizetype at = 2;
+    int afterScan = -1; // the marker byte that ended a scan's data, already read
     for (;;) {
-        if (at >= bytes.size() || ByteAt(bytes, at) != 0xFF)
+        int marker = afterScan;
+        if (marker < 0 && input.Byte() == 0xFF)
+            marker = input.Byte();
+        while (marker == 0xFF) // fill bytes before a marker
+            marker = input.Byte();
+        if (marker < 0)
             return std::nullopt;
-        while (at < bytes.size() && ByteAt(bytes, at) == 0xFF) // fill bytes before a marker
-            ++at;
-        if (at + 1 > bytes.size())
-            return std::nullopt;
-        const int marker = ByteAt(bytes, at++);
+        afterScan = -1;
         if (marker == kEoi) {
             if (!seen.scan || !ColoursAreUnambiguous(seen))
                 return std::nullopt;
             seen.jpeg.adobeMarker = seen.adobeTransform >= 0;
-            seen.jpeg.length = at;
+            seen.jpeg.length = input.Position() - start;
             return seen.jpeg;
         }
-        if (at + 2 > bytes.size())
+        const int high = input.Byte();
+        const int low = input.Byte();
+        const int length = high << 8 | low;
+        if (high < 0 || low < 0 || length < 2 || !ReadSegment(marker, length - 2, input, seen))
             return std::nullopt;
-        const int length = WordAt(bytes, at);
-        if (length < 2 || at + length > bytes.size() || !ReadSegment(marker, bytes.sliced(at + 2, length - 2), seen))
-            return std::nullopt;
-        at += length;
         if (marker == kSos) {
             seen.scan = true;
-            at = EndOfScanData(bytes, at);
-            if (at < 0)
+            afterScan = SkipScanData(input);
+            if (afterScan < 0)
                 return std::nullopt;
         }
     }
+}
+
+std::optional<JpegStructure> ReadJpegStructure(QByteArrayView bytes)
+{
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadJpegStructure(buffer);
 }

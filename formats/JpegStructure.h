@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QtGlobal>
 
 #include <optional>
+
+class QIODevice;
 
 // What a PDF reader needs to know of a JPEG file to show its data as it is.
 struct JpegStructure {
@@ -14,7 +17,7 @@ struct JpegStructure {
     bool adobeMarker = false;
     // The bytes of the first image, from its SOI marker to the end of its EOI marker;
     // what follows (a depth map, a second frame, a preview) is not part of it.
-    qsizetype length = 0;
+    qint64 length = 0;
 };
 
 // The structure of the JPEG image that starts the bytes, when every PDF reader can
@@ -23,4 +26,7 @@ struct JpegStructure {
 // their order, at least one scan, an EOI). Nothing for anything else: 12-bit or
 // arithmetic coding, lossless or hierarchical frames, a truncated or damaged file, a
 // colour file whose components a reader might take for other colours, another format.
+// Reads the file from where it stands through a small buffer, passing over what need
+// not be read, so that a file of any size costs little memory.
+std::optional<JpegStructure> ReadJpegStructure(QIODevice& file);
 std::optional<JpegStructure> ReadJpegStructure(QByteArrayView bytes);

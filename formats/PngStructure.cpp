@@ -1,37 +1,18 @@
 #include "PngStructure.h"
 
-#include <zlib.h>
+#include "PngChunks.h"
+#include "PngImageData.h"
+
+#include <QBuffer>
 
 namespace {
 
-constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-constexpr qsizetype kSignatureLength = 8;
+using Chunk = PngChunks::Chunk;
 
 quint32 WordAt(QByteArrayView bytes, qsizetype at)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data() + at);
     return quint32(data[0]) << 24 | quint32(data[1]) << 16 | quint32(data[2]) << 8 | data[3];
-}
-
-struct Chunk {
-    QByteArrayView type;
-    QByteArrayView data;
-    qsizetype dataOffset = 0;
-};
-
-// The chunk at `at`, when it is all there and its CRC is right.
-std::optional<Chunk> ChunkAt(QByteArrayView bytes, qsizetype at)
-{
-    if (at + 12 > bytes.size())
-        return std::nullopt;
-    const quint32 length = WordAt(bytes, at);
-    if (length > 0x7FFFFFFFu || qsizetype(length) > bytes.size() - at - 12)
-        return std::nullopt;
-    const QByteArrayView typed = bytes.sliced(at + 4, 4 + qsizetype(length));
-    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
-    if (crc != WordAt(bytes, at + 8 + qsizetype(length)))
-        return std::nullopt;
-    return Chunk{typed.first(4), typed.sliced(4), at + 8};
 }
 
 bool DepthFits(int colourType, int depth)
@@ -74,7 +55,7 @@ bool ReadChunk(const Chunk& chunk, PngStructure& png, bool& idatEnded)
     if (chunk.type == "IDAT") {
         if (idatEnded || (png.colourType == 3 && png.palette.isEmpty()))
             return false;
-        png.data.append({chunk.dataOffset, chunk.data.size()});
+        png.data.append({chunk.dataOffset, chunk.length});
         return true;
     }
     idatEnded = !png.data.isEmpty(); // the IDAT chunks follow each other
@@ -87,7 +68,7 @@ bool ReadChunk(const Chunk& chunk, PngStructure& png, bool& idatEnded)
         if (png.colourType == 3) {
             if (entries > (qsizetype(1) << png.bitDepth))
                 return false;
-            png.palette = chunk.data.toByteArray();
+            png.palette = chunk.data;
         }
         return true;
     }
@@ -97,25 +78,51 @@ bool ReadChunk(const Chunk& chunk, PngStructure& png, bool& idatEnded)
     return Ancillary(chunk.type);
 }
 
+int SamplesPerPixel(int colourType)
+{
+    return colourType == 2 ? 3 : 1;
+}
+
+// Takes in the chunk whose header was just read, its data streamed through the check
+// of the image data when it is an IDAT chunk.
+bool TakeChunk(PngChunks& chunks, Chunk& chunk, PngStructure& png, PngImageData& imageData, bool& idatEnded)
+{
+    if (chunk.type == "IDAT") {
+        return ReadChunk(chunk, png, idatEnded)
+            && chunks.Stream(chunk, [&imageData](QByteArrayView piece) { return imageData.Take(piece); });
+    }
+    return chunks.Hold(chunk) && ReadChunk(chunk, png, idatEnded);
+}
+
 } // namespace
+
+std::optional<PngStructure> ReadPngStructure(QIODevice& file)
+{
+    PngChunks chunks(file);
+    std::optional<Chunk> chunk;
+    PngStructure png;
+    if (!chunks.ReadSignature() || !(chunk = chunks.Next()) || !chunks.Hold(*chunk) || !ReadHeader(*chunk, png))
+        return std::nullopt;
+    PngImageData imageData(quint32(png.width), quint32(png.height), png.bitDepth * SamplesPerPixel(png.colourType));
+    bool idatEnded = false;
+    for (;;) {
+        chunk = chunks.Next();
+        if (!chunk)
+            return std::nullopt;
+        if (chunk->type == "IEND") {
+            if (png.data.isEmpty() || chunk->length != 0 || !chunks.Hold(*chunk) || !imageData.Whole())
+                return std::nullopt;
+            return png;
+        }
+        if (!TakeChunk(chunks, *chunk, png, imageData, idatEnded))
+            return std::nullopt;
+    }
+}
 
 std::optional<PngStructure> ReadPngStructure(QByteArrayView bytes)
 {
-    if (!bytes.startsWith(QByteArrayView(kSignature, kSignatureLength)))
-        return std::nullopt;
-    std::optional<Chunk> chunk = ChunkAt(bytes, kSignatureLength);
-    PngStructure png;
-    if (!chunk || !ReadHeader(*chunk, png))
-        return std::nullopt;
-    bool idatEnded = false;
-    for (qsizetype at = chunk->dataOffset + chunk->data.size() + 4;;) {
-        chunk = ChunkAt(bytes, at);
-        if (!chunk)
-            return std::nullopt;
-        if (chunk->type == "IEND")
-            return png.data.isEmpty() || !chunk->data.isEmpty() ? std::nullopt : std::optional(png);
-        if (!ReadChunk(*chunk, png, idatEnded))
-            return std::nullopt;
-        at = chunk->dataOffset + chunk->data.size() + 4;
-    }
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadPngStructure(buffer);
 }

@@ -1,5 +1,6 @@
 #include "PassThroughPage.h"
 
+#include "OpenForReading.h"
 #include "PageGeometry.h"
 
 #include <QFile>
@@ -37,8 +38,8 @@ std::string Changed(const QByteArray& source)
 // piece it is given.
 void CopyData(const PassThroughPicture& picture, std::vector<unsigned char>& data, Pipeline* pipeline)
 {
-    QFile file(QFile::decodeName(picture.source));
-    if (!file.open(QIODevice::ReadOnly) || file.size() != picture.fileSize
+    QFile file;
+    if (!OpenForReading(file, picture.source) || file.size() != picture.fileSize
         || file.fileTime(QFileDevice::FileModificationTime) != picture.modified)
         throw std::runtime_error(Changed(picture.source));
     for (const PassThroughPicture::ByteRange& range : picture.data) {

@@ -3,20 +3,18 @@
 #include "JpegStructure.h"
 #include "MagickHandles.h"
 #include "LibraryPage.h"
-#include "PixelBudget.h"
+#include "OpenForReading.h"
 #include "PngStructure.h"
 #include "RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
 
-#include <vector>
-
 namespace {
 
-std::optional<PassThroughPicture> FromJpeg(QByteArrayView bytes)
+std::optional<PassThroughPicture> FromJpeg(QFile& file)
 {
-    const std::optional<JpegStructure> jpeg = ReadJpegStructure(bytes);
+    const std::optional<JpegStructure> jpeg = ReadJpegStructure(file);
     if (!jpeg)
         return std::nullopt;
     PassThroughPicture picture;
@@ -29,9 +27,9 @@ std::optional<PassThroughPicture> FromJpeg(QByteArrayView bytes)
     return picture;
 }
 
-std::optional<PassThroughPicture> FromPng(QByteArrayView bytes)
+std::optional<PassThroughPicture> FromPng(QFile& file)
 {
-    const std::optional<PngStructure> png = ReadPngStructure(bytes);
+    const std::optional<PngStructure> png = ReadPngStructure(file);
     if (!png)
         return std::nullopt;
     PassThroughPicture picture;
@@ -46,12 +44,6 @@ std::optional<PassThroughPicture> FromPng(QByteArrayView bytes)
     // Images of 16 bits per component came with PDF 1.5.
     picture.pdfMinorVersion = png->bitDepth == 16 ? 5 : 3;
     return picture;
-}
-
-// The structure of the file's content, whatever its name.
-std::optional<PassThroughPicture> FromContent(QByteArrayView bytes)
-{
-    return bytes.startsWith("\xFF\xD8\xFF") ? FromJpeg(bytes) : FromPng(bytes);
 }
 
 // The colour space a profile describes must be the data's, or readers would refuse it.
@@ -93,46 +85,26 @@ bool AskTheLibrary(const QByteArray& source, PassThroughPicture& picture)
     return picture.iccProfile.isEmpty() || ProfileFits(picture.iccProfile, picture.components);
 }
 
-// The structure of the file's whole content. Every file a thread examines is read into
-// the same buffer, so that a batch of photos costs no fresh memory for each (buffers of
-// that size are mapped afresh from the system every time); one much larger than a
-// photo is let go once examined.
-std::optional<PassThroughPicture> Examine(QFile& file)
-{
-    constexpr qint64 kKeptBufferBytes = qint64(32) << 20;
-    static thread_local std::vector<char> buffer;
-    const qint64 size = file.size();
-    buffer.resize(size_t(size));
-    std::optional<PassThroughPicture> picture;
-    if (file.read(buffer.data(), size) == size)
-        picture = FromContent(QByteArrayView(buffer.data(), qsizetype(size)));
-    if (size > kKeptBufferBytes)
-        std::vector<char>().swap(buffer);
-    return picture;
-}
-
 } // namespace
 
-std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelBudget& budget)
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source)
 {
     // Left to the library's read, which tells that it is no picture file.
     if (IsNoRegularFile(source))
         return std::nullopt;
-    QFile file(QFile::decodeName(source));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenForReading(file, source))
         return std::nullopt;
     const QByteArray head = file.peek(8);
-    if (!head.startsWith("\xFF\xD8\xFF") && !head.startsWith("\x89PNG\r\n\x1a\n"))
+    const bool jpeg = head.startsWith("\xFF\xD8\xFF");
+    if (!jpeg && !head.startsWith("\x89PNG\r\n\x1a\n"))
         return std::nullopt;
     // Stamped before anything is read, so a file rewritten meanwhile fails the copy's
     // check rather than pass it with ranges of its old content.
     const qint64 fileSize = file.size();
     const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
-    std::optional<PassThroughPicture> picture;
-    {
-        const PixelReservation held(budget, static_cast<std::uint64_t>(file.size()));
-        picture = Examine(file);
-    }
+    // The structure of the file's content, whatever its name.
+    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file) : FromPng(file);
     if (!picture || !AskTheLibrary(source, *picture))
         return std::nullopt;
     picture->source = source;

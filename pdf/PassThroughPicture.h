@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class PixelBudget;
-
 // A picture file (a JPEG photo, a PNG screenshot) whose own compressed data a PDF
 // reader shows as it is: its page is made around that data, which is neither decoded
 // nor compressed again.
@@ -46,6 +44,8 @@ struct PassThroughPicture {
 // The picture in the file at `source`, when it is a JPEG or a PNG whose data every PDF
 // reader decodes as it is, with the page the imaging library would give it (its size, resolution,
 // orientation and colour profile asked of the library, which reads only the header).
-// Nothing for any other file, which the library is to decode. The file's bytes are
-// reserved in `budget` while they are examined. Safe on several threads at once.
-std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, PixelBudget& budget);
+// Nothing for any other file, which the library is to decode. The file is read through
+// small buffers, its compressed data inflated once to check it, so examining a file
+// of any size takes little memory. `source`: the file system's bytes, as they are.
+// Safe on several threads at once.
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source);

@@ -1,6 +1,7 @@
 #include "ReadErrorText.h"
 
 #include "MagickHandles.h"
+#include "OpenForReading.h"
 #include "PixelBudget.h"
 #include "RegularFile.h"
 
@@ -21,7 +22,10 @@ QSize SizeFromHeader(const QByteArray& path)
         MagickSetFirstIterator(wand.get());
         return QSize(static_cast<int>(MagickGetImageWidth(wand.get())), static_cast<int>(MagickGetImageHeight(wand.get())));
     }
-    return QImageReader(QFile::decodeName(path)).size();
+    QFile file;
+    if (!OpenForReading(file, path))
+        return {};
+    return QImageReader(&file).size();
 }
 
 // Whether the library's limits forbid decoding a picture of that size: a side longer

@@ -70,6 +70,7 @@ void TestIntake::initTestCase()
 {
     QVERIFY(dir_.isValid());
     QVERIFY(WriteCanvas(Path("first.png"), 400, 300, "red"));
+    QVERIFY(WriteCanvas(Path("first.jpg"), 400, 300, "red"));
     QVERIFY(WriteCanvas(Path("last.png"), 300, 600, "blue"));
     QVERIFY(WriteFrames(Path("moving.gif"), {{{80, 60}, "lime"}, {{60, 80}, "navy"}}));
     QVERIFY(WriteFile(Path("notes.txt"), "shopping list\n"));
@@ -286,6 +287,7 @@ void TestIntake::namesKeepTheBytesTheFileManagerSent_data()
     QTest::addColumn<QByteArray>("name");
     // A folder written in Latin-1: the file manager sends caf%E9.png, which is no UTF-8.
     QTest::newRow("a name in Latin-1 is not read as UTF-8") << QByteArray("caf\xe9.png");
+    QTest::newRow("a photo's name in Latin-1, as latin%E9%FF.jpg") << QByteArray("latin\xe9\xff.jpg");
     QTest::newRow("a name in UTF-8 keeps its letters") << QByteArray("caf\xc3\xa9.png");
     QTest::newRow("escaped signs come back as themselves") << QByteArray("50% off #2 [draft].png");
 }
@@ -294,7 +296,7 @@ void TestIntake::namesKeepTheBytesTheFileManagerSent()
 {
     QFETCH(QByteArray, name);
     const QByteArray path = Bytes(dir_.path()) + '/' + name;
-    QVERIFY(QFile::copy(Path("first.png"), Path("renamed.png")));
+    QVERIFY(QFile::copy(name.endsWith(".jpg") ? Path("first.jpg") : Path("first.png"), Path("renamed.png")));
     QCOMPARE(::rename(Bytes(Path("renamed.png")).constData(), path.constData()), 0);
     // The temporary folder removes by QString names, which cannot spell this one.
     const auto removal = qScopeGuard([&] { ::remove(path.constData()); });

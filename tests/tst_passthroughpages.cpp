@@ -8,8 +8,11 @@
 #include "PdfSlotPages.h"
 #include "LibraryPdfPages.h"
 #include "PdfPages.h"
+#include "ChildProcess.h"
+#include "PassThroughPicture.h"
 #include "Pictures.h"
 #include "PixelBudget.h"
+#include "PngEdits.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -17,8 +20,13 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -61,6 +69,10 @@ private slots:
     void noPageIsLargerThanReadersAccept_data();
     void noPageIsLargerThanReadersAccept();
     void aPictureChangedBeforeTheWriteFailsTheSave();
+    void aNameThatIsNoUtf8GoesInAsItIs_data();
+    void aNameThatIsNoUtf8GoesInAsItIs();
+    void examiningAHugeFileTakesLittleMemory_data();
+    void examiningAHugeFileTakesLittleMemory();
 
 private:
     QTemporaryDir dir;
@@ -133,18 +145,43 @@ int NearestQuarterColour(QColor colour)
     return nearest;
 }
 
-// The data of the PNG's IDAT chunks, one after the other.
-QByteArray IdatData(const QByteArray& png)
+// Writes the bytes to the file named by the path's own bytes, whatever their encoding.
+bool WriteBytes(const QByteArray& path, const QByteArray& bytes)
 {
-    QByteArray data;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const qsizetype length = qsizetype(quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16
-                                           | quint32(uchar(png[at + 2])) << 8 | uchar(png[at + 3]));
-        if (png.mid(at + 4, 4) == "IDAT")
-            data += png.mid(at + 8, length);
-        at += 12 + length;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.constData(), "wb"), &std::fclose);
+    return file && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file.get()) == size_t(bytes.size());
+}
+
+// The most memory the process has held at once, in kilobytes, since its peak was last
+// reset.
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Makes the process's peak what it holds now.
+bool ResetPeak()
+{
+    const int refs = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    const bool reset = refs >= 0 && ::write(refs, "5", 1) == 1;
+    if (refs >= 0)
+        ::close(refs);
+    return reset;
+}
+
+// Bytes of the process held now, in kilobytes.
+long ResidentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
-    return data;
+    return -1;
 }
 
 const char kSrgb[] = "/usr/share/color/icc/sRGB.icc";
@@ -323,6 +360,20 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
     cutFile.close();
     QTest::newRow("a truncated PNG") << cut;
 
+    // Damage the CRCs agree with: readers would draw it half as noise.
+    const QByteArray photoPng = PathOf(QStringLiteral("photo.png"));
+    QVERIFY(WritePhotoLike(photoPng, {300, 200}, 5));
+    const QByteArray photo = ReadAll(photoPng);
+    const QByteArray damagedData = PathOf(QStringLiteral("damaged data.png"));
+    QVERIFY(WriteBytes(damagedData, WithIdatDataDamaged(photo, 64)));
+    QTest::newRow("a PNG with 64 bytes of its image data changed, CRCs right") << damagedData;
+    const QByteArray data = IdatDataOf(photo);
+    const QByteArray wrongAdler = PathOf(QStringLiteral("wrong adler.png"));
+    QVERIFY(WriteBytes(wrongAdler, WithIdatData(photo, data.chopped(1) + char(data.back() ^ 1))));
+    QTest::newRow("a PNG with a wrong Adler-32, CRCs right") << wrongAdler;
+    const QByteArray shortData = PathOf(QStringLiteral("short data.png"));
+    QVERIFY(WriteBytes(shortData, WithIdatData(photo, data.left(data.size() / 2))));
+    QTest::newRow("a PNG whose image data is cut short, CRCs right") << shortData;
 }
 
 void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports()
@@ -374,7 +425,7 @@ void TestPassThroughPages::screenshotsLookAsTheLibrarysPage()
     QCOMPARE(int(uchar(header[8])), QByteArray(options.bitDepth).toInt());
     QCOMPARE(int(uchar(header[9])), QByteArray(options.colourType).toInt());
     QImage mine;
-    VerifyAsTheLibrarysPage(screenshot, IdatData(ReadAll(screenshot)), 2, mine);
+    VerifyAsTheLibrarysPage(screenshot, IdatDataOf(ReadAll(screenshot)), 2, mine);
     if (QTest::currentTestFailed())
         return;
     QPDF document;
@@ -477,6 +528,89 @@ void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave()
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
     QVERIFY(!run.JoinInto(out.get(), failure));
     QVERIFY2(failure.contains(QFile::decodeName(photo)), qPrintable(failure));
+}
+
+void TestPassThroughPages::aNameThatIsNoUtf8GoesInAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("jpeg");
+    // As a folder written in Latin-1 names its files; no UTF-8 spells these bytes. The
+    // photo stands on its side, so the library's page of it would be encoded afresh.
+    JpegOptions turned;
+    turned.orientation = 6;
+    QTest::newRow("a photo named in Latin-1") << WriteJpeg(QStringLiteral("named.jpg"), turned)
+                                              << QByteArray("latin\xe9\xff.jpg") << true;
+    QTest::newRow("a screenshot named in Latin-1") << WritePng(QStringLiteral("named.png"), {})
+                                                   << QByteArray("latin\xe9\xff.png") << false;
+}
+
+void TestPassThroughPages::aNameThatIsNoUtf8GoesInAsItIs()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, jpeg);
+    const QByteArray bytes = ReadAll(written);
+    QVERIFY(!bytes.isEmpty());
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    const QByteArray ours = path + ".pdf";
+    // The temporary folder removes by QString names, which cannot spell these.
+    const auto removal = qScopeGuard([&] {
+        std::remove(path.constData());
+        std::remove(ours.constData());
+    });
+    QVERIFY(WriteBytes(path, bytes));
+    QCOMPARE(SaveAsPdfReports({path}, ours), QStringList());
+    const QList<PageSeen> pages = PagesOf(ours);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].image, jpeg ? bytes : IdatDataOf(bytes));
+}
+
+void TestPassThroughPages::examiningAHugeFileTakesLittleMemory_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("size");
+    constexpr qint64 kHole = qint64(3) << 30;
+
+    // A photo's headers up to its scan, then nothing but a hole where the scan's data
+    // would be: all of it must be looked through for the marker that ends it.
+    const QByteArray photo = ReadAll(WriteJpeg(QStringLiteral("huge.jpg"), {}));
+    const qsizetype scan = photo.indexOf("\xFF\xDA");
+    QVERIFY(scan > 0);
+    const qsizetype scanHeader = 2 + (qsizetype(uchar(photo[scan + 2])) << 8 | uchar(photo[scan + 3]));
+    QTest::newRow("a JPEG whose scan is a 3 GB hole") << photo.left(scan + scanHeader) << kHole;
+
+    // A screenshot's header, then a chunk of 2 GB that must stream by for its CRC.
+    const QByteArray screenshot = ReadAll(WritePng(QStringLiteral("huge.png"), {}));
+    QTest::newRow("a PNG with a chunk of 2 GB in a 3 GB hole")
+        << screenshot.left(33) + QByteArray("\x7F\xFF\xFF\xF0zzZz", 8) << kHole;
+    QTest::newRow("a PNG whose image data is a 3 GB hole")
+        << screenshot.left(33) + QByteArray("\x7F\xFF\xFF\xF0IDAT", 8) << kHole;
+}
+
+void TestPassThroughPages::examiningAHugeFileTakesLittleMemory()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, size);
+    const QByteArray path = PathOf(QStringLiteral("%1.%2").arg(QTest::currentDataTag(),
+                                                               head.startsWith("\xFF") ? "jpg" : "png"));
+    QVERIFY(WriteBytes(path, head));
+    QCOMPARE(::truncate(path.constData(), size), 0);
+    const auto removal = qScopeGuard([&] { std::remove(path.constData()); });
+    // In a child, so that what the test itself took before does not count.
+    bool ended = false;
+    const QByteArray peak = RunInChild(
+        [&] {
+            const long before = ResidentKilobytes();
+            if (before < 0 || !ResetPeak())
+                return QByteArray("no measure");
+            const bool passes = PassThroughOf(path).has_value();
+            return QByteArray::number((PeakKilobytes() - before) / 1024) + (passes ? " passes" : " refused");
+        },
+        &ended);
+    QVERIFY(ended);
+    QVERIFY2(peak.endsWith(" refused"), peak.constData());
+    QVERIFY2(peak.split(' ')[0].toLong() < 32, qPrintable(QStringLiteral("%1 MB").arg(QString::fromLatin1(peak))));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPassThroughPages)

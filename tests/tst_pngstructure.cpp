@@ -3,6 +3,7 @@
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "Pictures.h"
+#include "PngEdits.h"
 #include "PngStructure.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@ private:
     QTemporaryDir dir;
     QByteArray Png(const char* colourType, const char* bitDepth, InterlaceType interlace = NoInterlace,
                    bool translucent = false);
+    QByteArray PhotoPng();
 };
 
 namespace {
@@ -61,6 +63,15 @@ QByteArray WithByteFlipped(QByteArray png, qsizetype at)
     return png;
 }
 
+// The image data inflated, its rows changed by `edit`, and deflated again.
+template <typename Edit>
+QByteArray WithRowsEdited(const QByteArray& png, Edit edit)
+{
+    QByteArray rows = Inflated(IdatDataOf(png));
+    edit(rows);
+    return WithIdatData(png, Deflated(rows));
+}
+
 } // namespace
 
 QByteArray TestPngStructure::Png(const char* colourType, const char* bitDepth, InterlaceType interlace,
@@ -86,6 +97,16 @@ QByteArray TestPngStructure::Png(const char* colourType, const char* bitDepth, I
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A photo's PNG, whose image data is long and varied, as a damaged file's would be.
+QByteArray TestPngStructure::PhotoPng()
+{
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("photo.png")));
+    if (!WritePhotoLike(path, {200, 150}, 3))
+        return {};
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void TestPngStructure::readsWhatReadersNeed_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -103,6 +124,9 @@ void TestPngStructure::readsWhatReadersNeed_data()
     QTest::newRow("a palette in 8 bits") << Png("3", "8") << true << 3 << 8;
     QTest::newRow("with an ancillary chunk readers skip")
         << WithChunkBeforeData(rgb, Chunk("tEXt", "Comment\0a screenshot")) << true << 2 << 8;
+    const QByteArray rgbData = IdatDataOf(rgb);
+    QVERIFY(rgbData.size() > 40);
+    QTest::newRow("its image data in chunks of 7 bytes") << WithIdatData(rgb, rgbData, 7) << true << 2 << 8;
 
     QTest::newRow("interlaced") << Png("2", "8", PNGInterlace) << false << 0 << 0;
     QTest::newRow("with an alpha channel") << Png("6", "8", NoInterlace, true) << false << 0 << 0;
@@ -113,6 +137,30 @@ void TestPngStructure::readsWhatReadersNeed_data()
     QTest::newRow("a chunk that decoders must know and readers do not")
         << WithChunkBeforeData(rgb, Chunk("ZZZZ", "?")) << false << 0 << 0;
     QTest::newRow("a damaged byte in its data") << WithByteFlipped(rgb, ChunkAt(rgb, "IDAT") + 10) << false << 0 << 0;
+    QTest::newRow("its rows deflated afresh") << WithRowsEdited(rgb, [](QByteArray&) {}) << true << 2 << 8;
+    // Damage that every CRC agrees with: the data must inflate to the picture's rows.
+    const QByteArray photo = PhotoPng();
+    QVERIFY(IdatDataOf(photo).size() > 1000);
+    QVERIFY(ReadPngStructure(photo).has_value());
+    QTest::newRow("64 bytes of a photo's image data changed, CRCs right") << WithIdatDataDamaged(photo, 64) << false << 0
+                                                                          << 0;
+    QTest::newRow("one byte of a photo's image data changed, CRCs right") << WithIdatDataDamaged(photo, 1) << false << 0
+                                                                          << 0;
+    QTest::newRow("a wrong Adler-32, CRCs right")
+        << WithIdatData(rgb, rgbData.chopped(1) + char(rgbData.back() ^ 1)) << false << 0 << 0;
+    QTest::newRow("image data cut short, CRCs right") << WithIdatData(photo, IdatDataOf(photo).chopped(300)) << false
+                                                      << 0 << 0;
+    QTest::newRow("bytes after the image data's end, CRCs right")
+        << WithIdatData(rgb, rgbData + QByteArray(4, '\0')) << false << 0 << 0;
+    QTest::newRow("a whole stream one row short") << WithRowsEdited(rgb, [](QByteArray& rows) {
+        rows.chop(rows.size() / 30);
+    }) << false << 0 << 0;
+    QTest::newRow("a whole stream one row long") << WithRowsEdited(rgb, [](QByteArray& rows) {
+        rows += rows.right(rows.size() / 30);
+    }) << false << 0 << 0;
+    QTest::newRow("a row filter PNG does not define") << WithRowsEdited(rgb, [](QByteArray& rows) {
+        rows[(rows.size() / 30) * 12] = 5;
+    }) << false << 0 << 0;
     QTest::newRow("a damaged CRC") << WithByteFlipped(rgb, ChunkAt(rgb, "IEND") - 1) << false << 0 << 0;
     QTest::newRow("truncated") << rgb.left(rgb.size() - 20) << false << 0 << 0;
     QTest::newRow("without its end") << rgb.left(ChunkAt(rgb, "IEND")) << false << 0 << 0;

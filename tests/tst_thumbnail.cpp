@@ -13,11 +13,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <wand/MagickWand.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 
@@ -45,6 +47,7 @@ private slots:
     void pixelsFollowTheScreensPixelRatio();
     void unreadableFileShowsTheLibrarysTextOnce_data();
     void unreadableFileShowsTheLibrarysTextOnce();
+    void aTooLargePictureWhoseNameIsNoUtf8IsToldItsSize();
     void decodingOnAnotherThreadGivesTheSamePicture();
     void handMadePngWithinTheLimitsIsRead();
 
@@ -415,6 +418,23 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     QCOMPARE(boxes[0].text, expected);
     QCOMPARE(control->size(), QSize(105, 105));
     QVERIFY(control->pixmap().isNull());
+}
+
+void TestThumbnail::aTooLargePictureWhoseNameIsNoUtf8IsToldItsSize()
+{
+    // Its size is read from its header by another reader than the library's, which must
+    // find the file by the same bytes.
+    QVERIFY(WriteBlackPng(Path("huge-latin.png"), 20000));
+    const QByteArray bytes = QFile::encodeName(dir_.path()) + "/huge\xe9\xff.png";
+    QCOMPARE(::rename(QFile::encodeName(Path("huge-latin.png")).constData(), bytes.constData()), 0);
+    const auto removal = qScopeGuard([&] { std::remove(bytes.constData()); });
+    const QString expected =
+        QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the imaging library is allowed to decode.")
+            .arg(QFile::decodeName(bytes));
+    auto control = NewImageControl();
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), bytes); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, expected);
 }
 
 void TestThumbnail::decodingOnAnotherThreadGivesTheSamePicture()

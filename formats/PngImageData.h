@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+#include <memory>
+
+// Checks a PNG's image data, the zlib stream its IDAT chunks hold together, as it goes
+// by piece by piece: it must inflate without error (its Adler-32 included), end exactly
+// where the data ends, and give exactly the picture's rows, each a filter byte PNG
+// defines followed by the row's bytes. A reader shown such data draws the picture; any
+// other it draws half as noise. Inflated through a small buffer that is thrown away, so
+// the check costs a fraction of a decode and little memory.
+class PngImageData {
+public:
+    // The picture's size and bits per pixel (bit depth times samples per pixel), not
+    // interlaced.
+    PngImageData(quint32 width, quint32 height, int bitsPerPixel);
+    ~PngImageData();
+    PngImageData(const PngImageData&) = delete;
+    PngImageData& operator=(const PngImageData&) = delete;
+
+    // Takes the next piece of the stream; false as soon as it is known to be wrong.
+    bool Take(QByteArrayView piece);
+    // After the last piece: whether the stream was whole and right.
+    bool Whole() const;
+
+private:
+    bool CheckFilters(qsizetype produced);
+
+    struct Inflater;
+    std::unique_ptr<Inflater> inflater;
+    quint64 rowStride = 0;     // a filter byte and the row's bytes
+    quint64 expected = 0;      // bytes of all rows; 0 when they could not be counted
+    quint64 inflated = 0;
+    quint64 nextRowStart = 0;
+    bool ended = false;
+    bool failed = false;
+};
