@@ -12,11 +12,12 @@ cd "$(dirname "$0")"
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev zlib1g-dev
-  libpoppler-qt6-dev poppler-utils
+  libheif-dev libpoppler-qt6-dev poppler-utils
   imagemagick desktop-file-utils appstream shared-mime-info fonts-dejavu-core fonts-liberation2 librsvg2-bin
   inkscape pstoedit libemf-dev
   xvfb openbox xdotool x11-utils
   libjpeg-turbo-progs icc-profiles-free img2pdf
+  libheif-examples webp libavif-bin libimage-exiftool-perl lintian
 )
 
 install_missing() {

@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kAcceptedExtensions[] = {
     ".jpg", ".jpeg", ".gif", ".bmp", ".png", ".tiff", ".tif",
     ".tga", ".emf", ".pbm", ".pcx", ".pgm", ".ppm", ".dib",
+    ".heic", ".heif", ".webp", ".avif",
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "EmfRendering.h"
 #include "FirstPictureName.h"
+#include "HeifColourProfile.h"
 #include "RegularFile.h"
 
 PictureFile::PictureFile(QByteArray path)
@@ -29,7 +30,12 @@ bool PictureFile::Read(MagickWand* wand, Pictures pictures) const
     if (emf)
         return !rendered.isEmpty()
             && MagickReadImageBlob(wand, rendered.constData(), static_cast<size_t>(rendered.size())) == MagickTrue;
-    return MagickReadImage(wand, LibraryPath(pictures).constData()) == MagickTrue;
+    const QByteArray libraryPath = LibraryPath(pictures);
+    if (MagickReadImage(wand, libraryPath.constData()) != MagickTrue)
+        return false;
+    if (IsHeifName(path))
+        KeepHeifColourProfile(wand, libraryPath, path);
+    return true;
 }
 
 bool PictureFile::ReadsFirstAlone() const

@@ -47,7 +47,8 @@ void TestFileExtension::acceptedNames_data()
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<bool>("accepted");
     for (const char* extension : {".jpg", ".jpeg", ".gif", ".bmp", ".png", ".tiff", ".tif", ".tga",
-                                  ".emf", ".pbm", ".pcx", ".pgm", ".ppm", ".dib"}) {
+                                  ".emf", ".pbm", ".pcx", ".pgm", ".ppm", ".dib", ".heic", ".heif", ".webp",
+                                  ".avif"}) {
         QTest::addRow("%s is accepted", extension) << QByteArray("/p/picture") + extension << true;
     }
     QTest::newRow(".JPG in capitals is accepted") << QByteArray("/p/IMG_0001.JPG") << true;
@@ -59,7 +60,9 @@ void TestFileExtension::acceptedNames_data()
     QTest::newRow(".txt is rejected") << QByteArray("/p/notes.txt") << false;
     QTest::newRow("a.jpg.txt is rejected") << QByteArray("/p/a.jpg.txt") << false;
     QTest::newRow(".jpe is rejected") << QByteArray("/p/a.jpe") << false;
-    QTest::newRow(".webp is rejected") << QByteArray("/p/a.webp") << false;
+    QTest::newRow(".HEIC from a phone in capitals is accepted") << QByteArray("/p/IMG_0002.HEIC") << true;
+    QTest::newRow(".WebP in mixed case is accepted") << QByteArray("/p/a.WebP") << true;
+    QTest::newRow(".svg is rejected") << QByteArray("/p/a.svg") << false;
     QTest::newRow("a trailing space is part of the extension") << QByteArray("/p/a.png ") << false;
     QTest::newRow("a name ending in a dot is rejected") << QByteArray("/p/name.") << false;
     QTest::newRow("a name without a dot is rejected") << QByteArray("/p/readme") << false;

@@ -148,12 +148,12 @@ void TestIntake::dropAppendsAcceptedNamesInOrder()
 
 void TestIntake::dropOfRejectedNamesOnlyChangesNothing()
 {
-    QVERIFY(WriteFile(Path("movie.webp"), "RIFF"));
+    QVERIFY(WriteFile(Path("movie.mp4"), "RIFF"));
     int shown = 0;
     const QList<SeenModal> boxes = AnswerBoxesDuring(
         [&] {
             // A web address that names a picture is still no file of ours.
-            const QList<QUrl> urls = FileUrls({Path("notes.txt"), Path("movie.webp")})
+            const QList<QUrl> urls = FileUrls({Path("notes.txt"), Path("movie.mp4")})
                 + QList<QUrl>{QUrl("https://example.org/a.jpg")};
             QVERIFY(DropUrls(form_.get(), urls));
             QTRY_COMPARE(shown, 3);

@@ -9,6 +9,7 @@
 #include "ReadErrorText.h"
 #include "ThumbnailFit.h"
 
+#include <QColorSpace>
 #include <QFile>
 
 #include <cstdint>
@@ -99,11 +100,30 @@ void LayOverWhite(MagickWand* wand)
     MagickSetImageAlphaChannel(wand, RemoveAlphaChannel);
 }
 
+// A tile shows sRGB, as the screen takes it. A picture that carries a colour profile (a
+// phone's wide-gamut photo, a print-ready CMYK file) is converted from it, so the tile
+// shows its colours rather than its numbers, as the page does. One the colour engine
+// cannot convert keeps its numbers.
+void ConvertToSrgb(MagickWand* wand)
+{
+    // HEIF and AVIF pictures come as the luma and chroma their codecs store.
+    if (MagickGetImageColorspace(wand) == YCbCrColorspace)
+        MagickTransformImageColorspace(wand, sRGBColorspace);
+    size_t length = 0;
+    const MagickMemoryPtr<unsigned char> own(MagickGetImageProfile(wand, "icc", &length));
+    if (!own || length == 0)
+        return;
+    static const QByteArray srgb = QColorSpace(QColorSpace::SRgb).iccProfile();
+    if (MagickProfileImage(wand, "icc", srgb.constData(), static_cast<size_t>(srgb.size())) == MagickFalse)
+        MagickClearException(wand);
+}
+
 // The picture the wand stands on, upright and in RGB, fitted for its tile.
 void Fit(MagickWand* wand, const std::optional<Cover>& cover, double pixelRatio, DecodedThumbnail& thumbnail)
 {
     thumbnail.Decoded = SizeOf(wand);
     MagickAutoOrientImage(wand);
+    ConvertToSrgb(wand);
     // The export takes the first three channels as they are; for a print-ready CMYK
     // file those are cyan, magenta and yellow, so red would show as cyan.
     if (MagickGetImageColorspace(wand) == CMYKColorspace)
