@@ -17,6 +17,7 @@ PACKAGES=(
   inkscape pstoedit libemf-dev
   xvfb openbox xdotool x11-utils
   libjpeg-turbo-progs icc-profiles-free img2pdf
+  libpng-dev libimage-exiftool-perl ghostscript
 )
 
 install_missing() {
