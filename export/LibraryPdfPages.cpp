@@ -62,7 +62,7 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, const QByteArray& par
         return {SlotOutcome::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt};
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt};
     DropPrivateCanvases(wand.get());
-    CalibratedPngsToSrgb(wand.get());
+    CalibratedPngsToSrgb(wand.get(), source);
     written.reports = TurnUpright(wand.get(), 0, quarterTurns);
     FitPages(wand.get());
     QString failure;

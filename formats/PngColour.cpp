@@ -1,5 +1,7 @@
 #include "PngColour.h"
 
+#include <QFile>
+
 #include <cmath>
 
 namespace {
@@ -44,4 +46,30 @@ void ReadColourChunk(QByteArrayView type, QByteArrayView data, PngColour& colour
     } else if (type == "iCCP") {
         colour.iccProfile = true;
     }
+}
+
+PngColour PngColourOfFile(const QString& path)
+{
+    PngColour colour;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8))
+        return colour;
+    // The colour chunks come before the image data; a file of endless small chunks
+    // is not walked to its end.
+    for (int chunks = 0; chunks < 10000; ++chunks) {
+        const QByteArray head = file.read(8);
+        if (head.size() != 8)
+            break;
+        const qint64 length = qint64(quint32(uchar(head[0])) << 24 | quint32(uchar(head[1])) << 16
+                                     | quint32(uchar(head[2])) << 8 | uchar(head[3]));
+        const QByteArrayView type = QByteArrayView(head).sliced(4);
+        if (type == "IDAT" || type == "IEND" || length > file.size() - file.pos())
+            break;
+        const bool wanted = type == "gAMA" || type == "cHRM" || type == "sRGB" || type == "iCCP";
+        const QByteArray data = wanted && type != "iCCP" ? file.read(length) : QByteArray();
+        ReadColourChunk(type, data, colour);
+        if (!file.seek(file.pos() + (wanted && type != "iCCP" ? 0 : length) + 4))
+            break;
+    }
+    return colour;
 }

@@ -3,6 +3,7 @@
 #include "Chromaticities.h"
 
 #include <QByteArrayView>
+#include <QString>
 
 #include <optional>
 
@@ -23,3 +24,8 @@ struct PngColour {
 // Takes in the chunk of type `type` where it is one of the colour chunks, gAMA, cHRM,
 // sRGB or iCCP; one whose values make no sense is left out, as decoders leave it.
 void ReadColourChunk(QByteArrayView type, QByteArrayView data, PngColour& colour);
+
+// The colour chunks of the PNG file at `path`, read from the chunks before its image
+// data, skipping the rest; nothing for a file that is no PNG. Reads no further than
+// the file and its chunks go.
+PngColour PngColourOfFile(const QString& path);

@@ -4,6 +4,7 @@
 #include "PngColour.h"
 #include "MagickHandles.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cstring>
@@ -16,43 +17,6 @@ bool ReadFromPng(MagickWand* wand)
 {
     const MagickMemoryPtr<char> format(MagickGetImageFormat(wand));
     return format && std::strncmp(format.get(), "PNG", 3) == 0;
-}
-
-bool HasProperty(MagickWand* wand, const char* name)
-{
-    const MagickMemoryPtr<char> value(MagickGetImageProperty(wand, name));
-    return value != nullptr;
-}
-
-bool HasIccProfile(MagickWand* wand)
-{
-    size_t length = 0;
-    const MagickMemoryPtr<unsigned char> profile(MagickGetImageProfile(wand, "icc", &length));
-    return profile != nullptr && length > 0;
-}
-
-std::optional<Chromaticities> ChromaticitiesOf(MagickWand* wand)
-{
-    if (!HasProperty(wand, "png:cHRM"))
-        return std::nullopt;
-    Chromaticities read;
-    MagickGetImageWhitePoint(wand, &read.whiteX, &read.whiteY);
-    MagickGetImageRedPrimary(wand, &read.redX, &read.redY);
-    MagickGetImageGreenPrimary(wand, &read.greenX, &read.greenY);
-    MagickGetImageBluePrimary(wand, &read.blueX, &read.blueY);
-    return read.Valid() ? std::optional(read) : std::nullopt;
-}
-
-// The PNG's colour chunks, as the library keeps them.
-PngColour ColourOf(MagickWand* wand)
-{
-    PngColour colour;
-    if (HasProperty(wand, "png:gAMA"))
-        colour.gamma = MagickGetImageGamma(wand);
-    colour.chromaticities = ChromaticitiesOf(wand);
-    colour.srgb = HasProperty(wand, "png:sRGB");
-    colour.iccProfile = HasIccProfile(wand);
-    return colour;
 }
 
 struct KernelDeleter {
@@ -86,15 +50,18 @@ void ToSrgb(MagickWand* wand, const PngColour& colour)
 
 } // namespace
 
-void CalibratedPngsToSrgb(MagickWand* wand)
+void CalibratedPngsToSrgb(MagickWand* wand, const QByteArray& source)
 {
+    // The library keeps no chromaticities of a PNG, so the file's chunks are read.
+    std::optional<PngColour> colour;
     MagickResetIterator(wand);
     while (MagickNextImage(wand) == MagickTrue) {
         if (!ReadFromPng(wand))
             continue;
-        const PngColour colour = ColourOf(wand);
-        if (colour.Calibrated())
-            ToSrgb(wand, colour);
+        if (!colour)
+            colour = PngColourOfFile(QFile::decodeName(source));
+        if (colour->Calibrated())
+            ToSrgb(wand, *colour);
     }
     MagickClearException(wand);
 }

@@ -185,6 +185,12 @@ void TestViewedPages::pagesShowWhatAReferenceDecoderShows_data()
     const QString wide = PathOf(QStringLiteral("wide.png"));
     QVERIFY(WriteHandMadePng(wide, {48, 32}, 8, 2, WideCalibration(), RampRows({48, 32})));
     QTest::newRow("wide primaries, gamma 1") << wide << Reference::ColourManaged;
+    // A transparent colour no pixel has takes the picture through the library.
+    const QString wideKeyed = PathOf(QStringLiteral("wide-keyed.png"));
+    QVERIFY(WriteHandMadePng(wideKeyed, {48, 32}, 8, 2,
+                             WideCalibration() + QList<HandMadeChunk>{{"tRNS", QByteArray("\0\1\0\1\0\1", 6)}},
+                             RampRows({48, 32})));
+    QTest::newRow("wide primaries, gamma 1, through the library") << wideKeyed << Reference::ColourManaged;
     if (!HavePngSuite())
         return;
     for (const char* gamma : {"03", "04", "05", "07", "10", "25"}) {
