@@ -1,10 +1,12 @@
 #include "LibraryPdfPages.h"
 
+#include "CalibratedToSrgb.h"
 #include "ExportTexts.h"
 #include "LibraryPage.h"
 #include "MagickHandles.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
+#include "PrivateCanvas.h"
 #include "ReadErrorText.h"
 #include "TurnUpright.h"
 #include "WandPages.h"
@@ -28,16 +30,19 @@ std::uint64_t PixelBytesOf(const PictureFile& picture)
     return bytes;
 }
 
-// A page larger than PDF readers accept is made smaller by a higher resolution, the
-// picture keeping its pixels and its shape.
-void FitLargestPages(MagickWand* wand)
+// A page of another size than the writer would make from the picture's resolution (one
+// beyond the sizes PDF readers accept, or one whose resolution has no unit) gets its
+// size by a resolution of its own, the picture keeping its pixels.
+void FitPages(MagickWand* wand)
 {
     const std::size_t count = MagickGetNumberImages(wand);
     for (std::size_t i = 0; i < count; ++i) {
         MagickSetIteratorIndex(wand, static_cast<ssize_t>(i));
         const LibraryPage page = LibraryPageOf(wand);
-        const QSizeF fitted = WithinLargestPage(page.Points());
-        if (fitted == page.Points())
+        const QSizeF fitted = WithinPageLimits(page.Points());
+        PictureResolution asWritten = page.resolution;
+        asWritten.unitless = false;
+        if (fitted == LibraryPageSize(page.columns, page.rows, asWritten))
             continue;
         // The writer's page side is 72 points per inch of pixels at the resolution.
         MagickSetImageUnits(wand, PixelsPerInchResolution);
@@ -56,8 +61,10 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, const QByteArray& par
     if (!picture.Read(wand.get()))
         return {SlotOutcome::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt};
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt};
+    DropPrivateCanvases(wand.get());
+    CalibratedPngsToSrgb(wand.get(), source);
     written.reports = TurnUpright(wand.get(), 0, quarterTurns);
-    FitLargestPages(wand.get());
+    FitPages(wand.get());
     QString failure;
     if (!WriteScratchPdf(wand.get(), part, failure)) {
         written.outcome = SlotOutcome::Outcome::NotWritten;

@@ -1,9 +1,23 @@
 #include "PdfSave.h"
 
 #include "ExportTexts.h"
+#include "FileNames.h"
 #include "PdfSlotPages.h"
 #include "SafeFileWrite.h"
 #include "SaveAsPdf.h"
+
+#include <QFile>
+
+namespace {
+
+// The document is titled as its file is named, without the extension.
+QString TitleOf(const QByteArray& target)
+{
+    const QByteArray name = FileNameOf(target);
+    return QFile::decodeName(name.chopped(ExtractFileExt(name).size()));
+}
+
+} // namespace
 
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
              const SaveEvents& events)
@@ -30,7 +44,9 @@ void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArra
     QString failure;
     const bool written = WriteFileSafely(
         target,
-        [&job, &slotPages](std::FILE* out, QString& own) { return slotPages.JoinInto(out, own) && !job.Cancelled(); },
+        [&job, &slotPages, title = TitleOf(target)](std::FILE* out, QString& own) {
+            return slotPages.JoinInto(out, own, title) && !job.Cancelled();
+        },
         failure);
     if (written)
         events.saved();

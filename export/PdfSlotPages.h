@@ -42,9 +42,10 @@ public:
     // The number of slots whose pages were written; waits for every slot.
     int WrittenCount();
     // Writes the pages of every written slot, in slot order, as one document into
-    // `out`; waits for any slot not yet done. Fails, with the reason in `failure`,
-    // when a slot's pages could not be written or the document could not be joined.
-    bool JoinInto(std::FILE* out, QString& failure);
+    // `out`, titled `title`; waits for any slot not yet done. Fails, with the reason in
+    // `failure`, when a slot's pages could not be written or the document could not be
+    // joined.
+    bool JoinInto(std::FILE* out, QString& failure, const QString& title = {});
 
 private:
     SlotOutcome MakeSlot(int slot);

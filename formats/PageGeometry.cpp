@@ -31,8 +31,14 @@ QSizeF LibraryPageSize(double columns, double rows, PictureResolution resolution
 {
     double x = PixelsPerInch(resolution.x, resolution.perCentimetre);
     double y = PixelsPerInch(resolution.y, resolution.perCentimetre);
-    if (resolution.x == 0 || resolution.y == 0)
+    if (resolution.x <= 0 || resolution.y <= 0) {
         x = y = kDefaultResolution;
+    } else if (resolution.unitless) {
+        // Stretched, never shrunk: no pixel becomes smaller than a point.
+        const double denser = std::max(resolution.x, resolution.y);
+        x = kDefaultResolution * resolution.x / denser;
+        y = kDefaultResolution * resolution.y / denser;
+    }
     return {SixDigits(72.0 * columns / x), SixDigits(72.0 * rows / y)};
 }
 
@@ -43,6 +49,14 @@ QSizeF WithinLargestPage(QSizeF size)
         return size;
     const double scale = kLargestPageSide / largest;
     return {std::min(kLargestPageSide, size.width() * scale), std::min(kLargestPageSide, size.height() * scale)};
+}
+
+QSizeF WithinPageLimits(QSizeF size)
+{
+    const double shorter = std::min(size.width(), size.height());
+    if (shorter > 0 && shorter < kSmallestPageSide)
+        size *= kSmallestPageSide / shorter;
+    return WithinLargestPage(size);
 }
 
 bool TurnsAQuarter(int orientation)

@@ -12,12 +12,17 @@ struct PictureResolution {
     double x = 0; // 0: the file says nothing
     double y = 0;
     bool perCentimetre = false;
+    // The values have no unit (a PNG's pHYs of unit 0, a JFIF or EXIF resolution of
+    // unit "none"): they give the shape of the pixels alone.
+    bool unitless = false;
 };
 
 // The page, in points, that the library's writer gives a picture of columns x rows
 // pixels: 72 points per inch, a picture without a resolution at 72 pixels per inch,
 // pixels per centimetre converted to hundredths of a pixel per inch, each side
-// rounded to the six significant digits the writer prints.
+// rounded to the six significant digits the writer prints. A resolution without a
+// unit is no density: such a picture is at 72 pixels per inch along its denser side,
+// the other side stretched to the pixels' shape the values give.
 QSizeF LibraryPageSize(double columns, double rows, PictureResolution resolution);
 
 // The largest side PDF readers accept, in points.
@@ -26,6 +31,14 @@ constexpr double kLargestPageSide = 14400;
 // The size scaled down, keeping its shape, so that neither side exceeds
 // kLargestPageSide; a size that fits is returned as it is.
 QSizeF WithinLargestPage(QSizeF size);
+
+// The smallest side PDF readers accept, in points.
+constexpr double kSmallestPageSide = 3;
+
+// The size scaled, keeping its shape, into the sides PDF readers accept: up until its
+// shorter side is kSmallestPageSide, down until its longer is kLargestPageSide (which
+// wins for a shape too long for both). A size that fits is returned as it is.
+QSizeF WithinPageLimits(QSizeF size);
 
 // The page's content matrix (a b c d e f) that draws a picture stored as its EXIF
 // orientation (1 to 8; anything else: as stored) says, upright on a page of `page`

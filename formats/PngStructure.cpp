@@ -75,6 +75,7 @@ bool ReadChunk(const Chunk& chunk, PngStructure& png, bool& idatEnded)
     // Transparency, and the frames of an animated PNG, are not shown by the data alone.
     if (chunk.type == "tRNS" || chunk.type == "acTL" || chunk.type == "fcTL" || chunk.type == "fdAT")
         return false;
+    ReadColourChunk(chunk.type, chunk.data, png.colour);
     return Ancillary(chunk.type);
 }
 

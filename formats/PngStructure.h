@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PngColour.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -19,6 +21,7 @@ struct PngStructure {
     int bitDepth = 0;
     int colourType = 0; // 0 gray, 2 RGB, 3 palette
     QByteArray palette; // RGB triples, for a palette picture
+    PngColour colour;
     // The data of the IDAT chunks, in order: together, one zlib stream of rows each
     // filtered as PNG filters them.
     QList<Range> data;

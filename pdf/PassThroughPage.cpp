@@ -1,5 +1,6 @@
 #include "PassThroughPage.h"
 
+#include "CalibratedColourSpace.h"
 #include "OpenForReading.h"
 #include "PageGeometry.h"
 
@@ -56,9 +57,12 @@ const char* DeviceSpace(int components)
     return components == 1 ? "/DeviceGray" : components == 4 ? "/DeviceCMYK" : "/DeviceRGB";
 }
 
-// The device colour space, or the picture's own profile with it as the alternate.
+// The device colour space, the picture's own profile with it as the alternate, or the
+// calibration a PNG's gamma gives it.
 Object BaseColourSpace(QPDF& document, const PassThroughPicture& picture)
 {
+    if (picture.iccProfile.isEmpty() && picture.pngColour.Calibrated())
+        return CalibratedColourSpace(picture.components, picture.pngColour);
     if (picture.iccProfile.isEmpty())
         return Object::newName(DeviceSpace(picture.components));
     Object profile = document.newStream();
@@ -70,13 +74,25 @@ Object BaseColourSpace(QPDF& document, const PassThroughPicture& picture)
     return Object::newArray({Object::newName("/ICCBased"), profile});
 }
 
+// A pixel may name an index past the palette's end, which PNG decoders show black: the
+// palette goes on in black up to every index the samples can hold.
+QByteArray WholePalette(const PassThroughPicture& picture)
+{
+    QByteArray palette = picture.palette;
+    const qsizetype entries = qsizetype(1) << picture.bitsPerComponent;
+    if (palette.size() < 3 * entries)
+        palette.append(QByteArray(3 * entries - palette.size(), '\0'));
+    return palette;
+}
+
 Object ColourSpace(QPDF& document, const PassThroughPicture& picture)
 {
     Object base = BaseColourSpace(document, picture);
     if (picture.palette.isEmpty())
         return base;
-    return Object::newArray({Object::newName("/Indexed"), base, Object::newInteger(picture.palette.size() / 3 - 1),
-                             Object::newString(picture.palette.toStdString())});
+    const QByteArray palette = WholePalette(picture);
+    return Object::newArray({Object::newName("/Indexed"), base, Object::newInteger(palette.size() / 3 - 1),
+                             Object::newString(palette.toStdString())});
 }
 
 Object DecodeParameters(const PassThroughPicture& picture)

@@ -41,6 +41,7 @@ std::optional<PassThroughPicture> FromPng(QFile& file)
     picture.bitsPerComponent = png->bitDepth;
     picture.components = png->colourType == 0 ? 1 : 3;
     picture.palette = png->palette;
+    picture.pngColour = png->colour;
     // Images of 16 bits per component came with PDF 1.5.
     picture.pdfMinorVersion = png->bitDepth == 16 ? 5 : 3;
     return picture;
@@ -80,7 +81,7 @@ bool AskTheLibrary(const QByteArray& source, PassThroughPicture& picture)
     QSizeF page = library.Points();
     if (TurnsAQuarter(picture.orientation))
         page.transpose();
-    picture.page = WithinLargestPage(page);
+    picture.page = WithinPageLimits(page);
     picture.iccProfile = IccProfileOf(wand.get());
     return picture.iccProfile.isEmpty() || ProfileFits(picture.iccProfile, picture.components);
 }

@@ -1,5 +1,6 @@
 #include "PdfJoin.h"
 
+#include "DocumentInformation.h"
 #include "ProcessWideMalloc.h"
 #include "PassThroughPage.h"
 
@@ -62,7 +63,7 @@ void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version)
 
 } // namespace
 
-bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure)
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title)
 {
     try {
         Joined joined;
@@ -70,6 +71,7 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
         joined.version = joined.document.getVersionAsPDFVersion();
         for (const PdfJoinPart& part : parts)
             AddPart(joined, part);
+        SetDocumentInformation(joined.document, title, QDateTime::currentDateTime());
         WriteUnchanged(joined.document, out, joined.version);
         return true;
     } catch (const std::exception& error) {

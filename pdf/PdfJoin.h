@@ -18,5 +18,7 @@ using PdfJoinPart = std::variant<QByteArray, PassThroughPicture>;
 // streams are neither decoded nor re-encoded; a picture's page carries the file's own
 // data. The document's PDF version is the highest any part needs. The parts are only
 // read. On failure returns false and leaves the reason, in words, in `failure`; `out`
-// may then hold part of a document, so callers write through WriteFileSafely.
-bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure);
+// may then hold part of a document, so callers write through WriteFileSafely. The
+// document is titled `title` (untitled when empty) and names this program as its
+// producer, made now.
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title = {});

@@ -53,3 +53,21 @@ QImage RenderPdfPage(const QString& path, int page, double dpi)
     const std::unique_ptr<Poppler::Page> one = PageOf(document.get(), page);
     return one ? one->renderToImage(dpi, dpi) : QImage();
 }
+
+QString PdfInformation(const QString& path, const QString& key)
+{
+    const std::unique_ptr<Poppler::Document> document = OpenPdf(path);
+    return document ? document->info(key) : QString();
+}
+
+QDateTime PdfDate(const QString& path, const QString& key)
+{
+    const std::unique_ptr<Poppler::Document> document = OpenPdf(path);
+    return document ? document->date(key) : QDateTime();
+}
+
+QString PdfMetadata(const QString& path)
+{
+    const std::unique_ptr<Poppler::Document> document = OpenPdf(path);
+    return document ? document->metadata() : QString();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -24,3 +25,10 @@ std::optional<QList<PdfPage>> ReadPdf(const QString& path);
 int PdfPageCount(const QString& path);
 QSizeF PdfPageSize(const QString& path, int page);
 QImage RenderPdfPage(const QString& path, int page, double dpi = 72.0);
+
+// What the document tells of itself, as poppler reads it: an entry of its information
+// dictionary ("Title", "Producer"), a date of it ("CreationDate", "ModDate"; invalid
+// when it has none) and its XMP metadata (empty when it has none).
+QString PdfInformation(const QString& path, const QString& key);
+QDateTime PdfDate(const QString& path, const QString& key);
+QString PdfMetadata(const QString& path);

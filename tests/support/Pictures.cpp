@@ -206,6 +206,21 @@ bool WriteBlackPng(const QString& path, int side)
     return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
 }
 
+bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType, const QList<HandMadeChunk>& chunks,
+                      const QByteArray& rows)
+{
+    QByteArray header = BigEndian(static_cast<quint32>(size.width())) + BigEndian(static_cast<quint32>(size.height()));
+    header += char(bitDepth);
+    header += char(colourType);
+    header += QByteArray(3, '\0'); // deflate, adaptive filtering, no interlace
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header);
+    for (const HandMadeChunk& chunk : chunks)
+        png += PngChunk(chunk.type.constData(), chunk.data);
+    png += PngChunk("IDAT", qCompress(rows, 9).mid(4)) + PngChunk("IEND", {});
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+}
+
 QString LibraryReadError(const QByteArray& path)
 {
     const Wand wand(NewMagickWand());

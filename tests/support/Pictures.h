@@ -55,6 +55,16 @@ bool WriteNoise(const QString& path, int side);
 // A valid 1-bit PNG of side x side pixels, all black; tiny on disk whatever its side.
 bool WriteBlackPng(const QString& path, int side);
 
+// A PNG made chunk by chunk, as no library would write it: its header (width, height,
+// bit depth, colour type; not interlaced), then `chunks` (type and data, in order),
+// then `rows` (each row's filter byte first) as its one IDAT chunk.
+struct HandMadeChunk {
+    QByteArray type;
+    QByteArray data;
+};
+bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType, const QList<HandMadeChunk>& chunks,
+                      const QByteArray& rows);
+
 // Whether the library reads the file, and the text it gives when it does not (which
 // may be empty).
 bool LibraryReads(const QByteArray& path);

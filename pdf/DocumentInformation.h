@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <qpdf/QPDF.hh>
+
+// The program that makes the documents, as a document names it: "Folivane 1.0.0".
+QString ProducerName();
+
+// Gives the document its information, in its information dictionary and in XMP
+// metadata alike: the title `title` (none when empty), this program as its producer,
+// and `made` as the date it was created and last changed.
+void SetDocumentInformation(QPDF& document, const QString& title, const QDateTime& made);
