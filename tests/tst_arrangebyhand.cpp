@@ -175,7 +175,11 @@ void TestArrangeByHand::Choose(QMenu* menu, const QString& item)
         if (action->text() == item)
             chosen = action;
     }
-    QCOMPARE(items, QStringList({"Turn left", "Turn right", "Move to first", "Move to last", "Delete"}));
+    QCOMPARE(items.mid(0, 5), QStringList({"Turn left", "Turn right", "Move to first", "Move to last", "Delete"}));
+    // Then the history's steps, named with what they undo and redo.
+    QCOMPARE(items.size(), 7);
+    QVERIFY(items[5].startsWith("Undo"));
+    QVERIFY(items[6].startsWith("Redo"));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
