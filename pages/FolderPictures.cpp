@@ -30,6 +30,53 @@ QByteArray Joined(const QByteArray& folder, const char* name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// Runs of digits compare by their value, "page2" before "page10"; the rest by the
+// collator, as a file manager sorts names.
+class NaturalOrder {
+public:
+    NaturalOrder() { collator_.setCaseSensitivity(Qt::CaseInsensitive); }
+
+    int Compare(const QString& a, const QString& b) const
+    {
+        qsizetype i = 0;
+        qsizetype j = 0;
+        while (i < a.size() && j < b.size()) {
+            const bool digitA = a[i].isDigit();
+            const bool digitB = b[j].isDigit();
+            const qsizetype endA = RunEnd(a, i, digitA);
+            const qsizetype endB = RunEnd(b, j, digitB);
+            const int order = digitA && digitB ? CompareNumbers(a.mid(i, endA - i), b.mid(j, endB - j))
+                                               : collator_.compare(a.mid(i, endA - i), b.mid(j, endB - j));
+            if (order != 0)
+                return order;
+            i = endA;
+            j = endB;
+        }
+        return (i < a.size()) - (j < b.size());
+    }
+
+private:
+    static qsizetype RunEnd(const QString& text, qsizetype from, bool digits)
+    {
+        while (from < text.size() && text[from].isDigit() == digits)
+            ++from;
+        return from;
+    }
+
+    static int CompareNumbers(QString a, QString b)
+    {
+        while (a.size() > 1 && a.front() == u'0')
+            a.remove(0, 1);
+        while (b.size() > 1 && b.front() == u'0')
+            b.remove(0, 1);
+        if (a.size() != b.size())
+            return a.size() < b.size() ? -1 : 1;
+        return a.compare(b);
+    }
+
+    QCollator collator_;
+};
+
 } // namespace
 
 QList<QByteArray> PicturesInFolder(const QByteArray& folder)
@@ -43,12 +90,10 @@ QList<QByteArray> PicturesInFolder(const QByteArray& folder)
         if (IsAcceptedName(path) && IsFile(path))
             pictures.append(path);
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Equal to the collator (case alone differs): by bytes, so the order is always the same.
-    std::sort(pictures.begin(), pictures.end(), [&collator](const QByteArray& a, const QByteArray& b) {
-        const int order = collator.compare(QFile::decodeName(a), QFile::decodeName(b));
+    const NaturalOrder natural;
+    // Equal in that order (case alone differs): by bytes, so the order is always the same.
+    std::sort(pictures.begin(), pictures.end(), [&natural](const QByteArray& a, const QByteArray& b) {
+        const int order = natural.Compare(QFile::decodeName(a), QFile::decodeName(b));
         return order != 0 ? order < 0 : a < b;
     });
     return pictures;
