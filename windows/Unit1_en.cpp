@@ -10,6 +10,7 @@
 #include "FolderPictures.h"
 #include "FooterLinks.h"
 #include "Intake.h"
+#include "LastInput.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
 #include "PageMoves.h"
@@ -74,6 +75,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ConnectButtons();
     SetUpSaveDialog();
     new platform::FocusRings(this);
+    platform::WatchInput();
     new platform::WheelHook(this, [this](QWheelEvent* event) { FormMouseWheel(event); });
     FormCreate();
 }
@@ -266,7 +268,10 @@ void TForm1::Button4Click()
 void TForm1::FormMouseWheel(QWheelEvent* event)
 {
     platform::AutoScrollBox* area = ui->ScrollBox1;
-    int p = area->ScrollPos() - event->angleDelta().y();
+    // With Alt held Qt hands the wheel's turn over as a horizontal one; it scrolls the same.
+    const QPoint delta = event->angleDelta();
+    const int turn = (event->modifiers() & Qt::AltModifier) && delta.y() == 0 ? delta.x() : delta.y();
+    int p = area->ScrollPos() - turn;
     const int m = area->Range() - area->height();
     if (p > m)
         p = m;
