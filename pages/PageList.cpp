@@ -9,6 +9,15 @@ void PageList::Append(std::unique_ptr<PageEntry> entry)
     slots_.push_back(std::move(entry));
 }
 
+void PageList::Insert(std::unique_ptr<PageEntry> entry)
+{
+    const auto slot = static_cast<size_t>(entry->Index);
+    assert(slot <= slots_.size());
+    slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(slot), std::move(entry));
+    for (size_t j = slot + 1; j < slots_.size(); ++j)
+        slots_[j]->Index = static_cast<int>(j);
+}
+
 bool PageList::MoveEarlier(PageEntry& entry)
 {
     if (entry.Index < 1)

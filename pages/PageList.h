@@ -19,6 +19,9 @@ public:
 
     // Takes the entry into the next slot; its Index must already be PageCount().
     void Append(std::unique_ptr<PageEntry> entry);
+    // Takes the entry into its Index, a slot up to PageCount(); those from there on move
+    // one slot later.
+    void Insert(std::unique_ptr<PageEntry> entry);
     // Swap with the neighbour; false, and nothing changes, at the list's end.
     bool MoveEarlier(PageEntry& entry);
     bool MoveLater(PageEntry& entry);

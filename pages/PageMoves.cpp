@@ -1,7 +1,10 @@
 #include "PageMoves.h"
 
 #include "ArrangeTiles.h"
+#include "PageHistory.h"
 #include "PageList.h"
+#include "PageView.h"
+#include "Tile.h"
 #include "TileFocus.h"
 
 #include <QFrame>
@@ -12,8 +15,11 @@ template <typename Change>
 void Rearrange(PageList& pages, const PageView& view, PageEntry& entry, const Change& change)
 {
     const TileFocus focus(entry);
+    const int from = entry.Index;
     if (!change())
         return;
+    if (view.History)
+        view.History->Moved(from, entry.Index);
     ArrangeTiles(pages, view);
     focus.Restore(pages, view, false);
 }
@@ -38,9 +44,31 @@ void MovePageTo(PageList& pages, const PageView& view, PageEntry& entry, int slo
 void DeletePage(PageList& pages, const PageView& view, PageEntry& entry)
 {
     const TileFocus focus(entry);
+    const int slot = entry.Index;
+    KeptPage kept = KeepPage(entry);
     pages.Remove(entry);
+    if (view.History)
+        view.History->Deleted(slot, std::move(kept));
     ArrangeTiles(pages, view);
     focus.Restore(pages, view, true);
+}
+
+void TurnPageBy(const PageView& view, PageEntry& entry, int quarterTurns)
+{
+    TurnPage(entry, quarterTurns);
+    if (view.History)
+        view.History->Turned(entry.Index, quarterTurns);
+}
+
+void ClearPages(PageList& pages, const PageView& view)
+{
+    QList<KeptPage> kept;
+    for (int i = 0; i < pages.PageCount(); ++i)
+        kept.append(KeepPage(pages[i]));
+    pages.Clear();
+    if (view.History && !kept.isEmpty())
+        view.History->Cleared(std::move(kept));
+    ArrangeTiles(pages, view);
 }
 
 PageEntry* PageOfTile(const PageList& pages, const QObject* panel)

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class PageHistory;
 class QLabel;
 class QObject;
 class QPushButton;
@@ -27,4 +28,6 @@ struct PageView {
     TileClickHandler* Handlers = nullptr;
     // Put on every new tile's panel as event filters: dragging it, its context menu.
     QList<QObject*> TileWatchers;
+    // Where every change made by hand is recorded; none when null.
+    PageHistory* History = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Tile.h"
 
 #include "AutoScrollBox.h"
+#include "KeptPage.h"
 #include "PageEntry.h"
 #include "PageView.h"
 #include "ShownThumbnail.h"
@@ -108,10 +109,10 @@ void LayOutTile(PageEntry& entry)
     entry.PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
 }
 
-} // namespace
-
-std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view,
-                                        const DecodedThumbnail& thumbnail)
+// The entry with its tile, whose image control the caller fills before the layout.
+template <typename FillImage>
+std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, const PageView& view,
+                                          const FillImage& fillImage)
 {
     auto entry = std::make_unique<PageEntry>(path, index);
     // The area places children in content coordinates; the visible part starts here.
@@ -123,11 +124,7 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
     image->setObjectName(QStringLiteral("ImageThumb"));
     image->resize(105, 105);
     image->setToolTip(QFile::decodeName(path));
-    ShowThumbnail(image, thumbnail);
-    if (thumbnail.Read) {
-        entry->DecodedSize = thumbnail.Size;
-        entry->DecodedPixels = thumbnail.Pixels;
-    }
+    fillImage(*entry);
 
     entry->LabelNumber = NewNumber(entry->PanelTile, index);
     AddButtons(*entry, view);
@@ -136,6 +133,36 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
         entry->PanelTile->installEventFilter(watcher);
     entry->PanelTile->show();
     return entry;
+}
+
+} // namespace
+
+std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view,
+                                        const DecodedThumbnail& thumbnail)
+{
+    return BuildPageEntry(path, index, view, [&](PageEntry& entry) {
+        ShowThumbnail(entry.ImageThumb, thumbnail);
+        if (thumbnail.Read) {
+            entry.DecodedSize = thumbnail.Size;
+            entry.DecodedPixels = thumbnail.Pixels;
+        }
+    });
+}
+
+std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, const PageView& view)
+{
+    auto restored = BuildPageEntry(kept.FilePath, index, view, [&](PageEntry& entry) {
+        entry.DecodedSize = kept.DecodedSize;
+        entry.DecodedPixels = kept.DecodedPixels;
+    });
+    // Shown as a turn from upright shows it; an unreadable picture keeps its empty image.
+    TurnPage(*restored, kept.QuarterTurns);
+    return restored;
+}
+
+KeptPage KeepPage(const PageEntry& entry)
+{
+    return {entry.FilePath, entry.QuarterTurns, entry.DecodedSize, entry.DecodedPixels};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)

@@ -5,6 +5,7 @@
 #include <memory>
 
 struct DecodedThumbnail;
+struct KeptPage;
 struct PageEntry;
 struct PageView;
 
@@ -17,6 +18,11 @@ struct PageView;
 // leaves an empty 105 x 105 image; its error has been shown by then.
 std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view,
                                         const DecodedThumbnail& thumbnail);
+
+// A new entry for a page that stood in the list before, meant for slot `index`, with a
+// new tile built as NewPageEntry builds it from the kept thumbnail, turned as it was. The
+// file is not read again and nothing is reported.
+std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, const PageView& view);
 
 // Adds quarter turns (positive: clockwise) to the entry's page, and shows it so at once:
 // the thumbnail as decoded, turned, fitted into 200 x 150 again, and the tile laid out

@@ -1,6 +1,7 @@
 #include "TileFocus.h"
 
 #include "AutoScrollBox.h"
+#include "LastInput.h"
 #include "PageList.h"
 #include "PageView.h"
 #include "TileButton.h"
@@ -34,6 +35,8 @@ void TileFocus::Restore(const PageList& pages, const PageView& view, bool change
     }
     TileButton* button = role_ == Role::Up ? holder->ButtonUp : role_ == Role::Down ? holder->ButtonDown : holder->ButtonDel;
     button->setFocus(Qt::OtherFocusReason);
-    if (onChanged_)
+    // Only a change from the keyboard moves the view, and only as far as needed; after a
+    // click the view stays where the user was looking.
+    if (onChanged_ && platform::LastPressWasKey())
         view.ScrollBox1->ensureWidgetVisible(holder->PanelTile, 0, 10);
 }

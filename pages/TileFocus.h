@@ -16,7 +16,8 @@ public:
     // After the change and the arrangement: the same button of the same page, at its new
     // place. For a page that was removed, the same button of the page now in its slot,
     // or else of the last page, or else "Save as PDF". When the focus was on the changed
-    // page, the tile area scrolls to show the tile that holds it now.
+    // page and the change came from the keyboard, the tile area scrolls to show the tile
+    // that holds it now.
     void Restore(const PageList& pages, const PageView& view, bool changedWasRemoved) const;
 
 private:

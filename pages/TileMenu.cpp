@@ -1,6 +1,7 @@
 #include "TileMenu.h"
 
 #include "AutoScrollBox.h"
+#include "PageHistory.h"
 #include "PageList.h"
 #include "PageMoves.h"
 #include "PageView.h"
@@ -71,8 +72,8 @@ void TileMenu::Open(QWidget* panel, QPoint global)
                 act(*entry);
         });
     };
-    item(QStringLiteral("Turn left"), [](PageEntry& entry) { TurnPage(entry, -1); });
-    item(QStringLiteral("Turn right"), [](PageEntry& entry) { TurnPage(entry, 1); });
+    item(QStringLiteral("Turn left"), [this](PageEntry& entry) { TurnPageBy(view_, entry, -1); });
+    item(QStringLiteral("Turn right"), [this](PageEntry& entry) { TurnPageBy(view_, entry, 1); });
     menu->addSeparator();
     item(QStringLiteral("Move to first"),
          [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, 0); });
@@ -80,5 +81,9 @@ void TileMenu::Open(QWidget* panel, QPoint global)
          [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, pages_.PageCount() - 1); });
     menu->addSeparator();
     item(QStringLiteral("Delete"), [this](PageEntry& entry) { DeletePage(pages_, view_, entry); });
+    if (view_.History) {
+        menu->addSeparator();
+        menu->addActions(view_.History->Actions());
+    }
     menu->popup(global);
 }

@@ -36,15 +36,30 @@ QByteArray LocalPath(const QUrl& url)
     return "//" + url.host(QUrl::FullyEncoded).toLatin1() + path;
 }
 
-DroppedItems ItemsOf(const QMimeData& data)
+} // namespace
+
+DroppedItems DroppedItemsOf(const QMimeData& data)
 {
     DroppedItems items;
-    for (const QUrl& url : data.urls())
-        items.append(url.isLocalFile() ? LocalPath(url) : QByteArray());
+    const auto take = [&items](const QUrl& url) { items.append(url.isLocalFile() ? LocalPath(url) : QByteArray()); };
+    if (data.hasUrls()) {
+        for (const QUrl& url : data.urls())
+            take(url);
+        return items;
+    }
+    // "copy" or "cut", then one address a line; the files are never moved here.
+    const QList<QByteArray> lines = data.data(QStringLiteral("x-special/gnome-copied-files")).split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines[i].trimmed().isEmpty())
+            take(QUrl::fromEncoded(lines[i].trimmed()));
+    }
     return items;
 }
 
-} // namespace
+bool CarriesFiles(const QMimeData& data)
+{
+    return data.hasUrls() || data.hasFormat(QStringLiteral("x-special/gnome-copied-files"));
+}
 
 FileDropTarget::FileDropTarget(QWidget* window, std::function<void(const DroppedItems&)> handler)
     : QObject(window), handler_(std::move(handler))
@@ -67,7 +82,7 @@ bool FileDropTarget::eventFilter(QObject* /*watched*/, QEvent* event)
             drop->ignore();
             return true;
         }
-        pending_.append(ItemsOf(*drop->mimeData()));
+        pending_.append(DroppedItemsOf(*drop->mimeData()));
         // The source waits until the drop returns; error boxes come after it.
         QMetaObject::invokeMethod(this, &FileDropTarget::HandlePending, Qt::QueuedConnection);
         return true;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QWidget;
 
 namespace platform {
@@ -14,6 +15,12 @@ namespace platform {
 // as the file system spells it, the bytes the source sent, whatever their encoding; for
 // anything else (a web address, say) an empty name, which names no file.
 using DroppedItems = QList<QByteArray>;
+
+// The items that dropped or pasted data names: its addresses (text/uri-list) or else
+// the files a file manager copied or cut (x-special/gnome-copied-files), in order.
+DroppedItems DroppedItemsOf(const QMimeData& data);
+// Whether the data names files in one of those ways.
+bool CarriesFiles(const QMimeData& data);
 
 // Makes a window take file drops: drags that carry addresses (text/uri-list) dropped
 // anywhere on it or on its controls are accepted as a copy, never a move, so the

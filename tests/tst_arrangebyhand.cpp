@@ -36,6 +36,7 @@ private slots:
     void menuMovesAndDeletesAsTheButtonsDo_data();
     void menuMovesAndDeletesAsTheButtonsDo();
     void menuKeyOpensTheMenuAndTheFocusFollows();
+    void changesByMouseLeaveTheViewWhereItIs();
     void spaceOnAMoveButtonKeepsTheFocusWithThePage_data();
     void spaceOnAMoveButtonKeepsTheFocusWithThePage();
     void spaceOnDeleteGoesOnToTheNextPage_data();
@@ -59,7 +60,8 @@ private:
     // coordinates) by way of a point further than the drag distance; the button stays down.
     void PressAndMove(int slot, QPoint to);
     QMenu* OpenMenuByRightClick(int slot);
-    void Choose(QMenu* menu, const QString& item);
+    // Chooses the item with a click, or with Return when `byKey`.
+    void Choose(QMenu* menu, const QString& item, bool byKey = false);
 
     QTemporaryDir dir_;
     std::unique_ptr<TForm1> form_;
@@ -163,7 +165,7 @@ QMenu* TestArrangeByHand::OpenMenuByRightClick(int slot)
     return OpenMenu();
 }
 
-void TestArrangeByHand::Choose(QMenu* menu, const QString& item)
+void TestArrangeByHand::Choose(QMenu* menu, const QString& item, bool byKey)
 {
     QVERIFY(menu);
     QAction* chosen = nullptr;
@@ -175,8 +177,17 @@ void TestArrangeByHand::Choose(QMenu* menu, const QString& item)
         if (action->text() == item)
             chosen = action;
     }
-    QCOMPARE(items, QStringList({"Turn left", "Turn right", "Move to first", "Move to last", "Delete"}));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    QCOMPARE(items.mid(0, 5), QStringList({"Turn left", "Turn right", "Move to first", "Move to last", "Delete"}));
+    // Then the history's steps, named with what they undo and redo.
+    QCOMPARE(items.size(), 7);
+    QVERIFY(items[5].startsWith("Undo"));
+    QVERIFY(items[6].startsWith("Redo"));
+    if (byKey) {
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    }
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
@@ -376,7 +387,7 @@ void TestArrangeByHand::menuKeyOpensTheMenuAndTheFocusFollows()
     down->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), down);
     QTest::keyClick(down, Qt::Key_Menu);
-    Choose(OpenMenu(), "Move to first");
+    Choose(OpenMenu(), "Move to first", true);
     QCOMPARE(Order().first(), 28);
     VerifyGrid();
     // The same button of the same page, and the view scrolled up to it.
@@ -384,11 +395,29 @@ void TestArrangeByHand::menuKeyOpensTheMenuAndTheFocusFollows()
     QCOMPARE(Area()->ScrollPos(), 0);
     // Shift+F10 does the same.
     QTest::keyClick(Entry(0).ButtonDown, Qt::Key_F10, Qt::ShiftModifier);
-    Choose(OpenMenu(), "Move to last");
+    Choose(OpenMenu(), "Move to last", true);
     QCOMPARE(Order().last(), 28);
     QTRY_COMPARE(QApplication::focusWidget(), Entry(29).ButtonDown);
     const QRect shown(QPoint(0, Area()->ScrollPos()), Area()->viewport()->size());
     QVERIFY(shown.contains(Entry(29).PanelTile->geometry()));
+}
+
+void TestArrangeByHand::changesByMouseLeaveTheViewWhereItIs()
+{
+    AddPages(30);
+    QCOMPARE(Area()->ScrollPos(), 0);
+    Choose(OpenMenuByRightClick(1), "Move to last");
+    QCOMPARE(Order().last(), 1);
+    QCOMPARE(Area()->ScrollPos(), 0);
+    QTest::mouseClick(Entry(2).ButtonDown, Qt::LeftButton);
+    QTest::mouseClick(Entry(4).ButtonDel, Qt::LeftButton);
+    QCOMPARE(Area()->ScrollPos(), 0);
+    // From the keyboard the view follows the page.
+    Entry(0).ButtonDown->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonDown);
+    QTest::keyClick(Entry(0).ButtonDown, Qt::Key_Menu);
+    Choose(OpenMenu(), "Move to last", true);
+    QTRY_VERIFY(Area()->ScrollPos() > 0);
 }
 
 void TestArrangeByHand::spaceOnAMoveButtonKeepsTheFocusWithThePage_data()

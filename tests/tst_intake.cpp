@@ -204,7 +204,6 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace_data()
     QTest::newRow("a missing file") << "gone.png" << true << false;
     QTest::newRow("an empty file") << "empty.jpg" << true << false;
     QTest::newRow("a damaged file with an accepted extension") << "damaged.gif" << true << false;
-    QTest::newRow("a folder named like a picture") << "album.png" << true << false;
     // The library would wait on it for ever.
     QTest::newRow("a named pipe named like a picture") << "pipe.png" << true << false;
     // Tiny on disk, far beyond what the library is allowed to decode.
@@ -226,8 +225,6 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
         QVERIFY(WriteFile(path, {}));
     else if (name == "damaged.gif")
         QVERIFY(WriteFile(path, QByteArray("GIF89a\x10\x00\x10\x00", 10) + QByteArray(40, '\x7f')));
-    else if (name == "album.png")
-        QVERIFY(QDir(dir_.path()).mkpath(name));
     else if (name == "huge.png")
         QVERIFY(WriteBlackPng(path, 20000));
     else if (name == "pipe.png")

@@ -230,6 +230,12 @@ void TestMainWindow::wheelOverAButtonScrollsTheSame()
         QApplication::sendEvent(over, &wheel);
         QCOMPARE(area->ScrollPos(), 720);
     }
+    // With Alt, Qt hands the turn over as a horizontal one: it still scrolls the same.
+    area->SetPosition(600);
+    QWheelEvent alt(QPointF(100, 100), area->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                    QPoint(-120, 0), Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &alt);
+    QCOMPARE(area->ScrollPos(), 720);
     // The tile area's own bar does not scroll by itself either.
     area->SetPosition(600);
     QWidget* bar = area->verticalScrollBar();

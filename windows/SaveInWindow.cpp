@@ -41,7 +41,7 @@ SaveEvents ShownEvents(platform::LongWork& progress, BackgroundJob& job, int cou
 
 } // namespace
 
-void SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target)
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target)
 {
     // The file dialog asked about the target alone; numbered files beside it are asked
     // about here, before the save starts.
@@ -49,8 +49,14 @@ void SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteAr
     if (!replacing.isEmpty()
         && !platform::AskYesNo(window, ReplaceQuestionText(replacing), ReplaceQuestionCaption(),
                                QMessageBox::Warning))
-        return;
+        return false;
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
-    progress.Run([&](BackgroundJob& job) { SaveAsPdf(job, pages, target, replacing, ShownEvents(progress, job, count)); });
+    bool saved = false;
+    progress.Run([&](BackgroundJob& job) {
+        SaveEvents events = ShownEvents(progress, job, count);
+        events.saved = [&saved] { saved = true; };
+        SaveAsPdf(job, pages, target, replacing, events);
+    });
+    return saved;
 }

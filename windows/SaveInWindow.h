@@ -14,5 +14,6 @@ class QWidget;
 // the save tells is shown in turn in the error box (a slot's reports in slot order),
 // `window` takes no input, and after about half a second the progress shows ("Saving
 // page 12 of 40", then "Writing the document") with Cancel, which leaves the target as
-// it was. Returns when all is done; an exception that escaped the work is thrown on here.
-void SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target);
+// it was. Returns when all is done, whether the document was written; an exception that
+// escaped the work is thrown on here.
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target);

@@ -1,12 +1,20 @@
 #include "Unit1_en.h"
 #include "ui_Unit1_en.h"
 
+#include "ActionsMenu.h"
 #include "Anchors.h"
 #include "CentreOnScreen.h"
+#include "ErrorBox.h"
 #include "ArrangeTiles.h"
+#include "FocusRings.h"
+#include "FolderPictures.h"
 #include "FooterLinks.h"
 #include "Intake.h"
+#include "LastInput.h"
+#include "MessageBox.h"
+#include "OpenDialog.h"
 #include "PageMoves.h"
+#include "PictureNameFilter.h"
 #include "ProgramIcon.h"
 #include "ProposedFileName.h"
 #include "SaveInWindow.h"
@@ -17,8 +25,15 @@
 #include "Unit2_en.h"
 #include "WheelHook.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QWheelEvent>
 
 TForm1* Form1 = nullptr;
@@ -51,12 +66,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->LabelDrag->setGeometry(232, 184, 325, 33);
     ui->LabelDrag->show();
 
-    view_ = PageView{ui->ScrollBox1, ui->LabelDrag, ui->Button1, this, {}};
+    view_ = PageView{ui->ScrollBox1, ui->LabelDrag, ui->Button1, this, {}, &history_};
+    SetUpActions();
+    openFolder_ = QDir::homePath();
     view_.TileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
     SetUpFooter();
     SetUpAnchors();
     ConnectButtons();
     SetUpSaveDialog();
+    new platform::FocusRings(this);
+    platform::WatchInput();
     new platform::WheelHook(this, [this](QWheelEvent* event) { FormMouseWheel(event); });
     FormCreate();
 }
@@ -76,7 +95,58 @@ void TForm1::WMDropFiles(const platform::DroppedItems& items)
 {
     // The pictures are decoded on every core meanwhile; each name still goes to
     // AddImage in turn, tiles and boxes in drop order on this thread.
-    AddDroppedImages(pages_, view_, items, this);
+    const int first = pages_.PageCount();
+    AddDroppedImages(pages_, view_, WithFoldersOpened(items), this);
+    history_.Added(first);
+}
+
+void TForm1::AddPicturesClick()
+{
+    const QStringList chosen =
+        platform::ChooseFilesToOpen(this, QStringLiteral("Add pictures"), {PictureNameFilter()}, openFolder_);
+    platform::DroppedItems items;
+    for (const QString& path : chosen)
+        items.append(QFile::encodeName(path));
+    if (!items.isEmpty())
+        WMDropFiles(items);
+}
+
+void TForm1::PasteClick()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    if (platform::CarriesFiles(*data)) {
+        WMDropFiles(platform::DroppedItemsOf(*data));
+        return;
+    }
+    if (!data->hasImage())
+        return;
+    QString error;
+    const QByteArray path = pasted_.Write(qvariant_cast<QImage>(data->imageData()), &error);
+    if (path.isEmpty())
+        ShowError(error);
+    else
+        WMDropFiles({path});
+}
+
+void TForm1::SetUpActions()
+{
+    const auto action = [this](const QString& text, QKeySequence keys, void (TForm1::*handler)()) {
+        auto* made = new QAction(text, this);
+        made->setShortcut(keys);
+        connect(made, &QAction::triggered, this, handler);
+        addAction(made);
+        return made;
+    };
+    QAction* add = action(QStringLiteral("Add pictures..."), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::AddPicturesClick);
+    action(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::PasteClick);
+    addActions(history_.Actions());
+    // Right on the tile area's free space; a tile has its own menu.
+    new platform::ActionsMenu(
+        ui->ScrollBox1->viewport(),
+        [this, add] { return QList<QAction*>{history_.Actions().value(0), history_.Actions().value(1), nullptr, add}; },
+        QStringLiteral("AreaMenu"));
 }
 
 void TForm1::SetUpAnchors()
@@ -161,8 +231,23 @@ void TForm1::Button1Click()
 {
     if (SaveDialog.FileName.isEmpty())
         SaveDialog.FileName = ProposedFileName(QDate::currentDate());
-    if (SaveDialog.Execute(this))
-        SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.FileName));
+    if (SaveDialog.Execute(this) && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.FileName)))
+        history_.MarkSaved();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    const int count = pages_.PageCount();
+    if (count == 0 || history_.Saved()) {
+        event->accept();
+        return;
+    }
+    const QString text = count == 1 ? QStringLiteral("Discard the 1 page?")
+                                    : QStringLiteral("Discard the %1 pages?").arg(count);
+    if (platform::AskYesNo(this, text, windowTitle(), QMessageBox::Question))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TForm1::Button2Click()
@@ -172,8 +257,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    pages_.Clear();
-    ArrangeTiles(pages_, view_);
+    ClearPages(pages_, view_);
 }
 
 void TForm1::Button4Click()
@@ -184,7 +268,10 @@ void TForm1::Button4Click()
 void TForm1::FormMouseWheel(QWheelEvent* event)
 {
     platform::AutoScrollBox* area = ui->ScrollBox1;
-    int p = area->ScrollPos() - event->angleDelta().y();
+    // With Alt held Qt hands the wheel's turn over as a horizontal one; it scrolls the same.
+    const QPoint delta = event->angleDelta();
+    const int turn = (event->modifiers() & Qt::AltModifier) && delta.y() == 0 ? delta.x() : delta.y();
+    int p = area->ScrollPos() - turn;
     const int m = area->Range() - area->height();
     if (p > m)
         p = m;

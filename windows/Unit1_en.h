@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FileDropTarget.h"
+#include "PageHistory.h"
 #include "PageList.h"
 #include "PageView.h"
+#include "PastedPictures.h"
 #include "SaveDialog.h"
 
 #include <QWidget>
@@ -10,6 +12,7 @@
 #include <memory>
 
 namespace Ui { class TForm1; }
+class QCloseEvent;
 class QWheelEvent;
 
 // The main window: the tile area with the drop hint, the four buttons and the footer.
@@ -31,16 +34,24 @@ public:
     void Button4Click();
     void FormMouseWheel(QWheelEvent* event);
 
-    // The file-drop handler: every dropped item, in order, to AddImage.
+    // The file-drop handler: every dropped item, in order, to AddImage; a folder gives
+    // the pictures in it.
     void WMDropFiles(const platform::DroppedItems& items);
+    // "Add pictures..." (Ctrl+O): the files chosen in a file dialog, added as a drop.
+    void AddPicturesClick();
+    // Ctrl+V: files copied in a file manager, added as a drop, or a picture, as a PNG page.
+    void PasteClick();
 
     const PageList& Pages() const { return pages_; }
+    PageHistory& History() { return history_; }
 
     // Asks where "Save as PDF" writes; its FileName is the last name proposed or chosen.
     platform::SaveDialog SaveDialog;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Leaving with pages not saved as they stand asks first; "No" stays.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
@@ -48,10 +59,14 @@ private:
     void SetUpFooter();
     void ConnectButtons();
     void SetUpSaveDialog();
+    void SetUpActions();
 
     std::unique_ptr<Ui::TForm1> ui;
     PageList pages_;
     PageView view_;
+    PageHistory history_{pages_, view_};
+    PastedPictures pasted_;
+    QString openFolder_;
     bool placed_ = false;
 };
 

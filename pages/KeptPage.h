@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+struct PageEntry;
+
+// A page as it stood in the list, kept so that it can stand there again with a new tile
+// but without reading its file again: its path, its turns and its thumbnail as decoded.
+struct KeptPage {
+    QByteArray FilePath;
+    int QuarterTurns = 0;
+    QSize DecodedSize;      // invalid: the picture could not be read
+    QImage DecodedPixels;
+};
+
+KeptPage KeepPage(const PageEntry& entry);

@@ -1,0 +1,267 @@
+// Adding pictures without dragging, on the real main window: Ctrl+O and the tile area's
+// "Add pictures...", folders, and pasting files or a picture from the clipboard.
+#include "AutoScrollBox.h"
+#include "Drops.h"
+#include "ErrorBox.h"
+#include "ImagingTestMain.h"
+#include "ModalBoxes.h"
+#include "Pictures.h"
+#include "Unit1_en.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+class TestAddWithoutDrag : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void chosenFilesAreAddedInTheirOrder_data();
+    void chosenFilesAreAddedInTheirOrder();
+    void folderGivesItsPicturesInNaturalOrder();
+    void pastedFilesAreAddedAsADrop_data();
+    void pastedFilesAreAddedAsADrop();
+    void pastedPictureBecomesAPngPage();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QStringList Names() const;
+    void Activate();
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+namespace {
+
+// In a file dialog: goes to `folder`, types the names as one does for several files,
+// each in quotes, and presses "Open".
+ModalAnswer OpenFiles(const QString& folder, const QStringList& names)
+{
+    return [folder, names](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!dialog || !edit || !buttons || !buttons->button(QDialogButtonBox::Open))
+            return false;
+        dialog->setDirectory(folder);
+        edit->clear();
+        QTest::keyClicks(edit, u'"' + names.join(QStringLiteral("\" \"")) + u'"');
+        buttons->button(QDialogButtonBox::Open)->click();
+        return true;
+    };
+}
+
+QByteArray Bytes(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Written under the exact bytes of the name, which need not be UTF-8.
+bool WriteBytes(const QByteArray& path, const QByteArray& content)
+{
+    std::FILE* file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(content.constData(), 1, static_cast<size_t>(content.size()), file)
+        == static_cast<size_t>(content.size());
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+void TestAddWithoutDrag::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true); // the cache folder is the test's own
+    QVERIFY(dir_.isValid());
+    const char* const colours[] = {"red", "green", "blue", "orange"};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(WriteCanvas(Path(QStringLiteral("p%1.png").arg(i)), 60, 40, colours[i]));
+}
+
+void TestAddWithoutDrag::init()
+{
+    form_ = std::make_unique<TForm1>();
+    SetErrorBoxOwner(form_.get());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    Activate();
+}
+
+void TestAddWithoutDrag::Activate()
+{
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestAddWithoutDrag::cleanup()
+{
+    SetErrorBoxOwner(nullptr);
+    form_.reset();
+}
+
+QStringList TestAddWithoutDrag::Names() const
+{
+    QStringList names;
+    for (int i = 0; i < form_->Pages().PageCount(); ++i)
+        names << QFile::decodeName(form_->Pages()[i].FilePath);
+    return names;
+}
+
+void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("Ctrl+O") << false;
+    QTest::newRow("Add pictures... in the tile area's menu") << true;
+}
+
+void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
+{
+    QFETCH(bool, byMenu);
+    const auto open = [&] {
+        if (!byMenu) {
+            QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
+            return;
+        }
+        auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBox1");
+        QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                          area->viewport()->mapTo(form_.get(), QPoint(300, 300)));
+        QMenu* menu = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Add pictures...")
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        }
+    };
+    QList<SeenModal> seen = AnswerModalsDuring(open, {OpenFiles(dir_.path(), {"p2.png", "p0.png", "p3.png"})});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].kind, "file dialog");
+    QVERIFY(!seen[0].saving);
+    QCOMPARE(seen[0].folder, QDir::homePath());
+    QCOMPARE(seen[0].nameFilters,
+             QStringList({"Pictures (*.jpg *.jpeg *.gif *.bmp *.png *.tiff *.tif *.tga *.emf *.pbm *.pcx *.pgm *.ppm *.dib)"}));
+    QTRY_COMPARE(Names(), QStringList({Path("p2.png"), Path("p0.png"), Path("p3.png")}));
+    QVERIFY(!form_->findChild<QLabel*>("LabelDrag")->isVisible());
+    QVERIFY(form_->findChild<QPushButton*>("Button1")->isEnabled());
+    Activate();
+
+    // The next dialog starts where the last choice was made; a cancel adds nothing.
+    seen = AnswerModalsDuring([&] { QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier); }, {CancelDialog()});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].folder, dir_.path());
+    QCOMPARE(form_->Pages().PageCount(), 3);
+    // Added as one step, as a drop is.
+    Activate();
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form_->Pages().PageCount(), 0);
+}
+
+void TestAddWithoutDrag::folderGivesItsPicturesInNaturalOrder()
+{
+    const QString folder = Path("album");
+    QVERIFY(QDir().mkpath(folder + "/inner.png")); // a subfolder named like a picture
+    for (const char* name : {"page10.png", "page2.png", "Page1.jpg", "page2b.png"})
+        QVERIFY(WriteCanvas(folder + '/' + name, 30, 20, "teal"));
+    QVERIFY(WriteCanvas(folder + "/inner.png/deep.png", 30, 20, "teal"));
+    QFile text(folder + "/notes.txt");
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.close();
+    QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls({Path("p0.png"), folder, Path("p1.png")})));
+        QTRY_COMPARE(form_->Pages().PageCount(), 6);
+    });
+    QCOMPARE(boxes.size(), 0); // the text file in the folder is no page and no complaint
+    QCOMPARE(Names(), QStringList({Path("p0.png"), folder + "/Page1.jpg", folder + "/page2.png",
+                                   folder + "/page2b.png", folder + "/page10.png", Path("p1.png")}));
+}
+
+void TestAddWithoutDrag::pastedFilesAreAddedAsADrop_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("text/uri-list") << "text/uri-list";
+    QTest::newRow("x-special/gnome-copied-files") << "x-special/gnome-copied-files";
+}
+
+void TestAddWithoutDrag::pastedFilesAreAddedAsADrop()
+{
+    QFETCH(QString, format);
+    // A name that is not UTF-8 keeps its bytes.
+    const QByteArray latin1 = Bytes(dir_.path()) + "/caf\xe9.png";
+    QVERIFY(WriteBytes(latin1, ReadAll(Path("p1.png"))));
+    QList<QByteArray> addresses = {QUrl::fromLocalFile(Path("p3.png")).toEncoded(),
+                                   "file://" + latin1.toPercentEncoding("/"),
+                                   QUrl::fromLocalFile(Path("p0.png")).toEncoded()};
+    auto* data = new QMimeData;
+    if (format == "text/uri-list")
+        data->setData(format, addresses.join("\r\n") + "\r\n");
+    else
+        data->setData(format, "copy\n" + addresses.join('\n'));
+    QGuiApplication::clipboard()->setMimeData(data);
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QTest::keyClick(form_.get(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(form_->Pages().PageCount(), 3);
+    });
+    QCOMPARE(boxes.size(), 0);
+    QCOMPARE(form_->Pages()[0].FilePath, Bytes(Path("p3.png")));
+    QCOMPARE(form_->Pages()[1].FilePath, latin1);
+    QCOMPARE(form_->Pages()[2].FilePath, Bytes(Path("p0.png")));
+    QVERIFY(!form_->Pages()[1].ImageThumb->pixmap().isNull());
+    QCOMPARE(std::remove(latin1.constData()), 0); // the temporary folder could not name it
+}
+
+void TestAddWithoutDrag::pastedPictureBecomesAPngPage()
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor("purple"));
+    QGuiApplication::clipboard()->setImage(picture);
+    QTest::keyClick(form_.get(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(form_->Pages().PageCount(), 1);
+    QTest::keyClick(form_.get(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(form_->Pages().PageCount(), 2);
+
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QStringList paths;
+    for (int i = 0; i < 2; ++i) {
+        const QFileInfo file(QFile::decodeName(form_->Pages()[i].FilePath));
+        paths << file.filePath();
+        QVERIFY2(file.filePath().startsWith(cache + '/'), qPrintable(file.filePath()));
+        QVERIFY(file.fileName().startsWith("Pasted " + QDate::currentDate().toString("yyyy-MM-dd")));
+        QVERIFY(file.fileName().endsWith(".png"));
+        QFile png(file.filePath());
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        QCOMPARE(png.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
+        QCOMPARE(QImage(file.filePath()).size(), QSize(64, 48));
+        QCOMPARE(form_->Pages()[i].ImageThumb->size(), QSize(64, 48));
+    }
+    QVERIFY(paths[0] != paths[1]);
+    const QString folder = QFileInfo(paths[0]).path();
+    // Gone with the program.
+    form_.reset();
+    for (const QString& path : paths)
+        QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestAddWithoutDrag)
+
+#include "tst_addwithoutdrag.moc"
