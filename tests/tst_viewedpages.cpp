@@ -12,12 +12,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 class TestViewedPages : public QObject {
     Q_OBJECT
