@@ -7,7 +7,6 @@
 #include "PassThroughPicture.h"
 #include "PdfPages.h"
 #include "Pictures.h"
-#include "PixelBudget.h"
 #include "ReferenceViews.h"
 
 #include <QDir>
@@ -127,8 +126,7 @@ int DifferenceFromView(const QString& pdf, const QImage& view)
 
 bool PassesThrough(const QString& path)
 {
-    PixelBudget budget(PixelBudget::LibraryMemoryLimit());
-    return PassThroughOf(QFile::encodeName(path), budget).has_value();
+    return PassThroughOf(QFile::encodeName(path)).has_value();
 }
 
 bool Exiftool(const QStringList& arguments)
