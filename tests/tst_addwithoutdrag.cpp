@@ -159,7 +159,7 @@ void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
     QVERIFY(!seen[0].saving);
     QCOMPARE(seen[0].folder, QDir::homePath());
     QCOMPARE(seen[0].nameFilters,
-             QStringList({"Pictures (*.jpg *.jpeg *.gif *.bmp *.png *.tiff *.tif *.tga *.emf *.pbm *.pcx *.pgm *.ppm *.dib)"}));
+             QStringList({"Pictures (*.jpg *.jpeg *.gif *.bmp *.png *.tiff *.tif *.tga *.emf *.pbm *.pcx *.pgm *.ppm *.dib *.heic *.heif *.webp *.avif)"}));
     QTRY_COMPARE(Names(), QStringList({Path("p2.png"), Path("p0.png"), Path("p3.png")}));
     QVERIFY(!form_->findChild<QLabel*>("LabelDrag")->isVisible());
     QVERIFY(form_->findChild<QPushButton*>("Button1")->isEnabled());
