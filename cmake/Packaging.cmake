@@ -66,6 +66,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://folivane.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The program lets the imaging library write PDFs, which Debian's stock policy forbids,
+# through the library's own call for a policy of the program's; Debian 12's library
+# honours it only from its security update 16 on (update 11, the release's own, refuses
+# every save). dpkg-shlibdeps asks for any 6.9.10 or later, so the version comes here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmagickcore-6.q16-6 (>= 8:6.9.11.60+dfsg-1.6+deb12u16)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS inkscape)
 # Files as root's, not as the builder's, and directories as Debian's policy has them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

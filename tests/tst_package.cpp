@@ -19,6 +19,7 @@ private slots:
     void holdsTheInstalledProgram();
     void namesTheLibrariesItNeeds_data();
     void namesTheLibrariesItNeeds();
+    void asksForAnImagingLibraryThatWritesPdf();
     void recommendsInkscapeForEmf();
     void describesItselfAsDebianAsks();
     void lintianFindsNoError();
@@ -121,6 +122,13 @@ void TestPackage::namesTheLibrariesItNeeds()
     QVERIFY2(std::any_of(names.begin(), names.end(),
                          [&](const QString& name) { return name.section(QLatin1Char(' '), 0, 0) == library; }),
              depends.constData());
+}
+
+void TestPackage::asksForAnImagingLibraryThatWritesPdf()
+{
+    // Older builds of Debian 12's library ignore the program's leave to write PDFs.
+    const QByteArray depends = Field(QStringLiteral("Depends"));
+    QVERIFY2(depends.contains("libmagickcore-6.q16-6 (>= 8:6.9.11.60+dfsg-1.6+deb12u16)"), depends.constData());
 }
 
 void TestPackage::recommendsInkscapeForEmf()

@@ -23,7 +23,7 @@
 
 #include <wand/MagickWand.h>
 
-#include <memory>
+#include <optional>
 
 class TestPhonePictures : public QObject {
     Q_OBJECT
