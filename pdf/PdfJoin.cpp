@@ -1,7 +1,6 @@
 #include "PdfJoin.h"
 
 #include "DocumentInformation.h"
-#include "ProcessWideMalloc.h"
 #include "PassThroughPage.h"
 
 #include <qpdf/ClosedFileInputSource.hh>
@@ -57,7 +56,6 @@ void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version)
     writer.setMinimumPDFVersion(version);
     // Streams go out exactly as they came in: no image is decoded or compressed again.
     writer.setStreamDataMode(qpdf_s_preserve);
-    const ProcessWideHeapBufferReuse reused;
     writer.write();
 }
 

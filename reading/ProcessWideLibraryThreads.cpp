@@ -1,7 +1,5 @@
 #include "ProcessWideLibraryThreads.h"
 
-#include "ProcessWideMalloc.h"
-
 #include <wand/MagickWand.h>
 
 #include <mutex>
@@ -26,10 +24,7 @@ ProcessWideLibraryThreads::ProcessWideLibraryThreads(int threads)
 ProcessWideLibraryThreads::~ProcessWideLibraryThreads()
 {
     std::lock_guard lock(settingsMutex);
-    // The library's own number of threads comes back when the last parallel work ends,
-    // and what the workers' heaps kept of the pictures goes back to the system.
-    if (--holders == 0) {
+    // The library's own number of threads comes back when the last parallel work ends.
+    if (--holders == 0)
         SetMagickResourceLimit(ThreadResource, savedThreads);
-        GiveBackKeptBuffers();
-    }
 }
