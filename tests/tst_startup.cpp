@@ -56,7 +56,10 @@ void AnswerStartUpBox()
         if (!box)
             return;
         seenBoxes << Describe(box);
-        box->button(QMessageBox::Ok)->click();
+        // An error box has OK; leaving with pages not saved asks, and is told Yes.
+        QAbstractButton* answer = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok) : box->button(QMessageBox::Yes);
+        if (answer)
+            answer->click();
     });
     watcher->start(10);
 }
@@ -166,8 +169,10 @@ int main(int argc, char** argv)
     if (scenario == "opens-files") {
         if (openedInOrder != QList<QByteArray>{"b.png", "a.jpg"})
             return Fail("the files given did not become the tiles in their order");
-        if (seenBoxes.size() != 1 || seenBoxes[0].text != "Invalid file type")
+        if (seenBoxes.size() != 2 || seenBoxes[0].text != "Invalid file type")
             return Fail("the refused name was not told as a drop tells it");
+        if (seenBoxes[1].text != "Discard the 2 pages?")
+            return Fail("leaving with the pages not saved did not ask first");
     }
     if (scenario == "enter-on-exit" && !seenBoxes.isEmpty())
         return Fail("a normal run showed a box");
