@@ -54,7 +54,7 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
         TurnPassThrough(*picture, page.QuarterTurns);
         return {SlotOutcome::Outcome::Written, {}, std::move(picture)};
     }
-    return WriteLibraryPdfPages(page.Path, PartPath(slot), budget, page.QuarterTurns);
+    return WriteLibraryPdfPages(page.Path, PartPath(slot), budget, page.QuarterTurns, &cancelled);
 }
 
 QByteArray PdfSlotPages::PartPath(int slot) const
@@ -70,7 +70,7 @@ int PdfSlotPages::WrittenCount()
     return written;
 }
 
-bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure)
+bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const std::function<bool()>& stopped)
 {
     QList<PdfJoinPart> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
@@ -82,5 +82,5 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure)
         if (part.outcome == SlotOutcome::Outcome::Written)
             written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
     }
-    return JoinPdfFiles(written, out, failure);
+    return JoinPdfFiles(written, out, failure, stopped);
 }

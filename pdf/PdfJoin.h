@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <variant>
 
 // One part of a joined document: the path of a whole PDF document, whose pages all go
@@ -18,5 +19,8 @@ using PdfJoinPart = std::variant<QByteArray, PassThroughPicture>;
 // streams are neither decoded nor re-encoded; a picture's page carries the file's own
 // data. The document's PDF version is the highest any part needs. The parts are only
 // read. On failure returns false and leaves the reason, in words, in `failure`; `out`
-// may then hold part of a document, so callers write through WriteFileSafely.
-bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure);
+// may then hold part of a document, so callers write through WriteFileSafely. Once
+// `stopped` (asked from time to time while the document is written) says so, the
+// writing ends at once and fails.
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure,
+                  const std::function<bool()>& stopped = {});

@@ -1,5 +1,7 @@
 #include "ImagingSession.h"
 
+#include "LingeringWork.h"
+
 #include <wand/MagickWand.h>
 
 namespace {
@@ -24,5 +26,7 @@ ImagingSession::ImagingSession()
 
 ImagingSession::~ImagingSession()
 {
+    // Work left to end may still be inside the library.
+    WaitForLingeringWork();
     MagickWandTerminus();
 }
