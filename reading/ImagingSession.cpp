@@ -6,6 +6,9 @@
 
 namespace {
 
+// As long as an EMF's renderer may take before it is stopped.
+constexpr std::chrono::seconds kLingeringLimit{20};
+
 constexpr char kPdfWritePolicy[] =
     R"(<policymap><policy domain="coder" rights="write" pattern="PDF"/></policymap>)";
 
@@ -26,7 +29,9 @@ ImagingSession::ImagingSession()
 
 ImagingSession::~ImagingSession()
 {
-    // Work left to end may still be inside the library.
-    WaitForLingeringWork();
-    MagickWandTerminus();
+    // Work left to end may still be inside the library, which must not end beneath it.
+    // A file that still does not open (a network folder gone) must not keep the
+    // program from ending, though: the library then ends with the process.
+    if (WaitForLingeringWork(kLingeringLimit))
+        MagickWandTerminus();
 }

@@ -33,8 +33,8 @@ void LeaveToEnd(std::function<void()> end)
     }).detach();
 }
 
-void WaitForLingeringWork()
+bool WaitForLingeringWork(std::chrono::milliseconds limit)
 {
     std::unique_lock lock(mutex);
-    ended.wait(lock, [] { return running == 0; });
+    return ended.wait_for(lock, limit, [] { return running == 0; });
 }
