@@ -62,17 +62,22 @@ private:
 
 // What became of the save, as its events told it.
 struct Told {
-    int leftOut = 0;
+    QList<QByteArray> leftOut;
     bool saved = false;
 };
 
-SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, int count)
+SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const QList<PageSource>& pages,
+                         const QByteArray& output)
 {
+    const int count = static_cast<int>(pages.size());
     SaveEvents events;
-    events.slotDone = [&console, &told, count](int slot, bool leftOut, const QStringList& reports) {
+    // The command line was given the name to write: what stands there goes.
+    events.replace = [](const QList<QByteArray>&) { return true; };
+    events.slotDone = [&console, &told, &pages, count](int slot, bool leftOut, const QStringList& reports) {
         for (const QString& report : reports)
             console.Message(report);
-        told.leftOut += leftOut ? 1 : 0;
+        if (leftOut)
+            told.leftOut.append(pages[slot].Path);
         console.Progress(SavingText(slot + 1, count));
     };
     events.slotsDone = [&console, &job] {
@@ -80,7 +85,11 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, int c
         job.GoAhead();
     };
     events.failed = [&console](const QString& text) { console.Message(text); };
-    events.saved = [&told] { told.saved = true; };
+    events.saved = [&console, &told, count, output] {
+        told.saved = true;
+        if (!told.leftOut.isEmpty())
+            console.Message(LeftOutSummaryText(count - static_cast<int>(told.leftOut.size()), count, output, told.leftOut));
+    };
     return events;
 }
 
@@ -112,13 +121,12 @@ int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QL
     Console console;
     int refused = 0;
     const QList<PageSource> pages = AcceptedPages(files, console, refused);
-    const QList<QByteArray> replacing = FilesToReplace(pages, output);
     Told told;
     std::promise<std::exception_ptr> finished;
     {
         BackgroundJob job(
             [&](BackgroundJob& job) {
-                SaveAsPdf(job, pages, output, replacing, ConsoleEvents(console, job, told, static_cast<int>(pages.size())));
+                SaveAsPdf(job, pages, output, ConsoleEvents(console, job, told, pages, output));
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
         if (const std::exception_ptr escaped = finished.get_future().get())
@@ -127,5 +135,5 @@ int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QL
     console.EndProgress();
     if (!told.saved)
         return 2;
-    return told.leftOut + refused > 0 ? 1 : 0;
+    return told.leftOut.size() + refused > 0 ? 1 : 0;
 }

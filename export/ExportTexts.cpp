@@ -40,3 +40,19 @@ QString PageWriteFailureText(const QByteArray& source, const QByteArray& part, c
     return QStringLiteral("Could not write the pages of \"%1\" in the temporary folder \"%2\": %3")
         .arg(QFile::decodeName(source), QFile::decodeName(FolderOf(part)), reason);
 }
+
+QString SameReasonText(const QString& first, const QStringList& otherNames)
+{
+    return QStringLiteral("%1\n\nThe same for: %2").arg(first, otherNames.join(QStringLiteral(", ")));
+}
+
+QString LeftOutSummaryText(int saved, int count, const QByteArray& target, const QList<QByteArray>& leftOut)
+{
+    QStringList names;
+    for (const QByteArray& path : leftOut)
+        names.append(QFile::decodeName(FileNameOf(path)));
+    return QStringLiteral("Saved %1 of %2 pages to %3. Left out: %4")
+        .arg(saved)
+        .arg(count)
+        .arg(QFile::decodeName(FileNameOf(target)), names.join(QStringLiteral(", ")));
+}

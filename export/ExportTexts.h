@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What a save tells the user, in the export's words; the window and the command line
 // show them as they stand. Paths are file-system bytes.
@@ -26,3 +27,11 @@ QString PageFolderFailureText(const QString& folder, const QString& reason);
 // When the pages of the picture at `source` could not be written to `part`, a file in
 // a page folder: which picture, which folder, and why.
 QString PageWriteFailureText(const QByteArray& source, const QByteArray& part, const QString& reason);
+
+// One box for pictures in a row that could not be read for the same reason: the first
+// one's report, then "The same for: <name>, <name>".
+QString SameReasonText(const QString& first, const QStringList& otherNames);
+
+// After a save that left pictures out: "Saved 2 of 3 pages to album.pdf. Left out:
+// gone.jpg", the pictures named as files, in page order.
+QString LeftOutSummaryText(int saved, int count, const QByteArray& target, const QList<QByteArray>& leftOut);

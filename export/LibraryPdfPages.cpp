@@ -8,27 +8,13 @@
 #include "PixelBudget.h"
 #include "PrivateCanvas.h"
 #include "ReadErrorText.h"
+#include "StopWhenCancelled.h"
 #include "TurnUpright.h"
 #include "WandPages.h"
 
 #include <cstdint>
 
 namespace {
-
-// The pixel bytes of every picture in the file, learnt from its header alone. A file
-// that cannot even be pinged costs nothing here: its read fails and says why.
-std::uint64_t PixelBytesOf(const PictureFile& picture)
-{
-    WandPtr wand = NewWand();
-    if (!picture.Ping(wand.get()))
-        return 0;
-    std::uint64_t bytes = 0;
-    MagickResetIterator(wand.get());
-    while (MagickNextImage(wand.get()) == MagickTrue)
-        bytes += PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()),
-                                         MagickGetImageHeight(wand.get()));
-    return bytes;
-}
 
 // A page of another size than the writer would make from the picture's resolution (one
 // beyond the sizes PDF readers accept, or one whose resolution has no unit) gets its
@@ -53,11 +39,13 @@ void FitPages(MagickWand* wand)
 } // namespace
 
 SlotOutcome WriteLibraryPdfPages(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
-                                 int quarterTurns)
+                                 int quarterTurns, const std::atomic<bool>* cancelled)
 {
     const PictureFile picture(source);
     const PixelReservation reservation(budget, PixelBytesOf(picture));
     WandPtr wand = NewWand();
+    if (cancelled)
+        StopWhenCancelled(wand.get(), *cancelled);
     if (!picture.Read(wand.get()))
         return {SlotOutcome::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt};
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt};

@@ -2,11 +2,16 @@
 
 #include "ExportTexts.h"
 #include "FileNames.h"
+#include "LingeringWork.h"
 #include "PdfSlotPages.h"
 #include "SafeFileWrite.h"
 #include "SaveAsPdf.h"
+#include "UnlessCancelled.h"
 
 #include <QFile>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -17,39 +22,73 @@ QString TitleOf(const QByteArray& target)
     return QFile::decodeName(name.chopped(ExtractFileExt(name).size()));
 }
 
+// Tells every slot in order; false when the save ends there (cancelled, or a page
+// that could not be written).
+bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents& events)
+{
+    const BackgroundJob::Stopper stopper = job.WhileRunning([&slotPages] { slotPages.Cancel(); });
+    for (int slot = 0; slot < slotPages.SlotCount(); ++slot) {
+        const SlotOutcome* outcome = slotPages.WaitForSlotUnlessCancelled(slot);
+        if (!outcome || job.Cancelled())
+            return false;
+        events.slotDone(slot, outcome->outcome != SlotOutcome::Outcome::Written, outcome->reports);
+        if (outcome->outcome == SlotOutcome::Outcome::NotWritten)
+            return false;
+    }
+    return true;
+}
+
+using Written = std::pair<bool, QString>; // whether written; if not, why
+
+// The document written through a temporary file that takes the target's place only
+// when whole. A Cancel stops the writing where it stands (one made once it is joined
+// in full still wins), and the target stays as it was.
+Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target)
+{
+    const std::function<bool()> stopped = [&slotPages] { return slotPages->Cancelled(); };
+    QString failure;
+    const bool written = WriteFileSafely(
+        target,
+        [&, title = TitleOf(target)](std::FILE* out, QString& own) {
+            return slotPages->JoinInto(out, own, title, stopped) && !stopped();
+        },
+        failure);
+    return {written, failure};
+}
+
+void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target,
+                   const SaveEvents& events)
+{
+    if (!TellEverySlot(job, *slotPages, events))
+        return;
+    events.slotsDone();
+    if (!job.WaitForGoAhead())
+        return;
+    if (slotPages->WrittenCount() == 0) {
+        events.failed(NoPicturesToSaveText());
+        return;
+    }
+    // On a thread of its own, so that a Cancel need not wait for a picture's file that
+    // does not open yet.
+    const std::optional<Written> written = UnlessCancelled<Written>(
+        job, [slotPages, target] { return WriteDocument(slotPages, target); }, [slotPages] { slotPages->Cancel(); });
+    if (!written)
+        return;
+    if (written->first)
+        events.saved();
+    else if (!job.Cancelled())
+        events.failed(written->second);
+}
+
 } // namespace
 
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
              const SaveEvents& events)
 {
-    PdfSlotPages slotPages(pages);
-    const BackgroundJob::Stopper stopper = job.WhileRunning([&slotPages] { slotPages.Cancel(); });
-    for (int slot = 0; slot < slotPages.SlotCount(); ++slot) {
-        const SlotOutcome* outcome = slotPages.WaitForSlotUnlessCancelled(slot);
-        if (!outcome || job.Cancelled())
-            return;
-        events.slotDone(slot, outcome->outcome != SlotOutcome::Outcome::Written, outcome->reports);
-        if (outcome->outcome == SlotOutcome::Outcome::NotWritten)
-            return;
-    }
-    events.slotsDone();
-    if (!job.WaitForGoAhead())
-        return;
-    if (slotPages.WrittenCount() == 0) {
-        events.failed(NoPicturesToSaveText());
-        return;
-    }
-    // A document joined in full still gives way to a Cancel made meanwhile: the
-    // target then stays as it was.
-    QString failure;
-    const bool written = WriteFileSafely(
-        target,
-        [&job, &slotPages, title = TitleOf(target)](std::FILE* out, QString& own) {
-            return slotPages.JoinInto(out, own, title) && !job.Cancelled();
-        },
-        failure);
-    if (written)
-        events.saved();
-    else if (!job.Cancelled())
-        events.failed(failure);
+    auto slotPages = std::make_shared<PdfSlotPages>(pages);
+    SaveSlotPages(job, slotPages, target, events);
+    // After a Cancel, slots still being read are not waited for (a file that does not
+    // open yet could hold the save for ever): they end, and their files go, on their own.
+    if (job.Cancelled())
+        LeaveToEnd([owned = std::move(slotPages)]() mutable { owned.reset(); });
 }

@@ -54,7 +54,7 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
         TurnPassThrough(*picture, page.QuarterTurns);
         return {SlotOutcome::Outcome::Written, {}, std::move(picture)};
     }
-    return WriteLibraryPdfPages(page.Path, PartPath(slot), budget, page.QuarterTurns);
+    return WriteLibraryPdfPages(page.Path, PartPath(slot), budget, page.QuarterTurns, &cancelled);
 }
 
 QByteArray PdfSlotPages::PartPath(int slot) const
@@ -70,7 +70,8 @@ int PdfSlotPages::WrittenCount()
     return written;
 }
 
-bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& title)
+bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& title,
+                            const std::function<bool()>& stopped)
 {
     QList<PdfJoinPart> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
@@ -82,5 +83,5 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
         if (part.outcome == SlotOutcome::Outcome::Written)
             written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
     }
-    return JoinPdfFiles(written, out, failure, title);
+    return JoinPdfFiles(written, out, failure, title, stopped);
 }

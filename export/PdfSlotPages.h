@@ -12,7 +12,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
 
 // The pages of a PDF save made slot by slot, on as many threads as there are cores.
 // Each slot goes one of two ways: a picture that a PDF reader shows as it is (a JPEG
@@ -34,9 +36,14 @@ public:
     int SlotCount() const { return static_cast<int>(sources.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
     const SlotOutcome& WaitForSlot(int slot) { return workers.Wait(slot); }
-    // Starts no more slots; those being encoded go on to their end, but no one waits
-    // for them. Safe from any thread.
-    void Cancel() { workers.Stop(); }
+    // Starts no more slots, and those being read or written by the imaging library give
+    // up at its next report of progress; no one waits for them. Safe from any thread.
+    void Cancel()
+    {
+        cancelled = true;
+        workers.Stop();
+    }
+    bool Cancelled() const { return cancelled; }
     // WaitForSlot, giving nothing once cancelled for a slot that is not done by then.
     const SlotOutcome* WaitForSlotUnlessCancelled(int slot) { return workers.WaitUnlessStopped(slot); }
     // The number of slots whose pages were written; waits for every slot.
@@ -44,8 +51,9 @@ public:
     // Writes the pages of every written slot, in slot order, as one document into
     // `out`, titled `title`; waits for any slot not yet done. Fails, with the reason in
     // `failure`, when a slot's pages could not be written or the document could not be
-    // joined.
-    bool JoinInto(std::FILE* out, QString& failure, const QString& title = {});
+    // joined, or as soon as `stopped` says so while it is written.
+    bool JoinInto(std::FILE* out, QString& failure, const QString& title = {},
+                  const std::function<bool()>& stopped = {});
 
 private:
     SlotOutcome MakeSlot(int slot);
@@ -55,6 +63,7 @@ private:
     const QString folder;
     QTemporaryDir parts;
     PixelBudget budget;
+    std::atomic<bool> cancelled{false};
     ProcessWideLibraryThreads libraryThreads;
     InOrderWorkers<SlotOutcome> workers; // last: stopped before the files and budget go
 };

@@ -2,8 +2,9 @@
 
 #include "ExportTexts.h"
 #include "FileNames.h"
-#include "OneWandSave.h"
+#include "OtherFormatSave.h"
 #include "PdfSave.h"
+#include "UnlessCancelled.h"
 #include "WandPages.h"
 
 bool NamesPdf(const QByteArray& target)
@@ -12,16 +13,22 @@ bool NamesPdf(const QByteArray& target)
 }
 
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const QList<QByteArray>& replacing, const SaveEvents& events)
+               const SaveEvents& events)
 {
     if (pages.isEmpty()) {
         events.failed(NoPicturesToSaveText());
         return;
     }
-    if (NamesPdf(target))
+    if (NamesPdf(target)) {
         SavePdf(job, pages, target, events);
-    else
-        SaveFromOneWand(job, pages, target, replacing, events);
+        return;
+    }
+    // Every picture may be pinged (an EMF drawn) before the question can be asked.
+    const std::optional<QList<QByteArray>> existing =
+        UnlessCancelled<QList<QByteArray>>(job, [pages, target] { return FilesToReplace(pages, target); });
+    if (!existing || (!existing->isEmpty() && !events.replace(*existing)))
+        return;
+    SaveInOtherFormat(job, pages, target, *existing, events);
 }
 
 QList<QByteArray> FilesToReplace(const QList<PageSource>& pages, const QByteArray& target)

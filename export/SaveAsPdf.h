@@ -16,7 +16,12 @@
 // after which the save waits for the job's GoAhead, so that the document is written
 // only once the user has been told all that came before; and `failed` when nothing
 // was written (nothing to save, or the document could not be written), with why.
+// Before anything is read, `replace` asks whether the files named, which the save
+// would replace beyond the target (the numbered files of a format that holds one
+// picture per file), may be replaced; the save waits for the answer, and "no" ends it
+// with nothing written and nothing told.
 struct SaveEvents {
+    std::function<bool(const QList<QByteArray>& existing)> replace;
     std::function<void(int slot, bool leftOut, const QStringList& reports)> slotDone;
     std::function<void()> slotsDone;
     std::function<void(const QString& text)> failed;
@@ -30,11 +35,11 @@ struct SaveEvents {
 // from one wand in the format the imaging library takes from the name (see SavePages).
 // Pictures that can no longer be read are told and left out; with no picture left, or
 // none given, nothing is written. A write that fails is told, naming the target, and
-// leaves whatever stood at the target untouched; so does a Cancel. Numbered files that
-// exist already are replaced only when `replacing` names them. Shows nothing. Paths are
-// file-system bytes.
+// leaves whatever stood at the target untouched; so does a Cancel, which stops what is
+// being read or written where it stands. Numbered files that exist already are
+// replaced only when `replace` agreed. Shows nothing. Paths are file-system bytes.
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const QList<QByteArray>& replacing, const SaveEvents& events);
+               const SaveEvents& events);
 
 // Whether the target's name ends in ".pdf", in any case: the save then goes page by
 // page.
@@ -42,5 +47,5 @@ bool NamesPdf(const QByteArray& target);
 
 // The files beside `target` that a save of the pages would replace beyond the target
 // itself (the numbered files of a format that holds one picture per file), as far as
-// the pictures' headers tell. Any thread.
+// the pictures' headers tell, each pinged. Any thread.
 QList<QByteArray> FilesToReplace(const QList<PageSource>& pages, const QByteArray& target);

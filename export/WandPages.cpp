@@ -21,8 +21,8 @@ const MagickInfo* WritableFormat(const QByteArray& name)
     return format && GetImageEncoder(format) ? format : nullptr;
 }
 
-// The format the library names by the extension, as it reads it when it writes: only
-// the extension counts, so it alone is shown to the library.
+} // namespace
+
 QByteArray FormatOfExtension(const QByteArray& target)
 {
     const QByteArray extension = ExtractFileExt(FileNameOf(target)).mid(1);
@@ -40,6 +40,8 @@ QByteArray FormatOfExtension(const QByteArray& target)
     return WritableFormat(format) ? format : QByteArray();
 }
 
+namespace {
+
 // As the library does for a name whose extension names no format: the first
 // picture's own.
 QByteArray FormatFor(MagickWand* wand, const QByteArray& target)
@@ -52,8 +54,8 @@ QByteArray FormatFor(MagickWand* wand, const QByteArray& target)
     return own ? QByteArray(own.get()) : QByteArray();
 }
 
-// "out.png" gives "out-0.png", "out-1.png", ...: the library's names for pictures of a
-// format that holds one picture per file.
+} // namespace
+
 QList<QByteArray> NumberedNames(const QByteArray& target, int count)
 {
     const qsizetype extension = ExtractFileExt(FileNameOf(target)).size();
@@ -65,7 +67,6 @@ QList<QByteArray> NumberedNames(const QByteArray& target, int count)
     return names;
 }
 
-// Whether anything stands at the path, a dangling link too.
 bool Exists(const QByteArray& path)
 {
     struct stat status {};
@@ -77,8 +78,6 @@ bool Adjoins(const QByteArray& format)
     const MagickInfo* info = WritableFormat(format);
     return !info || GetMagickAdjoin(info) == MagickTrue;
 }
-
-} // namespace
 
 QStringList AppendPages(MagickWand* wand, const PageSource& page, bool& read)
 {

@@ -55,3 +55,17 @@ bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray
 // the program's own (see WriteScratchFile). Returns whether written; if not,
 // `failure` says why, in the system's words or the library's.
 bool WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure);
+
+// The library's format that the target's extension names, when it can write it (the
+// extension alone counts); empty for none.
+QByteArray FormatOfExtension(const QByteArray& target);
+
+// Whether the library writes several pictures of that format into one file.
+bool Adjoins(const QByteArray& format);
+
+// "out.png" gives "out-0.png", "out-1.png", ...: the library's names for `count`
+// pictures of a format that holds one picture per file.
+QList<QByteArray> NumberedNames(const QByteArray& target, int count);
+
+// Whether anything stands at the path, a dangling link too.
+bool Exists(const QByteArray& path);

@@ -3,7 +3,9 @@
 #include "ArrangeTiles.h"
 #include "DropThumbnails.h"
 #include "ErrorBox.h"
+#include "ErrorRuns.h"
 #include "FileNames.h"
+#include "IntakeTexts.h"
 #include "LongWork.h"
 #include "PageList.h"
 #include "PageView.h"
@@ -24,18 +26,13 @@ void AddAccepted(PageList& pages, const PageView& view, const QByteArray& path,
                  const TakeThumbnail& thumbnail)
 {
     if (!IsAcceptedName(path)) {
-        ShowError(QStringLiteral("Invalid file type"));
+        ShowError(InvalidFileTypeText());
         return;
     }
     view.Button1->setEnabled(true);
     pages.Append(NewPageEntry(path, pages.PageCount(), view, thumbnail()));
     ArrangeTiles(pages, view);
     view.LabelDrag->hide();
-}
-
-QString AddingText(int added, int count)
-{
-    return QStringLiteral("Adding picture %1 of %2").arg(std::min(added + 1, count)).arg(count);
 }
 
 int AcceptedCount(const QList<QByteArray>& dropped)
@@ -67,6 +64,7 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
         return;
     }
     platform::LongWork work(window, count, AddingText(0, count));
+    ErrorRuns runs(SameReasonInDropText);
     int added = 0;
     const auto next = [&](int index, const DecodedThumbnail* decoded) {
         std::optional<DecodedThumbnail> thumbnail;
@@ -77,14 +75,27 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
                 return;
             const QByteArray& path = dropped[index];
             if (!thumbnail) {
+                runs.Flush();
                 AddImage(pages, view, path);
                 return;
             }
-            AddImage(pages, view, path, *thumbnail);
+            if (thumbnail->Read) {
+                runs.Flush();
+                AddImage(pages, view, path, *thumbnail);
+            } else {
+                // Its tile comes now; its text waits to learn whether the next picture
+                // fails for the same reason.
+                runs.Add(path, thumbnail->ErrorText);
+                DecodedThumbnail toldApart = *thumbnail;
+                toldApart.ErrorText.clear();
+                AddImage(pages, view, path, toldApart);
+            }
             work.SetDone(++added);
             work.SetLabel(AddingText(added, count));
         });
     };
     const double pixelRatio = ThumbnailPixelRatio();
     work.Run([&](BackgroundJob& job) { HandOverDropThumbnails(job, dropped, pixelRatio, next); });
+    // Tiles were added for these pictures, also when the drop was cancelled after them.
+    runs.Flush();
 }

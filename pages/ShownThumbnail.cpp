@@ -15,7 +15,8 @@ double ThumbnailPixelRatio()
 void ShowThumbnail(QLabel* imageThumb, const DecodedThumbnail& thumbnail)
 {
     if (!thumbnail.Read) {
-        ShowError(thumbnail.ErrorText);
+        if (!thumbnail.ErrorText.isEmpty())
+            ShowError(thumbnail.ErrorText);
         return;
     }
     imageThumb->resize(thumbnail.Size);

@@ -8,6 +8,7 @@ class QLabel;
 double ThumbnailPixelRatio();
 
 // Gives the image control the thumbnail's size and picture; for a file that could not
-// be read, shows the library's text in the "Error" box and leaves the control as it was.
+// be read, shows the library's text in the "Error" box (none when its text is empty: it
+// is told elsewhere) and leaves the control as it was.
 // A side of 0 sizes the control but paints nothing. User-interface thread only.
 void ShowThumbnail(QLabel* imageThumb, const DecodedThumbnail& thumbnail);

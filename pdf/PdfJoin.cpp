@@ -4,12 +4,14 @@
 #include "PassThroughPage.h"
 
 #include <qpdf/ClosedFileInputSource.hh>
+#include <qpdf/Pl_StdioFile.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -48,11 +50,32 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
         pages.addPage(page, false);
 }
 
-void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version)
+// The document's way into the caller's stream, which gives up the write as soon as the
+// caller asks it to stop, wherever the writer stands.
+class StoppableOutput : public Pipeline {
+public:
+    StoppableOutput(std::FILE* out, const std::function<bool()>& stopped)
+        : Pipeline("the joined document", nullptr), file("the joined document", out), stopped(stopped)
+    {
+    }
+    void write(unsigned char const* data, size_t length) override
+    {
+        if (stopped && stopped())
+            throw std::runtime_error("the writing was stopped");
+        file.write(data, length);
+    }
+    void finish() override { file.finish(); }
+
+private:
+    Pl_StdioFile file; // leaves the stream open: it stays the caller's, who checks and closes it
+    const std::function<bool()>& stopped;
+};
+
+void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version, const std::function<bool()>& stopped)
 {
     QPDFWriter writer(document);
-    // The stream stays the caller's, who checks and closes it.
-    writer.setOutputFile("the joined document", out, false);
+    StoppableOutput output(out, stopped);
+    writer.setOutputPipeline(&output);
     writer.setMinimumPDFVersion(version);
     // Streams go out exactly as they came in: no image is decoded or compressed again.
     writer.setStreamDataMode(qpdf_s_preserve);
@@ -61,7 +84,8 @@ void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version)
 
 } // namespace
 
-bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title)
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title,
+                  const std::function<bool()>& stopped)
 {
     try {
         Joined joined;
@@ -70,7 +94,7 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
         for (const PdfJoinPart& part : parts)
             AddPart(joined, part);
         SetDocumentInformation(joined.document, title, QDateTime::currentDateTime());
-        WriteUnchanged(joined.document, out, joined.version);
+        WriteUnchanged(joined.document, out, joined.version, stopped);
         return true;
     } catch (const std::exception& error) {
         failure = QString::fromLocal8Bit(error.what());

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <variant>
 
 // One part of a joined document: the path of a whole PDF document, whose pages all go
@@ -20,5 +21,7 @@ using PdfJoinPart = std::variant<QByteArray, PassThroughPicture>;
 // read. On failure returns false and leaves the reason, in words, in `failure`; `out`
 // may then hold part of a document, so callers write through WriteFileSafely. The
 // document is titled `title` (untitled when empty) and names this program as its
-// producer, made now.
-bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title = {});
+// producer, made now. Once `stopped` (asked from time to time while the document is
+// written) says so, the writing ends at once and fails.
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title = {},
+                  const std::function<bool()>& stopped = {});

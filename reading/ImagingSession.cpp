@@ -1,10 +1,14 @@
 #include "ImagingSession.h"
 
+#include "LingeringWork.h"
 #include "ProcessWideMalloc.h"
 
 #include <wand/MagickWand.h>
 
 namespace {
+
+// As long as an EMF's renderer may take before it is stopped.
+constexpr std::chrono::seconds kLingeringLimit{20};
 
 constexpr char kPdfWritePolicy[] =
     R"(<policymap><policy domain="coder" rights="write" pattern="PDF"/></policymap>)";
@@ -28,5 +32,9 @@ ImagingSession::ImagingSession()
 
 ImagingSession::~ImagingSession()
 {
-    MagickWandTerminus();
+    // Work left to end may still be inside the library, which must not end beneath it.
+    // A file that still does not open (a network folder gone) must not keep the
+    // program from ending, though: the library then ends with the process.
+    if (WaitForLingeringWork(kLingeringLimit))
+        MagickWandTerminus();
 }

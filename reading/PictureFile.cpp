@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include "EmfRenderCache.h"
 #include "EmfRendering.h"
 #include "FirstPictureName.h"
 #include "HeifColourProfile.h"
@@ -9,7 +10,7 @@ PictureFile::PictureFile(QByteArray path)
     : path(std::move(path)),
       regular(!IsNoRegularFile(this->path)),
       emf(regular && IsEmf(this->path)),
-      rendered(emf ? RenderEmf(this->path).value_or(QByteArray()) : QByteArray())
+      rendered(emf ? RenderedEmf(this->path).value_or(QByteArray()) : QByteArray())
 {
 }
 

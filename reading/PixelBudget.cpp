@@ -1,5 +1,8 @@
 #include "PixelBudget.h"
 
+#include "MagickHandles.h"
+#include "PictureFile.h"
+
 #include <wand/MagickWand.h>
 
 std::uint64_t PixelBudget::LibraryMemoryLimit()
@@ -34,4 +37,16 @@ void PixelBudget::Release(std::uint64_t bytes)
         reserved -= bytes;
     }
     freed.notify_all();
+}
+
+std::uint64_t PixelBytesOf(const PictureFile& picture)
+{
+    const WandPtr wand = NewWand();
+    if (!picture.Ping(wand.get()))
+        return 0;
+    std::uint64_t bytes = 0;
+    MagickResetIterator(wand.get());
+    while (MagickNextImage(wand.get()) == MagickTrue)
+        bytes += PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()), MagickGetImageHeight(wand.get()));
+    return bytes;
 }

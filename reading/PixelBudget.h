@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <mutex>
 
+class PictureFile;
+
 // Pixel memory shared by pictures decoded at the same time. The imaging library keeps
 // a picture's pixels in memory only while its process-wide memory limit allows and
 // spills the rest to disk cache, which is slow and, once the disk limit is reached too,
@@ -32,6 +34,10 @@ private:
     std::mutex mutex;
     std::condition_variable freed;
 };
+
+// The pixel bytes of every picture in the file, learnt from its header alone. A file
+// that cannot even be pinged costs nothing here: its read fails and says why.
+std::uint64_t PixelBytesOf(const PictureFile& picture);
 
 // Holds a reservation for one scope.
 class PixelReservation {

@@ -139,9 +139,9 @@ void TestBigDrop::tilesAndBoxesFollowTheDropOrder()
         }
         if (item.kind == Kind::Unreadable) {
             expectedTexts << ExpectedReadError(QFile::encodeName(item.path));
-            // An unreadable picture is reported while its own tile is built, before
-            // it is appended.
-            expectedPagesAtBox << int(expectedPaths.size());
+            // An unreadable picture is reported once the next name shows that no
+            // other picture fails for its reason after it: its own tile is there.
+            expectedPagesAtBox << int(expectedPaths.size()) + 1;
         }
         expectedPaths << QFile::encodeName(item.path);
     }

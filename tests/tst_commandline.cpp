@@ -122,9 +122,13 @@ void TestCommandLine::aPictureLeftOutIsToldAndTheRestSaved_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("leftOut");
     QTest::addColumn<QByteArray>("told");
-    QTest::newRow("a cut JPEG, as a PDF") << "out.pdf" << "cut.jpg" << QByteArray("cut.jpg");
-    QTest::newRow("a cut JPEG, as a TIFF") << "out.tif" << "cut.jpg" << QByteArray("cut.jpg");
-    QTest::newRow("a name the intake refuses") << "out.pdf" << "notes.txt" << QByteArray("notes.txt: Invalid file type");
+    QTest::addColumn<QByteArray>("summary"); // after the picture's own message; none for a name never taken
+    QTest::newRow("a cut JPEG, as a PDF") << "out.pdf" << "cut.jpg" << QByteArray("cut.jpg")
+                                          << QByteArray("folivane: Saved 2 of 3 pages to out.pdf. Left out: cut.jpg");
+    QTest::newRow("a cut JPEG, as a TIFF") << "out.tif" << "cut.jpg" << QByteArray("cut.jpg")
+                                           << QByteArray("folivane: Saved 2 of 3 pages to out.tif. Left out: cut.jpg");
+    QTest::newRow("a name the intake refuses") << "out.pdf" << "notes.txt" << QByteArray("notes.txt: Invalid file type")
+                                               << QByteArray();
 }
 
 void TestCommandLine::aPictureLeftOutIsToldAndTheRestSaved()
@@ -132,11 +136,14 @@ void TestCommandLine::aPictureLeftOutIsToldAndTheRestSaved()
     QFETCH(QString, output);
     QFETCH(QString, leftOut);
     QFETCH(QByteArray, told);
+    QFETCH(QByteArray, summary);
     const Run run = RunProgram({"-o", output, "a.jpg", leftOut, "b.png"}, folder_->path());
     QCOMPARE(run.exitCode, 1);
     const QList<QByteArray> lines = Lines(run.err);
-    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.size(), summary.isEmpty() ? 1 : 2);
     QVERIFY2(lines[0].startsWith("folivane: ") && lines[0].contains(told), run.err.constData());
+    if (!summary.isEmpty())
+        QCOMPARE(lines[1], summary);
     if (output.endsWith(".pdf")) {
         QCOMPARE(PdfPageCount(Path(output)), 2);
     } else {

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +86,7 @@ private slots:
     void anEmfThatCannotBeRenderedIsAnUnreadablePicture();
     void aRendererThatHangsIsStoppedAtItsTimeLimit();
     void aBigDropRunsAFewRenderersAtOnce();
+    void aDrawingIsRenderedOnceUntilItChanges();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -268,6 +270,40 @@ void TestEmfPictures::aBigDropRunsAFewRenderersAtOnce()
         most = std::max(most, file.readAll().trimmed().toInt());
     }
     QVERIFY2(most >= 1 && most <= 4, qPrintable(QString::number(most)));
+}
+
+void TestEmfPictures::aDrawingIsRenderedOnceUntilItChanges()
+{
+    const QString inkscape = QStandardPaths::findExecutable(QStringLiteral("inkscape"));
+    QVERIFY(!inkscape.isEmpty());
+    const QString log = Path(QStringLiteral("renderings.log"));
+    // Inkscape itself, each rendering of a picture noted.
+    const StandInInkscape counting(QByteArray("case \"$*\" in *--export-type*) echo x >> '") + Encoded(log)
+                                   + "';; esac\nexec '" + Encoded(inkscape) + "' \"$@\"");
+    const auto renderings = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    const QString drawing = Path(QStringLiteral("counted.emf"));
+    QVERIFY(WriteLibEmfDrawing(drawing));
+
+    // Its thumbnail, then a save of it twice in another format, which looks at every
+    // picture's size before it reads them: one rendering for all.
+    const DecodedThumbnail thumbnail = DecodeThumbnail(Encoded(drawing));
+    QVERIFY(thumbnail.Read);
+    const QString saved = Path(QStringLiteral("counted.png"));
+    QCOMPARE(SaveAsPdfReports({Encoded(drawing), Encoded(drawing)}, Encoded(saved)), QStringList());
+    QVERIFY(QFile::exists(Path(QStringLiteral("counted-0.png"))));
+    QVERIFY(QFile::exists(Path(QStringLiteral("counted-1.png"))));
+    QCOMPARE(renderings(), 1);
+
+    // Changed on the disk, it is drawn anew, once.
+    QVERIFY(WriteLibEmfDrawing(drawing, 150));
+    const DecodedThumbnail changed = DecodeThumbnail(Encoded(drawing));
+    QVERIFY(changed.Read);
+    QCOMPARE(SaveAsPdfReports({Encoded(drawing)}, Encoded(Path(QStringLiteral("changed.pdf")))), QStringList());
+    QCOMPARE(renderings(), 2);
+    QVERIFY(changed.Decoded != thumbnail.Decoded);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestEmfPictures)

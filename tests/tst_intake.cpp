@@ -39,6 +39,7 @@ private slots:
     void namesKeepTheBytesTheFileManagerSent_data();
     void namesKeepTheBytesTheFileManagerSent();
     void laterDropsComeAfterEarlierOnes();
+    void picturesInARowThatFailForTheSameReasonShareOneBox();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -327,6 +328,29 @@ void TestIntake::laterDropsComeAfterEarlierOnes()
     QVERIFY(DropUrls(form_->findChild<QWidget*>("Button3"), FileUrls({Path("last.png")})));
     QTRY_COMPARE(form_->Pages().PageCount(), 2);
     QCOMPARE(Paths(), (QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("last.png"))}));
+}
+
+void TestIntake::picturesInARowThatFailForTheSameReasonShareOneBox()
+{
+    // Three gone in a row, a name refused, one more gone: two boxes for the gone ones,
+    // and the refused name's own between them. Every accepted name keeps its tile.
+    const QStringList names{"first.png", "gone-a.png", "gone-b.png", "gone-c.png", "notes.txt", "gone-d.png", "last.png"};
+    QStringList paths;
+    for (const QString& name : names)
+        paths << Path(name);
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls(paths)));
+        QTRY_COMPARE(form_->Pages().PageCount(), 6);
+    });
+    QStringList texts;
+    for (const SeenModal& box : boxes)
+        texts << box.text;
+    const QString first = ExpectedReadError(Bytes(Path("gone-a.png")));
+    QCOMPARE(texts, QStringList({first + "\n\nThe same for: gone-b.png, gone-c.png", kInvalid,
+                                 ExpectedReadError(Bytes(Path("gone-d.png")))}));
+    QCOMPARE(form_->Pages().PageCount(), 6);
+    for (int slot : {1, 2, 3, 4})
+        QCOMPARE(form_->Pages()[slot].ImageThumb->size(), QSize(105, 105));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestIntake)

@@ -127,11 +127,16 @@ void TestPageByPageExport::failuresInTheMiddleAreReportedInSlotOrderWithoutGaps(
         sources.append(path);
     }
     QStringList expected;
-    for (int slot : broken)
+    QList<QByteArray> leftOut;
+    for (int slot : broken) {
         expected << ExpectedReadError(sources[slot]);
+        leftOut << sources[slot];
+    }
     const QByteArray ours = PathOf(QStringLiteral("gaps%1.pdf").arg(tag));
-    // One box per broken picture, in slot order, though the pictures around them were
-    // encoded on other threads in whatever order they finished.
+    expected << LeftOutSummaryText(20 - int(broken.size()), 20, ours, leftOut);
+    // One box per broken picture (no two in a row fail for the same reason), in slot
+    // order, though the pictures around them were encoded on other threads in whatever
+    // order they finished; then the one summary.
     QCOMPARE(SaveAsPdfReports(sources, ours), expected);
 
     // The readable pictures follow each other, in order, as if the others never were.
@@ -156,8 +161,9 @@ void TestPageByPageExport::nothingToSaveIsToldPlainlyAndWritesNothing()
         file.write(old);
     }
     const QByteArray gone = PathOf(QStringLiteral("gone.png"));
+    // The same picture twice in a row, gone: one box names both.
     QCOMPARE(SaveAsPdfReports({gone, gone}, ours),
-             QStringList({ExpectedReadError(gone), ExpectedReadError(gone), NoPicturesToSaveText()}));
+             QStringList({SameReasonText(ExpectedReadError(gone), {QStringLiteral("gone.png")}), NoPicturesToSaveText()}));
     QFile file(QFile::decodeName(ours));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);

@@ -4,7 +4,9 @@
 #include "ImagingSession.h"
 #include "ModalBoxes.h"
 #include "ExportReports.h"
+#include "ExportTexts.h"
 #include "PdfPages.h"
+#include "PixelBudget.h"
 #include "Pictures.h"
 #include "SmallFilesystem.h"
 #include "WandPages.h"
@@ -94,8 +96,11 @@ private slots:
     void anUnreadablePictureIsReportedAndLeftOut_data();
     void anUnreadablePictureIsReportedAndLeftOut();
     void eachUnreadablePictureIsReportedByItself();
+    void picturesInARowLeftOutForTheSameReasonShareOneBox_data();
+    void picturesInARowLeftOutForTheSameReasonShareOneBox();
     void aTifNameGivesAMultiPageTiff();
     void aPictureBeyondTheLibrarysMemoryIsToldWithItsSize();
+    void aTiffOfMorePicturesThanTheLibraryHoldsGetsEveryPage();
     void aTaggedPhotoComesOutUpright_data();
     void aTaggedPhotoComesOutUpright();
     void aWriteThatCannotSucceedIsReportedAndLosesNothing_data();
@@ -265,17 +270,20 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
 
     const QString pdf = Path("doc.pdf");
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(pdf)); });
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
     QCOMPARE(boxes.first().text, expected);
+    // Once saved, one line says what the document lacks.
+    QCOMPARE(boxes[1].text, LeftOutSummaryText(2, 3, Encoded(pdf), {paths[1]}));
     // The document is still written, with the others in order and no gap.
     VerifyPages(pdf, {kRed, kBlue});
 
     // So is a file of another format, read into one wand.
     const QString tif = Path("doc.tif");
     const QList<SeenModal> again = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tif)); });
-    QCOMPARE(again.size(), 1);
+    QCOMPARE(again.size(), 2);
     QCOMPARE(again.first().text, expected);
+    QCOMPARE(again[1].text, LeftOutSummaryText(2, 3, Encoded(tif), {paths[1]}));
     MagickWand* wand = NewMagickWand();
     const bool pinged = MagickPingImage(wand, Encoded(tif).constData()) == MagickTrue;
     const size_t count = MagickGetNumberImages(wand);
@@ -293,12 +301,48 @@ void TestPdfExport::eachUnreadablePictureIsReportedByItself()
 
     const QString pdf = Path("doc.pdf");
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(pdf)); });
-    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.size(), 3);
     // The second box tells of the second file only, not again of the first.
     QVERIFY2(boxes[0].text.contains(first), qPrintable(boxes[0].text));
     QVERIFY2(boxes[1].text.contains(second), qPrintable(boxes[1].text));
     QVERIFY2(!boxes[1].text.contains(first), qPrintable(boxes[1].text));
+    QCOMPARE(boxes[2].text, LeftOutSummaryText(2, 4, Encoded(pdf), {Encoded(first), Encoded(second)}));
     VerifyPages(pdf, {kRed, kBlue});
+}
+
+void TestPdfExport::picturesInARowLeftOutForTheSameReasonShareOneBox_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("PDF") << "doc.pdf";
+    QTest::newRow("TIFF") << "doc.tif";
+}
+
+void TestPdfExport::picturesInARowLeftOutForTheSameReasonShareOneBox()
+{
+    // Three gone in a row, one damaged after them, one gone after a picture.
+    const QList<QByteArray> present = ThreePictures();
+    const QList<QByteArray> gone{Encoded(Path("gone-a.png")), Encoded(Path("gone-b.png")), Encoded(Path("gone-c.png")),
+                                 Encoded(Path("gone-d.png"))};
+    const QByteArray damaged = Encoded(Path("damaged.png"));
+    {
+        QFile file(QFile::decodeName(damaged));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n but nothing after the signature");
+    }
+    const QList<QByteArray> paths{present[0], gone[0], gone[1], gone[2], damaged, present[1], gone[3], present[2]};
+    QFETCH(QString, target);
+    const QByteArray saved = Encoded(Path(target));
+
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, saved); });
+    QStringList texts;
+    for (const SeenModal& box : boxes)
+        texts << box.text;
+    QCOMPARE(texts, QStringList({SameReasonText(ExpectedReadError(gone[0]), {"gone-b.png", "gone-c.png"}),
+                                 ExpectedReadError(damaged), ExpectedReadError(gone[3]),
+                                 LeftOutSummaryText(3, 8, saved, {gone[0], gone[1], gone[2], damaged, gone[3]})}));
+    QCOMPARE(texts.first(), ExpectedReadError(gone[0]) + "\n\nThe same for: gone-b.png, gone-c.png");
+    QCOMPARE(texts.last(), QStringLiteral("Saved 3 of 8 pages to %1. Left out: gone-a.png, gone-b.png, gone-c.png, "
+                                          "damaged.png, gone-d.png").arg(target));
 }
 
 void TestPdfExport::aTifNameGivesAMultiPageTiff()
@@ -337,10 +381,64 @@ void TestPdfExport::aPictureBeyondTheLibrarysMemoryIsToldWithItsSize()
     QVERIFY(WriteBlackPng(big, 12000));
     const QString tiff = Path("scan.tif");
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tiff)); });
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, LeftOutSummaryText(2, 3, Encoded(tiff), {paths[1]}));
     QCOMPARE(boxes.first().text,
              QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the imaging library is allowed to decode.").arg(big));
     QCOMPARE(PicturesIn(tiff), (QList<QPair<QString, QSize>>{{"TIFF", kRed.size}, {"TIFF", kBlue.size}}));
+}
+
+void TestPdfExport::aTiffOfMorePicturesThanTheLibraryHoldsGetsEveryPage()
+{
+    // The library's memory and disk cache held to what a dozen of these pictures take,
+    // as twenty 12-megapixel photos are to its stock limits.
+    const QStringList colours{"red", "lime", "blue", "yellow", "magenta", "cyan", "white", "black"};
+    QList<QByteArray> paths;
+    for (int i = 0; i < 20; ++i) {
+        const QString path = Path(QStringLiteral("photo%1.png").arg(i));
+        QVERIFY(WriteCanvas(path, 1200 + i, 1000, colours[i % 8].toLatin1().constData()));
+        paths << Encoded(path);
+    }
+    const MagickSizeType memory = MagickGetResourceLimit(MemoryResource);
+    const MagickSizeType disk = MagickGetResourceLimit(DiskResource);
+    const MagickSizeType map = MagickGetResourceLimit(MapResource);
+    const MagickSizeType picture = PixelBudget::PixelBytes(1200, 1000);
+    MagickSetResourceLimit(MemoryResource, 6 * picture);
+    MagickSetResourceLimit(MapResource, 6 * picture);
+    MagickSetResourceLimit(DiskResource, 6 * picture);
+    const QString tiff = Path("album.tif");
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tiff)); });
+    MagickSetResourceLimit(MemoryResource, memory);
+    MagickSetResourceLimit(MapResource, map);
+    MagickSetResourceLimit(DiskResource, disk);
+    QStringList told;
+    for (const SeenModal& box : boxes)
+        told << box.text;
+    QCOMPARE(told, QStringList());
+
+    // Every page, each of its own size and colour, as the library reads the file.
+    MagickWand* wand = NewMagickWand();
+    const bool read = MagickReadImage(wand, Encoded(tiff).constData()) == MagickTrue;
+    QList<QSize> sizes;
+    QStringList shown;
+    MagickResetIterator(wand);
+    while (read && MagickNextImage(wand) == MagickTrue) {
+        sizes << QSize(static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand)));
+        PixelWand* colour = NewPixelWand();
+        MagickGetImagePixelColor(wand, 600, 999, colour);
+        shown << QColor::fromRgbF(float(PixelGetRed(colour)), float(PixelGetGreen(colour)), float(PixelGetBlue(colour))).name();
+        DestroyPixelWand(colour);
+    }
+    DestroyMagickWand(wand);
+    QVERIFY(read);
+    QList<QSize> expectedSizes;
+    QStringList expectedColours;
+    for (int i = 0; i < 20; ++i) {
+        expectedSizes << QSize(1200 + i, 1000);
+        expectedColours << QColor(colours[i % 8]).name();
+    }
+    QCOMPARE(sizes, expectedSizes);
+    QCOMPARE(shown, expectedColours);
 }
 
 void TestPdfExport::aTaggedPhotoComesOutUpright_data()

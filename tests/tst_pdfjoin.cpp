@@ -12,11 +12,13 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <cstdio>
+#include <functional>
 
 #include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +31,8 @@ private slots:
     void theDocumentHasTheHighestVersionOfItsParts();
     void reportsAPartThatIsNoPdf();
     void joinsMorePartsThanFilesMayBeOpenAtOnce();
+    void aStopEndsTheWritingWhereItStands_data();
+    void aStopEndsTheWritingWhereItStands();
 
 private:
     QTemporaryDir dir;
@@ -60,14 +64,15 @@ QList<QByteArray> RawImages(const QByteArray& path)
 }
 
 // The join into a plain file, as a test may write it.
-bool Join(const QList<QByteArray>& parts, const QByteArray& target, QString& failure)
+bool Join(const QList<QByteArray>& parts, const QByteArray& target, QString& failure,
+          const std::function<bool()>& stopped = {})
 {
     std::FILE* out = std::fopen(target.constData(), "wb");
     if (!out) {
         failure = QStringLiteral("cannot open the test's own file");
         return false;
     }
-    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), out, failure);
+    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), out, failure, {}, stopped);
     return std::fclose(out) == 0 && joined;
 }
 
@@ -197,6 +202,39 @@ void TestPdfJoin::joinsMorePartsThanFilesMayBeOpenAtOnce()
     const QString reader = QFile::decodeName(target);
     QCOMPARE(PdfPageCount(reader), 150);
     QCOMPARE(PdfPageSize(reader, 149).toSize(), QSize(169, 20));
+}
+
+void TestPdfJoin::aStopEndsTheWritingWhereItStands_data()
+{
+    QTest::addColumn<int>("goOnFor");
+    QTest::newRow("stopped before anything is written") << 0;
+    QTest::newRow("stopped after a few writes") << 3;
+    QTest::newRow("stopped in the middle") << -2;
+}
+
+void TestPdfJoin::aStopEndsTheWritingWhereItStands()
+{
+    QList<QByteArray> parts;
+    for (int i = 0; i < 12; ++i) {
+        parts.append(MakePart(QStringLiteral("stopped%1.pdf").arg(i), {{{200 + i, 200}, Qt::red}}));
+        QVERIFY(!parts.back().isEmpty());
+    }
+    const QByteArray whole = QFile::encodeName(dir.filePath(QStringLiteral("whole.pdf")));
+    int asked = 0;
+    QString failure;
+    QVERIFY2(Join(parts, whole, failure, [&] { return ++asked < 0; }), qPrintable(failure));
+    QVERIFY(asked > 6);
+    const qint64 wholeSize = QFileInfo(QFile::decodeName(whole)).size();
+
+    QFETCH(int, goOnFor);
+    const int writes = goOnFor >= 0 ? goOnFor : asked / -goOnFor;
+    int askedNow = 0;
+    const QByteArray cut = QFile::encodeName(dir.filePath(QStringLiteral("cut.pdf")));
+    QVERIFY(!Join(parts, cut, failure, [&] { return ++askedNow > writes; }));
+    QVERIFY(!failure.isEmpty());
+    // Nothing more is written once it said stop.
+    QCOMPARE(askedNow, writes + 1);
+    QVERIFY(QFileInfo(QFile::decodeName(cut)).size() < wholeSize);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPdfJoin)

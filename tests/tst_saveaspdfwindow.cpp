@@ -215,10 +215,13 @@ void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
     Drop({Picture("red.png", 40, 30, "red"), gone, Picture("blue.jpg", 30, 60, "blue")});
     QVERIFY(QFile::remove(gone));
 
-    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok)});
-    QCOMPARE(seen.size(), 2);
+    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok), Press(QMessageBox::Ok)});
+    QCOMPARE(seen.size(), 3);
     QCOMPARE(seen[1].caption, QStringLiteral("Error"));
     QVERIFY2(seen[1].text.contains(gone), qPrintable(seen[1].text));
+    // Once the document is written, one summary says what it lacks.
+    QCOMPARE(seen[2].text, QStringLiteral("Saved 2 of 3 pages to %1. Left out: green.gif").arg(TodaysName()));
+    QVERIFY(seen[2].answered);
 
     const std::optional<QList<PdfPage>> pages = ReadPdf(home_.filePath(TodaysName()));
     QVERIFY(pages);

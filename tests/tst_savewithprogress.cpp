@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -41,6 +42,10 @@ private slots:
     void cancelLeavesTheTargetAsItWas();
     void unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn_data() { Formats(); }
     void unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn();
+    void cancelWhileTheDocumentIsWrittenDoesNotWaitForIt();
+    void cancelStopsLargePicturesBeingReadAndWritten_data() { Formats(); }
+    void cancelStopsLargePicturesBeingReadAndWritten();
+    void theQuestionOfNumberedFilesComesWhileTheWindowLives();
 
 private:
     // A PDF goes page by page; another format is read into one wand, file by file.
@@ -160,7 +165,8 @@ void TestSaveWithProgress::cleanup()
     form_.reset();
     colours_.clear();
     pictures_.reset();
-    QCOMPARE(SaveLeftovers(), QStringList());
+    // What a cancelled save left to end goes on its own, once it has ended.
+    QTRY_COMPARE(SaveLeftovers(), QStringList());
 }
 
 void TestSaveWithProgress::DropPictures(int count)
@@ -304,16 +310,23 @@ void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
         cancel->click();
-        // The picture still being read is left to end; until then the dialog says so.
+        // Until the save has stopped, the dialog says so.
         QVERIFY(Progress()->isVisible());
         QCOMPARE(Progress()->labelText(), QStringLiteral("Cancelling"));
         QCOMPARE(Progress()->findChild<QProgressBar*>()->value(), 2);
         QVERIFY(!cancel->isEnabled());
+        // The picture that does not open is not waited for: the window takes input
+        // again while it is still shut.
+        QTRY_VERIFY(!Progress());
+        QVERIFY(!gate->IsOpen());
+        QVERIFY(TakesDrops(form_.get()));
+        QCOMPARE(ReadAll(target), old);
+        QCOMPARE(Leftovers(pictures_->path()), files);
     });
 
     QCOMPARE(ReadAll(target), old);
     QCOMPARE(Leftovers(pictures_->path()), files);
-    QCOMPARE(SaveLeftovers(), QStringList());
+    QTRY_COMPARE(SaveLeftovers(), QStringList());
     QCOMPARE(form_->Pages().FilePaths(), before);
 
     // A later save of the same list works, and replaces the old file.
@@ -324,15 +337,16 @@ void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
 
 void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn()
 {
-    // The pictures in slots 1 and 4 are gone; the one in slot 2 cannot be read yet.
-    // Slot 1 is told at once, while the save goes on; slot 4, done long before, is
-    // told only after slot 2, in its place.
+    // The pictures in slots 1 and 4 are gone; the one in slot 3 cannot be read yet.
+    // Slot 1 is told as soon as slot 2 shows that no other picture fails for its
+    // reason after it, while the save goes on; slot 4, done long before, is told only
+    // after slot 3, in its place.
     DropPictures(6);
     const QString gone1 = QFile::decodeName(form_->Pages()[1].FilePath);
     const QString gone4 = QFile::decodeName(form_->Pages()[4].FilePath);
     QVERIFY(QFile::remove(gone1));
     QVERIFY(QFile::remove(gone4));
-    const std::unique_ptr<GatedFile> gate = Gate(2);
+    const std::unique_ptr<GatedFile> gate = Gate(3);
     QVERIFY(gate);
     QFETCH(QString, extension);
     const QString target = pictures_->filePath(QStringLiteral("gaps") + extension);
@@ -349,15 +363,141 @@ void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesO
             const OpenGateOnExit opens{*gate};
             QTRY_COMPARE(gateOpenAtBox.size(), 1);
             QTRY_VERIFY(Progress() && Progress()->isVisible());
-            QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 3 of 6"));
+            QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 4 of 6"));
         },
-        {noteAndPressOk, noteAndPressOk});
-    QCOMPARE(seen.size(), 3);
+        {noteAndPressOk, noteAndPressOk, noteAndPressOk});
+    QCOMPARE(seen.size(), 4);
     QVERIFY2(seen[1].text.contains(gone1), qPrintable(seen[1].text));
     QVERIFY2(seen[2].text.contains(gone4), qPrintable(seen[2].text));
-    QCOMPARE(gateOpenAtBox, (QList<bool>{false, true}));
+    QVERIFY2(!seen[2].text.contains(gone1), qPrintable(seen[2].text));
+    // Then the one summary.
+    QVERIFY2(seen[3].text.startsWith(QStringLiteral("Saved 4 of 6 pages to gaps")), qPrintable(seen[3].text));
+    QCOMPARE(gateOpenAtBox, (QList<bool>{false, true, true}));
 
     QCOMPARE(SavedPictures(target), SizesOf({0, 2, 3, 5}));
+}
+
+void TestSaveWithProgress::cancelWhileTheDocumentIsWrittenDoesNotWaitForIt()
+{
+    // The last picture is gone; while its box is open, the first picture's file, whose
+    // data goes into the document as it is, is made not to open, so the writing of the
+    // document stops there.
+    DropPictures(6);
+    QVERIFY(QFile::remove(QFile::decodeName(form_->Pages()[5].FilePath)));
+    const QString target = pictures_->filePath(QStringLiteral("written.pdf"));
+    const QByteArray old("%PDF-1.4 what the user saved last week\n");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QStringList files = Leftovers(pictures_->path());
+    std::unique_ptr<GatedFile> gate;
+    const ModalAnswer gateAndPressOk = [&](QWidget* box) {
+        gate = Gate(0);
+        return gate && Press(QMessageBox::Ok)(box);
+    };
+
+    SaveWhile(
+        target,
+        [&] {
+            QTRY_VERIFY(gate);
+            const OpenGateOnExit opens{*gate};
+            QTRY_VERIFY(Progress() && Progress()->isVisible());
+            QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Writing the document"));
+            Progress()->findChild<QPushButton*>()->click();
+            QTRY_VERIFY(!Progress());
+            QVERIFY(!gate->IsOpen());
+            QVERIFY(TakesDrops(form_.get()));
+            QCOMPARE(ReadAll(target), old);
+        },
+        {gateAndPressOk});
+
+    // Once the file opens, the writing left behind gives up and takes its file with it.
+    QCOMPARE(ReadAll(target), old);
+    QTRY_COMPARE(Leftovers(pictures_->path()), files);
+}
+
+void TestSaveWithProgress::cancelStopsLargePicturesBeingReadAndWritten()
+{
+    // Scans as large as a flatbed gives them, which the imaging library reads and
+    // writes for a while each.
+    QStringList paths;
+    for (int slot = 0; slot < 8; ++slot) {
+        const QString path = pictures_->filePath(QStringLiteral("scan%1.tif").arg(slot));
+        QVERIFY(WriteNoise(path, 3000));
+        paths << path;
+    }
+    QVERIFY(DropUrls(form_.get(), FileUrls(paths)));
+    QTRY_COMPARE_WITH_TIMEOUT(form_->Pages().PageCount(), 8, 30000);
+    QFETCH(QString, extension);
+    const QString target = pictures_->filePath(QStringLiteral("scans") + extension);
+    const QByteArray old("what the user saved last week\n");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QStringList files = Leftovers(pictures_->path());
+
+    SaveWhile(target, [&] {
+        QTRY_VERIFY(Progress() && Progress()->isVisible());
+        Progress()->findChild<QPushButton*>()->click();
+        QTRY_VERIFY(!Progress());
+        QVERIFY(TakesDrops(form_.get()));
+    });
+
+    QCOMPARE(ReadAll(target), old);
+    QTRY_COMPARE(Leftovers(pictures_->path()), files);
+}
+
+void TestSaveWithProgress::theQuestionOfNumberedFilesComesWhileTheWindowLives()
+{
+    // Six pictures saved as a PNG give album-0.png to album-5.png; the first is there
+    // already. Which files there will be is learnt from every picture's header, and
+    // the fourth picture does not open yet.
+    DropPictures(6);
+    const QString mine = pictures_->filePath(QStringLiteral("album-0.png"));
+    {
+        QFile file(mine);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file\n");
+    }
+    const std::unique_ptr<GatedFile> gate = Gate(3);
+    QVERIFY(gate);
+    bool asked = false;
+    QString question;
+    const ModalAnswer noteAndPressYes = [&](QWidget* box) {
+        asked = true;
+        question = Describe(box).text;
+        return Press(QMessageBox::Yes)(box);
+    };
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start();
+
+    SaveWhile(
+        pictures_->filePath(QStringLiteral("album.png")),
+        [&] {
+            const OpenGateOnExit opens{*gate};
+            const int ticksAtStart = ticks;
+            // The window lives and shows the progress, with Cancel, while the headers
+            // are read; the question waits for them.
+            QTRY_VERIFY(Progress() && Progress()->isVisible());
+            QCOMPARE(Progress()->labelText(), QStringLiteral("Saving page 1 of 6"));
+            QVERIFY(Progress()->findChild<QPushButton*>()->isEnabled());
+            QVERIFY(!asked);
+            QVERIFY2(ticks - ticksAtStart >= 20, qPrintable(QString::number(ticks - ticksAtStart)));
+            gate->Open();
+            QTRY_VERIFY(asked);
+        },
+        {noteAndPressYes});
+
+    QCOMPARE(question, QStringLiteral("album-0.png already exists. Do you want to replace it?"));
+    for (int slot = 0; slot < 6; ++slot)
+        QCOMPARE(QImage(pictures_->filePath(QStringLiteral("album-%1.png").arg(slot))).size(), QSize(40 + slot, 30));
 }
 
 // A temporary folder of the test's own, so that anything the save leaves there shows.

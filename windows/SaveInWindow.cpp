@@ -1,41 +1,96 @@
 #include "SaveInWindow.h"
 
 #include "ErrorBox.h"
+#include "ErrorRuns.h"
 #include "ExportTexts.h"
 #include "LongWork.h"
 #include "MessageBox.h"
 #include "SaveAsPdf.h"
 
+#include <future>
+#include <memory>
+
 namespace {
+
+// What the window makes of a save's events, on the user-interface thread.
+struct Shown {
+    platform::LongWork& progress;
+    const QList<PageSource>& pages;
+    ErrorRuns runs;
+    QList<QByteArray> leftOut;
+    bool saved = false;
+};
+
+// The question the file dialog could not ask, put from the save's thread: asked on the
+// user-interface thread over the progress, the save waiting for the answer.
+bool AskToReplace(Shown& shown, QWidget* window, const QList<QByteArray>& existing)
+{
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> answered = answer->get_future();
+    shown.progress.Post([&shown, window, answer, existing] {
+        answer->set_value(!shown.progress.Cancelled()
+                          && platform::AskYesNo(window, ReplaceQuestionText(existing), ReplaceQuestionCaption(),
+                                                QMessageBox::Warning));
+    });
+    return answered.get();
+}
+
+// A slot's reports: a picture left out for the same reason as the one before shares its
+// box; anything else is told as it stands.
+void TellSlot(Shown& shown, int slot, bool leftOut, const QStringList& reports)
+{
+    if (leftOut)
+        shown.leftOut.append(shown.pages[slot].Path);
+    if (leftOut && reports.size() == 1) {
+        shown.runs.Add(shown.pages[slot].Path, reports.first());
+        return;
+    }
+    shown.runs.Flush();
+    for (const QString& report : reports)
+        ShowError(report);
+}
 
 // Every event becomes a task of the progress, so the user hears of each in turn; after
 // a Cancel, nothing more is told.
-SaveEvents ShownEvents(platform::LongWork& progress, BackgroundJob& job, int count)
+SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const QByteArray& target)
 {
+    platform::LongWork& progress = shown.progress;
+    const int count = static_cast<int>(shown.pages.size());
     SaveEvents events;
-    events.slotDone = [&progress, count](int slot, bool, const QStringList& reports) {
-        progress.Post([&progress, count, slot, reports] {
-            if (progress.Cancelled())
+    events.replace = [&shown, window](const QList<QByteArray>& existing) { return AskToReplace(shown, window, existing); };
+    events.slotDone = [&shown, count](int slot, bool leftOut, const QStringList& reports) {
+        shown.progress.Post([&shown, count, slot, leftOut, reports] {
+            if (shown.progress.Cancelled())
                 return;
-            for (const QString& report : reports)
-                ShowError(report);
-            progress.SetDone(slot + 1);
-            progress.SetLabel(SavingText(slot + 1, count));
+            TellSlot(shown, slot, leftOut, reports);
+            shown.progress.SetDone(slot + 1);
+            shown.progress.SetLabel(SavingText(slot + 1, count));
         });
     };
-    events.slotsDone = [&progress, &job] {
-        progress.Post([&progress, &job] {
-            progress.SetLabel(SavingText(0, 0));
+    events.slotsDone = [&shown, &job] {
+        shown.progress.Post([&shown, &job] {
+            if (!shown.progress.Cancelled())
+                shown.runs.Flush();
+            shown.progress.SetLabel(SavingText(0, 0));
             job.GoAhead();
         });
     };
-    events.failed = [&progress](const QString& text) {
-        progress.Post([&progress, text] {
-            if (!progress.Cancelled())
-                ShowError(text);
+    events.failed = [&shown](const QString& text) {
+        shown.progress.Post([&shown, text] {
+            if (shown.progress.Cancelled())
+                return;
+            shown.runs.Flush();
+            ShowError(text);
         });
     };
-    events.saved = [] {};
+    events.saved = [&shown, &progress, count, target] {
+        progress.Post([&shown, count, target] {
+            shown.saved = true;
+            if (shown.progress.Cancelled() || shown.leftOut.isEmpty())
+                return;
+            ShowError(LeftOutSummaryText(count - static_cast<int>(shown.leftOut.size()), count, target, shown.leftOut));
+        });
+    };
     return events;
 }
 
@@ -43,20 +98,12 @@ SaveEvents ShownEvents(platform::LongWork& progress, BackgroundJob& job, int cou
 
 bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target)
 {
-    // The file dialog asked about the target alone; numbered files beside it are asked
-    // about here, before the save starts.
-    const QList<QByteArray> replacing = FilesToReplace(pages, target);
-    if (!replacing.isEmpty()
-        && !platform::AskYesNo(window, ReplaceQuestionText(replacing), ReplaceQuestionCaption(),
-                               QMessageBox::Warning))
-        return false;
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
-    bool saved = false;
-    progress.Run([&](BackgroundJob& job) {
-        SaveEvents events = ShownEvents(progress, job, count);
-        events.saved = [&saved] { saved = true; };
-        SaveAsPdf(job, pages, target, replacing, events);
-    });
-    return saved;
+    Shown shown{progress, pages, ErrorRuns(SameReasonText), {}};
+    progress.Run([&](BackgroundJob& job) { SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target)); });
+    // A save that ended at a picture (a page that could not be written) still tells it.
+    if (!progress.Cancelled())
+        shown.runs.Flush();
+    return shown.saved;
 }

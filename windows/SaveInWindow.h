@@ -8,10 +8,12 @@
 class QWidget;
 
 // "Save as PDF" once the name is chosen, as the window runs it (see SaveAsPdf for what
-// is written). Where the save would replace numbered files beside the name, the user is
-// first asked whether to replace them ("No" writes nothing). The work runs on a thread
-// of its own while the user-interface thread goes on with its event loop: every outcome
-// the save tells is shown in turn in the error box (a slot's reports in slot order),
+// is written). The work runs on a thread of its own while the user-interface thread
+// goes on with its event loop. Where the save would replace numbered files beside the
+// name, the user is first asked whether to replace them ("No" writes nothing). Every
+// outcome the save tells is shown in turn in the error box (a slot's reports in slot
+// order; pictures in a row left out for the same reason in one box, and after a save
+// that left pictures out, one summary naming them),
 // `window` takes no input, and after about half a second the progress shows ("Saving
 // page 12 of 40", then "Writing the document") with Cancel, which leaves the target as
 // it was. Returns when all is done, whether the document was written; an exception that

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "BackgroundJob.h"
+#include "LingeringWork.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// Runs `work` on a thread of its own and waits for its result, or for a Cancel of
+// `job`: then it gives nothing at once and leaves the work to end (see LingeringWork),
+// so that a file that does not open yet never holds a Cancel up; `stop`, when given, is
+// called then, to have the work end soon. `work` must own everything it uses. The job
+// must hold no other stop (see BackgroundJob::WhileRunning) meanwhile.
+template <typename Result>
+std::optional<Result> UnlessCancelled(BackgroundJob& job, std::function<Result()> work,
+                                      std::function<void()> stop = {})
+{
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::optional<Result> result;
+        bool cancelled = false;
+    };
+    const auto shared = std::make_shared<Shared>();
+    const BackgroundJob::Stopper stopper = job.WhileRunning([shared, stop = std::move(stop)] {
+        if (stop)
+            stop();
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->cancelled = true;
+        }
+        shared->changed.notify_all();
+    });
+    LeaveToEnd([shared, work = std::move(work)] {
+        Result result = work();
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->result = std::move(result);
+        }
+        shared->changed.notify_all();
+    });
+    std::unique_lock lock(shared->mutex);
+    shared->changed.wait(lock, [&] { return shared->result.has_value() || shared->cancelled; });
+    return shared->cancelled ? std::nullopt : std::move(shared->result);
+}

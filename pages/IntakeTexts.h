@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the intake tells the user, in its words.
+
+// A dropped name whose extension is not accepted.
+QString InvalidFileTypeText();
+
+// "Adding picture <added + 1> of <count>" (at most count).
+QString AddingText(int added, int count);
+
+// One box for dropped pictures in a row whose thumbnails could not be made for the same
+// reason: the first one's text, then "The same for: <name>, <name>".
+QString SameReasonInDropText(const QString& first, const QStringList& otherNames);
