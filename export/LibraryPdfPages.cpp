@@ -15,7 +15,7 @@ namespace {
 
 // The pixel bytes of every picture in the file, learnt from its header alone. A file
 // that cannot even be pinged costs nothing here: its read fails and says why.
-std::uint64_t PixelBytesOf(const PictureFile& picture)
+std::uint64_t PixelBytesOf(PictureFile& picture)
 {
     WandPtr wand = NewWand();
     if (!picture.Ping(wand.get()))
@@ -50,18 +50,27 @@ void FitLargestPages(MagickWand* wand)
 SlotOutcome WriteLibraryPdfPages(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
                                  int quarterTurns)
 {
-    const PictureFile picture(source);
+    PictureFile picture(source);
     const PixelReservation reservation(budget, PixelBytesOf(picture));
     WandPtr wand = NewWand();
     if (!picture.Read(wand.get()))
-        return {SlotOutcome::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt};
+        return {SlotOutcome::Outcome::Unreadable, {picture.FailureText()}, std::nullopt};
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt};
     written.reports = TurnUpright(wand.get(), 0, quarterTurns);
     FitLargestPages(wand.get());
     QString failure;
-    if (!WriteScratchPdf(wand.get(), part, failure)) {
+    switch (WriteScratchPdf(wand.get(), part, failure)) {
+    case ScratchWrite::Written:
+        break;
+    case ScratchWrite::PicturesRefused:
+        // As a picture that cannot be read: it costs its own pages, not the document.
+        written.outcome = SlotOutcome::Outcome::Unreadable;
+        written.reports.append(ReadErrorText(failure, source, {}));
+        break;
+    case ScratchWrite::FileFailed:
         written.outcome = SlotOutcome::Outcome::NotWritten;
         written.reports.append(PageWriteFailureText(source, part, failure));
+        break;
     }
     return written;
 }
