@@ -41,22 +41,31 @@ void FitPages(MagickWand* wand)
 SlotOutcome WriteLibraryPdfPages(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
                                  int quarterTurns, const std::atomic<bool>* cancelled)
 {
-    const PictureFile picture(source);
+    PictureFile picture(source);
     const PixelReservation reservation(budget, PixelBytesOf(picture));
     WandPtr wand = NewWand();
     if (cancelled)
         StopWhenCancelled(wand.get(), *cancelled);
     if (!picture.Read(wand.get()))
-        return {SlotOutcome::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt};
+        return {SlotOutcome::Outcome::Unreadable, {picture.FailureText()}, std::nullopt};
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt};
     DropPrivateCanvases(wand.get());
     CalibratedPngsToSrgb(wand.get(), source);
     written.reports = TurnUpright(wand.get(), 0, quarterTurns);
     FitPages(wand.get());
     QString failure;
-    if (!WriteScratchPdf(wand.get(), part, failure)) {
+    switch (WriteScratchPdf(wand.get(), part, failure)) {
+    case ScratchWrite::Written:
+        break;
+    case ScratchWrite::PicturesRefused:
+        // As a picture that cannot be read: it costs its own pages, not the document.
+        written.outcome = SlotOutcome::Outcome::Unreadable;
+        written.reports.append(ReadErrorText(failure, source, {}));
+        break;
+    case ScratchWrite::FileFailed:
         written.outcome = SlotOutcome::Outcome::NotWritten;
         written.reports.append(PageWriteFailureText(source, part, failure));
+        break;
     }
     return written;
 }

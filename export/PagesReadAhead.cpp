@@ -22,7 +22,8 @@ PagesReadAhead::PagesReadAhead(QList<PageSource> pageList)
 std::shared_ptr<ReadPictures> PagesReadAhead::Read(int slot)
 {
     auto pictures = std::make_shared<ReadPictures>();
-    pictures->reservation = std::make_unique<PixelReservation>(budget, PixelBytesOf(PictureFile(pages[slot].Path)));
+    PictureFile picture(pages[slot].Path);
+    pictures->reservation = std::make_unique<PixelReservation>(budget, PixelBytesOf(picture));
     pictures->wand = NewWand();
     StopWhenCancelled(pictures->wand.get(), cancelled);
     pictures->reports = AppendPages(pictures->wand.get(), pages[slot], pictures->read);

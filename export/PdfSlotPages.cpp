@@ -35,8 +35,10 @@ PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder)
       workers(SlotCount(), QThread::idealThreadCount(),
               [this](int slot) { return MakeSlot(slot); },
               [this](int slot, const std::string& what) {
-                  // Whatever it was, this slot's pages are not known to be whole.
-                  return SlotOutcome{SlotOutcome::Outcome::NotWritten,
+                  // Whatever it was (no memory for this picture, most likely), this
+                  // slot's pages are not known to be whole: they are left out, and
+                  // only they.
+                  return SlotOutcome{SlotOutcome::Outcome::Unreadable,
                                      {UnexpectedFailureText(sources[slot].Path, what)},
                                      std::nullopt};
               })

@@ -10,9 +10,11 @@
 struct SlotOutcome {
     enum class Outcome {
         Written,
-        // The picture could not be read: it gives no page, the others go on.
+        // The picture could not be read, or the library could not make its pages of it
+        // (as for a picture it has no memory for): it gives no page, the others go on.
         Unreadable,
-        // The pages could not be written: the document cannot be complete.
+        // The pages could not be written in the temporary folder: the document cannot
+        // be complete.
         NotWritten,
     };
     Outcome outcome = Outcome::NotWritten;

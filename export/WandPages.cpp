@@ -2,14 +2,19 @@
 
 #include "FileNames.h"
 #include "PictureFile.h"
+#include "PixelBudget.h"
 #include "ReadErrorText.h"
 #include "SafeFileWrite.h"
 #include "TurnUpright.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -79,13 +84,36 @@ bool Adjoins(const QByteArray& format)
     return !info || GetMagickAdjoin(info) == MagickTrue;
 }
 
+namespace {
+
+std::uint64_t PixelBytesIn(MagickWand* wand)
+{
+    std::uint64_t bytes = 0;
+    MagickResetIterator(wand);
+    while (MagickNextImage(wand) == MagickTrue)
+        bytes += PixelBudget::PixelBytes(MagickGetImageWidth(wand), MagickGetImageHeight(wand));
+    return bytes;
+}
+
+// Whether the folder's file system has less room left than the pictures' pixels, about
+// the most the library's temporary copies of them take.
+bool TooLittleRoomFor(MagickWand* wand, const QByteArray& folder)
+{
+    struct statvfs room {};
+    return statvfs(folder.constData(), &room) == 0
+        && std::uint64_t(room.f_bavail) * room.f_frsize < PixelBytesIn(wand);
+}
+
+} // namespace
+
 QStringList AppendPages(MagickWand* wand, const PageSource& page, bool& read)
 {
     const size_t before = MagickGetNumberImages(wand);
     QStringList reports;
-    read = PictureFile(page.Path).Read(wand);
+    PictureFile picture(page.Path);
+    read = picture.Read(wand);
     if (!read)
-        reports.append(ReadErrorText(wand, page.Path));
+        reports.append(picture.FailureText());
     else
         reports = TurnUpright(wand, before, page.QuarterTurns);
     // Each report tells its own failure, never one left over from an earlier file.
@@ -104,7 +132,9 @@ bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray
     MagickResetIterator(wand);
     while (MagickNextImage(wand) == MagickTrue)
         MagickSetImageFilename(wand, name.constData());
-    if (MagickWriteImagesFile(wand, stream) == MagickTrue)
+    // Only this write's own errors count.
+    MagickClearException(wand);
+    if (MagickWriteImagesFile(wand, stream) == MagickTrue && MagickGetExceptionType(wand) < ErrorException)
         return true;
     failure = ImagingErrorText(wand);
     return false;
@@ -161,9 +191,23 @@ bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure, con
     }, failure);
 }
 
-bool WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure)
+ScratchWrite WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure)
 {
-    return WriteScratchFile(path, [&](std::FILE* stream, QString& own) {
-        return WritePagesInto(wand, QByteArrayLiteral("PDF"), FileNameOf(path), stream, own);
+    bool refused = false;
+    QString libraryText;
+    const bool written = WriteScratchFile(path, [&](std::FILE* stream, QString& own) {
+        refused = !WritePagesInto(wand, QByteArrayLiteral("PDF"), FileNameOf(path), stream, own);
+        libraryText = own;
+        return !refused;
     }, failure);
+    if (written)
+        return ScratchWrite::Written;
+    // Where the file itself failed, the system's words have taken the library's place.
+    if (!refused || failure != libraryText)
+        return ScratchWrite::FileFailed;
+    if (TooLittleRoomFor(wand, FolderOf(path))) {
+        failure = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        return ScratchWrite::FileFailed;
+    }
+    return ScratchWrite::PicturesRefused;
 }

@@ -46,15 +46,21 @@ QList<QByteArray> ExistingNumberedTargets(const QList<PageSource>& pages, const 
 
 // Writes every image of the wand, in order, into the stream as one file of the
 // library's format `format` ("PDF", "TIFF"), the document titled `title` where the
-// format has a title. Returns whether the library succeeded; if not, `failure` holds
-// its text.
+// format has a title. Returns whether the library succeeded, which it has not where it
+// reports an error even though it went on to the end (the file would hold a broken
+// page); if not, `failure` holds its text.
 bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,
                     std::FILE* stream, QString& failure);
 
 // Writes every image of the wand, in order, as the pages of a PDF at `path`, a file of
-// the program's own (see WriteScratchFile). Returns whether written; if not,
-// `failure` says why, in the system's words or the library's.
-bool WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure);
+// the program's own (see WriteScratchFile). Returns whether written, or else whose
+// failure it was: the file's (its folder cannot take it; `failure` in the system's
+// words, or the library's where they are all that is known), or the pictures' own (the
+// library refused them with the file sound, as for a picture it has no memory for;
+// `failure` in the library's words). The library keeps its own temporary files beside
+// the file, so one it refused for a folder without room for them is the file's.
+enum class ScratchWrite { Written, FileFailed, PicturesRefused };
+ScratchWrite WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure);
 
 // The library's format that the target's extension names, when it can write it (the
 // extension alone counts); empty for none.

@@ -4,6 +4,7 @@
 #include "MagickHandles.h"
 #include "LibraryPage.h"
 #include "OpenForReading.h"
+#include "PictureFile.h"
 #include "PngStructure.h"
 #include "RegularFile.h"
 
@@ -71,7 +72,7 @@ QByteArray IccProfileOf(MagickWand* wand)
 bool AskTheLibrary(const QByteArray& source, PassThroughPicture& picture)
 {
     const WandPtr wand = NewWand();
-    if (MagickPingImage(wand.get(), source.constData()) != MagickTrue || MagickGetNumberImages(wand.get()) != 1)
+    if (!PictureFile(source).Ping(wand.get()) || MagickGetNumberImages(wand.get()) != 1)
         return false;
     const LibraryPage library = LibraryPageOf(wand.get());
     // A picture placed on a canvas of its own is left to the library's writer.

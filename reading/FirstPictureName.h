@@ -3,10 +3,9 @@
 #include <QByteArray>
 
 // The name under which the imaging library reads only the first picture of the file at
-// `path` (a full path, its bytes as the file system has them), and no other file: the
-// library's "name[0]" form. The library takes a trailing "[...]" for a selection of
-// pictures, unless a file of that whole name exists, and cannot see one that follows a
-// "]"; where "[0]" would thus name another file or not be seen, an equivalent selection
-// is used, and where none is free the path itself, whose every picture is then read.
-// Any other character of the path reaches the library unchanged.
+// `path` (its bytes as the file system has them) when a reader is named before it
+// ("PNG:path[0]"): the library's "[0]" selection. With a reader named, the library
+// takes a trailing "[...]" for a selection whatever files stand there, but cannot see
+// one that follows a "]"; for such a path the path itself, whose every picture is then
+// read. Any other character of the path reaches the library unchanged.
 QByteArray FirstPictureName(const QByteArray& path);

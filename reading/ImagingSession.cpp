@@ -1,7 +1,11 @@
 #include "ImagingSession.h"
 
 #include "LingeringWork.h"
+#include "PictureReaders.h"
 #include "ProcessWideMalloc.h"
+
+#include <QByteArray>
+#include <QList>
 
 #include <wand/MagickWand.h>
 
@@ -10,13 +14,37 @@ namespace {
 // As long as an EMF's renderer may take before it is stopped.
 constexpr std::chrono::seconds kLingeringLimit{20};
 
-constexpr char kPdfWritePolicy[] =
-    R"(<policymap><policy domain="coder" rights="write" pattern="PDF"/></policymap>)";
+// What the library's PDF writer hands to other writers: a bilevel picture stored as
+// CCITT Group 4 goes into the page through the GROUP4 writer. (A JPEG-compressed
+// picture goes through the JPEG writer, which is among the accepted ones.)
+constexpr const char* kWrittenForPdf[] = {"PDF", "GROUP4"};
 
-void PermitPdfWriting()
+QByteArray Rule(const char* rights, const QByteArray& pattern)
+{
+    return QByteArray(R"(<policy domain="coder" rights=")") + rights + R"(" pattern=")" + pattern + R"("/>)";
+}
+
+// The library keeps the rules in order and the last one that matches a coder decides,
+// so these, coming after the system's, overrule them.
+QByteArray ProgramsPolicy()
+{
+    QByteArray rules = Rule("none", "*");
+    const QList<QByteArray> readers = EveryReader();
+    for (const QByteArray& reader : readers)
+        rules += Rule("read|write", reader);
+    for (const QByteArray& format : FormatsNamedByExtensions()) {
+        if (!readers.contains(format))
+            rules += Rule("write", format);
+    }
+    for (const char* format : kWrittenForPdf)
+        rules += Rule("write", format);
+    return "<policymap>" + rules + "</policymap>";
+}
+
+void NarrowTheCoders()
 {
     ExceptionInfo* exception = AcquireExceptionInfo();
-    SetMagickSecurityPolicy(kPdfWritePolicy, exception);
+    SetMagickSecurityPolicy(ProgramsPolicy().constData(), exception);
     DestroyExceptionInfo(exception);
 }
 
@@ -27,7 +55,7 @@ ImagingSession::ImagingSession()
     // First: the session is made before any other thread runs.
     TuneMallocAtStartUp();
     MagickWandGenesis();
-    PermitPdfWriting();
+    NarrowTheCoders();
 }
 
 ImagingSession::~ImagingSession()

@@ -5,9 +5,13 @@
 // any other thread starts, as it also makes the process-wide tuning of malloc
 // (ProcessWideMalloc.h), which must be set before threads allocate.
 //
-// Debian's stock policy forbids the PDF coder altogether, which would make every save
-// fail. The session permits PDF to be written, and only written, in this process;
-// reading PDF stays refused, so a dropped PDF is never handed to Ghostscript.
+// The session narrows what the library may read and write in this process, whatever
+// the system's policy allows: it reads only with the readers of the pictures the
+// program takes (see PictureReaders.h), so that no reader the program never asks for
+// (SVG, MVG, text, PostScript, ...) can be reached by any way at all; it writes those
+// formats, the format each accepted extension names, and PDF. Debian's stock policy
+// forbids the PDF coder altogether, which would make every save fail; reading PDF
+// stays refused, so a dropped PDF is never handed to Ghostscript.
 class ImagingSession {
 public:
     ImagingSession();

@@ -2,49 +2,154 @@
 
 #include "EmfRenderCache.h"
 #include "EmfRendering.h"
+#include "FileNames.h"
 #include "FirstPictureName.h"
 #include "HeifColourProfile.h"
+#include "MagickHandles.h"
+#include "OpenForReading.h"
+#include "ReadErrorText.h"
 #include "RegularFile.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QScopeGuard>
+
+#include <optional>
+
+namespace {
+
+// Why the file at the path is not to be handed to the library; empty when it may be.
+QString RefusalOf(const QByteArray& path, const PictureReaders& readers)
+{
+    const FileAccess access = AccessOf(path);
+    switch (access.kind) {
+    case FileAccess::Kind::Folder:
+        return FolderText(path);
+    case FileAccess::Kind::NotRegular:
+        return NotRegularFileText(path);
+    case FileAccess::Kind::Refused:
+        return CannotOpenText(path, access.error);
+    case FileAccess::Kind::Readable:
+        break;
+    }
+    if (readers.emf && !IsEmf(path))
+        return NotEmfText(path);
+    return {};
+}
+
+// The library's words for the first picture of no pixels among those the wand holds
+// from `first` on (possibly none, when it kept no words); nothing when every one has
+// pixels.
+std::optional<QString> EmptyPictureText(MagickWand* wand, size_t first)
+{
+    const size_t count = MagickGetNumberImages(wand);
+    for (size_t i = first; i < count; ++i) {
+        MagickSetIteratorIndex(wand, static_cast<ssize_t>(i));
+        if (MagickGetImageWidth(wand) == 0 || MagickGetImageHeight(wand) == 0)
+            return PictureErrorText(GetImageFromMagickWand(wand));
+    }
+    return std::nullopt;
+}
+
+// Takes the pictures from `first` on out of the wand again.
+void RemoveFrom(MagickWand* wand, size_t first)
+{
+    while (MagickGetNumberImages(wand) > first) {
+        MagickSetIteratorIndex(wand, static_cast<ssize_t>(first));
+        MagickRemoveImage(wand);
+    }
+}
+
+} // namespace
 
 PictureFile::PictureFile(QByteArray path)
     : path(std::move(path)),
-      regular(!IsNoRegularFile(this->path)),
-      emf(regular && IsEmf(this->path)),
-      rendered(emf ? RenderedEmf(this->path).value_or(QByteArray()) : QByteArray())
+      readers(ReadersOf(this->path)),
+      refusal(RefusalOf(this->path, readers)),
+      rendered(refusal.isEmpty() && readers.emf ? RenderedEmf(this->path).value_or(QByteArray()) : QByteArray())
 {
 }
 
-bool PictureFile::Ping(MagickWand* wand, Pictures pictures) const
+bool PictureFile::Ping(MagickWand* wand, Pictures pictures)
 {
-    if (!regular)
-        return false;
-    if (emf)
-        return !rendered.isEmpty()
-            && MagickPingImageBlob(wand, rendered.constData(), static_cast<size_t>(rendered.size())) == MagickTrue;
-    return MagickPingImage(wand, LibraryPath(pictures).constData()) == MagickTrue;
+    return Load(wand, pictures, true, libraryText);
 }
 
-bool PictureFile::Read(MagickWand* wand, Pictures pictures) const
+bool PictureFile::Read(MagickWand* wand, Pictures pictures)
 {
-    if (!regular)
-        return false;
-    if (emf)
-        return !rendered.isEmpty()
-            && MagickReadImageBlob(wand, rendered.constData(), static_cast<size_t>(rendered.size())) == MagickTrue;
-    const QByteArray libraryPath = LibraryPath(pictures);
-    if (MagickReadImage(wand, libraryPath.constData()) != MagickTrue)
-        return false;
-    if (IsHeifName(path))
-        KeepHeifColourProfile(wand, libraryPath, path);
-    return true;
+    return Load(wand, pictures, false, libraryText);
 }
 
 bool PictureFile::ReadsFirstAlone() const
 {
-    return emf || LibraryPath(Pictures::First) != path;
+    return readers.emf || FirstPictureName(path) != path;
 }
 
-QByteArray PictureFile::LibraryPath(Pictures pictures) const
+QString PictureFile::FailureText() const
 {
-    return pictures == Pictures::First ? FirstPictureName(path) : path;
+    if (!refusal.isEmpty())
+        return refusal;
+    return ReadErrorText(libraryText, path, HeaderSize());
+}
+
+bool PictureFile::Load(MagickWand* wand, Pictures pictures, bool ping, QString& text) const
+{
+    text.clear();
+    if (!refusal.isEmpty() || (readers.emf && rendered.isEmpty()))
+        return false;
+    const size_t before = MagickGetNumberImages(wand);
+    for (qsizetype i = 0; i < readers.readers.size(); ++i) {
+        const bool loaded = LoadWith(wand, readers.readers[i], pictures, ping);
+        const std::optional<QString> empty = loaded ? EmptyPictureText(wand, before) : std::nullopt;
+        MagickSetLastIterator(wand);
+        if (loaded && !empty) {
+            if (!ping && IsHeifName(path))
+                KeepHeifColourProfile(wand, pictures == Pictures::First ? FirstPictureName(path) : path, path);
+            return true;
+        }
+        // The first reader is the one the name chiefly names; its words tell the user.
+        if (i == 0)
+            text = loaded ? *empty : ImagingErrorText(wand);
+        RemoveFrom(wand, before);
+        MagickSetLastIterator(wand);
+        MagickClearException(wand);
+    }
+    return false;
+}
+
+bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, Pictures pictures, bool ping) const
+{
+    if (readers.emf) {
+        // Told the format, the library looks no further at what it is given.
+        MagickSetFormat(wand, reader.constData());
+        const auto forget = qScopeGuard([wand] { MagickSetFormat(wand, ""); });
+        const auto size = static_cast<size_t>(rendered.size());
+        return (ping ? MagickPingImageBlob(wand, rendered.constData(), size)
+                     : MagickReadImageBlob(wand, rendered.constData(), size))
+            == MagickTrue;
+    }
+    const QByteArray name = reader + ':' + (pictures == Pictures::First ? FirstPictureName(path) : path);
+    return (ping ? MagickPingImage(wand, name.constData()) : MagickReadImage(wand, name.constData())) == MagickTrue;
+}
+
+// The picture's size from its header: the library's own ping first, and where the
+// library refuses even that (a side beyond its limit), Qt's reader of the header, held
+// to the format the name names.
+QSize PictureFile::HeaderSize() const
+{
+    const WandPtr wand = NewWand();
+    QString ignored;
+    if (Load(wand.get(), Pictures::All, true, ignored)) {
+        MagickSetFirstIterator(wand.get());
+        return QSize(static_cast<int>(MagickGetImageWidth(wand.get())), static_cast<int>(MagickGetImageHeight(wand.get())));
+    }
+    if (!refusal.isEmpty() || readers.emf)
+        return {};
+    // Opened by the path's own bytes, which a name that is not UTF-8 would lose.
+    QFile file;
+    if (!OpenForReading(file, path))
+        return {};
+    QImageReader reader(&file, ExtractFileExt(path).mid(1).toLower());
+    reader.setAutoDetectImageFormat(false);
+    return reader.size();
 }

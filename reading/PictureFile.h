@@ -1,13 +1,20 @@
 #pragma once
 
+#include "PictureReaders.h"
+
 #include <QByteArray>
+#include <QSize>
+#include <QString>
 
 #include <wand/MagickWand.h>
 
-// A picture file as the imaging library is to read it: the file itself, or for an EMF,
-// which the library cannot decode here, the picture rendered from it (made once, when
-// this is constructed; see EmfRendering.h). Every read of a dropped file goes through
-// here, for the thumbnail and the export alike.
+// A picture file as the imaging library is to read it: the file itself, read only by
+// the readers its name names (see PictureReaders.h), or for an EMF, which the library
+// cannot decode here, the picture rendered from it (made once, when this is
+// constructed, and only for a file that begins as an EMF does; see EmfRendering.h).
+// Every read of a dropped file goes through here, for the thumbnail and the export
+// alike. A file the program cannot open is never handed to the library, so that the
+// user learns the system's reason.
 class PictureFile {
 public:
     // `path`: the file system's bytes, passed on unchanged.
@@ -16,21 +23,28 @@ public:
     enum class Pictures { All, First };
 
     // As MagickPingImage and MagickReadImage: the file's pictures (or only its first) go
-    // into the wand after its current one. On false, the wand's exception holds the
-    // library's text; for an EMF that could not be rendered, or a path that is no
-    // regular file (never opened, see RegularFile.h), it holds none, so ReadErrorText
-    // gives the sentence for it.
-    bool Ping(MagickWand* wand, Pictures pictures = Pictures::All) const;
-    bool Read(MagickWand* wand, Pictures pictures = Pictures::All) const;
+    // into the wand after its current one. A picture of no pixels is an unreadable one,
+    // whatever the library made of it. On false the wand holds what it held before, and
+    // FailureText says why.
+    bool Ping(MagickWand* wand, Pictures pictures = Pictures::All);
+    bool Read(MagickWand* wand, Pictures pictures = Pictures::All);
     // Whether a read of Pictures::First takes the first picture alone. It does unless
     // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
     bool ReadsFirstAlone() const;
 
+    // What to tell the user after Ping or Read gave false: the system's reason for a
+    // file that cannot be opened, the library's for one it could not read (see
+    // ReadErrorText.h). May ping the file's header again.
+    QString FailureText() const;
+
 private:
-    QByteArray LibraryPath(Pictures pictures) const;
+    bool Load(MagickWand* wand, Pictures pictures, bool ping, QString& libraryText) const;
+    bool LoadWith(MagickWand* wand, const QByteArray& reader, Pictures pictures, bool ping) const;
+    QSize HeaderSize() const;
 
     const QByteArray path;
-    const bool regular;
-    const bool emf;
-    const QByteArray rendered;  // an EMF's picture as a PNG; empty when it could not be made
+    const PictureReaders readers;
+    const QString refusal;     // why the file is not handed to the library at all
+    const QByteArray rendered; // an EMF's picture as a PNG; empty when it could not be made
+    QString libraryText;       // the library's words for the last failed read
 };

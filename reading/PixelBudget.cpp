@@ -39,7 +39,7 @@ void PixelBudget::Release(std::uint64_t bytes)
     freed.notify_all();
 }
 
-std::uint64_t PixelBytesOf(const PictureFile& picture)
+std::uint64_t PixelBytesOf(PictureFile& picture)
 {
     const WandPtr wand = NewWand();
     if (!picture.Ping(wand.get()))

@@ -37,7 +37,7 @@ private:
 
 // The pixel bytes of every picture in the file, learnt from its header alone. A file
 // that cannot even be pinged costs nothing here: its read fails and says why.
-std::uint64_t PixelBytesOf(const PictureFile& picture);
+std::uint64_t PixelBytesOf(PictureFile& picture);
 
 // Holds a reservation for one scope.
 class PixelReservation {

@@ -1,32 +1,15 @@
 #include "ReadErrorText.h"
 
 #include "MagickHandles.h"
-#include "OpenForReading.h"
 #include "PixelBudget.h"
-#include "RegularFile.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QSize>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
-
-// The picture's size from its header: the library's own ping first, and where the
-// library refuses even that (a side beyond its limit), Qt's reader of the header.
-QSize SizeFromHeader(const QByteArray& path)
-{
-    const WandPtr wand = NewWand();
-    if (MagickPingImage(wand.get(), path.constData()) == MagickTrue) {
-        MagickSetFirstIterator(wand.get());
-        return QSize(static_cast<int>(MagickGetImageWidth(wand.get())), static_cast<int>(MagickGetImageHeight(wand.get())));
-    }
-    QFile file;
-    if (!OpenForReading(file, path))
-        return {};
-    return QImageReader(&file).size();
-}
 
 // Whether the library's limits forbid decoding a picture of that size: a side longer
 // than it takes, or more pixel bytes than its memory or, failing that, its disk
@@ -42,6 +25,11 @@ bool BeyondLibraryLimits(QSize size)
         || PixelBudget::PixelBytes(width, height) > room;
 }
 
+QString Quoted(const QByteArray& path)
+{
+    return u'"' + QFile::decodeName(path) + u'"';
+}
+
 } // namespace
 
 QString ImagingErrorText(MagickWand* wand)
@@ -51,29 +39,55 @@ QString ImagingErrorText(MagickWand* wand)
     return QString::fromLocal8Bit(text ? text.get() : "");
 }
 
-QString ReadErrorText(MagickWand* wand, const QByteArray& path)
+QString PictureErrorText(const Image* image)
 {
-    // Before anything opens it: a named pipe would keep the opener waiting.
-    if (IsNoRegularFile(path))
-        return NotRegularFileText(path);
-    const QSize size = SizeFromHeader(path);
+    // Formed as the library forms a wand's text.
+    const ExceptionInfo& exception = image->exception;
+    if (exception.severity == UndefinedException || !exception.reason)
+        return {};
+    QString text = QString::fromLocal8Bit(GetLocaleExceptionMessage(exception.severity, exception.reason));
+    if (exception.description) {
+        text += QStringLiteral(" (%1)").arg(
+            QString::fromLocal8Bit(GetLocaleExceptionMessage(exception.severity, exception.description)));
+    }
+    return text;
+}
+
+QString ReadErrorText(const QString& libraryText, const QByteArray& path, QSize size)
+{
     if (BeyondLibraryLimits(size))
         return TooLargeText(path, size);
-    const QString text = ImagingErrorText(wand);
-    if (!text.isEmpty())
-        return text;
+    if (!libraryText.isEmpty())
+        return libraryText;
     return QStringLiteral("The picture could not be read: %1").arg(QFile::decodeName(path));
 }
 
 QString NotRegularFileText(const QByteArray& path)
 {
-    return QStringLiteral("\"%1\" is not a picture file: it is not a regular file.").arg(QFile::decodeName(path));
+    return QStringLiteral("%1 is not a picture file: it is not a regular file.").arg(Quoted(path));
+}
+
+QString FolderText(const QByteArray& path)
+{
+    return QStringLiteral("%1 is a folder, not a picture file.").arg(Quoted(path));
+}
+
+QString CannotOpenText(const QByteArray& path, int error)
+{
+    char buffer[256];
+    return QStringLiteral("Could not open %1: %2")
+        .arg(Quoted(path), QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer)));
+}
+
+QString NotEmfText(const QByteArray& path)
+{
+    return QStringLiteral("%1 is not an EMF picture.").arg(Quoted(path));
 }
 
 QString TooLargeText(const QByteArray& path, QSize size)
 {
-    return QStringLiteral("The picture \"%1\" is %2 x %3 pixels, larger than the imaging library is allowed to decode.")
-        .arg(QFile::decodeName(path))
+    return QStringLiteral("The picture %1 is %2 x %3 pixels, larger than the imaging library is allowed to decode.")
+        .arg(Quoted(path))
         .arg(size.width())
         .arg(size.height());
 }
@@ -81,5 +95,5 @@ QString TooLargeText(const QByteArray& path, QSize size)
 QString UnexpectedFailureText(const QByteArray& path, const std::string& what)
 {
     const QString reason = what.empty() ? QStringLiteral("an unexpected error") : QString::fromLocal8Bit(what);
-    return QStringLiteral("The picture \"%1\" could not be processed: %2.").arg(QFile::decodeName(path), reason);
+    return QStringLiteral("The picture %1 could not be processed: %2.").arg(Quoted(path), reason);
 }

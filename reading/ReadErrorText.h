@@ -12,16 +12,29 @@
 // it. The wand stays the caller's, untouched. Safe on any thread that owns the wand.
 QString ImagingErrorText(MagickWand* wand);
 
-// What to tell the user when the library could not read the picture at path: for a
-// picture larger than the library's limits allow (whose text says nothing of that, or
-// nothing at all), TooLargeText; else the library's own text, or, when it gives none,
-// a sentence naming the file, since an empty box would tell the user nothing; for a
-// path that is no regular file (see RegularFile.h), NotRegularFileText. May look at the
-// file's header again. Safe on any thread.
-QString ReadErrorText(MagickWand* wand, const QByteArray& path);
+// The library's text for what went wrong in reading the picture `image`, which it
+// keeps with the picture rather than in a wand; empty when it kept none.
+QString PictureErrorText(const Image* image);
+
+// What to tell the user when the library could not read the picture at `path`, which
+// it refused with `libraryText` (possibly empty), and whose header gives `size`
+// (empty when unknown): for a picture larger than the library's limits allow (whose
+// text says nothing of that, or nothing at all), TooLargeText; else the library's own
+// text, or, when it gives none, a sentence naming the file, since an empty box would
+// tell the user nothing. Safe on any thread.
+QString ReadErrorText(const QString& libraryText, const QByteArray& path, QSize size);
 
 // Which file, and that it is no picture file because it is not a regular file.
 QString NotRegularFileText(const QByteArray& path);
+
+// Which file, and that it is a folder.
+QString FolderText(const QByteArray& path);
+
+// Which file, and the system's reason (an errno value) why it cannot be opened.
+QString CannotOpenText(const QByteArray& path, int error);
+
+// Which file, and that it is no EMF drawing, as its name says.
+QString NotEmfText(const QByteArray& path);
 
 // Which picture, its size, and that it is larger than the library may decode.
 QString TooLargeText(const QByteArray& path, QSize size);

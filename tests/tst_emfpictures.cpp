@@ -87,6 +87,8 @@ private slots:
     void aRendererThatHangsIsStoppedAtItsTimeLimit();
     void aBigDropRunsAFewRenderersAtOnce();
     void aDrawingIsRenderedOnceUntilItChanges();
+    void onlyAnEmfNamedSoIsRendered_data();
+    void onlyAnEmfNamedSoIsRendered();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -304,6 +306,46 @@ void TestEmfPictures::aDrawingIsRenderedOnceUntilItChanges()
     QCOMPARE(SaveAsPdfReports({Encoded(drawing)}, Encoded(Path(QStringLiteral("changed.pdf")))), QStringList());
     QCOMPARE(renderings(), 2);
     QVERIFY(changed.Decoded != thumbnail.Decoded);
+}
+
+void TestEmfPictures::onlyAnEmfNamedSoIsRendered_data()
+{
+    // The file's name, whether it holds a drawing (or else a PNG picture), and the start
+    // of what the user is told ("%1": the file's path).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a drawing named .png") << "drawing.png" << true << "improper image header `%1'";
+    QTest::newRow("a PNG named .emf") << "picture.emf" << false << "\"%1\" is not an EMF picture.";
+}
+
+void TestEmfPictures::onlyAnEmfNamedSoIsRendered()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, drawing);
+    QFETCH(QString, told);
+    const QString path = Path(name);
+    if (drawing) {
+        QVERIFY(WriteLibEmfDrawing(path));
+    } else {
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        QVERIFY(picture.save(path, "PNG"));
+    }
+    // The stand-in notes each start.
+    const QTemporaryDir started;
+    const QString log = QDir(started.path()).filePath(QStringLiteral("started"));
+    const StandInInkscape noting("echo started >> '" + Encoded(log) + "'; exit 3");
+    const QString expected = told.arg(path);
+
+    const DecodedThumbnail thumbnail = DecodeThumbnail(Encoded(path));
+    QVERIFY(!thumbnail.Read);
+    QVERIFY2(thumbnail.ErrorText.startsWith(expected), qPrintable(thumbnail.ErrorText));
+    PixelBudget budget(PixelBudget::LibraryMemoryLimit());
+    const SlotOutcome written = WriteLibraryPdfPages(Encoded(path), Encoded(Path(QStringLiteral("no.pdf"))), budget);
+    QCOMPARE(written.outcome, SlotOutcome::Outcome::Unreadable);
+    QCOMPARE(written.reports, QStringList{thumbnail.ErrorText});
+    QVERIFY(!QFile::exists(log));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestEmfPictures)

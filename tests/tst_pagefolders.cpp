@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <wand/MagickWand.h>
+
 #include <csignal>
 
 #include <sys/wait.h>
@@ -76,12 +78,14 @@ private slots:
     void init();
     void eachSaveHasAFolderNamedAfterItsProcess();
     void aFolderThatCannotBeMadeStopsTheSave();
+    void aFullTemporaryFolderIsToldAndLosesNothing_data();
     void aFullTemporaryFolderIsToldAndLosesNothing();
     void whatEndedProcessesLeftIsRemoved();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
     QList<QByteArray> Pictures(int count, int side) const;
+    QList<QByteArray> JpegScans(int count, int side) const;
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -101,6 +105,27 @@ QList<QByteArray> TestPageFolders::Pictures(int count, int side) const
         if (!WriteNoise(path, side))
             qWarning("could not make %s", qPrintable(path));
         paths << QFile::encodeName(path);
+    }
+    return paths;
+}
+
+QList<QByteArray> TestPageFolders::JpegScans(int count, int side) const
+{
+    QList<QByteArray> paths;
+    for (int i = 0; i < count; ++i) {
+        // TIFF of JPEG data, which the library's PDF writer first copies into a
+        // temporary file of its own in the temporary folder.
+        const QByteArray photo = QFile::encodeName(Path(QStringLiteral("photo%1.jpg").arg(i)));
+        const QByteArray path = QFile::encodeName(Path(QStringLiteral("picture%1.tif").arg(i)));
+        MagickWand* wand = NewMagickWand();
+        const bool written = WritePhotoLike(photo, {side, side}, i)
+            && MagickReadImage(wand, ("JPEG:" + photo).constData()) && MagickSetCompression(wand, JPEGCompression)
+            && MagickSetImageCompression(wand, JPEGCompression)
+            && MagickWriteImage(wand, ("TIFF:" + path).constData());
+        DestroyMagickWand(wand);
+        if (!written)
+            qWarning("could not make %s", path.constData());
+        paths << path;
     }
     return paths;
 }
@@ -140,8 +165,16 @@ void TestPageFolders::aFolderThatCannotBeMadeStopsTheSave()
     QCOMPARE(Entries(dir_->path()), before);
 }
 
+void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing_data()
+{
+    QTest::addColumn<bool>("jpegScans");
+    QTest::newRow("pictures whose pages fill the folder") << false;
+    QTest::newRow("scans the library copies into the folder before their pages") << true;
+}
+
 void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing()
 {
+    QFETCH(bool, jpegScans);
     const QString temporary = Path("tmp");
     QVERIFY(QDir().mkpath(temporary));
     const SmallFilesystem disk(temporary, 64 * 1024);
@@ -149,7 +182,7 @@ void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing()
         QSKIP("no file system can be mounted here to fill");
     const QString target = Path("doc.pdf");
     QVERIFY(WriteBytes(target, kOld));
-    const QList<QByteArray> paths = Pictures(3, 160);
+    const QList<QByteArray> paths = jpegScans ? JpegScans(3, 1500) : Pictures(3, 160);
 
     const QList<SeenModal> boxes = SaveWithTemporaryFolder(temporary, paths, QFile::encodeName(target));
     QCOMPARE(boxes.size(), 1);

@@ -246,7 +246,10 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut_data()
 void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
 {
     QFETCH(QString, change);
-    const QList<QByteArray> paths = ThreePictures();
+    QList<QByteArray> paths = ThreePictures();
+    // A picture beyond the limits is a PNG, which can be made so large.
+    if (change.startsWith("enlarge"))
+        paths[1] = Picture("green.png", kGreen);
     const QString gone = QFile::decodeName(paths[1]);
     if (change == "delete") {
         QVERIFY(QFile::remove(gone));
@@ -376,7 +379,8 @@ void TestPdfExport::aPictureBeyondTheLibrarysMemoryIsToldWithItsSize()
 {
     // Within the library's side limits, but more pixels than its memory and disk cache
     // hold: its own words ("cache resources exhausted", or none) do not say so.
-    const QList<QByteArray> paths = ThreePictures();
+    QList<QByteArray> paths = ThreePictures();
+    paths[1] = Picture("green.png", kGreen);
     const QString big = QFile::decodeName(paths[1]);
     QVERIFY(WriteBlackPng(big, 12000));
     const QString tiff = Path("scan.tif");

@@ -453,7 +453,7 @@ void TestThumbnail::decodingOnAnotherThreadGivesTheSamePicture()
     QCOMPARE(there.Pixels, here.Pixels);
     const DecodedThumbnail failed = failure.get();
     QVERIFY(!failed.Read);
-    QCOMPARE(failed.ErrorText, LibraryReadError(missing));
+    QCOMPARE(failed.ErrorText, ExpectedReadError(missing));
 }
 
 void TestThumbnail::handMadePngWithinTheLimitsIsRead()

@@ -1,12 +1,10 @@
 #include "Thumbnail.h"
 
-#include "FirstPictureName.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
 #include "PageGeometry.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
-#include "ReadErrorText.h"
 #include "ThumbnailFit.h"
 
 #include <QColorSpace>
@@ -45,7 +43,7 @@ QSize SizeOf(MagickWand* wand)
     return {static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand))};
 }
 
-std::optional<Cover> PingCover(const PictureFile& picture)
+std::optional<Cover> PingCover(PictureFile& picture)
 {
     const WandPtr wand = NewWand();
     // All pictures: the library's PNM reader loses memory when it pings only the first.
@@ -145,7 +143,7 @@ void Fit(MagickWand* wand, const std::optional<Cover>& cover, double pixelRatio,
 DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, double pixelRatio)
 {
     DecodedThumbnail thumbnail;
-    const PictureFile picture(path);
+    PictureFile picture(path);
     const WandPtr wand = NewWand();
     // A file whose header cannot be read alone is read in full, so that any failure is
     // the one the full read gives.
@@ -153,9 +151,7 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
     const std::optional<PixelReservation> reservation =
         cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
     if (!picture.Read(wand.get(), PictureFile::Pictures::First)) {
-        // Where the library names the file as it was asked to read it, it names the path.
-        thumbnail.ErrorText = ReadErrorText(wand.get(), path)
-                                  .replace(QFile::decodeName(FirstPictureName(path)), QFile::decodeName(path));
+        thumbnail.ErrorText = picture.FailureText();
         return thumbnail;
     }
     thumbnail.Read = true;

@@ -1,14 +1,19 @@
 #include "Pictures.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QtEndian>
 
 #include <wand/MagickWand.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,10 +34,14 @@ QByteArray Name(const QString& path)
     return QFile::encodeName(path);
 }
 
+// Made in memory: the program lets the library read none of its generated pictures.
 bool ReadCanvas(MagickWand* wand, int width, int height, const char* colour)
 {
-    return MagickSetSize(wand, static_cast<size_t>(width), static_cast<size_t>(height))
-        && MagickReadImage(wand, (QByteArray("xc:") + colour).constData());
+    PixelWand* background = NewPixelWand();
+    const bool made = PixelSetColor(background, colour)
+        && MagickNewImage(wand, static_cast<size_t>(width), static_cast<size_t>(height), background);
+    DestroyPixelWand(background);
+    return made;
 }
 
 bool ConstituteRgb(MagickWand* wand, int width, int height, const std::vector<uchar>& rgb,
@@ -221,10 +230,21 @@ bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourT
     return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
 }
 
+QByteArray ReaderNamedBy(const QByteArray& path)
+{
+    const QByteArray extension = path.mid(path.lastIndexOf('.') + 1).toLower();
+    static const QMap<QByteArray, QByteArray> readers{
+        {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"gif", "GIF"}, {"bmp", "BMP"}, {"dib", "BMP"},
+        {"png", "PNG"},  {"tif", "TIFF"},  {"tiff", "TIFF"}, {"tga", "TGA"}, {"pcx", "PCX"},
+        {"pbm", "PNM"},  {"pgm", "PNM"},   {"ppm", "PNM"}, {"heif", "HEIC"},
+    };
+    return readers.value(extension, extension.toUpper());
+}
+
 QString LibraryReadError(const QByteArray& path)
 {
     const Wand wand(NewMagickWand());
-    if (MagickReadImage(wand.get(), path.constData()))
+    if (MagickReadImage(wand.get(), (ReaderNamedBy(path) + ':' + path).constData()))
         return {};
     ExceptionType severity = UndefinedException;
     const std::unique_ptr<char, TextDeleter> text(MagickGetException(wand.get(), &severity));
@@ -234,13 +254,19 @@ QString LibraryReadError(const QByteArray& path)
 bool LibraryReads(const QByteArray& path)
 {
     const Wand wand(NewMagickWand());
-    return MagickReadImage(wand.get(), path.constData());
+    return MagickReadImage(wand.get(), (ReaderNamedBy(path) + ':' + path).constData());
 }
 
 QString ExpectedReadError(const QByteArray& path)
 {
+    const QString name = QFile::decodeName(path);
+    struct stat status {};
+    if (stat(path.constData(), &status) != 0)
+        return QStringLiteral("Could not open \"%1\": %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("\"%1\" is a folder, not a picture file.").arg(name);
     const QString text = LibraryReadError(path);
-    return text.isEmpty() ? QStringLiteral("The picture could not be read: ") + QFile::decodeName(path) : text;
+    return text.isEmpty() ? QStringLiteral("The picture could not be read: ") + name : text;
 }
 
 bool WriteNoise(const QString& path, int side)

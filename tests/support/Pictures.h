@@ -65,11 +65,16 @@ struct HandMadeChunk {
 bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType, const QList<HandMadeChunk>& chunks,
                       const QByteArray& rows);
 
-// Whether the library reads the file, and the text it gives when it does not (which
-// may be empty).
+
+// The library's reader a file of that name is read with ("JPEG" for "x.jpg").
+QByteArray ReaderNamedBy(const QByteArray& path);
+
+// Whether the library reads the file with the reader its name names, and the text it
+// gives when it does not (which may be empty).
 bool LibraryReads(const QByteArray& path);
 QString LibraryReadError(const QByteArray& path);
 
-// The text a box shows for a file the library cannot read: its own, or, when it gives
-// none, the program's sentence naming the file.
+// The text a box shows for a file that cannot be read: the system's reason for one
+// that cannot be opened, or that it is a folder; else the library's own, or, when it
+// gives none, the program's sentence naming the file.
 QString ExpectedReadError(const QByteArray& path);
