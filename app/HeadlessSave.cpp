@@ -97,7 +97,8 @@ QList<PageSource> AcceptedPages(const QList<QByteArray>& files, Console& console
 
 } // namespace
 
-int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files)
+int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
+                      Paper paper)
 {
     const QCoreApplication application(argc, argv);
     const ImagingSession imaging;
@@ -112,7 +113,8 @@ int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QL
     {
         BackgroundJob job(
             [&](BackgroundJob& job) {
-                SaveAsPdf(job, pages, output, replacing, ConsoleEvents(console, job, told, static_cast<int>(pages.size())));
+                SaveAsPdf(job, pages, output, replacing, ConsoleEvents(console, job, told, static_cast<int>(pages.size())),
+                          paper);
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
         if (const std::exception_ptr escaped = finished.get_future().get())

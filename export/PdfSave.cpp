@@ -6,7 +6,7 @@
 #include "SaveAsPdf.h"
 
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-             const SaveEvents& events)
+             const SaveEvents& events, Paper paper)
 {
     PdfSlotPages slotPages(pages);
     const BackgroundJob::Stopper stopper = job.WhileRunning([&slotPages] { slotPages.Cancel(); });
@@ -30,7 +30,9 @@ void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArra
     QString failure;
     const bool written = WriteFileSafely(
         target,
-        [&job, &slotPages](std::FILE* out, QString& own) { return slotPages.JoinInto(out, own) && !job.Cancelled(); },
+        [&job, &slotPages, paper](std::FILE* out, QString& own) {
+            return slotPages.JoinInto(out, own, paper) && !job.Cancelled();
+        },
         failure);
     if (written)
         events.saved();

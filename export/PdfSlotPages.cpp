@@ -70,7 +70,7 @@ int PdfSlotPages::WrittenCount()
     return written;
 }
 
-bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure)
+bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, Paper paper)
 {
     QList<PdfJoinPart> written;
     for (int slot = 0; slot < SlotCount(); ++slot) {
@@ -82,5 +82,5 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure)
         if (part.outcome == SlotOutcome::Outcome::Written)
             written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
     }
-    return JoinPdfFiles(written, out, failure);
+    return JoinPdfFiles(written, out, failure, paper);
 }

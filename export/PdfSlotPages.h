@@ -2,6 +2,7 @@
 
 #include "InOrderWorkers.h"
 #include "PageSource.h"
+#include "PaperSize.h"
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
 #include "SlotOutcome.h"
@@ -44,7 +45,7 @@ public:
     // Writes the pages of every written slot, in slot order, as one document into
     // `out`; waits for any slot not yet done. Fails, with the reason in `failure`,
     // when a slot's pages could not be written or the document could not be joined.
-    bool JoinInto(std::FILE* out, QString& failure);
+    bool JoinInto(std::FILE* out, QString& failure, Paper paper = Paper::Picture);
 
 private:
     SlotOutcome MakeSlot(int slot);

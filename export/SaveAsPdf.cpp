@@ -12,14 +12,14 @@ bool NamesPdf(const QByteArray& target)
 }
 
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const QList<QByteArray>& replacing, const SaveEvents& events)
+               const QList<QByteArray>& replacing, const SaveEvents& events, Paper paper)
 {
     if (pages.isEmpty()) {
         events.failed(NoPicturesToSaveText());
         return;
     }
     if (NamesPdf(target))
-        SavePdf(job, pages, target, events);
+        SavePdf(job, pages, target, events, paper);
     else
         SaveFromOneWand(job, pages, target, replacing, events);
 }

@@ -6,6 +6,7 @@
 #include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
@@ -48,6 +49,39 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
         pages.addPage(page, false);
 }
 
+QSizeF Shown(QPDFPageObjectHelper& page)
+{
+    const QPDFObjectHandle::Rectangle box = page.getTrimBox().getArrayAsRectangle();
+    const QSizeF size(box.urx - box.llx, box.ury - box.lly);
+    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+    const bool across = rotate.isInteger() && rotate.getIntValue() % 180 != 0;
+    return across ? size.transposed() : size;
+}
+
+// The page drawn as a form on a new sheet of the paper, in its place in the document.
+void PlaceOnPaper(QPDF& document, QPDFPageObjectHelper page, Paper paper)
+{
+    const QSizeF picture = Shown(page);
+    const QSizeF sheet = SheetFor(paper, picture);
+    const QRectF placed = PlacedPicture(paper, sheet, picture);
+    QPDFObjectHandle form = page.getFormXObjectForPage();
+    QPDFObjectHandle sheetPage = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    sheetPage.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    sheetPage.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, sheet.width(), sheet.height()}));
+    QPDFObjectHandle forms = QPDFObjectHandle::newDictionary();
+    forms.replaceKey("/Fx0", form);
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", forms);
+    sheetPage.replaceKey("/Resources", resources);
+    QPDFPageObjectHelper sheetHelper(sheetPage);
+    const std::string content = sheetHelper.placeFormXObject(
+        form, "/Fx0", {placed.left(), placed.top(), placed.right(), placed.bottom()}, true, true, true);
+    sheetPage.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, content));
+    QPDFPageDocumentHelper pages(document);
+    pages.addPageAt(sheetHelper, true, page);
+    pages.removePage(page);
+}
+
 void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version)
 {
     QPDFWriter writer(document);
@@ -62,7 +96,7 @@ void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version)
 
 } // namespace
 
-bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure)
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, Paper paper)
 {
     try {
         Joined joined;
@@ -70,6 +104,10 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
         joined.version = joined.document.getVersionAsPDFVersion();
         for (const PdfJoinPart& part : parts)
             AddPart(joined, part);
+        if (paper != Paper::Picture) {
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(joined.document).getAllPages())
+                PlaceOnPaper(joined.document, page, paper);
+        }
         WriteUnchanged(joined.document, out, joined.version);
         return true;
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaperSize.h"
 #include "PassThroughPicture.h"
 
 #include <QByteArray>
@@ -19,4 +20,8 @@ using PdfJoinPart = std::variant<QByteArray, PassThroughPicture>;
 // data. The document's PDF version is the highest any part needs. The parts are only
 // read. On failure returns false and leaves the reason, in words, in `failure`; `out`
 // may then hold part of a document, so callers write through WriteFileSafely.
-bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure);
+// On A4 or Letter every page becomes a sheet of that paper on which the page, as it
+// showed, stands fitted whole and centred within the margin (see PlacedPicture); its own
+// content and streams are drawn unchanged, only placed.
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure,
+                  Paper paper = Paper::Picture);

@@ -382,7 +382,8 @@ void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
     const QList<QWidget*> expected = {
         Entry(0).ButtonDown, Entry(0).ButtonDel, Entry(1).ButtonUp, Entry(1).ButtonDown,
         Entry(1).ButtonDel, form_->findChild<QWidget*>("Button1"), form_->findChild<QWidget*>("Button2"),
-        form_->findChild<QWidget*>("Button3"), form_->findChild<QWidget*>("Button4"), Entry(0).ButtonUp};
+        form_->findChild<QWidget*>("Button3"), form_->findChild<QWidget*>("Button4"),
+        form_->findChild<QWidget*>("ComboPageSize"), Entry(0).ButtonUp};
     Entry(0).ButtonUp->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonUp);
     for (QWidget* next : expected) {

@@ -41,7 +41,7 @@ SaveEvents ShownEvents(platform::LongWork& progress, BackgroundJob& job, int cou
 
 } // namespace
 
-bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target)
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper)
 {
     // The file dialog asked about the target alone; numbered files beside it are asked
     // about here, before the save starts.
@@ -56,7 +56,7 @@ bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteAr
     progress.Run([&](BackgroundJob& job) {
         SaveEvents events = ShownEvents(progress, job, count);
         events.saved = [&saved] { saved = true; };
-        SaveAsPdf(job, pages, target, replacing, events);
+        SaveAsPdf(job, pages, target, replacing, events, paper);
     });
     return saved;
 }
