@@ -257,7 +257,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    platform::CentreOnScreen(this, nullptr);
+    platform::CentreOnScreenByFrame(this);
 }
 
 // The keyboard focus follows the page: on the same button of its tile after a move, on
