@@ -12,6 +12,24 @@ bool IsOption(const QByteArray& argument)
     return argument.size() > 1 && argument.startsWith('-');
 }
 
+void TakePaper(CommandLine& line, const QByteArray& argument, const QList<QByteArray>& arguments, int& index)
+{
+    QByteArray name;
+    if (argument == "--paper") {
+        if (index + 1 >= arguments.size()) {
+            line.error = QStringLiteral("--paper needs a4, letter or picture");
+            return;
+        }
+        name = arguments[++index];
+    } else {
+        name = argument.mid(8);
+    }
+    if (const std::optional<Paper> paper = PaperNamed(name))
+        line.paper = *paper;
+    else
+        line.error = QStringLiteral("unknown paper %1: a4, letter or picture").arg(QString::fromLocal8Bit(name));
+}
+
 // Takes an option of ours, with its value from `next` where it needs one; false for
 // an option that is not ours.
 bool TakeOption(CommandLine& line, const QByteArray& argument, const QList<QByteArray>& arguments, int& index)
@@ -23,6 +41,10 @@ bool TakeOption(CommandLine& line, const QByteArray& argument, const QList<QByte
     if (argument == "--version") {
         if (line.mode != CommandLine::Mode::Help)
             line.mode = CommandLine::Mode::Version;
+        return true;
+    }
+    if (argument == "--paper" || argument.startsWith("--paper=")) {
+        TakePaper(line, argument, arguments, index);
         return true;
     }
     QByteArray value;
@@ -117,6 +139,9 @@ QString UsageText()
         "\n"
         "Options:\n"
         "  -o, --output OUT  save the pictures as OUT, without a window\n"
+        "      --paper NAME  with -o, the paper of the PDF's pages: picture (each\n"
+        "                    picture's own size, the default), a4 or letter (each\n"
+        "                    picture fitted whole and centred, 10 mm from the edges)\n"
         "  -h, --help        show this text\n"
         "      --version     show the program's version\n"
         "\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaperSize.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,6 +10,8 @@
 //   folivane [FILE...]                 the window, with the files as tiles
 //   folivane -o OUT FILE...            save without any window (also --output OUT,
 //                                      --output=OUT, -oOUT)
+//   --paper a4|letter|picture          the paper of the saved PDF's pages (any case;
+//                                      also --paper=NAME); only with -o
 //   folivane --help | -h | --version
 // "--" ends the options. Paths stay the bytes they were given as. Other options are
 // left to Qt in the window's case (its -platform, -style, ...), and refused when saving.
@@ -15,6 +19,7 @@ struct CommandLine {
     enum class Mode { Window, Save, Help, Version, UsageError };
     Mode mode = Mode::Window;
     QByteArray output;
+    Paper paper = Paper::Picture;
     QList<QByteArray> files;
     QList<QByteArray> unknownOptions; // left to Qt when the window starts
     QString error;                    // for UsageError

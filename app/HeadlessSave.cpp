@@ -109,7 +109,8 @@ QList<PageSource> AcceptedPages(const QList<QByteArray>& files, Console& console
 
 } // namespace
 
-int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files)
+int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
+                      Paper paper)
 {
     const QCoreApplication application(argc, argv);
     // Qt's picture readers, asked only for a picture's size, would add lines of their
@@ -126,7 +127,7 @@ int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QL
     {
         BackgroundJob job(
             [&](BackgroundJob& job) {
-                SaveAsPdf(job, pages, output, ConsoleEvents(console, job, told, pages, output));
+                SaveAsPdf(job, pages, output, ConsoleEvents(console, job, told, pages, output), paper);
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
         if (const std::exception_ptr escaped = finished.get_future().get())

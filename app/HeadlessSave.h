@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaperSize.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -13,4 +15,6 @@
 // Returns the exit status: 0 when every picture became a page, 1 when some were left
 // out (the rest is saved), 2 when nothing could be saved (anything at `output` then
 // stays as it was).
-int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files);
+// A PDF's pages stand on `paper`.
+int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
+                      Paper paper = Paper::Picture);

@@ -17,7 +17,7 @@ void Print(std::FILE* stream, const QString& text)
 int SaveOrExplain(int& argc, char** argv, const CommandLine& line)
 {
     try {
-        return SaveWithoutWindow(argc, argv, line.output, line.files);
+        return SaveWithoutWindow(argc, argv, line.output, line.files, line.paper);
     } catch (const std::exception& exception) {
         Print(stderr, QStringLiteral("folivane: %1\n").arg(QString::fromLocal8Bit(exception.what())));
     } catch (...) {

@@ -43,20 +43,20 @@ using Written = std::pair<bool, QString>; // whether written; if not, why
 // The document written through a temporary file that takes the target's place only
 // when whole. A Cancel stops the writing where it stands (one made once it is joined
 // in full still wins), and the target stays as it was.
-Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target)
+Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target, Paper paper)
 {
     const std::function<bool()> stopped = [&slotPages] { return slotPages->Cancelled(); };
     QString failure;
     const bool written = WriteFileSafely(
         target,
         [&, title = TitleOf(target)](std::FILE* out, QString& own) {
-            return slotPages->JoinInto(out, own, title, stopped) && !stopped();
+            return slotPages->JoinInto(out, own, title, paper, stopped) && !stopped();
         },
         failure);
     return {written, failure};
 }
 
-void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target,
+void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target, Paper paper,
                    const SaveEvents& events)
 {
     if (!TellEverySlot(job, *slotPages, events))
@@ -71,7 +71,7 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
     // On a thread of its own, so that a Cancel need not wait for a picture's file that
     // does not open yet.
     const std::optional<Written> written = UnlessCancelled<Written>(
-        job, [slotPages, target] { return WriteDocument(slotPages, target); }, [slotPages] { slotPages->Cancel(); });
+        job, [slotPages, target, paper] { return WriteDocument(slotPages, target, paper); }, [slotPages] { slotPages->Cancel(); });
     if (!written)
         return;
     if (written->first)
@@ -83,10 +83,10 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
 } // namespace
 
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-             const SaveEvents& events)
+             const SaveEvents& events, Paper paper)
 {
     auto slotPages = std::make_shared<PdfSlotPages>(pages);
-    SaveSlotPages(job, slotPages, target, events);
+    SaveSlotPages(job, slotPages, target, paper, events);
     // After a Cancel, slots still being read are not waited for (a file that does not
     // open yet could hold the save for ever): they end, and their files go, on their own.
     if (job.Cancelled())

@@ -2,6 +2,7 @@
 
 #include "BackgroundJob.h"
 #include "PageSource.h"
+#include "PaperSize.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,6 +14,6 @@ struct SaveEvents;
 // picture that cannot be read is told with the library's text and left out, the others
 // following without a gap; the document is written once, through a temporary file that
 // takes the target's place only when complete. A page that cannot be written is told
-// and ends the save with the target as it was.
+// and ends the save with the target as it was. The pages stand on `paper`.
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-             const SaveEvents& events);
+             const SaveEvents& events, Paper paper = Paper::Picture);

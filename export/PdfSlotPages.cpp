@@ -72,7 +72,7 @@ int PdfSlotPages::WrittenCount()
     return written;
 }
 
-bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& title,
+bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& title, Paper paper,
                             const std::function<bool()>& stopped)
 {
     QList<PdfJoinPart> written;
@@ -85,5 +85,5 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
         if (part.outcome == SlotOutcome::Outcome::Written)
             written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
     }
-    return JoinPdfFiles(written, out, failure, title, stopped);
+    return JoinPdfFiles(written, out, failure, title, paper, stopped);
 }

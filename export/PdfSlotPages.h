@@ -2,6 +2,7 @@
 
 #include "InOrderWorkers.h"
 #include "PageSource.h"
+#include "PaperSize.h"
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
 #include "SlotOutcome.h"
@@ -49,10 +50,10 @@ public:
     // The number of slots whose pages were written; waits for every slot.
     int WrittenCount();
     // Writes the pages of every written slot, in slot order, as one document into
-    // `out`, titled `title`; waits for any slot not yet done. Fails, with the reason in
-    // `failure`, when a slot's pages could not be written or the document could not be
-    // joined, or as soon as `stopped` says so while it is written.
-    bool JoinInto(std::FILE* out, QString& failure, const QString& title = {},
+    // `out`, titled `title`, its pages on `paper`; waits for any slot not yet done. Fails,
+    // with the reason in `failure`, when a slot's pages could not be written or the
+    // document could not be joined, or as soon as `stopped` says so while it is written.
+    bool JoinInto(std::FILE* out, QString& failure, const QString& title = {}, Paper paper = Paper::Picture,
                   const std::function<bool()>& stopped = {});
 
 private:

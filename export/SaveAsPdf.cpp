@@ -13,14 +13,14 @@ bool NamesPdf(const QByteArray& target)
 }
 
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const SaveEvents& events)
+               const SaveEvents& events, Paper paper)
 {
     if (pages.isEmpty()) {
         events.failed(NoPicturesToSaveText());
         return;
     }
     if (NamesPdf(target)) {
-        SavePdf(job, pages, target, events);
+        SavePdf(job, pages, target, events, paper);
         return;
     }
     // Every picture may be pinged (an EMF drawn) before the question can be asked.

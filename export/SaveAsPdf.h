@@ -2,6 +2,7 @@
 
 #include "BackgroundJob.h"
 #include "PageSource.h"
+#include "PaperSize.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,9 +38,11 @@ struct SaveEvents {
 // none given, nothing is written. A write that fails is told, naming the target, and
 // leaves whatever stood at the target untouched; so does a Cancel, which stops what is
 // being read or written where it stands. Numbered files that exist already are
-// replaced only when `replace` agreed. Shows nothing. Paths are file-system bytes.
+// replaced only when `replace` agreed. Shows nothing. Paths are file-system bytes. A
+// PDF's pages stand on `paper` (see JoinPdfFiles); the pictures of any other format
+// keep their own size, as paper means nothing to a picture file.
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const SaveEvents& events);
+               const SaveEvents& events, Paper paper = Paper::Picture);
 
 // Whether the target's name ends in ".pdf", in any case: the save then goes page by
 // page.

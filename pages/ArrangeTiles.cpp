@@ -3,6 +3,7 @@
 #include "AutoScrollBox.h"
 #include "PageList.h"
 #include "PageView.h"
+#include "Tile.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,7 +17,7 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
 {
     const int position = view.ScrollBox1->ScrollPos();
     for (int i = pages.PageCount() - 1; i >= 0; --i) {
-        const PageEntry& entry = pages[i];
+        PageEntry& entry = pages[i];
         const QPoint slot = TileSlot(i);
         if (entry.PanelTile->pos() != slot) {
             entry.PanelTile->hide();
@@ -24,7 +25,7 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
             entry.PanelTile->show();
         }
         entry.LabelNumber->setText(QString::number(i + 1) + u'.');
-        entry.LabelNumber->adjustSize(); // "9." grows to "10." and back
+        FitNumber(entry); // "9." grows to "10." and back
     }
     view.ScrollBox1->SetPosition(position);
     if (pages.PageCount() == 0)

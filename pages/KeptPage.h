@@ -13,6 +13,8 @@ struct KeptPage {
     int QuarterTurns = 0;
     QSize DecodedSize;      // invalid: the picture could not be read
     QImage DecodedPixels;
+    QSize PictureSize;
+    QImage AcrossPixels;
 };
 
 KeptPage KeepPage(const PageEntry& entry);

@@ -36,4 +36,10 @@ struct PageEntry {
     // the pixels are null when a side is 0.
     QSize DecodedSize;
     QImage DecodedPixels;
+    // The picture's own size as it was decoded, upright, before the fit: a turned page
+    // is fitted from it, so a portrait page turned across fills the band.
+    QSize PictureSize;
+    // The picture decoded again, as it stands before any turn, for a turn across that
+    // shows it larger than DecodedPixels; null until such a turn.
+    QImage AcrossPixels;
 };

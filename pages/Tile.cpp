@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QTransform>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPanelWidth = 245;
@@ -93,6 +95,53 @@ void AddButtons(PageEntry& entry, const PageView& view)
                                 &TileClickHandler::DelClick);
 }
 
+// The number in "Tahoma" at 12 points, or smaller, in half points down to 6, as far as
+// needed to keep it clear of the frame around the picture.
+void FitNumberInto(QLabel* label, int room)
+{
+    QFont font = label->font();
+    for (double size = 12.0; size >= 6.0; size -= 0.5) {
+        font.setPointSizeF(size);
+        label->setFont(font);
+        label->adjustSize();
+        if (label->width() <= room)
+            return;
+    }
+}
+
+// The decoded size stands as the file stores it, the fit as the picture stands upright.
+QSize UprightLike(QSize decoded, QSize fitted)
+{
+    const bool decodedWide = decoded.width() > decoded.height();
+    const bool fittedWide = fitted.width() > fitted.height();
+    const bool fittedTall = fitted.height() > fitted.width();
+    return (decodedWide && fittedTall) || (!decodedWide && fittedWide && decoded.width() != decoded.height())
+        ? decoded.transposed()
+        : decoded;
+}
+
+// The pixels a turn draws from, `upright` being what it needs before the turn. A picture
+// turned across may show larger than it was decoded for (a portrait page 112 x 150
+// becomes 200 x 150): it is decoded again at the size it shows, once, so it is not blown
+// up. What it was decoded at serves when the file can no longer be read.
+const QImage& PixelsFor(PageEntry& entry, QSize upright)
+{
+    const QSize have = entry.DecodedPixels.size();
+    if (have.width() >= upright.width() && have.height() >= upright.height())
+        return entry.DecodedPixels;
+    const QSize across = entry.AcrossPixels.size();
+    if (across.width() >= upright.width() && across.height() >= upright.height())
+        return entry.AcrossPixels;
+    const qreal ratio = entry.DecodedPixels.devicePixelRatio();
+    const double larger = std::max(double(upright.width()) / have.width(), double(upright.height()) / have.height());
+    const DecodedThumbnail again = DecodeThumbnail(entry.FilePath, nullptr, ratio * larger);
+    if (!again.Read || again.Pixels.isNull())
+        return entry.DecodedPixels;
+    entry.AcrossPixels = again.Pixels;
+    entry.AcrossPixels.setDevicePixelRatio(ratio);
+    return entry.AcrossPixels;
+}
+
 // Everything of the tile that follows from its image control's size: the image in the
 // band from 30 to 230, the frame around it, the buttons below it, the panel's height.
 void LayOutTile(PageEntry& entry)
@@ -107,6 +156,7 @@ void LayOutTile(PageEntry& entry)
     entry.ButtonDel->move(entry.ButtonDown->x() + entry.ButtonDown->width() + 2, top);
     const TileButton* last = entry.ButtonDel;
     entry.PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
+    FitNumber(entry);
 }
 
 // The entry with its tile, whose image control the caller fills before the layout.
@@ -145,6 +195,7 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
         if (thumbnail.Read) {
             entry.DecodedSize = thumbnail.Size;
             entry.DecodedPixels = thumbnail.Pixels;
+            entry.PictureSize = UprightLike(thumbnail.Decoded, thumbnail.Size);
         }
     });
 }
@@ -154,15 +205,24 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
     auto restored = BuildPageEntry(kept.FilePath, index, view, [&](PageEntry& entry) {
         entry.DecodedSize = kept.DecodedSize;
         entry.DecodedPixels = kept.DecodedPixels;
+        entry.PictureSize = kept.PictureSize;
+        entry.AcrossPixels = kept.AcrossPixels;
     });
     // Shown as a turn from upright shows it; an unreadable picture keeps its empty image.
     TurnPage(*restored, kept.QuarterTurns);
     return restored;
 }
 
+void FitNumber(PageEntry& entry)
+{
+    // A pixel of white between the number and the frame's line.
+    FitNumberInto(entry.LabelNumber, entry.ShapeFrame->x() - 1 - entry.LabelNumber->x());
+}
+
 KeptPage KeepPage(const PageEntry& entry)
 {
-    return {entry.FilePath, entry.QuarterTurns, entry.DecodedSize, entry.DecodedPixels};
+    return {entry.FilePath, entry.QuarterTurns, entry.DecodedSize, entry.DecodedPixels, entry.PictureSize,
+            entry.AcrossPixels};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)
@@ -171,7 +231,8 @@ void TurnPage(PageEntry& entry, int quarterTurns)
     if (!entry.DecodedSize.isValid())
         return; // an unreadable picture shows nothing to turn
     const bool across = entry.QuarterTurns % 2 == 1;
-    const QSize turned = across ? entry.DecodedSize.transposed() : entry.DecodedSize;
+    const QSize upright = entry.PictureSize.isEmpty() ? entry.DecodedSize : entry.PictureSize;
+    const QSize turned = across ? upright.transposed() : upright;
     const QSize fitted = FitThumbnail(turned.width(), turned.height());
     QLabel* image = entry.ImageThumb;
     image->resize(fitted);
@@ -182,7 +243,8 @@ void TurnPage(PageEntry& entry, int quarterTurns)
         // The pixels may be finer than the fit, for a screen's device pixel ratio.
         const qreal ratio = entry.DecodedPixels.devicePixelRatio();
         const QSize pixels = (QSizeF(fitted) * ratio).toSize();
-        QImage picture = entry.DecodedPixels.transformed(QTransform().rotate(90 * entry.QuarterTurns));
+        const QImage& source = PixelsFor(entry, across ? pixels.transposed() : pixels);
+        QImage picture = source.transformed(QTransform().rotate(90 * entry.QuarterTurns));
         if (picture.size() != pixels)
             picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         picture.setDevicePixelRatio(ratio);

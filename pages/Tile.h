@@ -24,6 +24,10 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
 // file is not read again and nothing is reported.
 std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, const PageView& view);
 
+// Sizes the tile's number to its text, in a smaller font where the full size would
+// reach the frame around the picture ("100." beside a picture 200 wide).
+void FitNumber(PageEntry& entry);
+
 // Adds quarter turns (positive: clockwise) to the entry's page, and shows it so at once:
 // the thumbnail as decoded, turned, fitted into 200 x 150 again, and the tile laid out
 // around it as when it was built. The tile keeps its place in the grid.

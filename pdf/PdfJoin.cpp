@@ -7,6 +7,7 @@
 #include <qpdf/Pl_StdioFile.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
@@ -50,6 +51,39 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
         pages.addPage(page, false);
 }
 
+QSizeF Shown(QPDFPageObjectHelper& page)
+{
+    const QPDFObjectHandle::Rectangle box = page.getTrimBox().getArrayAsRectangle();
+    const QSizeF size(box.urx - box.llx, box.ury - box.lly);
+    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+    const bool across = rotate.isInteger() && rotate.getIntValue() % 180 != 0;
+    return across ? size.transposed() : size;
+}
+
+// The page drawn as a form on a new sheet of the paper, in its place in the document.
+void PlaceOnPaper(QPDF& document, QPDFPageObjectHelper page, Paper paper)
+{
+    const QSizeF picture = Shown(page);
+    const QSizeF sheet = SheetFor(paper, picture);
+    const QRectF placed = PlacedPicture(paper, sheet, picture);
+    QPDFObjectHandle form = page.getFormXObjectForPage();
+    QPDFObjectHandle sheetPage = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    sheetPage.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    sheetPage.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, sheet.width(), sheet.height()}));
+    QPDFObjectHandle forms = QPDFObjectHandle::newDictionary();
+    forms.replaceKey("/Fx0", form);
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", forms);
+    sheetPage.replaceKey("/Resources", resources);
+    QPDFPageObjectHelper sheetHelper(sheetPage);
+    const std::string content = sheetHelper.placeFormXObject(
+        form, "/Fx0", {placed.left(), placed.top(), placed.right(), placed.bottom()}, true, true, true);
+    sheetPage.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, content));
+    QPDFPageDocumentHelper pages(document);
+    pages.addPageAt(sheetHelper, true, page);
+    pages.removePage(page);
+}
+
 // The document's way into the caller's stream, which gives up the write as soon as the
 // caller asks it to stop, wherever the writer stands.
 class StoppableOutput : public Pipeline {
@@ -85,7 +119,7 @@ void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version, c
 } // namespace
 
 bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title,
-                  const std::function<bool()>& stopped)
+                  Paper paper, const std::function<bool()>& stopped)
 {
     try {
         Joined joined;
@@ -93,6 +127,10 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
         joined.version = joined.document.getVersionAsPDFVersion();
         for (const PdfJoinPart& part : parts)
             AddPart(joined, part);
+        if (paper != Paper::Picture) {
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(joined.document).getAllPages())
+                PlaceOnPaper(joined.document, page, paper);
+        }
         SetDocumentInformation(joined.document, title, QDateTime::currentDateTime());
         WriteUnchanged(joined.document, out, joined.version, stopped);
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaperSize.h"
 #include "PassThroughPicture.h"
 
 #include <QByteArray>
@@ -21,7 +22,10 @@ using PdfJoinPart = std::variant<QByteArray, PassThroughPicture>;
 // read. On failure returns false and leaves the reason, in words, in `failure`; `out`
 // may then hold part of a document, so callers write through WriteFileSafely. The
 // document is titled `title` (untitled when empty) and names this program as its
-// producer, made now. Once `stopped` (asked from time to time while the document is
-// written) says so, the writing ends at once and fails.
+// producer, made now. On A4 or Letter every page becomes a sheet of that paper on which
+// the page, as it showed, stands fitted whole and centred within the margin (see
+// PlacedPicture); its own content and streams are drawn unchanged, only placed. Once
+// `stopped` (asked from time to time while the document is written) says so, the
+// writing ends at once and fails.
 bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title = {},
-                  const std::function<bool()>& stopped = {});
+                  Paper paper = Paper::Picture, const std::function<bool()>& stopped = {});

@@ -16,4 +16,9 @@ QRect CentredFrame(const QRect& screenArea, const QSize& frame);
 // known before it is first shown, so the frame of `active` stands in for it.
 void CentreOnScreen(QWidget* window, const QWidget* active);
 
+// The same for a window shown while no other stands to take its frame from: centred at
+// once by its own size, and again once the window manager has put its frame around
+// it, so that the frame is centred, unless it has been moved meanwhile.
+void CentreOnScreenByFrame(QWidget* window);
+
 } // namespace platform

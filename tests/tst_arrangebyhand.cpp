@@ -7,6 +7,8 @@
 #include "ErrorBox.h"
 #include "ImagingTestMain.h"
 #include "Pictures.h"
+#include "ShownThumbnail.h"
+#include "Thumbnail.h"
 #include "TileButton.h"
 #include "Unit1_en.h"
 
@@ -43,6 +45,7 @@ private slots:
     void spaceOnDeleteGoesOnToTheNextPage();
     void turnsShowInTheThumbnailAtOnce_data();
     void turnsShowInTheThumbnailAtOnce();
+    void turnedAcrossIsDecodedAtItsNewSize();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -494,9 +497,9 @@ void TestArrangeByHand::turnsShowInTheThumbnailAtOnce_data()
     QTest::newRow("a JPEG with a marked corner")
         << "corner.jpg" << QSize(200, 150) << QSize(112, 150) << QList<QColor>{white, red, white, white};
     // Upright red on top; a quarter turn to the right takes the top to the right. The
-    // turned 112 x 150 thumbnail fits the box as it is and is not enlarged.
+    // picture, 400 x 300 once turned, fills the band as a picture of that size does.
     QTest::newRow("a JPEG turned by its EXIF orientation")
-        << "turned.jpg" << QSize(112, 150) << QSize(150, 112) << QList<QColor>{blue, red, blue, red};
+        << "turned.jpg" << QSize(112, 150) << QSize(200, 150) << QList<QColor>{blue, red, blue, red};
 }
 
 void TestArrangeByHand::turnsShowInTheThumbnailAtOnce()
@@ -537,6 +540,40 @@ void TestArrangeByHand::turnsShowInTheThumbnailAtOnce()
     QCOMPARE(entry.ImageThumb->size(), before);
     QCOMPARE(entry.ImageThumb->pixmap().toImage().convertToFormat(QImage::Format_RGB888),
              entry.DecodedPixels.convertToFormat(QImage::Format_RGB888));
+}
+
+void TestArrangeByHand::turnedAcrossIsDecodedAtItsNewSize()
+{
+    // Fine detail, standing 300 x 400, and the same picture already turned right.
+    QImage standing(300, 400, QImage::Format_RGB32);
+    for (int y = 0; y < standing.height(); ++y) {
+        for (int x = 0; x < standing.width(); ++x)
+            standing.setPixelColor(x, y, (x / 10 + y / 10) % 2 ? QColor(20, 20, 20) : QColor(240, 200, 40));
+    }
+    QVERIFY(standing.save(Path("standing.png")));
+    QVERIFY(standing.transformed(QTransform().rotate(90)).save(Path("lying.png")));
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("standing.png")})));
+    QTRY_COMPARE(form_->Pages().PageCount(), 1);
+    QCOMPARE(Entry(0).ImageThumb->size(), QSize(112, 150));
+    Choose(OpenMenuByRightClick(0), "Turn right");
+    QCOMPARE(Entry(0).ImageThumb->size(), QSize(200, 150));
+    // Decoded again, standing, at the size it shows across.
+    const double ratio = ThumbnailPixelRatio();
+    QVERIFY(Entry(0).AcrossPixels.width() >= qRound(150 * ratio));
+    QVERIFY(Entry(0).AcrossPixels.height() >= qRound(200 * ratio));
+
+    // As sharp as the turned picture's own thumbnail, not the standing one blown up.
+    const QImage shown = Entry(0).ImageThumb->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage direct = DecodeThumbnail(QFile::encodeName(Path("lying.png")), nullptr, ThumbnailPixelRatio())
+                              .Pixels.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), direct.size());
+    double difference = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            difference += qAbs(qGray(shown.pixel(x, y)) - qGray(direct.pixel(x, y)));
+    }
+    difference /= shown.width() * shown.height();
+    QVERIFY2(difference < 10, qPrintable(QString::number(difference)));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestArrangeByHand)

@@ -165,6 +165,9 @@ void TestMainWindow::tabOrderAndFirstFocus()
     QCOMPARE(QApplication::focusWidget(), Child("Button3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Child("Button4"));
+    // Then the "Page size" box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child("ComboPageSize"));
     // "Save as PDF" is skipped while disabled; the tile area is never a tab stop.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Child("Button2"));
@@ -172,6 +175,8 @@ void TestMainWindow::tabOrderAndFirstFocus()
     Child("Button1")->setEnabled(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), Child("Button1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Child("ComboPageSize"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), Child("Button4"));
 }

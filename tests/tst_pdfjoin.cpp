@@ -72,7 +72,7 @@ bool Join(const QList<QByteArray>& parts, const QByteArray& target, QString& fai
         failure = QStringLiteral("cannot open the test's own file");
         return false;
     }
-    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), out, failure, {}, stopped);
+    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), out, failure, {}, Paper::Picture, stopped);
     return std::fclose(out) == 0 && joined;
 }
 

@@ -22,6 +22,7 @@
 class TestTiles : public QObject {
     Q_OBJECT
 private slots:
+    void numbersKeepClearOfThePicture();
     void initTestCase();
     void init();
     void cleanup();
@@ -382,13 +383,41 @@ void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
     const QList<QWidget*> expected = {
         Entry(0).ButtonDown, Entry(0).ButtonDel, Entry(1).ButtonUp, Entry(1).ButtonDown,
         Entry(1).ButtonDel, form_->findChild<QWidget*>("Button1"), form_->findChild<QWidget*>("Button2"),
-        form_->findChild<QWidget*>("Button3"), form_->findChild<QWidget*>("Button4"), Entry(0).ButtonUp};
+        form_->findChild<QWidget*>("Button3"), form_->findChild<QWidget*>("Button4"),
+        form_->findChild<QWidget*>("ComboPageSize"), Entry(0).ButtonUp};
     Entry(0).ButtonUp->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonUp);
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
+}
+
+void TestTiles::numbersKeepClearOfThePicture()
+{
+    // The same wide picture a hundred times over: its frame starts at 28.
+    QStringList paths(100, Path("wide.png"));
+    Add(paths);
+    for (int slot : {0, 8, 9, 98, 99}) {
+        const PageEntry& entry = Entry(slot);
+        const QLabel* number = entry.LabelNumber;
+        QCOMPARE(number->text(), QString::number(slot + 1) + u'.');
+        // Its whole text shows, left of the frame's line with white between.
+        QVERIFY(number->width() >= number->fontMetrics().horizontalAdvance(number->text()));
+        QVERIFY2(number->geometry().right() < entry.ShapeFrame->x() - 1,
+                 qPrintable(QStringLiteral("%1 ends at %2").arg(number->text()).arg(number->geometry().right())));
+        QCOMPARE(number->x(), 6);
+        QCOMPARE(number->y(), 5);
+        QVERIFY(number->font().pointSizeF() >= 6);
+    }
+    // Up to "9." the number keeps its full size.
+    QCOMPARE(Entry(8).LabelNumber->font().pointSizeF(), 12.0);
+    // Back to the full size once the page is first again.
+    QTest::mouseClick(Entry(0).ButtonDel, Qt::LeftButton);
+    for (int i = 0; i < 90; ++i)
+        QTest::mouseClick(Entry(0).ButtonDel, Qt::LeftButton);
+    QCOMPARE(form_->Pages().PageCount(), 9);
+    QCOMPARE(Entry(8).LabelNumber->font().pointSizeF(), 12.0);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestTiles)

@@ -96,12 +96,12 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
 
 } // namespace
 
-bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target)
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper)
 {
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
     Shown shown{progress, pages, ErrorRuns(SameReasonText), {}};
-    progress.Run([&](BackgroundJob& job) { SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target)); });
+    progress.Run([&](BackgroundJob& job) { SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper); });
     // A save that ended at a picture (a page that could not be written) still tells it.
     if (!progress.Cancelled())
         shown.runs.Flush();

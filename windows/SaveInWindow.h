@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageSource.h"
+#include "PaperSize.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,4 +19,6 @@ class QWidget;
 // page 12 of 40", then "Writing the document") with Cancel, which leaves the target as
 // it was. Returns when all is done, whether the document was written; an exception that
 // escaped the work is thrown on here.
-bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target);
+// A PDF's pages stand on `paper`.
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target,
+                  Paper paper = Paper::Picture);

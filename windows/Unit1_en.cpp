@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -34,7 +35,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QSettings>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 TForm1* Form1 = nullptr;
 
@@ -68,6 +72,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 
     view_ = PageView{ui->ScrollBox1, ui->LabelDrag, ui->Button1, this, {}, &history_};
     SetUpActions();
+    SetUpPageSize();
     openFolder_ = QDir::homePath();
     view_.TileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
     SetUpFooter();
@@ -128,6 +133,51 @@ void TForm1::PasteClick()
         ShowError(error);
     else
         WMDropFiles({path});
+}
+
+namespace {
+
+const Paper kPapers[] = {Paper::Picture, Paper::A4, Paper::Letter};
+
+QSettings Settings()
+{
+    return QSettings(QStringLiteral("Folivane"), QStringLiteral("Folivane"));
+}
+
+const QString kPageSizeKey = QStringLiteral("PageSize");
+
+} // namespace
+
+void TForm1::SetUpPageSize()
+{
+    // In the free space of the bottom row, between "Clear all" and "Save as PDF".
+    auto* label = new QLabel(QStringLiteral("Page size:"), this);
+    label->setObjectName(QStringLiteral("LabelPageSize"));
+    label->adjustSize();
+    pageSize_ = new QComboBox(this);
+    pageSize_->setObjectName(QStringLiteral("ComboPageSize"));
+    pageSize_->addItems({QStringLiteral("Picture size"), QStringLiteral("A4"), QStringLiteral("Letter")});
+    pageSize_->setGeometry(312 + label->width() + 6, 452, 110, 25);
+    label->move(312, 452 + (25 - label->height()) / 2);
+    label->setBuddy(pageSize_);
+    const std::optional<Paper> remembered =
+        PaperNamed(Settings().value(kPageSizeKey).toString().toLatin1());
+    for (int i = 0; i < 3; ++i) {
+        if (remembered == kPapers[i])
+            pageSize_->setCurrentIndex(i);
+    }
+    connect(pageSize_, &QComboBox::currentIndexChanged, this, [this] {
+        Settings().setValue(kPageSizeKey, QString::fromLatin1(NameOfPaper(PagePaper())));
+    });
+    setTabOrder(ui->Button4, pageSize_);
+    using platform::Anchor;
+    platform::SetAnchors(label, Anchor::Left | Anchor::Bottom);
+    platform::SetAnchors(pageSize_, Anchor::Left | Anchor::Bottom);
+}
+
+Paper TForm1::PagePaper() const
+{
+    return kPapers[std::clamp(pageSize_->currentIndex(), 0, 2)];
 }
 
 void TForm1::SetUpActions()
@@ -207,7 +257,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    platform::CentreOnScreen(this, nullptr);
+    platform::CentreOnScreenByFrame(this);
 }
 
 // The keyboard focus follows the page: on the same button of its tile after a move, on
@@ -231,7 +281,7 @@ void TForm1::Button1Click()
 {
     if (SaveDialog.FileName.isEmpty())
         SaveDialog.FileName = ProposedFileName(QDate::currentDate());
-    if (SaveDialog.Execute(this) && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.FileName)))
+    if (SaveDialog.Execute(this) && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.FileName), PagePaper()))
         history_.MarkSaved();
 }
 

@@ -4,6 +4,7 @@
 #include "PageHistory.h"
 #include "PageList.h"
 #include "PageView.h"
+#include "PaperSize.h"
 #include "PastedPictures.h"
 #include "SaveDialog.h"
 
@@ -13,6 +14,7 @@
 
 namespace Ui { class TForm1; }
 class QCloseEvent;
+class QComboBox;
 class QWheelEvent;
 
 // The main window: the tile area with the drop hint, the four buttons and the footer.
@@ -43,6 +45,8 @@ public:
     void PasteClick();
 
     const PageList& Pages() const { return pages_; }
+    // The paper "Save as PDF" puts the pages on, as the "Page size" box shows it.
+    Paper PagePaper() const;
     PageHistory& History() { return history_; }
 
     // Asks where "Save as PDF" writes; its FileName is the last name proposed or chosen.
@@ -60,6 +64,7 @@ private:
     void ConnectButtons();
     void SetUpSaveDialog();
     void SetUpActions();
+    void SetUpPageSize();
 
     std::unique_ptr<Ui::TForm1> ui;
     PageList pages_;
@@ -67,6 +72,7 @@ private:
     PageHistory history_{pages_, view_};
     PastedPictures pasted_;
     QString openFolder_;
+    QComboBox* pageSize_ = nullptr;
     bool placed_ = false;
 };
 
