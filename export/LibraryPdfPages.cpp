@@ -1,67 +1,163 @@
 #include "LibraryPdfPages.h"
 
-#include "ExportTexts.h"
-#include "LibraryPage.h"
+#include "CoreShare.h"
+#include "DecodedPictures.h"
+#include "FirstPictureName.h"
 #include "MagickHandles.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
 #include "ReadErrorText.h"
+#include "RegularFile.h"
 #include "TurnUpright.h"
-#include "WandPages.h"
 
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
-// The pixel bytes of every picture in the file, learnt from its header alone. A file
-// that cannot even be pinged costs nothing here: its read fails and says why.
-std::uint64_t PixelBytesOf(const PictureFile& picture)
+// The pixel bytes of the pictures to be read (all, or the one at `picture`), learnt
+// from the header alone, twice over: the library's own and our copy of them while they
+// are compressed. A file that cannot even be pinged costs nothing here: its read fails
+// and says why.
+std::uint64_t PixelBytesOf(const PictureFile& file, std::optional<int> picture)
 {
     WandPtr wand = NewWand();
-    if (!picture.Ping(wand.get()))
+    if (!(picture ? file.PingOne(wand.get(), *picture) : file.Ping(wand.get())))
         return 0;
     std::uint64_t bytes = 0;
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
-        bytes += PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()),
-                                         MagickGetImageHeight(wand.get()));
+        bytes += 2 * PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()), MagickGetImageHeight(wand.get()));
     return bytes;
 }
 
-// A page larger than PDF readers accept is made smaller by a higher resolution, the
-// picture keeping its pixels and its shape.
-void FitLargestPages(MagickWand* wand)
+bool IsAnimation(MagickWand* wand)
 {
-    const std::size_t count = MagickGetNumberImages(wand);
-    for (std::size_t i = 0; i < count; ++i) {
-        MagickSetIteratorIndex(wand, static_cast<ssize_t>(i));
-        const LibraryPage page = LibraryPageOf(wand);
-        const QSizeF fitted = WithinLargestPage(page.Points());
-        if (fitted == page.Points())
-            continue;
-        // The writer's page side is 72 points per inch of pixels at the resolution.
-        MagickSetImageUnits(wand, PixelsPerInchResolution);
-        MagickSetImageResolution(wand, 72.0 * page.columns / fitted.width(), 72.0 * page.rows / fitted.height());
+    if (MagickGetNumberImages(wand) < 2)
+        return false;
+    MagickSetFirstIterator(wand);
+    const MagickMemoryPtr<char> format(MagickGetImageFormat(wand));
+    return format && std::strcmp(format.get(), "GIF") == 0;
+}
+
+// Each frame of an animation is stored as what changed since the one before, at an
+// offset of its own; a page shows the whole frame as a viewer does.
+void ComposeFrames(WandPtr& wand)
+{
+    if (!IsAnimation(wand.get()))
+        return;
+    WandPtr composed(MagickCoalesceImages(wand.get()));
+    if (composed && MagickGetNumberImages(composed.get()) == MagickGetNumberImages(wand.get()))
+        wand = std::move(composed);
+}
+
+// The pages of the file's pictures, or of the one at `picture`.
+SlotOutcome PagesOf(const PictureFile& file, const QByteArray& source, std::optional<int> picture,
+                    PixelBudget& budget, int quarterTurns)
+{
+    const PixelReservation reservation(budget, PixelBytesOf(file, picture));
+    WandPtr wand = NewWand();
+    if (!(picture ? file.ReadOne(wand.get(), *picture) : file.Read(wand.get())))
+        return {SlotOutcome::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt, {}};
+    ComposeFrames(wand);
+    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}};
+    written.reports = TurnUpright(wand.get(), 0, quarterTurns);
+    MagickResetIterator(wand.get());
+    while (MagickNextImage(wand.get()) == MagickTrue)
+        written.decoded.append(DecodedPictureOf(wand.get()));
+    return written;
+}
+
+// Formats whose pictures each stand alone, by the file's first bytes: a TIFF's pages,
+// a Netpbm file's pictures. An animation's frames build on each other.
+bool MayHoldSeparatePictures(const QByteArray& source)
+{
+    // A named pipe or a device is never opened: it could keep us waiting for ever.
+    if (IsNoRegularFile(source))
+        return false;
+    QFile file(QFile::decodeName(source));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    const bool tiff = head == QByteArrayView("II*\0", 4) || head == QByteArrayView("MM\0*", 4);
+    const bool netpbm = head.size() >= 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '7';
+    return tiff || netpbm;
+}
+
+// How many pictures of the file can be read one by one; 1 where they cannot.
+int SeparatePictureCount(const PictureFile& file, const QByteArray& source)
+{
+    if (!MayHoldSeparatePictures(source) || !SelectedPictureName(source, 0))
+        return 1;
+    const WandPtr wand = NewWand();
+    if (!file.Ping(wand.get()))
+        return 1;
+    return std::max(1, static_cast<int>(MagickGetNumberImages(wand.get())));
+}
+
+// The outcome of a file from those of its pictures, in order: its pages are all that
+// were written. A picture whose pages could not be written leaves the document
+// incomplete; a file none of whose pictures could be read is told once.
+SlotOutcome JoinedOutcome(const std::vector<SlotOutcome>& pieces)
+{
+    const bool noneRead = std::all_of(pieces.begin(), pieces.end(), [](const SlotOutcome& piece) {
+        return piece.outcome == SlotOutcome::Outcome::Unreadable;
+    });
+    if (noneRead)
+        return pieces.front();
+    SlotOutcome joined{SlotOutcome::Outcome::Written, {}, std::nullopt, {}};
+    for (const SlotOutcome& piece : pieces) {
+        joined.reports += piece.reports;
+        joined.decoded += piece.decoded;
+        if (piece.outcome == SlotOutcome::Outcome::NotWritten)
+            joined.outcome = SlotOutcome::Outcome::NotWritten;
     }
+    return joined;
+}
+
+// The file's pictures read one by one, on this thread and on the cores free besides.
+SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source, int count, PixelBudget& budget,
+                               int quarterTurns, CoreShare& cores)
+{
+    std::vector<SlotOutcome> pieces(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int picture = next++; picture < count; picture = next++) {
+            SlotOutcome& piece = pieces[size_t(picture)];
+            try {
+                piece = PagesOf(file, source, picture, budget, quarterTurns);
+            } catch (const std::exception& error) {
+                piece = {SlotOutcome::Outcome::NotWritten, {UnexpectedFailureText(source, error.what())}, std::nullopt, {}};
+            } catch (...) {
+                piece = {SlotOutcome::Outcome::NotWritten, {UnexpectedFailureText(source, {})}, std::nullopt, {}};
+            }
+        }
+    };
+    {
+        const CoreShare::Loan loan(cores, count - 1);
+        std::vector<std::jthread> helpers;
+        for (int i = 0; i < loan.count; ++i)
+            helpers.emplace_back(work);
+        work();
+    }
+    return JoinedOutcome(pieces);
 }
 
 } // namespace
 
-SlotOutcome WriteLibraryPdfPages(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
-                                 int quarterTurns)
+SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns, CoreShare* cores)
 {
-    const PictureFile picture(source);
-    const PixelReservation reservation(budget, PixelBytesOf(picture));
-    WandPtr wand = NewWand();
-    if (!picture.Read(wand.get()))
-        return {SlotOutcome::Outcome::Unreadable, {ReadErrorText(wand.get(), source)}, std::nullopt};
-    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt};
-    written.reports = TurnUpright(wand.get(), 0, quarterTurns);
-    FitLargestPages(wand.get());
-    QString failure;
-    if (!WriteScratchPdf(wand.get(), part, failure)) {
-        written.outcome = SlotOutcome::Outcome::NotWritten;
-        written.reports.append(PageWriteFailureText(source, part, failure));
-    }
-    return written;
+    const PictureFile file(source);
+    const int count = cores ? SeparatePictureCount(file, source) : 1;
+    if (count > 1)
+        return PicturesSideBySide(file, source, count, budget, quarterTurns, *cores);
+    return PagesOf(file, source, std::nullopt, budget, quarterTurns);
 }

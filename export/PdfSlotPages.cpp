@@ -8,7 +8,6 @@
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
 
-#include <QFile>
 #include <QThread>
 
 #include <algorithm>
@@ -31,6 +30,7 @@ PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder)
       folder(folder),
       parts(QDir(folder).filePath(PageFolderTemplate())),
       budget(PixelBudget::LibraryMemoryLimit()),
+      cores(QThread::idealThreadCount()),
       libraryThreads(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
               [this](int slot) { return MakeSlot(slot); },
@@ -38,7 +38,8 @@ PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder)
                   // Whatever it was, this slot's pages are not known to be whole.
                   return SlotOutcome{SlotOutcome::Outcome::NotWritten,
                                      {UnexpectedFailureText(sources[slot].Path, what)},
-                                     std::nullopt};
+                                     std::nullopt,
+                                     {}};
               })
 {
 }
@@ -48,18 +49,14 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
     // Without its own folder no page is written: a name of its own making in the shared
     // temporary folder could be anyone's.
     if (!parts.isValid())
-        return {SlotOutcome::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
+        return {SlotOutcome::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt, {}};
+    const CoreShare::Slot held(cores);
     const PageSource& page = sources[slot];
     if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path, budget)) {
         TurnPassThrough(*picture, page.QuarterTurns);
-        return {SlotOutcome::Outcome::Written, {}, std::move(picture)};
+        return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}};
     }
-    return WriteLibraryPdfPages(page.Path, PartPath(slot), budget, page.QuarterTurns);
-}
-
-QByteArray PdfSlotPages::PartPath(int slot) const
-{
-    return QFile::encodeName(parts.filePath(QStringLiteral("page-%1.pdf").arg(slot)));
+    return WriteLibraryPdfPages(page.Path, budget, page.QuarterTurns, &cores);
 }
 
 int PdfSlotPages::WrittenCount()
@@ -79,8 +76,12 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure)
             failure = part.reports.value(part.reports.size() - 1);
             return false;
         }
-        if (part.outcome == SlotOutcome::Outcome::Written)
-            written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
+        if (part.outcome != SlotOutcome::Outcome::Written)
+            continue;
+        if (part.passThrough)
+            written.append(*part.passThrough);
+        for (const DecodedPicture& picture : part.decoded)
+            written.append(picture);
     }
     return JoinPdfFiles(written, out, failure);
 }

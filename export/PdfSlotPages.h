@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreShare.h"
 #include "InOrderWorkers.h"
 #include "PageSource.h"
 #include "PixelBudget.h"
@@ -17,10 +18,11 @@
 // The pages of a PDF save made slot by slot, on as many threads as there are cores.
 // Each slot goes one of two ways: a picture that a PDF reader shows as it is (a JPEG
 // photo, a PNG screenshot) becomes a page around the file's own data, read only when
-// the document is written; any other file is read into a wand of its own and written
-// as PDF pages by the imaging library, with no more pictures in memory at once than the
-// library's memory limit holds. The pages are then joined, in slot order, into one
-// document.
+// the document is written; any other file is decoded by the imaging library in a wand
+// of its own and its pages compressed again without loss, held in memory, with no more
+// pictures decoded at once than the pixel budget holds (the pages of a multi-page file
+// side by side on the cores no slot needs). The pages are then joined, in slot order,
+// into one document.
 //
 // Construction starts the work in the background. The caller, on its own thread, takes
 // the outcome of every slot in order with WaitForSlot (reporting failures as it goes,
@@ -48,12 +50,12 @@ public:
 
 private:
     SlotOutcome MakeSlot(int slot);
-    QByteArray PartPath(int slot) const;
 
     const QList<PageSource> sources;
     const QString folder;
     QTemporaryDir parts;
     PixelBudget budget;
+    CoreShare cores;
     ProcessWideLibraryThreads libraryThreads;
     InOrderWorkers<SlotOutcome> workers; // last: stopped before the files and budget go
 };

@@ -1,5 +1,7 @@
 #include "PassThroughPicture.h"
 
+#include "ColourProfile.h"
+#include "HuffmanJpeg.h"
 #include "JpegStructure.h"
 #include "MagickHandles.h"
 #include "LibraryPage.h"
@@ -48,19 +50,25 @@ std::optional<PassThroughPicture> FromPng(QByteArrayView bytes)
     return picture;
 }
 
+// An arithmetic-coded JPEG goes in coded again with Huffman codes, its pixels unchanged.
+std::optional<PassThroughPicture> FromArithmeticJpeg(QByteArrayView bytes)
+{
+    std::optional<QByteArray> coded = HuffmanCodedJpeg(bytes);
+    if (!coded)
+        return std::nullopt;
+    std::optional<PassThroughPicture> picture = FromJpeg(*coded);
+    if (picture)
+        picture->madeData = coded->left(picture->data.first().length);
+    return picture;
+}
+
 // The structure of the file's content, whatever its name.
 std::optional<PassThroughPicture> FromContent(QByteArrayView bytes)
 {
-    return bytes.startsWith("\xFF\xD8\xFF") ? FromJpeg(bytes) : FromPng(bytes);
-}
-
-// The colour space a profile describes must be the data's, or readers would refuse it.
-bool ProfileFits(const QByteArray& profile, int components)
-{
-    const QByteArray space = profile.mid(16, 4);
-    return profile.size() >= 128
-        && ((components == 1 && space == "GRAY") || (components == 3 && space == "RGB ")
-            || (components == 4 && space == "CMYK"));
+    if (!bytes.startsWith("\xFF\xD8\xFF"))
+        return FromPng(bytes);
+    std::optional<PassThroughPicture> picture = FromJpeg(bytes);
+    return picture ? picture : FromArithmeticJpeg(bytes);
 }
 
 QByteArray IccProfileOf(MagickWand* wand)

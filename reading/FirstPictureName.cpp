@@ -13,14 +13,20 @@ bool IsFile(const QByteArray& name)
 
 } // namespace
 
-QByteArray FirstPictureName(const QByteArray& path)
+std::optional<QByteArray> SelectedPictureName(const QByteArray& path, int index)
 {
-    if (path.endsWith(']'))
-        return path;
-    for (const char* first : {"[0]", "[0-0]", "[0,0]"}) {
-        const QByteArray name = path + first;
+    if (path.endsWith(']') || index < 0)
+        return std::nullopt;
+    const QByteArray n = QByteArray::number(index);
+    for (const QByteArray& selection : {'[' + n + ']', '[' + n + '-' + n + ']', '[' + n + ',' + n + ']'}) {
+        const QByteArray name = path + selection;
         if (!IsFile(name))
             return name;
     }
-    return path;
+    return std::nullopt;
+}
+
+QByteArray FirstPictureName(const QByteArray& path)
+{
+    return SelectedPictureName(path, 0).value_or(path);
 }

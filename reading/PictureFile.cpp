@@ -32,6 +32,18 @@ bool PictureFile::Read(MagickWand* wand, Pictures pictures) const
     return MagickReadImage(wand, LibraryPath(pictures).constData()) == MagickTrue;
 }
 
+bool PictureFile::PingOne(MagickWand* wand, int index) const
+{
+    const std::optional<QByteArray> name = SelectedPictureName(path, index);
+    return regular && !emf && name && MagickPingImage(wand, name->constData()) == MagickTrue;
+}
+
+bool PictureFile::ReadOne(MagickWand* wand, int index) const
+{
+    const std::optional<QByteArray> name = SelectedPictureName(path, index);
+    return regular && !emf && name && MagickReadImage(wand, name->constData()) == MagickTrue;
+}
+
 bool PictureFile::ReadsFirstAlone() const
 {
     return emf || LibraryPath(Pictures::First) != path;

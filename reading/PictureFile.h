@@ -22,6 +22,11 @@ public:
     // gives the sentence for it.
     bool Ping(MagickWand* wand, Pictures pictures = Pictures::All) const;
     bool Read(MagickWand* wand, Pictures pictures = Pictures::All) const;
+    // Only the picture at `index` (from 0) of a file of several, as the library's
+    // "name[index]" selects it (see FirstPictureName.h). False, with no exception, where
+    // no such name can be formed, and for an EMF, which holds one picture.
+    bool PingOne(MagickWand* wand, int index) const;
+    bool ReadOne(MagickWand* wand, int index) const;
     // Whether a read of Pictures::First takes the first picture alone. It does unless
     // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
     bool ReadsFirstAlone() const;

@@ -1,6 +1,6 @@
 // The folders in which a save's pages wait: each save has one of its own, named after
-// its process; a save that cannot make one, or cannot fill it, stops and says why;
-// and what a process ended by force left behind goes at the next start.
+// its process; a save that cannot make one stops and says why; decoded pages wait in
+// memory, not there; and what a process ended by force left behind goes at the next start.
 #include "ChildProcess.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
@@ -76,7 +76,7 @@ private slots:
     void init();
     void eachSaveHasAFolderNamedAfterItsProcess();
     void aFolderThatCannotBeMadeStopsTheSave();
-    void aFullTemporaryFolderIsToldAndLosesNothing();
+    void aFullTemporaryFolderCostsNothingWhilePagesFitInMemory();
     void whatEndedProcessesLeftIsRemoved();
 
 private:
@@ -96,7 +96,7 @@ QList<QByteArray> TestPageFolders::Pictures(int count, int side) const
 {
     QList<QByteArray> paths;
     for (int i = 0; i < count; ++i) {
-        // BMP, which the library makes into pages in the page folder.
+        // BMP, which the library decodes for its pages.
         const QString path = Path(QStringLiteral("picture%1.bmp").arg(i));
         if (!WriteNoise(path, side))
             qWarning("could not make %s", qPrintable(path));
@@ -140,8 +140,10 @@ void TestPageFolders::aFolderThatCannotBeMadeStopsTheSave()
     QCOMPARE(Entries(dir_->path()), before);
 }
 
-void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing()
+void TestPageFolders::aFullTemporaryFolderCostsNothingWhilePagesFitInMemory()
 {
+    // The decoded pages wait in memory, not in the temporary folder, so a folder with
+    // no room left neither stops the save nor is left with anything in it.
     const QString temporary = Path("tmp");
     QVERIFY(QDir().mkpath(temporary));
     const SmallFilesystem disk(temporary, 64 * 1024);
@@ -152,13 +154,8 @@ void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing()
     const QList<QByteArray> paths = Pictures(3, 160);
 
     const QList<SeenModal> boxes = SaveWithTemporaryFolder(temporary, paths, QFile::encodeName(target));
-    QCOMPARE(boxes.size(), 1);
-    const QString told = boxes[0].text;
-    QVERIFY2(told.startsWith(QStringLiteral("Could not write the pages of \"%1")
-                                 .arg(dir_->filePath("picture"))), qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("in the temporary folder \"%1/folivane-pages-").arg(temporary)), qPrintable(told));
-    QVERIFY2(told.endsWith(QStringLiteral(": No space left on device")), qPrintable(told));
-    QCOMPARE(ReadBytes(target), kOld);
+    QCOMPARE(boxes.size(), 0);
+    QVERIFY(ReadBytes(target).startsWith("%PDF-"));
     QCOMPARE(Entries(temporary), QStringList());
 }
 

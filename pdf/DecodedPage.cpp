@@ -1,0 +1,79 @@
+#include "DecodedPage.h"
+
+#include "PdfNumber.h"
+
+#include <qpdf/Pipeline.hh>
+
+namespace {
+
+using Object = QPDFObjectHandle;
+
+Object PredictedRows(int colours, int bitsPerComponent, int columns)
+{
+    Object parameters = Object::newDictionary();
+    parameters.replaceKey("/Predictor", Object::newInteger(15)); // each row filtered as PNG says
+    parameters.replaceKey("/Colors", Object::newInteger(colours));
+    parameters.replaceKey("/BitsPerComponent", Object::newInteger(bitsPerComponent));
+    parameters.replaceKey("/Columns", Object::newInteger(columns));
+    return parameters;
+}
+
+// An image stream of the compressed rows, handed to qpdf only while it writes.
+Object NewImage(QPDF& document, const DecodedPicture& picture, const QByteArray& data, int colours,
+                Object colourSpace)
+{
+    Object image = document.newStream();
+    image.replaceStreamData(
+        [data](Pipeline* pipeline) {
+            pipeline->write(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+            pipeline->finish();
+        },
+        Object::newName("/FlateDecode"), PredictedRows(colours, picture.bitsPerComponent, picture.width));
+    Object dictionary = image.getDict();
+    dictionary.replaceKey("/Type", Object::newName("/XObject"));
+    dictionary.replaceKey("/Subtype", Object::newName("/Image"));
+    dictionary.replaceKey("/Width", Object::newInteger(picture.width));
+    dictionary.replaceKey("/Height", Object::newInteger(picture.height));
+    dictionary.replaceKey("/BitsPerComponent", Object::newInteger(picture.bitsPerComponent));
+    dictionary.replaceKey("/ColorSpace", colourSpace);
+    return image;
+}
+
+Object ColourSpace(IccProfiles& profiles, const DecodedPicture& picture)
+{
+    if (picture.iccProfile.isEmpty())
+        return Object::newName(DeviceColourSpace(picture.components));
+    return profiles.ColourSpace(picture.iccProfile, picture.components);
+}
+
+std::string DrawPlaced(const QRectF& placed)
+{
+    std::string content = "q";
+    for (double number : {placed.width(), 0.0, 0.0, placed.height(), placed.x(), placed.y()}) {
+        content += ' ';
+        content += PdfNumber(number);
+    }
+    return content + " cm /Im0 Do Q\n";
+}
+
+} // namespace
+
+QPDFObjectHandle NewDecodedPage(QPDF& document, IccProfiles& profiles, const DecodedPicture& picture)
+{
+    Object image = NewImage(document, picture, picture.pixels, picture.components, ColourSpace(profiles, picture));
+    if (!picture.alpha.isEmpty())
+        image.getDict().replaceKey("/SMask", NewImage(document, picture, picture.alpha, 1, Object::newName("/DeviceGray")));
+    Object images = Object::newDictionary();
+    images.replaceKey("/Im0", image);
+    Object resources = Object::newDictionary();
+    resources.replaceKey("/XObject", images);
+
+    Object page = Object::newDictionary();
+    page.replaceKey("/Type", Object::newName("/Page"));
+    page.replaceKey("/MediaBox", Object::newArray({Object::newInteger(0), Object::newInteger(0),
+                                                   Object::newReal(PdfNumber(picture.page.width())),
+                                                   Object::newReal(PdfNumber(picture.page.height()))}));
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", document.newStream(DrawPlaced(picture.placed)));
+    return document.makeIndirectObject(page);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRectF>
+#include <QSizeF>
+
+// A picture the imaging library decoded, compressed again without loss for its page:
+// each stream is deflated rows led by their PNG filter types (see FlateRows.h).
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    int bitsPerComponent = 8; // 1 (black and white), 8 or 16
+    int components = 3;       // of the colour space: 1 gray, 3 RGB, 4 CMYK
+    QByteArray pixels;        // the colour samples, interleaved
+    QByteArray alpha;         // the opacity, one sample a pixel; empty when opaque
+    QByteArray iccProfile;    // the picture's colour profile, when it has one that fits
+
+    QSizeF page;  // in points
+    QRectF placed; // where the picture lies on the page, in points from its bottom left
+    int pdfMinorVersion = 3; // the PDF version 1.x the page needs
+
+    // Bytes held in memory until the document is written.
+    qsizetype HeldBytes() const { return pixels.size() + alpha.size() + iccProfile.size(); }
+};
