@@ -42,7 +42,7 @@ struct Layout {
     int components = 3;
     bool alpha = false;
     bool sixteen = false;
-    bool bilevel = false;
+    bool bilevel = false; // gray, opaque, every sample black or white
 };
 
 Layout LayoutOf(MagickWand* wand)
@@ -54,8 +54,8 @@ Layout LayoutOf(MagickWand* wand)
     else if (type == BilevelType || type == GrayscaleType || type == GrayscaleMatteType)
         layout.components = 1;
     layout.alpha = MagickGetImageAlphaChannel(wand) == MagickTrue;
-    layout.bilevel = type == BilevelType && !layout.alpha;
-    layout.sixteen = GetImageFromMagickWand(wand)->depth > 8 && !layout.bilevel;
+    const size_t depth = GetImageFromMagickWand(wand)->depth;
+    layout.sixteen = depth > 8;
     return layout;
 }
 
@@ -130,6 +130,20 @@ bool Split(std::vector<unsigned char>& samples, const Layout& layout, std::vecto
     return layout.alpha && !opaque;
 }
 
+bool IsBlackAndWhite(const Layout& layout, const std::vector<unsigned char>& colour)
+{
+    return layout.components == 1 && !layout.alpha && !layout.sixteen
+        && std::all_of(colour.begin(), colour.end(), [](unsigned char v) { return v == 0 || v == 0xFF; });
+}
+
+// Opacity in 8 bits, in which PDF readers composite a soft mask in any case.
+void NarrowAlpha(std::vector<unsigned char>& alpha)
+{
+    for (size_t i = 0; i < alpha.size() / 2; ++i)
+        alpha[i] = alpha[2 * i]; // the high byte, first in PDF's order
+    alpha.resize(alpha.size() / 2);
+}
+
 // Gray samples of 0 or 255 packed eight to a byte, each row on whole bytes.
 void PackBits(const std::vector<unsigned char>& gray, size_t width, size_t height, std::vector<unsigned char>& out)
 {
@@ -187,6 +201,9 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
         layout.sixteen = false;
     }
     const bool translucent = Split(buffers.exported, layout, buffers.colour, buffers.alpha);
+    layout.bilevel = IsBlackAndWhite(layout, buffers.colour);
+    if (layout.sixteen && translucent)
+        NarrowAlpha(buffers.alpha);
     picture.components = layout.components;
     picture.bitsPerComponent = layout.bilevel ? 1 : layout.sixteen ? 16 : 8;
     const size_t width = static_cast<size_t>(picture.width);
@@ -200,7 +217,7 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
         picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes), pixelBytes);
     }
     if (translucent)
-        picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width * sampleBytes, int(sampleBytes));
+        picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width, 1);
     picture.iccProfile = IccProfileOf(wand, picture.components);
     // Soft masks came with PDF 1.4, images of 16 bits per component with 1.5.
     picture.pdfMinorVersion = layout.sixteen ? 5 : translucent ? 4 : 3;

@@ -19,7 +19,7 @@ Object PredictedRows(int colours, int bitsPerComponent, int columns)
 }
 
 // An image stream of the compressed rows, handed to qpdf only while it writes.
-Object NewImage(QPDF& document, const DecodedPicture& picture, const QByteArray& data, int colours,
+Object NewImage(QPDF& document, const DecodedPicture& picture, const QByteArray& data, int colours, int bits,
                 Object colourSpace)
 {
     Object image = document.newStream();
@@ -28,13 +28,13 @@ Object NewImage(QPDF& document, const DecodedPicture& picture, const QByteArray&
             pipeline->write(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
             pipeline->finish();
         },
-        Object::newName("/FlateDecode"), PredictedRows(colours, picture.bitsPerComponent, picture.width));
+        Object::newName("/FlateDecode"), PredictedRows(colours, bits, picture.width));
     Object dictionary = image.getDict();
     dictionary.replaceKey("/Type", Object::newName("/XObject"));
     dictionary.replaceKey("/Subtype", Object::newName("/Image"));
     dictionary.replaceKey("/Width", Object::newInteger(picture.width));
     dictionary.replaceKey("/Height", Object::newInteger(picture.height));
-    dictionary.replaceKey("/BitsPerComponent", Object::newInteger(picture.bitsPerComponent));
+    dictionary.replaceKey("/BitsPerComponent", Object::newInteger(bits));
     dictionary.replaceKey("/ColorSpace", colourSpace);
     return image;
 }
@@ -60,9 +60,10 @@ std::string DrawPlaced(const QRectF& placed)
 
 QPDFObjectHandle NewDecodedPage(QPDF& document, IccProfiles& profiles, const DecodedPicture& picture)
 {
-    Object image = NewImage(document, picture, picture.pixels, picture.components, ColourSpace(profiles, picture));
+    Object image = NewImage(document, picture, picture.pixels, picture.components, picture.bitsPerComponent,
+                            ColourSpace(profiles, picture));
     if (!picture.alpha.isEmpty())
-        image.getDict().replaceKey("/SMask", NewImage(document, picture, picture.alpha, 1, Object::newName("/DeviceGray")));
+        image.getDict().replaceKey("/SMask", NewImage(document, picture, picture.alpha, 1, 8, Object::newName("/DeviceGray")));
     Object images = Object::newDictionary();
     images.replaceKey("/Im0", image);
     Object resources = Object::newDictionary();

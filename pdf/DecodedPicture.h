@@ -12,7 +12,7 @@ struct DecodedPicture {
     int bitsPerComponent = 8; // 1 (black and white), 8 or 16
     int components = 3;       // of the colour space: 1 gray, 3 RGB, 4 CMYK
     QByteArray pixels;        // the colour samples, interleaved
-    QByteArray alpha;         // the opacity, one sample a pixel; empty when opaque
+    QByteArray alpha;         // the opacity, one 8-bit sample a pixel; empty when opaque
     QByteArray iccProfile;    // the picture's colour profile, when it has one that fits
 
     QSizeF page;  // in points
