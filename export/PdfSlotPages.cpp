@@ -7,6 +7,9 @@
 #include "PassThroughPicture.h"
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
+#include "SafeFileWrite.h"
+
+#include <QFile>
 
 #include <QThread>
 
@@ -25,11 +28,13 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 
 } // namespace
 
-PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder)
+PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
+                           std::optional<std::uint64_t> memory)
     : sources(std::move(sourceList)),
       folder(folder),
       parts(QDir(folder).filePath(PageFolderTemplate())),
       budget(PixelBudget::LibraryMemoryLimit()),
+      memoryForPages(memory.value_or(PixelBudget::AvailableMemory() / 4)),
       cores(QThread::idealThreadCount()),
       libraryThreads(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
@@ -56,7 +61,36 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
         TurnPassThrough(*picture, page.QuarterTurns);
         return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}};
     }
-    return WriteLibraryPdfPages(page.Path, budget, page.QuarterTurns, &cores);
+    SlotOutcome decoded = WriteLibraryPdfPages(page.Path, budget, page.QuarterTurns, &cores);
+    HoldOrSpill(slot, decoded);
+    return decoded;
+}
+
+void PdfSlotPages::HoldOrSpill(int slot, SlotOutcome& outcome)
+{
+    for (qsizetype i = 0; i < outcome.decoded.size(); ++i) {
+        DecodedPicture& picture = outcome.decoded[i];
+        const std::uint64_t bytes = static_cast<std::uint64_t>(picture.HeldBytes());
+        if (heldBytes.fetch_add(bytes) + bytes <= memoryForPages)
+            continue;
+        heldBytes -= bytes;
+        const QByteArray path = QFile::encodeName(parts.filePath(QStringLiteral("page-%1-%2.rows").arg(slot).arg(i)));
+        QString failure;
+        const bool written = WriteScratchFile(path, [&picture](std::FILE* out, QString&) {
+            return std::fwrite(picture.pixels.constData(), 1, size_t(picture.pixels.size()), out) == size_t(picture.pixels.size())
+                && std::fwrite(picture.alpha.constData(), 1, size_t(picture.alpha.size()), out) == size_t(picture.alpha.size());
+        }, failure);
+        if (!written) {
+            outcome.outcome = SlotOutcome::Outcome::NotWritten;
+            outcome.reports.append(PageWriteFailureText(sources[slot].Path, path, failure));
+            return;
+        }
+        picture.spilledTo = path;
+        picture.spilledPixels = picture.pixels.size();
+        picture.spilledAlpha = picture.alpha.size();
+        picture.pixels.clear();
+        picture.alpha.clear();
+    }
 }
 
 int PdfSlotPages::WrittenCount()

@@ -13,7 +13,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 // The pages of a PDF save made slot by slot, on as many threads as there are cores.
 // Each slot goes one of two ways: a picture that a PDF reader shows as it is (a JPEG
@@ -30,8 +33,11 @@
 // its temporary files; destroying it early stops the work and removes them.
 class PdfSlotPages {
 public:
-    // The pages wait in a temporary folder made in `folder` until they are joined.
-    explicit PdfSlotPages(QList<PageSource> sources, const QString& folder = QDir::tempPath());
+    // Decoded pages wait in memory until they are joined, as long as together they take
+    // no more than `memoryForPages` bytes (by default a quarter of the memory the
+    // machine has available); the rest wait in a temporary folder made in `folder`.
+    explicit PdfSlotPages(QList<PageSource> sources, const QString& folder = QDir::tempPath(),
+                          std::optional<std::uint64_t> memoryForPages = std::nullopt);
 
     int SlotCount() const { return static_cast<int>(sources.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
@@ -50,11 +56,16 @@ public:
 
 private:
     SlotOutcome MakeSlot(int slot);
+    // Keeps the slot's decoded pages in memory while there is room, else writes them
+    // into the page folder; where that fails, the outcome says so.
+    void HoldOrSpill(int slot, SlotOutcome& outcome);
 
     const QList<PageSource> sources;
     const QString folder;
     QTemporaryDir parts;
     PixelBudget budget;
+    const std::uint64_t memoryForPages;
+    std::atomic<std::uint64_t> heldBytes{0};
     CoreShare cores;
     ProcessWideLibraryThreads libraryThreads;
     InOrderWorkers<SlotOutcome> workers; // last: stopped before the files and budget go

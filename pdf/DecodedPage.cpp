@@ -2,7 +2,11 @@
 
 #include "PdfNumber.h"
 
+#include <QFile>
+
 #include <qpdf/Pipeline.hh>
+
+#include <stdexcept>
 
 namespace {
 
@@ -18,13 +22,38 @@ Object PredictedRows(int colours, int bitsPerComponent, int columns)
     return parameters;
 }
 
+// Compressed rows, in memory or where they were spilled.
+struct Rows {
+    QByteArray held;
+    QByteArray file;
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
+QByteArray Read(const Rows& rows)
+{
+    if (rows.file.isEmpty())
+        return rows.held;
+    QFile file(QFile::decodeName(rows.file));
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly) && file.seek(rows.offset))
+        data = file.read(rows.length);
+    if (data.size() != rows.length)
+        throw std::runtime_error(QStringLiteral("A page waiting in the temporary folder could not be read back: %1")
+                                     .arg(QFile::decodeName(rows.file))
+                                     .toLocal8Bit()
+                                     .toStdString());
+    return data;
+}
+
 // An image stream of the compressed rows, handed to qpdf only while it writes.
-Object NewImage(QPDF& document, const DecodedPicture& picture, const QByteArray& data, int colours, int bits,
+Object NewImage(QPDF& document, const DecodedPicture& picture, const Rows& rows, int colours, int bits,
                 Object colourSpace)
 {
     Object image = document.newStream();
     image.replaceStreamData(
-        [data](Pipeline* pipeline) {
+        [rows](Pipeline* pipeline) {
+            const QByteArray data = Read(rows);
             pipeline->write(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
             pipeline->finish();
         },
@@ -60,10 +89,13 @@ std::string DrawPlaced(const QRectF& placed)
 
 QPDFObjectHandle NewDecodedPage(QPDF& document, IccProfiles& profiles, const DecodedPicture& picture)
 {
-    Object image = NewImage(document, picture, picture.pixels, picture.components, picture.bitsPerComponent,
+    const Rows pixels{picture.pixels, picture.spilledTo, 0, picture.spilledPixels};
+    Object image = NewImage(document, picture, pixels, picture.components, picture.bitsPerComponent,
                             ColourSpace(profiles, picture));
-    if (!picture.alpha.isEmpty())
-        image.getDict().replaceKey("/SMask", NewImage(document, picture, picture.alpha, 1, 8, Object::newName("/DeviceGray")));
+    if (picture.Translucent()) {
+        const Rows alpha{picture.alpha, picture.spilledTo, picture.spilledPixels, picture.spilledAlpha};
+        image.getDict().replaceKey("/SMask", NewImage(document, picture, alpha, 1, 8, Object::newName("/DeviceGray")));
+    }
     Object images = Object::newDictionary();
     images.replaceKey("/Im0", image);
     Object resources = Object::newDictionary();

@@ -15,10 +15,18 @@ struct DecodedPicture {
     QByteArray alpha;         // the opacity, one 8-bit sample a pixel; empty when opaque
     QByteArray iccProfile;    // the picture's colour profile, when it has one that fits
 
+    // Where the compressed rows wait when memory is short: a file of the program's own
+    // holding the colour samples' stream and then the opacity's, of these lengths;
+    // `pixels` and `alpha` are then empty.
+    QByteArray spilledTo;
+    qsizetype spilledPixels = 0;
+    qsizetype spilledAlpha = 0;
+
     QSizeF page;  // in points
     QRectF placed; // where the picture lies on the page, in points from its bottom left
     int pdfMinorVersion = 3; // the PDF version 1.x the page needs
 
     // Bytes held in memory until the document is written.
     qsizetype HeldBytes() const { return pixels.size() + alpha.size() + iccProfile.size(); }
+    bool Translucent() const { return !alpha.isEmpty() || spilledAlpha > 0; }
 };

@@ -6,11 +6,7 @@
 #include <fstream>
 #include <string>
 
-namespace {
-
-// What the system can still give without swapping, as it says in /proc/meminfo; 0 when
-// it does not say.
-std::uint64_t AvailableMemory()
+std::uint64_t PixelBudget::AvailableMemory()
 {
     std::ifstream info("/proc/meminfo");
     std::string name;
@@ -22,8 +18,6 @@ std::uint64_t AvailableMemory()
     }
     return 0;
 }
-
-} // namespace
 
 std::uint64_t PixelBudget::LibraryMemoryLimit()
 {

@@ -16,6 +16,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
+#include <memory>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +80,8 @@ private slots:
     void eachSaveHasAFolderNamedAfterItsProcess();
     void aFolderThatCannotBeMadeStopsTheSave();
     void aFullTemporaryFolderCostsNothingWhilePagesFitInMemory();
+    void pagesBeyondTheMemoryForThemWaitInTheFolder();
+    void aFullTemporaryFolderIsToldWhenPagesMustWaitThere();
     void whatEndedProcessesLeftIsRemoved();
 
 private:
@@ -156,6 +161,54 @@ void TestPageFolders::aFullTemporaryFolderCostsNothingWhilePagesFitInMemory()
     const QList<SeenModal> boxes = SaveWithTemporaryFolder(temporary, paths, QFile::encodeName(target));
     QCOMPARE(boxes.size(), 0);
     QVERIFY(ReadBytes(target).startsWith("%PDF-"));
+    QCOMPARE(Entries(temporary), QStringList());
+}
+
+void TestPageFolders::pagesBeyondTheMemoryForThemWaitInTheFolder()
+{
+    // With no memory to spare for pages, every decoded page waits in the folder and is
+    // read back for the document: the same pages, and nothing left behind.
+    const QString temporary = Path("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    const QList<QByteArray> paths = Pictures(3, 40);
+    const QString spilled = Path("spilled.pdf");
+    const QString held = Path("held.pdf");
+    for (const auto& [target, memory] : {std::pair{spilled, std::uint64_t{0}}, std::pair{held, std::uint64_t{1} << 30}}) {
+        PdfSlotPages run(Unturned(paths), temporary, memory);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(QFile::encodeName(target).constData(), "wb"), &std::fclose);
+        QString failure;
+        QVERIFY2(run.JoinInto(out.get(), failure), qPrintable(failure));
+        if (memory == 0)
+            QCOMPARE(Entries(QDir(temporary).filePath(Entries(temporary).value(0))).size(), 3);
+    }
+    QCOMPARE(Entries(temporary), QStringList());
+    QCOMPARE(ReadBytes(spilled), ReadBytes(held));
+}
+
+void TestPageFolders::aFullTemporaryFolderIsToldWhenPagesMustWaitThere()
+{
+    const QString temporary = Path("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    const SmallFilesystem disk(temporary, 64 * 1024);
+    if (!disk.IsMounted())
+        QSKIP("no file system can be mounted here to fill");
+    const QList<QByteArray> paths = Pictures(3, 160);
+    {
+        PdfSlotPages run(Unturned(paths), temporary, 0);
+        QString told;
+        for (int slot = 0; slot < 3 && told.isEmpty(); ++slot) {
+            const SlotOutcome& outcome = run.WaitForSlot(slot);
+            if (outcome.outcome == SlotOutcome::Outcome::NotWritten)
+                told = outcome.reports.value(0);
+        }
+        QVERIFY2(told.startsWith(QStringLiteral("Could not write the pages of \"%1").arg(dir_->filePath("picture"))),
+                 qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("in the temporary folder \"%1/folivane-pages-").arg(temporary)), qPrintable(told));
+        QVERIFY2(told.endsWith(QStringLiteral(": No space left on device")), qPrintable(told));
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+        QString failure;
+        QVERIFY(!run.JoinInto(out.get(), failure));
+    }
     QCOMPARE(Entries(temporary), QStringList());
 }
 
