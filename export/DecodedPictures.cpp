@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -144,6 +145,46 @@ void NarrowAlpha(std::vector<unsigned char>& alpha)
     alpha.resize(alpha.size() / 2);
 }
 
+// The RGB samples as indices into a palette of their colours, where they have no more
+// than 256 (a GIF's, a palette PNG's): a third of the samples to compress. False, with
+// nothing changed, where there are more.
+bool ToPalette(std::vector<unsigned char>& rgb, std::vector<unsigned char>& indices, QByteArray& palette)
+{
+    constexpr size_t kSlots = 1024; // open addressing, never more than a quarter full
+    std::array<std::uint32_t, kSlots> keys{};
+    std::array<unsigned char, kSlots> found{};
+    std::array<bool, kSlots> used{};
+    palette.clear();
+    const size_t pixels = rgb.size() / 3;
+    indices.resize(pixels);
+    std::uint32_t lastKey = 0xFFFFFFFF;
+    unsigned char lastIndex = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        const unsigned char* p = &rgb[3 * i];
+        const std::uint32_t key = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+        if (key != lastKey) {
+            size_t slot = (key * 2654435761u) % kSlots;
+            while (used[slot] && keys[slot] != key)
+                slot = (slot + 1) % kSlots;
+            if (!used[slot]) {
+                if (palette.size() == 3 * 256) {
+                    palette.clear();
+                    return false;
+                }
+                used[slot] = true;
+                keys[slot] = key;
+                found[slot] = static_cast<unsigned char>(palette.size() / 3);
+                palette.append(reinterpret_cast<const char*>(p), 3);
+            }
+            lastKey = key;
+            lastIndex = found[slot];
+        }
+        indices[i] = lastIndex;
+    }
+    rgb.swap(indices);
+    return true;
+}
+
 // Gray samples of 0 or 255 packed eight to a byte, each row on whole bytes.
 void PackBits(const std::vector<unsigned char>& gray, size_t width, size_t height, std::vector<unsigned char>& out)
 {
@@ -202,6 +243,8 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
     }
     const bool translucent = Split(buffers.exported, layout, buffers.colour, buffers.alpha);
     layout.bilevel = IsBlackAndWhite(layout, buffers.colour);
+    const bool palette = layout.components == 3 && !layout.sixteen && GetImageFromMagickWand(wand)->storage_class == PseudoClass
+        && ToPalette(buffers.colour, buffers.exported, picture.palette);
     if (layout.sixteen && translucent)
         NarrowAlpha(buffers.alpha);
     picture.components = layout.components;
@@ -213,6 +256,8 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
     if (layout.bilevel) {
         PackBits(buffers.colour, width, height, buffers.exported);
         picture.pixels = DeflatedRows(buffers.exported.data(), picture.height, (width + 7) / 8, 1);
+    } else if (palette) {
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width, 1);
     } else {
         picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes), pixelBytes);
     }

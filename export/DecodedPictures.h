@@ -5,7 +5,8 @@
 #include <wand/MagickWand.h>
 
 // The wand's current picture, as the library decoded it, compressed again without loss
-// for its page: gray pictures as one component, 16 bits a sample only where the
+// for its page: gray pictures as one component, a picture of a palette of at most 256
+// colours as indices into it, 16 bits a sample only where the
 // picture's samples need them, its opacity apart where it is not opaque, its colour
 // profile kept where it fits. The page is the library's writer's for it (its size from
 // the picture's canvas and resolution, within the largest page), the picture placed on

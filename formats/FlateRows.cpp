@@ -11,9 +11,9 @@
 
 namespace {
 
-// Fast enough that compressing a page costs about what decoding it does, and with the
-// rows filtered still smaller than the library's own writer makes them.
-constexpr int kLevel = 2;
+// The fastest of zlib's levels that look for a longer match before taking one: with the
+// rows filtered, within a tenth of the best zlib does, at a third of its time.
+constexpr int kLevel = 4;
 
 // Buffers a thread keeps for its next picture once they have grown this large are let
 // go instead, so that one huge picture does not hold its memory for the whole save.

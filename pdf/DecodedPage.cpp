@@ -70,9 +70,12 @@ Object NewImage(QPDF& document, const DecodedPicture& picture, const Rows& rows,
 
 Object ColourSpace(IccProfiles& profiles, const DecodedPicture& picture)
 {
-    if (picture.iccProfile.isEmpty())
-        return Object::newName(DeviceColourSpace(picture.components));
-    return profiles.ColourSpace(picture.iccProfile, picture.components);
+    Object base = picture.iccProfile.isEmpty() ? Object::newName(DeviceColourSpace(picture.components))
+                                               : profiles.ColourSpace(picture.iccProfile, picture.components);
+    if (picture.palette.isEmpty())
+        return base;
+    return Object::newArray({Object::newName("/Indexed"), base, Object::newInteger(picture.palette.size() / 3 - 1),
+                             Object::newString(picture.palette.toStdString())});
 }
 
 std::string DrawPlaced(const QRectF& placed)
@@ -90,8 +93,8 @@ std::string DrawPlaced(const QRectF& placed)
 QPDFObjectHandle NewDecodedPage(QPDF& document, IccProfiles& profiles, const DecodedPicture& picture)
 {
     const Rows pixels{picture.pixels, picture.spilledTo, 0, picture.spilledPixels};
-    Object image = NewImage(document, picture, pixels, picture.components, picture.bitsPerComponent,
-                            ColourSpace(profiles, picture));
+    Object image = NewImage(document, picture, pixels, picture.palette.isEmpty() ? picture.components : 1,
+                            picture.bitsPerComponent, ColourSpace(profiles, picture));
     if (picture.Translucent()) {
         const Rows alpha{picture.alpha, picture.spilledTo, picture.spilledPixels, picture.spilledAlpha};
         image.getDict().replaceKey("/SMask", NewImage(document, picture, alpha, 1, 8, Object::newName("/DeviceGray")));

@@ -11,6 +11,7 @@ struct DecodedPicture {
     int height = 0;
     int bitsPerComponent = 8; // 1 (black and white), 8 or 16
     int components = 3;       // of the colour space: 1 gray, 3 RGB, 4 CMYK
+    QByteArray palette;       // RGB triples; when set, each pixel is one 8-bit index into it
     QByteArray pixels;        // the colour samples, interleaved
     QByteArray alpha;         // the opacity, one 8-bit sample a pixel; empty when opaque
     QByteArray iccProfile;    // the picture's colour profile, when it has one that fits
@@ -27,6 +28,6 @@ struct DecodedPicture {
     int pdfMinorVersion = 3; // the PDF version 1.x the page needs
 
     // Bytes held in memory until the document is written.
-    qsizetype HeldBytes() const { return pixels.size() + alpha.size() + iccProfile.size(); }
+    qsizetype HeldBytes() const { return pixels.size() + alpha.size() + iccProfile.size() + palette.size(); }
     bool Translucent() const { return !alpha.isEmpty() || spilledAlpha > 0; }
 };

@@ -188,6 +188,8 @@ void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data()
         << convert(QStringLiteral("trns.png"), {QStringLiteral("-transparent"), QStringLiteral("blue"),
                                                   QStringLiteral("-define"), QStringLiteral("png:format=png8")})
         << QByteArray("/DeviceRGB") << 8 << true << 3.0;
+    QTest::newRow("a GIF keeps its palette")
+        << convert(QStringLiteral("palette.gif"), {}) << QByteArray("/Indexed") << 8 << false << 1.5;
     QTest::newRow("a BMP, stored uncompressed")
         << convert(QStringLiteral("plain.bmp"), {}) << QByteArray("/DeviceRGB") << 8 << false << 0.5;
     QTest::newRow("a PPM") << convert(QStringLiteral("plain.ppm"), {}) << QByteArray("/DeviceRGB") << 8 << false << 0.5;
@@ -200,10 +202,10 @@ void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data()
                                                     QStringLiteral("-monochrome"), QStringLiteral("-compress"),
                                                     QStringLiteral("zip")})
         << QByteArray("/DeviceGray") << 1 << false << 3.0;
-    QTest::newRow("a 16-bit interlaced PNG of 8-bit colours takes 8 bits")
+    QTest::newRow("a 16-bit interlaced PNG of four 8-bit colours takes an 8-bit palette")
         << convert(QStringLiteral("wide.png"), {QStringLiteral("-depth"), QStringLiteral("16"),
                                                  QStringLiteral("-interlace"), QStringLiteral("PNG")})
-        << QByteArray("/DeviceRGB") << 8 << false << 1.5;
+        << QByteArray("/Indexed") << 8 << false << 1.5;
     QTest::newRow("a 16-bit PNG that needs its 16 bits, with an alpha channel")
         << convert(QStringLiteral("deep.png"), {QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("-blur"),
                                                  QStringLiteral("0x3"), QStringLiteral("-alpha"), QStringLiteral("set"),
