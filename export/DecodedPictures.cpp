@@ -257,7 +257,7 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
         PackBits(buffers.colour, width, height, buffers.exported);
         picture.pixels = DeflatedRows(buffers.exported.data(), picture.height, (width + 7) / 8, 1);
     } else if (palette) {
-        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width, 1);
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width, 1, true);
     } else {
         picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes), pixelBytes);
     }

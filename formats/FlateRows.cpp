@@ -105,7 +105,8 @@ struct Deflater {
 
 } // namespace
 
-QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBytes, int bytesPerPixel)
+QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBytes, int bytesPerPixel,
+                        bool unfiltered)
 {
     static thread_local Working working;
     constexpr std::array<Filter, 4> kTried = {kNone, kSub, kUp, kPaeth};
@@ -122,7 +123,7 @@ QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBy
         const unsigned char* previous = y > 0 ? row - rowBytes : nullptr;
         std::size_t best = 0;
         std::size_t bestCost = std::numeric_limits<std::size_t>::max();
-        for (std::size_t f = 0; f < kTried.size(); ++f) {
+        for (std::size_t f = 0; f < (unfiltered ? 1 : kTried.size()); ++f) {
             unsigned char* filtered = &working.filtered[f * stride];
             filtered[0] = kTried[f];
             FilterRow(kTried[f], row, previous, rowBytes, step, filtered + 1);
