@@ -185,6 +185,37 @@ bool ToPalette(std::vector<unsigned char>& rgb, std::vector<unsigned char>& indi
     return true;
 }
 
+// An opaque picture of a colour map of at most 256 entries (a GIF's, a palette PNG's),
+// as the library holds it: its indices and its map, with no colour looked up.
+bool MappedIndices(MagickWand* wand, std::vector<unsigned char>& indices, QByteArray& palette)
+{
+    Image* image = GetImageFromMagickWand(wand);
+    if (image->storage_class != PseudoClass || image->colors == 0 || image->colors > 256 || image->matte)
+        return false;
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    const PixelPacket* pixels = GetVirtualPixels(image, 0, 0, image->columns, image->rows, exception);
+    const IndexPacket* mapped = pixels ? GetVirtualIndexQueue(image) : nullptr;
+    DestroyExceptionInfo(exception);
+    if (!mapped)
+        return false;
+    const size_t count = image->columns * image->rows;
+    indices.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t index = static_cast<size_t>(mapped[i]);
+        if (index >= image->colors)
+            return false;
+        indices[i] = static_cast<unsigned char>(index);
+    }
+    palette.clear();
+    for (size_t i = 0; i < image->colors; ++i) {
+        const PixelPacket& colour = image->colormap[i];
+        palette.append(char(ScaleQuantumToChar(colour.red)));
+        palette.append(char(ScaleQuantumToChar(colour.green)));
+        palette.append(char(ScaleQuantumToChar(colour.blue)));
+    }
+    return true;
+}
+
 // Gray samples of 0 or 255 packed eight to a byte, each row on whole bytes.
 void PackBits(const std::vector<unsigned char>& gray, size_t width, size_t height, std::vector<unsigned char>& out)
 {
@@ -236,15 +267,21 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
     picture.height = static_cast<int>(MagickGetImageHeight(wand));
     Layout layout = LayoutOf(wand);
     Buffers& buffers = ThreadBuffers();
-    Export(wand, layout, buffers.exported);
-    if (layout.sixteen && FitsEightBits(buffers.exported)) {
+    const bool mapped = layout.components == 3 && !layout.alpha
+        && MappedIndices(wand, buffers.colour, picture.palette);
+    if (mapped)
+        layout.sixteen = false;
+    else
+        Export(wand, layout, buffers.exported);
+    if (!mapped && layout.sixteen && FitsEightBits(buffers.exported)) {
         Narrow(buffers.exported);
         layout.sixteen = false;
     }
-    const bool translucent = Split(buffers.exported, layout, buffers.colour, buffers.alpha);
-    layout.bilevel = IsBlackAndWhite(layout, buffers.colour);
-    const bool palette = layout.components == 3 && !layout.sixteen && GetImageFromMagickWand(wand)->storage_class == PseudoClass
-        && ToPalette(buffers.colour, buffers.exported, picture.palette);
+    const bool translucent = !mapped && Split(buffers.exported, layout, buffers.colour, buffers.alpha);
+    layout.bilevel = !mapped && IsBlackAndWhite(layout, buffers.colour);
+    const bool palette = mapped
+        || (layout.components == 3 && !layout.sixteen && GetImageFromMagickWand(wand)->storage_class == PseudoClass
+            && ToPalette(buffers.colour, buffers.exported, picture.palette));
     if (layout.sixteen && translucent)
         NarrowAlpha(buffers.alpha);
     picture.components = layout.components;
