@@ -5,7 +5,6 @@
 #include "PageSource.h"
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
-#include "ProcessWideMalloc.h"
 #include "SlotOutcome.h"
 
 #include <QByteArray>
@@ -69,10 +68,5 @@ private:
     std::atomic<std::uint64_t> heldBytes{0};
     CoreShare cores;
     ProcessWideLibraryThreads libraryThreads;
-    // Pixel and row buffers of the size of a screenshot's are reused from one picture
-    // to the next rather than mapped afresh for each: on many threads at once the fresh
-    // mappings, and faulting them in, take turns in the system and cost more than the
-    // decoding.
-    ProcessWideHeapBufferReuse reusedBuffers;
     InOrderWorkers<SlotOutcome> workers; // last: stopped before the files and budget go
 };
