@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev zlib1g-dev
+  qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev zlib1g-dev libjpeg62-turbo-dev
   libheif-dev libpoppler-qt6-dev poppler-utils libtiff-dev
   imagemagick desktop-file-utils appstream shared-mime-info fonts-dejavu-core fonts-liberation2 librsvg2-bin
   inkscape pstoedit libemf-dev

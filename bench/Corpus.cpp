@@ -19,6 +19,7 @@ namespace {
 constexpr int kPhotos = 120;
 constexpr int kScreenshots = 30;
 constexpr int kScanPages = 12;
+constexpr int kLibraryPictures = 40;
 
 // A cheap, fixed hash: the same pixel of the same picture always gets the same grain.
 std::uint32_t Grain(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
@@ -129,6 +130,19 @@ bool WriteScan(const QString& path)
         == MagickTrue;
 }
 
+// A screenshot whose white is see-through, as icons and diagrams are saved.
+bool WriteTranslucent(const QString& path, int width, int height, int seed)
+{
+    WandPtr wand = NewWand();
+    if (!AppendPicture(wand.get(), width, height, ScreenPixels(width, height, seed)))
+        return false;
+    const PixelWandPtr white(NewPixelWand());
+    PixelSetColor(white.get(), "white");
+    MagickSetImageAlphaChannel(wand.get(), SetAlphaChannel);
+    MagickTransparentPaintImage(wand.get(), white.get(), 0.0, 0.0, MagickFalse);
+    return MagickWriteImage(wand.get(), QFile::encodeName(path).constData()) == MagickTrue;
+}
+
 // Runs the jobs on every core, each job once.
 bool RunAll(const std::vector<std::function<bool()>>& jobs)
 {
@@ -164,6 +178,16 @@ bool WriteCorpus(const QString& folder)
         jobs.emplace_back([=] { return WritePicture(path, 1920, 1080, ScreenPixels(1920, 1080, i), 90); });
     }
     jobs.emplace_back([=] { return WriteScan(dir.filePath(QStringLiteral("scan.tiff"))); });
+    // Pictures that only the library decodes: uncompressed BMPs, GIFs of 256 colours,
+    // PNGs with transparency.
+    for (int i = 0; i < kLibraryPictures; ++i) {
+        const QString bmp = dir.filePath(QStringLiteral("bitmap%1.bmp").arg(i + 1, 2, 10, QLatin1Char('0')));
+        jobs.emplace_back([=] { return WritePicture(bmp, 1600, 1000, ScreenPixels(1600, 1000, 100 + i), 90); });
+        const QString gif = dir.filePath(QStringLiteral("palette%1.gif").arg(i + 1, 2, 10, QLatin1Char('0')));
+        jobs.emplace_back([=] { return WritePicture(gif, 1024, 768, ScreenPixels(1024, 768, 200 + i), 90); });
+        const QString png = dir.filePath(QStringLiteral("alpha%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));
+        jobs.emplace_back([=] { return WriteTranslucent(png, 1280, 800, 300 + i); });
+    }
     if (!RunAll(jobs)) {
         std::fprintf(stderr, "could not write every picture of the corpus into %s\n", qPrintable(folder));
         return false;

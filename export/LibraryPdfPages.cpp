@@ -1,71 +1,173 @@
 #include "LibraryPdfPages.h"
 
 #include "CalibratedToSrgb.h"
-#include "ExportTexts.h"
-#include "LibraryPage.h"
+#include "CoreShare.h"
+#include "DecodedPictures.h"
+#include "FirstPictureName.h"
 #include "MagickHandles.h"
+#include "OpenForReading.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
 #include "PrivateCanvas.h"
 #include "ReadErrorText.h"
+#include "RegularFile.h"
 #include "StopWhenCancelled.h"
 #include "TurnUpright.h"
-#include "WandPages.h"
 
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
-// A page of another size than the writer would make from the picture's resolution (one
-// beyond the sizes PDF readers accept, or one whose resolution has no unit) gets its
-// size by a resolution of its own, the picture keeping its pixels.
-void FitPages(MagickWand* wand)
+// The pixel bytes of the pictures to be read (all, or the one at `picture`), learnt
+// from the header alone, twice over: the library's own and our copy of them while they
+// are compressed. A file that cannot even be pinged costs nothing here: its read fails
+// and says why.
+std::uint64_t PixelBytesOf(PictureFile file, std::optional<int> picture)
 {
-    const std::size_t count = MagickGetNumberImages(wand);
-    for (std::size_t i = 0; i < count; ++i) {
-        MagickSetIteratorIndex(wand, static_cast<ssize_t>(i));
-        const LibraryPage page = LibraryPageOf(wand);
-        const QSizeF fitted = WithinPageLimits(page.Points());
-        PictureResolution asWritten = page.resolution;
-        asWritten.unitless = false;
-        if (fitted == LibraryPageSize(page.columns, page.rows, asWritten))
-            continue;
-        // The writer's page side is 72 points per inch of pixels at the resolution.
-        MagickSetImageUnits(wand, PixelsPerInchResolution);
-        MagickSetImageResolution(wand, 72.0 * page.columns / fitted.width(), 72.0 * page.rows / fitted.height());
+    WandPtr wand = NewWand();
+    if (!(picture ? file.PingOne(wand.get(), *picture) : file.Ping(wand.get())))
+        return 0;
+    std::uint64_t bytes = 0;
+    MagickResetIterator(wand.get());
+    while (MagickNextImage(wand.get()) == MagickTrue)
+        bytes += 2 * PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()), MagickGetImageHeight(wand.get()));
+    return bytes;
+}
+
+bool IsAnimation(MagickWand* wand)
+{
+    if (MagickGetNumberImages(wand) < 2)
+        return false;
+    MagickSetFirstIterator(wand);
+    const MagickMemoryPtr<char> format(MagickGetImageFormat(wand));
+    return format && std::strcmp(format.get(), "GIF") == 0;
+}
+
+// Each frame of an animation is stored as what changed since the one before, at an
+// offset of its own; a page shows the whole frame as a viewer does.
+void ComposeFrames(WandPtr& wand)
+{
+    if (!IsAnimation(wand.get()))
+        return;
+    WandPtr composed(MagickCoalesceImages(wand.get()));
+    if (composed && MagickGetNumberImages(composed.get()) == MagickGetNumberImages(wand.get()))
+        wand = std::move(composed);
+}
+
+// The pages of the file's pictures, or of the one at `picture`. The file is this
+// read's own copy: a read keeps the words of its own failure.
+SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<int> picture,
+                    PixelBudget& budget, int quarterTurns, const std::atomic<bool>* cancelled)
+{
+    const PixelReservation reservation(budget, PixelBytesOf(file, picture));
+    WandPtr wand = NewWand();
+    if (cancelled)
+        StopWhenCancelled(wand.get(), *cancelled);
+    if (!(picture ? file.ReadOne(wand.get(), *picture) : file.Read(wand.get())))
+        return {SlotOutcome::Outcome::Unreadable, {file.FailureText()}, std::nullopt, {}};
+    ComposeFrames(wand);
+    DropPrivateCanvases(wand.get());
+    CalibratedPngsToSrgb(wand.get(), source);
+    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}};
+    written.reports = TurnUpright(wand.get(), 0, quarterTurns);
+    MagickResetIterator(wand.get());
+    while (MagickNextImage(wand.get()) == MagickTrue)
+        written.decoded.append(DecodedPictureOf(wand.get()));
+    return written;
+}
+
+// Formats whose pictures each stand alone, by the file's first bytes: a TIFF's pages,
+// a Netpbm file's pictures. An animation's frames build on each other.
+bool MayHoldSeparatePictures(const QByteArray& source)
+{
+    // A named pipe or a device is never opened: it could keep us waiting for ever.
+    if (IsNoRegularFile(source))
+        return false;
+    QFile file;
+    if (!OpenForReading(file, source))
+        return false;
+    const QByteArray head = file.read(4);
+    const bool tiff = head == QByteArrayView("II*\0", 4) || head == QByteArrayView("MM\0*", 4);
+    const bool netpbm = head.size() >= 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '7';
+    return tiff || netpbm;
+}
+
+// How many pictures of the file can be read one by one; 1 where they cannot.
+int SeparatePictureCount(PictureFile file, const QByteArray& source)
+{
+    if (!MayHoldSeparatePictures(source) || !SelectedPictureName(source, 0))
+        return 1;
+    const WandPtr wand = NewWand();
+    if (!file.Ping(wand.get()))
+        return 1;
+    return std::max(1, static_cast<int>(MagickGetNumberImages(wand.get())));
+}
+
+// The outcome of a file from those of its pictures, in order: its pages are all that
+// were written. A picture whose pages could not be written leaves the document
+// incomplete; a file none of whose pictures could be read is told once.
+SlotOutcome JoinedOutcome(const std::vector<SlotOutcome>& pieces)
+{
+    const bool noneRead = std::all_of(pieces.begin(), pieces.end(), [](const SlotOutcome& piece) {
+        return piece.outcome == SlotOutcome::Outcome::Unreadable;
+    });
+    if (noneRead)
+        return pieces.front();
+    SlotOutcome joined{SlotOutcome::Outcome::Written, {}, std::nullopt, {}};
+    for (const SlotOutcome& piece : pieces) {
+        joined.reports += piece.reports;
+        joined.decoded += piece.decoded;
+        if (piece.outcome == SlotOutcome::Outcome::NotWritten)
+            joined.outcome = SlotOutcome::Outcome::NotWritten;
     }
+    return joined;
+}
+
+// The file's pictures read one by one, on this thread and on the cores free besides.
+SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source, int count, PixelBudget& budget,
+                               int quarterTurns, CoreShare& cores, const std::atomic<bool>* cancelled)
+{
+    std::vector<SlotOutcome> pieces(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int picture = next++; picture < count; picture = next++) {
+            SlotOutcome& piece = pieces[size_t(picture)];
+            try {
+                piece = PagesOf(file, source, picture, budget, quarterTurns, cancelled);
+            } catch (const std::exception& error) {
+                piece = {SlotOutcome::Outcome::NotWritten, {UnexpectedFailureText(source, error.what())}, std::nullopt, {}};
+            } catch (...) {
+                piece = {SlotOutcome::Outcome::NotWritten, {UnexpectedFailureText(source, {})}, std::nullopt, {}};
+            }
+        }
+    };
+    {
+        const CoreShare::Loan loan(cores, count - 1);
+        std::vector<std::jthread> helpers;
+        for (int i = 0; i < loan.count; ++i)
+            helpers.emplace_back(work);
+        work();
+    }
+    return JoinedOutcome(pieces);
 }
 
 } // namespace
 
-SlotOutcome WriteLibraryPdfPages(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
-                                 int quarterTurns, const std::atomic<bool>* cancelled)
+SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns, CoreShare* cores,
+                                 const std::atomic<bool>* cancelled)
 {
-    PictureFile picture(source);
-    const PixelReservation reservation(budget, PixelBytesOf(picture));
-    WandPtr wand = NewWand();
-    if (cancelled)
-        StopWhenCancelled(wand.get(), *cancelled);
-    if (!picture.Read(wand.get()))
-        return {SlotOutcome::Outcome::Unreadable, {picture.FailureText()}, std::nullopt};
-    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt};
-    DropPrivateCanvases(wand.get());
-    CalibratedPngsToSrgb(wand.get(), source);
-    written.reports = TurnUpright(wand.get(), 0, quarterTurns);
-    FitPages(wand.get());
-    QString failure;
-    switch (WriteScratchPdf(wand.get(), part, failure)) {
-    case ScratchWrite::Written:
-        break;
-    case ScratchWrite::PicturesRefused:
-        // As a picture that cannot be read: it costs its own pages, not the document.
-        written.outcome = SlotOutcome::Outcome::Unreadable;
-        written.reports.append(ReadErrorText(failure, source, {}));
-        break;
-    case ScratchWrite::FileFailed:
-        written.outcome = SlotOutcome::Outcome::NotWritten;
-        written.reports.append(PageWriteFailureText(source, part, failure));
-        break;
-    }
-    return written;
+    const PictureFile file(source);
+    const int count = cores ? SeparatePictureCount(file, source) : 1;
+    if (count > 1)
+        return PicturesSideBySide(file, source, count, budget, quarterTurns, *cores, cancelled);
+    return PagesOf(file, source, std::nullopt, budget, quarterTurns, cancelled);
 }

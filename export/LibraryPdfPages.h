@@ -6,14 +6,18 @@
 
 #include <atomic>
 
+class CoreShare;
 class PixelBudget;
 
-// Reads every picture the file at `source` holds into a wand of its own, turns each
-// upright as its orientation tag says and then by `quarterTurns` clockwise, and has the
-// imaging library write them, in order, as the pages of a PDF at `part`, none larger
-// than PDF readers accept. The pictures' pixel bytes are reserved in
-// `budget` while they are held. Once `cancelled` (when given) is set, the library
-// gives up reading or writing and the outcome does not count. Safe to call from
-// several threads at once; shows nothing itself.
-SlotOutcome WriteLibraryPdfPages(const QByteArray& source, const QByteArray& part, PixelBudget& budget,
-                                 int quarterTurns = 0, const std::atomic<bool>* cancelled = nullptr);
+// Reads every picture the file at `source` holds into a wand of its own, composes the
+// frames of an animation as a viewer shows them, turns each upright as its orientation
+// tag says and then by `quarterTurns` clockwise, and makes each the page the library's
+// PDF writer would make of it, none larger than PDF readers accept, its pixels
+// compressed again without loss (see DecodedPictures.h) and held, in order, in the
+// outcome. The pictures of a file of several that stand alone (a TIFF's pages, counted
+// by a ping) are each read by themselves, side by side on the cores `cores` has free.
+// The pictures' pixel bytes are reserved in `budget` while they are held. Safe to call
+// from several threads at once; shows nothing itself. A read in flight gives up once
+// `cancelled` says so.
+SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns = 0,
+                                 CoreShare* cores = nullptr, const std::atomic<bool>* cancelled = nullptr);

@@ -7,8 +7,10 @@
 #include "PassThroughPicture.h"
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
+#include "SafeFileWrite.h"
 
 #include <QFile>
+
 #include <QThread>
 
 #include <algorithm>
@@ -26,11 +28,14 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 
 } // namespace
 
-PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder)
+PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
+                           std::optional<std::uint64_t> memory)
     : sources(std::move(sourceList)),
       folder(folder),
       parts(QDir(folder).filePath(PageFolderTemplate())),
       budget(PixelBudget::LibraryMemoryLimit()),
+      memoryForPages(memory.value_or(PixelBudget::AvailableMemory() / 4)),
+      cores(QThread::idealThreadCount()),
       libraryThreads(std::min(QThread::idealThreadCount(), SlotCount())),
       workers(SlotCount(), QThread::idealThreadCount(),
               [this](int slot) { return MakeSlot(slot); },
@@ -40,7 +45,8 @@ PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder)
                   // only they.
                   return SlotOutcome{SlotOutcome::Outcome::Unreadable,
                                      {UnexpectedFailureText(sources[slot].Path, what)},
-                                     std::nullopt};
+                                     std::nullopt,
+                                     {}};
               })
 {
 }
@@ -50,18 +56,43 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
     // Without its own folder no page is written: a name of its own making in the shared
     // temporary folder could be anyone's.
     if (!parts.isValid())
-        return {SlotOutcome::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt};
+        return {SlotOutcome::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt, {}};
+    const CoreShare::Slot held(cores);
     const PageSource& page = sources[slot];
     if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path)) {
         TurnPassThrough(*picture, page.QuarterTurns);
-        return {SlotOutcome::Outcome::Written, {}, std::move(picture)};
+        return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}};
     }
-    return WriteLibraryPdfPages(page.Path, PartPath(slot), budget, page.QuarterTurns, &cancelled);
+    SlotOutcome decoded = WriteLibraryPdfPages(page.Path, budget, page.QuarterTurns, &cores, &cancelled);
+    HoldOrSpill(slot, decoded);
+    return decoded;
 }
 
-QByteArray PdfSlotPages::PartPath(int slot) const
+void PdfSlotPages::HoldOrSpill(int slot, SlotOutcome& outcome)
 {
-    return QFile::encodeName(parts.filePath(QStringLiteral("page-%1.pdf").arg(slot)));
+    for (qsizetype i = 0; i < outcome.decoded.size(); ++i) {
+        DecodedPicture& picture = outcome.decoded[i];
+        const std::uint64_t bytes = static_cast<std::uint64_t>(picture.HeldBytes());
+        if (heldBytes.fetch_add(bytes) + bytes <= memoryForPages)
+            continue;
+        heldBytes -= bytes;
+        const QByteArray path = QFile::encodeName(parts.filePath(QStringLiteral("page-%1-%2.rows").arg(slot).arg(i)));
+        QString failure;
+        const bool written = WriteScratchFile(path, [&picture](std::FILE* out, QString&) {
+            return std::fwrite(picture.pixels.constData(), 1, size_t(picture.pixels.size()), out) == size_t(picture.pixels.size())
+                && std::fwrite(picture.alpha.constData(), 1, size_t(picture.alpha.size()), out) == size_t(picture.alpha.size());
+        }, failure);
+        if (!written) {
+            outcome.outcome = SlotOutcome::Outcome::NotWritten;
+            outcome.reports.append(PageWriteFailureText(sources[slot].Path, path, failure));
+            return;
+        }
+        picture.spilledTo = path;
+        picture.spilledPixels = picture.pixels.size();
+        picture.spilledAlpha = picture.alpha.size();
+        picture.pixels.clear();
+        picture.alpha.clear();
+    }
 }
 
 int PdfSlotPages::WrittenCount()
@@ -82,8 +113,12 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
             failure = part.reports.value(part.reports.size() - 1);
             return false;
         }
-        if (part.outcome == SlotOutcome::Outcome::Written)
-            written.append(part.passThrough ? PdfJoinPart(*part.passThrough) : PdfJoinPart(PartPath(slot)));
+        if (part.outcome != SlotOutcome::Outcome::Written)
+            continue;
+        if (part.passThrough)
+            written.append(*part.passThrough);
+        for (const DecodedPicture& picture : part.decoded)
+            written.append(picture);
     }
     return JoinPdfFiles(written, out, failure, title, paper, stopped);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreShare.h"
 #include "InOrderWorkers.h"
 #include "PageSource.h"
 #include "PaperSize.h"
@@ -14,16 +15,19 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 // The pages of a PDF save made slot by slot, on as many threads as there are cores.
 // Each slot goes one of two ways: a picture that a PDF reader shows as it is (a JPEG
 // photo, a PNG screenshot) becomes a page around the file's own data, read only when
-// the document is written; any other file is read into a wand of its own and written
-// as PDF pages by the imaging library, with no more pictures in memory at once than the
-// library's memory limit holds. The pages are then joined, in slot order, into one
-// document.
+// the document is written; any other file is decoded by the imaging library in a wand
+// of its own and its pages compressed again without loss, held in memory, with no more
+// pictures decoded at once than the pixel budget holds (the pages of a multi-page file
+// side by side on the cores no slot needs). The pages are then joined, in slot order,
+// into one document.
 //
 // Construction starts the work in the background. The caller, on its own thread, takes
 // the outcome of every slot in order with WaitForSlot (reporting failures as it goes,
@@ -31,8 +35,11 @@
 // its temporary files; destroying it early stops the work and removes them.
 class PdfSlotPages {
 public:
-    // The pages wait in a temporary folder made in `folder` until they are joined.
-    explicit PdfSlotPages(QList<PageSource> sources, const QString& folder = QDir::tempPath());
+    // Decoded pages wait in memory until they are joined, as long as together they take
+    // no more than `memoryForPages` bytes (by default a quarter of the memory the
+    // machine has available); the rest wait in a temporary folder made in `folder`.
+    explicit PdfSlotPages(QList<PageSource> sources, const QString& folder = QDir::tempPath(),
+                          std::optional<std::uint64_t> memoryForPages = std::nullopt);
 
     int SlotCount() const { return static_cast<int>(sources.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
@@ -58,13 +65,18 @@ public:
 
 private:
     SlotOutcome MakeSlot(int slot);
-    QByteArray PartPath(int slot) const;
+    // Keeps the slot's decoded pages in memory while there is room, else writes them
+    // into the page folder; where that fails, the outcome says so.
+    void HoldOrSpill(int slot, SlotOutcome& outcome);
 
     const QList<PageSource> sources;
     const QString folder;
     QTemporaryDir parts;
     PixelBudget budget;
     std::atomic<bool> cancelled{false};
+    const std::uint64_t memoryForPages;
+    std::atomic<std::uint64_t> heldBytes{0};
+    CoreShare cores;
     ProcessWideLibraryThreads libraryThreads;
     InOrderWorkers<SlotOutcome> workers; // last: stopped before the files and budget go
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "DecodedPicture.h"
 #include "PassThroughPicture.h"
+
+#include <QList>
 
 #include <QStringList>
 
@@ -21,6 +24,7 @@ struct SlotOutcome {
     // What the user is to be told about this file, in order, in the library's words.
     QStringList reports;
     // Set when the picture goes into the document as it is; otherwise its pages are
-    // the PDF the library wrote.
+    // the pictures the library decoded, in order.
     std::optional<PassThroughPicture> passThrough;
+    QList<DecodedPicture> decoded;
 };

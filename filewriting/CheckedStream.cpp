@@ -68,8 +68,10 @@ ssize_t CheckedStream::Write(void* cookie, const char* buffer, size_t size)
         if (written <= 0) {
             if (sink.error == 0)
                 sink.error = written < 0 ? errno : EIO;
-            // Stdio takes anything short of the whole as a failed write.
-            return done > 0 ? static_cast<ssize_t>(done) : -1;
+            // Stdio takes anything short of the whole as a failed write. Never less
+            // than 0, as cookie streams are to say it: a large fwrite that is told -1
+            // goes on copying beyond the stream's buffer.
+            return static_cast<ssize_t>(done);
         }
         done += static_cast<size_t>(written);
     }

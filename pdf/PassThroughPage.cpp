@@ -1,8 +1,10 @@
 #include "PassThroughPage.h"
 
 #include "CalibratedColourSpace.h"
+#include "IccProfiles.h"
 #include "OpenForReading.h"
 #include "PageGeometry.h"
+#include "PdfNumber.h"
 
 #include <QFile>
 
@@ -14,17 +16,6 @@
 namespace {
 
 using Object = QPDFObjectHandle;
-
-// A number as PDF writes it: plain decimals, no exponent.
-std::string PdfNumber(double value)
-{
-    QByteArray text = QByteArray::number(value, 'f', 6);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text.toStdString();
-}
 
 std::string Changed(const QByteArray& source)
 {
@@ -39,6 +30,12 @@ std::string Changed(const QByteArray& source)
 // piece it is given.
 void CopyData(const PassThroughPicture& picture, std::vector<unsigned char>& data, Pipeline* pipeline)
 {
+    if (!picture.madeData.isEmpty()) {
+        pipeline->write(reinterpret_cast<const unsigned char*>(picture.madeData.constData()),
+                        size_t(picture.madeData.size()));
+        pipeline->finish();
+        return;
+    }
     QFile file;
     if (!OpenForReading(file, picture.source) || file.size() != picture.fileSize
         || file.fileTime(QFileDevice::FileModificationTime) != picture.modified)
@@ -52,26 +49,15 @@ void CopyData(const PassThroughPicture& picture, std::vector<unsigned char>& dat
     pipeline->finish();
 }
 
-const char* DeviceSpace(int components)
-{
-    return components == 1 ? "/DeviceGray" : components == 4 ? "/DeviceCMYK" : "/DeviceRGB";
-}
-
 // The device colour space, the picture's own profile with it as the alternate, or the
 // calibration a PNG's gamma gives it.
-Object BaseColourSpace(QPDF& document, const PassThroughPicture& picture)
+Object BaseColourSpace(IccProfiles& profiles, const PassThroughPicture& picture)
 {
     if (picture.iccProfile.isEmpty() && picture.pngColour.Calibrated())
         return CalibratedColourSpace(picture.components, picture.pngColour);
     if (picture.iccProfile.isEmpty())
-        return Object::newName(DeviceSpace(picture.components));
-    Object profile = document.newStream();
-    const QByteArray compressed = qCompress(picture.iccProfile).mid(4); // qCompress puts a length first
-    profile.replaceStreamData(compressed.toStdString(), Object::newName("/FlateDecode"), Object::newNull());
-    Object dictionary = profile.getDict();
-    dictionary.replaceKey("/N", Object::newInteger(picture.components));
-    dictionary.replaceKey("/Alternate", Object::newName(DeviceSpace(picture.components)));
-    return Object::newArray({Object::newName("/ICCBased"), profile});
+        return Object::newName(DeviceColourSpace(picture.components));
+    return profiles.ColourSpace(picture.iccProfile, picture.components);
 }
 
 // A pixel may name an index past the palette's end, which PNG decoders show black: the
@@ -85,9 +71,9 @@ QByteArray WholePalette(const PassThroughPicture& picture)
     return palette;
 }
 
-Object ColourSpace(QPDF& document, const PassThroughPicture& picture)
+Object ColourSpace(IccProfiles& profiles, const PassThroughPicture& picture)
 {
-    Object base = BaseColourSpace(document, picture);
+    Object base = BaseColourSpace(profiles, picture);
     if (picture.palette.isEmpty())
         return base;
     const QByteArray palette = WholePalette(picture);
@@ -107,7 +93,8 @@ Object DecodeParameters(const PassThroughPicture& picture)
     return parameters;
 }
 
-Object NewImage(QPDF& document, const PassThroughPicture& picture, const std::shared_ptr<PageDataBuffer>& buffer)
+Object NewImage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
+                const std::shared_ptr<PageDataBuffer>& buffer)
 {
     Object image = document.newStream();
     const char* filter = picture.coding == PassThroughPicture::Coding::Jpeg ? "/DCTDecode" : "/FlateDecode";
@@ -119,7 +106,7 @@ Object NewImage(QPDF& document, const PassThroughPicture& picture, const std::sh
     dictionary.replaceKey("/Width", Object::newInteger(picture.width));
     dictionary.replaceKey("/Height", Object::newInteger(picture.height));
     dictionary.replaceKey("/BitsPerComponent", Object::newInteger(picture.bitsPerComponent));
-    dictionary.replaceKey("/ColorSpace", ColourSpace(document, picture));
+    dictionary.replaceKey("/ColorSpace", ColourSpace(profiles, picture));
     if (picture.invertedCmyk)
         dictionary.replaceKey("/Decode", Object::parse("[1 0 1 0 1 0 1 0]"));
     return image;
@@ -137,12 +124,12 @@ std::string DrawUpright(const PassThroughPicture& picture)
 
 } // namespace
 
-QPDFObjectHandle NewPassThroughPage(QPDF& document, const PassThroughPicture& picture,
+QPDFObjectHandle NewPassThroughPage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
                                     const std::shared_ptr<PageDataBuffer>& buffer)
 {
     Object resources = Object::newDictionary();
     Object images = Object::newDictionary();
-    images.replaceKey("/Im0", NewImage(document, picture, buffer));
+    images.replaceKey("/Im0", NewImage(document, profiles, picture, buffer));
     resources.replaceKey("/XObject", images);
 
     Object page = Object::newDictionary();

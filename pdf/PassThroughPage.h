@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IccProfiles.h"
 #include "PassThroughPicture.h"
 
 #include <qpdf/QPDF.hh>
@@ -14,7 +15,9 @@ using PageDataBuffer = std::vector<unsigned char>;
 
 // A new page of `document` that shows the picture upright: an image whose stream is the
 // file's own compressed data, read from the file into `buffer` only while the document
-// is written, placed by the page's content matrix. That write fails, naming the file,
-// when the file is no longer what it was when the picture was examined.
-QPDFObjectHandle NewPassThroughPage(QPDF& document, const PassThroughPicture& picture,
+// is written (or the data made from it, see PassThroughPicture), placed by the page's
+// content matrix; its colour profile is one of the document's `profiles`. That write
+// fails, naming the file, when the file is no longer what it was when the picture was
+// examined.
+QPDFObjectHandle NewPassThroughPage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
                                     const std::shared_ptr<PageDataBuffer>& buffer);

@@ -1,5 +1,7 @@
 #include "PassThroughPicture.h"
 
+#include "ColourProfile.h"
+#include "HuffmanJpeg.h"
 #include "JpegStructure.h"
 #include "MagickHandles.h"
 #include "LibraryPage.h"
@@ -8,12 +10,13 @@
 #include "PngStructure.h"
 #include "RegularFile.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 
 namespace {
 
-std::optional<PassThroughPicture> FromJpeg(QFile& file)
+std::optional<PassThroughPicture> FromJpeg(QIODevice& file)
 {
     const std::optional<JpegStructure> jpeg = ReadJpegStructure(file);
     if (!jpeg)
@@ -48,13 +51,23 @@ std::optional<PassThroughPicture> FromPng(QFile& file)
     return picture;
 }
 
-// The colour space a profile describes must be the data's, or readers would refuse it.
-bool ProfileFits(const QByteArray& profile, int components)
+// An arithmetic-coded JPEG goes in coded again with Huffman codes, its pixels
+// unchanged. The coding needs the whole file in memory, so only one of a photo's size
+// is tried; a larger one is left to the library.
+std::optional<PassThroughPicture> FromArithmeticJpeg(QFile& file)
 {
-    const QByteArray space = profile.mid(16, 4);
-    return profile.size() >= 128
-        && ((components == 1 && space == "GRAY") || (components == 3 && space == "RGB ")
-            || (components == 4 && space == "CMYK"));
+    constexpr qint64 kLargestRecoded = qint64(256) << 20;
+    if (file.size() > kLargestRecoded || !file.seek(0))
+        return std::nullopt;
+    std::optional<QByteArray> coded = HuffmanCodedJpeg(file.readAll());
+    if (!coded)
+        return std::nullopt;
+    QBuffer buffer(&*coded);
+    buffer.open(QIODevice::ReadOnly);
+    std::optional<PassThroughPicture> picture = FromJpeg(buffer);
+    if (picture)
+        picture->madeData = coded->left(picture->data.first().length);
+    return picture;
 }
 
 QByteArray IccProfileOf(MagickWand* wand)
@@ -107,6 +120,8 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source)
     const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
     // The structure of the file's content, whatever its name.
     std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file) : FromPng(file);
+    if (!picture && jpeg)
+        picture = FromArithmeticJpeg(file);
     if (!picture || !AskTheLibrary(source, *picture))
         return std::nullopt;
     picture->source = source;

@@ -28,6 +28,10 @@ struct PassThroughPicture {
     QDateTime modified;
     // Where the image data lies in the file, in order.
     QList<ByteRange> data;
+    // Or the data itself, made from the file's without loss where the file's own is
+    // not what every reader decodes (an arithmetic-coded JPEG, coded again with Huffman
+    // codes); then `data` is not used.
+    QByteArray madeData;
     Coding coding = Coding::Jpeg;
 
     int width = 0;

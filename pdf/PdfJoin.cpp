@@ -1,5 +1,6 @@
 #include "PdfJoin.h"
 
+#include "DecodedPage.h"
 #include "DocumentInformation.h"
 #include "PassThroughPage.h"
 
@@ -31,6 +32,7 @@ std::shared_ptr<QPDF> OpenPart(const QByteArray& path)
 // until the write: copied pages read their streams then.
 struct Joined {
     QPDF document;
+    IccProfiles profiles{document};
     std::vector<std::shared_ptr<QPDF>> open;
     PDFVersion version;
     std::shared_ptr<PageDataBuffer> pageData = std::make_shared<PageDataBuffer>();
@@ -41,8 +43,13 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
 {
     QPDFPageDocumentHelper pages(joined.document);
     if (const auto* picture = std::get_if<PassThroughPicture>(&part)) {
-        pages.addPage(NewPassThroughPage(joined.document, *picture, joined.pageData), false);
+        pages.addPage(NewPassThroughPage(joined.document, joined.profiles, *picture, joined.pageData), false);
         joined.version.updateIfGreater(PDFVersion(1, picture->pdfMinorVersion));
+        return;
+    }
+    if (const auto* decoded = std::get_if<DecodedPicture>(&part)) {
+        pages.addPage(NewDecodedPage(joined.document, joined.profiles, *decoded), false);
+        joined.version.updateIfGreater(PDFVersion(1, decoded->pdfMinorVersion));
         return;
     }
     joined.open.push_back(OpenPart(std::get<QByteArray>(part)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecodedPicture.h"
 #include "PaperSize.h"
 #include "PassThroughPicture.h"
 
@@ -12,14 +13,14 @@
 #include <variant>
 
 // One part of a joined document: the path of a whole PDF document, whose pages all go
-// in, or a picture that goes in as it is, as one page.
-using PdfJoinPart = std::variant<QByteArray, PassThroughPicture>;
+// in, a picture that goes in as it is, as one page, or a decoded picture's page.
+using PdfJoinPart = std::variant<QByteArray, PassThroughPicture, DecodedPicture>;
 
 // Joins the parts, in the order given, into one new document written into `out` from
 // where it stands. Every page of every document is copied as it is: images and other
 // streams are neither decoded nor re-encoded; a picture's page carries the file's own
-// data. The document's PDF version is the highest any part needs. The parts are only
-// read. On failure returns false and leaves the reason, in words, in `failure`; `out`
+// data, a decoded picture's page its compressed rows; a colour profile is stored once.
+// The document's PDF version is the highest any part needs. The parts are only read. On failure returns false and leaves the reason, in words, in `failure`; `out`
 // may then hold part of a document, so callers write through WriteFileSafely. The
 // document is titled `title` (untitled when empty) and names this program as its
 // producer, made now. On A4 or Letter every page becomes a sheet of that paper on which

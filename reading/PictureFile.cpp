@@ -72,12 +72,29 @@ PictureFile::PictureFile(QByteArray path)
 
 bool PictureFile::Ping(MagickWand* wand, Pictures pictures)
 {
-    return Load(wand, pictures, true, libraryText);
+    return Load(wand, NameFor(pictures), true, libraryText);
 }
 
 bool PictureFile::Read(MagickWand* wand, Pictures pictures)
 {
-    return Load(wand, pictures, false, libraryText);
+    return Load(wand, NameFor(pictures), false, libraryText);
+}
+
+bool PictureFile::PingOne(MagickWand* wand, int index)
+{
+    const std::optional<QByteArray> name = SelectedPictureName(path, index);
+    return name && !readers.emf && Load(wand, *name, true, libraryText);
+}
+
+bool PictureFile::ReadOne(MagickWand* wand, int index)
+{
+    const std::optional<QByteArray> name = SelectedPictureName(path, index);
+    return name && !readers.emf && Load(wand, *name, false, libraryText);
+}
+
+QByteArray PictureFile::NameFor(Pictures pictures) const
+{
+    return pictures == Pictures::First ? FirstPictureName(path) : path;
 }
 
 bool PictureFile::ReadsFirstAlone() const
@@ -92,19 +109,19 @@ QString PictureFile::FailureText() const
     return ReadErrorText(libraryText, path, HeaderSize());
 }
 
-bool PictureFile::Load(MagickWand* wand, Pictures pictures, bool ping, QString& text) const
+bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QString& text) const
 {
     text.clear();
     if (!refusal.isEmpty() || (readers.emf && rendered.isEmpty()))
         return false;
     const size_t before = MagickGetNumberImages(wand);
     for (qsizetype i = 0; i < readers.readers.size(); ++i) {
-        const bool loaded = LoadWith(wand, readers.readers[i], pictures, ping);
+        const bool loaded = LoadWith(wand, readers.readers[i], name, ping);
         const std::optional<QString> empty = loaded ? EmptyPictureText(wand, before) : std::nullopt;
         MagickSetLastIterator(wand);
         if (loaded && !empty) {
             if (!ping && IsHeifName(path))
-                KeepHeifColourProfile(wand, pictures == Pictures::First ? FirstPictureName(path) : path, path);
+                KeepHeifColourProfile(wand, name, path);
             return true;
         }
         // The first reader is the one the name chiefly names; its words tell the user.
@@ -117,7 +134,7 @@ bool PictureFile::Load(MagickWand* wand, Pictures pictures, bool ping, QString& 
     return false;
 }
 
-bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, Pictures pictures, bool ping) const
+bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name, bool ping) const
 {
     if (readers.emf) {
         // Told the format, the library looks no further at what it is given.
@@ -128,8 +145,8 @@ bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, Pictures 
                      : MagickReadImageBlob(wand, rendered.constData(), size))
             == MagickTrue;
     }
-    const QByteArray name = reader + ':' + (pictures == Pictures::First ? FirstPictureName(path) : path);
-    return (ping ? MagickPingImage(wand, name.constData()) : MagickReadImage(wand, name.constData())) == MagickTrue;
+    const QByteArray named = reader + ':' + name;
+    return (ping ? MagickPingImage(wand, named.constData()) : MagickReadImage(wand, named.constData())) == MagickTrue;
 }
 
 // The picture's size from its header: the library's own ping first, and where the
@@ -139,7 +156,7 @@ QSize PictureFile::HeaderSize() const
 {
     const WandPtr wand = NewWand();
     QString ignored;
-    if (Load(wand.get(), Pictures::All, true, ignored)) {
+    if (Load(wand.get(), path, true, ignored)) {
         MagickSetFirstIterator(wand.get());
         return QSize(static_cast<int>(MagickGetImageWidth(wand.get())), static_cast<int>(MagickGetImageHeight(wand.get())));
     }

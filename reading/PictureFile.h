@@ -28,6 +28,11 @@ public:
     // FailureText says why.
     bool Ping(MagickWand* wand, Pictures pictures = Pictures::All);
     bool Read(MagickWand* wand, Pictures pictures = Pictures::All);
+    // Only the picture at `index` (from 0) of a file of several, as the library's
+    // "name[index]" selects it (see FirstPictureName.h). False where no such name can be
+    // formed, and for an EMF, which holds one picture.
+    bool PingOne(MagickWand* wand, int index);
+    bool ReadOne(MagickWand* wand, int index);
     // Whether a read of Pictures::First takes the first picture alone. It does unless
     // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
     bool ReadsFirstAlone() const;
@@ -38,8 +43,9 @@ public:
     QString FailureText() const;
 
 private:
-    bool Load(MagickWand* wand, Pictures pictures, bool ping, QString& libraryText) const;
-    bool LoadWith(MagickWand* wand, const QByteArray& reader, Pictures pictures, bool ping) const;
+    QByteArray NameFor(Pictures pictures) const;
+    bool Load(MagickWand* wand, const QByteArray& name, bool ping, QString& libraryText) const;
+    bool LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name, bool ping) const;
     QSize HeaderSize() const;
 
     const QByteArray path;

@@ -5,9 +5,32 @@
 
 #include <wand/MagickWand.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+std::uint64_t PixelBudget::AvailableMemory()
+{
+    std::ifstream info("/proc/meminfo");
+    std::string name;
+    std::uint64_t kilobytes = 0;
+    std::string unit;
+    while (info >> name >> kilobytes >> unit) {
+        if (name == "MemAvailable:")
+            return kilobytes * 1024;
+    }
+    return 0;
+}
+
 std::uint64_t PixelBudget::LibraryMemoryLimit()
 {
-    return MagickGetResourceLimit(MemoryResource);
+    // The library keeps pixels on its heap up to its memory limit and in anonymous
+    // mappings, as fast, up to its map limit; only beyond both does it go to disk. Its
+    // policy file sets both as ceilings that a program cannot raise. Of that, no more is
+    // taken than half of what the machine has free, so a small machine does not swap.
+    const std::uint64_t heap = MagickGetResourceLimit(MemoryResource);
+    const std::uint64_t inMemory = heap + MagickGetResourceLimit(MapResource);
+    return std::max(heap, std::min(inMemory, AvailableMemory() / 2));
 }
 
 std::uint64_t PixelBudget::PixelBytes(std::uint64_t width, std::uint64_t height)

@@ -15,8 +15,13 @@ class PixelBudget {
 public:
     explicit PixelBudget(std::uint64_t capacity) : capacity(capacity) {}
 
-    // The imaging library's own memory limit for pixels, as its policy sets it.
+    // The pixel memory the imaging library holds in memory rather than on disk, as its
+    // policy sets it (its memory and map limits together), within half of the memory
+    // the machine has available, and never less than its memory limit alone.
     static std::uint64_t LibraryMemoryLimit();
+    // What the system can still give without swapping, as /proc/meminfo says; 0 when
+    // it does not say.
+    static std::uint64_t AvailableMemory();
     // Bytes the library's pixel cache takes for a picture of that size.
     static std::uint64_t PixelBytes(std::uint64_t width, std::uint64_t height);
 

@@ -148,9 +148,10 @@ void TestEmfPictures::eachKindShowsItsDrawing()
 
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
     const QString part = Path(QStringLiteral("part.pdf"));
-    const SlotOutcome written = WriteLibraryPdfPages(path, Encoded(part), budget);
+    const SlotOutcome written = WriteLibraryPdfPages(path, budget);
     QCOMPARE(written.outcome, SlotOutcome::Outcome::Written);
     QCOMPARE(written.reports, QStringList());
+    QVERIFY(WriteSlotPages(written, Encoded(part)));
     const std::optional<QList<PdfPage>> parts = ReadPdf(part);
     QVERIFY(parts);
     QCOMPARE(parts->size(), 1);
@@ -190,7 +191,9 @@ void TestEmfPictures::theFramesUnpaintedPartIsWhite()
 
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
     const QString part = Path(QStringLiteral("tall.pdf"));
-    QCOMPARE(WriteLibraryPdfPages(Encoded(path), Encoded(part), budget).outcome, SlotOutcome::Outcome::Written);
+    const SlotOutcome written = WriteLibraryPdfPages(Encoded(path), budget);
+    QCOMPARE(written.outcome, SlotOutcome::Outcome::Written);
+    QVERIFY(WriteSlotPages(written, Encoded(part)));
     const std::optional<QList<PdfPage>> pages = ReadPdf(part);
     QVERIFY(pages && pages->size() == 1);
     QVERIFY(SameColour(ColourAt(pages->first().picture, 0.75, 0.25), Qt::blue));
@@ -229,7 +232,7 @@ void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture()
     QCOMPARE(thumbnail.ErrorText, expected);
 
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
-    const SlotOutcome written = WriteLibraryPdfPages(path, Encoded(Path(QStringLiteral("none.pdf"))), budget);
+    const SlotOutcome written = WriteLibraryPdfPages(path, budget);
     QCOMPARE(written.outcome, SlotOutcome::Outcome::Unreadable);
     QCOMPARE(written.reports, QStringList{expected});
 
@@ -342,7 +345,7 @@ void TestEmfPictures::onlyAnEmfNamedSoIsRendered()
     QVERIFY(!thumbnail.Read);
     QVERIFY2(thumbnail.ErrorText.startsWith(expected), qPrintable(thumbnail.ErrorText));
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
-    const SlotOutcome written = WriteLibraryPdfPages(Encoded(path), Encoded(Path(QStringLiteral("no.pdf"))), budget);
+    const SlotOutcome written = WriteLibraryPdfPages(Encoded(path), budget);
     QCOMPARE(written.outcome, SlotOutcome::Outcome::Unreadable);
     QCOMPARE(written.reports, QStringList{thumbnail.ErrorText});
     QVERIFY(!QFile::exists(log));

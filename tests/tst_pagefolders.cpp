@@ -1,6 +1,6 @@
 // The folders in which a save's pages wait: each save has one of its own, named after
-// its process; a save that cannot make one, or cannot fill it, stops and says why;
-// and what a process ended by force left behind goes at the next start.
+// its process; a save that cannot make one stops and says why; decoded pages wait in
+// memory, not there; and what a process ended by force left behind goes at the next start.
 #include "ChildProcess.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
@@ -18,6 +18,9 @@
 #include <wand/MagickWand.h>
 
 #include <csignal>
+#include <cstdio>
+#include <memory>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,14 +81,14 @@ private slots:
     void init();
     void eachSaveHasAFolderNamedAfterItsProcess();
     void aFolderThatCannotBeMadeStopsTheSave();
-    void aFullTemporaryFolderIsToldAndLosesNothing_data();
-    void aFullTemporaryFolderIsToldAndLosesNothing();
+    void aFullTemporaryFolderCostsNothingWhilePagesFitInMemory();
+    void pagesBeyondTheMemoryForThemWaitInTheFolder();
+    void aFullTemporaryFolderIsToldWhenPagesMustWaitThere();
     void whatEndedProcessesLeftIsRemoved();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
     QList<QByteArray> Pictures(int count, int side) const;
-    QList<QByteArray> JpegScans(int count, int side) const;
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -100,32 +103,11 @@ QList<QByteArray> TestPageFolders::Pictures(int count, int side) const
 {
     QList<QByteArray> paths;
     for (int i = 0; i < count; ++i) {
-        // BMP, which the library makes into pages in the page folder.
+        // BMP, which the library decodes for its pages.
         const QString path = Path(QStringLiteral("picture%1.bmp").arg(i));
         if (!WriteNoise(path, side))
             qWarning("could not make %s", qPrintable(path));
         paths << QFile::encodeName(path);
-    }
-    return paths;
-}
-
-QList<QByteArray> TestPageFolders::JpegScans(int count, int side) const
-{
-    QList<QByteArray> paths;
-    for (int i = 0; i < count; ++i) {
-        // TIFF of JPEG data, which the library's PDF writer first copies into a
-        // temporary file of its own in the temporary folder.
-        const QByteArray photo = QFile::encodeName(Path(QStringLiteral("photo%1.jpg").arg(i)));
-        const QByteArray path = QFile::encodeName(Path(QStringLiteral("picture%1.tif").arg(i)));
-        MagickWand* wand = NewMagickWand();
-        const bool written = WritePhotoLike(photo, {side, side}, i)
-            && MagickReadImage(wand, ("JPEG:" + photo).constData()) && MagickSetCompression(wand, JPEGCompression)
-            && MagickSetImageCompression(wand, JPEGCompression)
-            && MagickWriteImage(wand, ("TIFF:" + path).constData());
-        DestroyMagickWand(wand);
-        if (!written)
-            qWarning("could not make %s", path.constData());
-        paths << path;
     }
     return paths;
 }
@@ -165,16 +147,10 @@ void TestPageFolders::aFolderThatCannotBeMadeStopsTheSave()
     QCOMPARE(Entries(dir_->path()), before);
 }
 
-void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing_data()
+void TestPageFolders::aFullTemporaryFolderCostsNothingWhilePagesFitInMemory()
 {
-    QTest::addColumn<bool>("jpegScans");
-    QTest::newRow("pictures whose pages fill the folder") << false;
-    QTest::newRow("scans the library copies into the folder before their pages") << true;
-}
-
-void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing()
-{
-    QFETCH(bool, jpegScans);
+    // The decoded pages wait in memory, not in the temporary folder, so a folder with
+    // no room left neither stops the save nor is left with anything in it.
     const QString temporary = Path("tmp");
     QVERIFY(QDir().mkpath(temporary));
     const SmallFilesystem disk(temporary, 64 * 1024);
@@ -182,16 +158,59 @@ void TestPageFolders::aFullTemporaryFolderIsToldAndLosesNothing()
         QSKIP("no file system can be mounted here to fill");
     const QString target = Path("doc.pdf");
     QVERIFY(WriteBytes(target, kOld));
-    const QList<QByteArray> paths = jpegScans ? JpegScans(3, 1500) : Pictures(3, 160);
+    const QList<QByteArray> paths = Pictures(3, 160);
 
     const QList<SeenModal> boxes = SaveWithTemporaryFolder(temporary, paths, QFile::encodeName(target));
-    QCOMPARE(boxes.size(), 1);
-    const QString told = boxes[0].text;
-    QVERIFY2(told.startsWith(QStringLiteral("Could not write the pages of \"%1")
-                                 .arg(dir_->filePath("picture"))), qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("in the temporary folder \"%1/folivane-pages-").arg(temporary)), qPrintable(told));
-    QVERIFY2(told.endsWith(QStringLiteral(": No space left on device")), qPrintable(told));
-    QCOMPARE(ReadBytes(target), kOld);
+    QCOMPARE(boxes.size(), 0);
+    QVERIFY(ReadBytes(target).startsWith("%PDF-"));
+    QCOMPARE(Entries(temporary), QStringList());
+}
+
+void TestPageFolders::pagesBeyondTheMemoryForThemWaitInTheFolder()
+{
+    // With no memory to spare for pages, every decoded page waits in the folder and is
+    // read back for the document: the same pages, and nothing left behind.
+    const QString temporary = Path("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    const QList<QByteArray> paths = Pictures(3, 40);
+    const QString spilled = Path("spilled.pdf");
+    const QString held = Path("held.pdf");
+    for (const auto& [target, memory] : {std::pair{spilled, std::uint64_t{0}}, std::pair{held, std::uint64_t{1} << 30}}) {
+        PdfSlotPages run(Unturned(paths), temporary, memory);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(QFile::encodeName(target).constData(), "wb"), &std::fclose);
+        QString failure;
+        QVERIFY2(run.JoinInto(out.get(), failure), qPrintable(failure));
+        if (memory == 0)
+            QCOMPARE(Entries(QDir(temporary).filePath(Entries(temporary).value(0))).size(), 3);
+    }
+    QCOMPARE(Entries(temporary), QStringList());
+    QCOMPARE(ReadBytes(spilled), ReadBytes(held));
+}
+
+void TestPageFolders::aFullTemporaryFolderIsToldWhenPagesMustWaitThere()
+{
+    const QString temporary = Path("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    const SmallFilesystem disk(temporary, 64 * 1024);
+    if (!disk.IsMounted())
+        QSKIP("no file system can be mounted here to fill");
+    const QList<QByteArray> paths = Pictures(3, 160);
+    {
+        PdfSlotPages run(Unturned(paths), temporary, 0);
+        QString told;
+        for (int slot = 0; slot < 3 && told.isEmpty(); ++slot) {
+            const SlotOutcome& outcome = run.WaitForSlot(slot);
+            if (outcome.outcome == SlotOutcome::Outcome::NotWritten)
+                told = outcome.reports.value(0);
+        }
+        QVERIFY2(told.startsWith(QStringLiteral("Could not write the pages of \"%1").arg(dir_->filePath("picture"))),
+                 qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("in the temporary folder \"%1/folivane-pages-").arg(temporary)), qPrintable(told));
+        QVERIFY2(told.endsWith(QStringLiteral(": No space left on device")), qPrintable(told));
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+        QString failure;
+        QVERIFY(!run.JoinInto(out.get(), failure));
+    }
     QCOMPARE(Entries(temporary), QStringList());
 }
 

@@ -248,9 +248,7 @@ QByteArray TestPassThroughPages::WritePng(const QString& name, const PngOptions&
 QByteArray TestPassThroughPages::LibraryPage(const QByteArray& source)
 {
     const QByteArray part = source + ".library.pdf";
-    PixelBudget budget(PixelBudget::LibraryMemoryLimit());
-    const SlotOutcome written = WriteLibraryPdfPages(source, part, budget);
-    return written.outcome == SlotOutcome::Outcome::Written ? part : QByteArray();
+    return OneWandReports({source}, part).isEmpty() ? part : QByteArray();
 }
 
 // Saves the one picture at source + ".pdf" and checks its page against the library's
@@ -394,7 +392,11 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports()
     for (int page = 0; page < pages.size(); ++page) {
         QVERIFY(pages[page].image != ReadAll(source));
         QCOMPARE(pages[page].mediaBox, PagesOf(reference)[page].mediaBox);
-        QCOMPARE(pages[page].image, PagesOf(reference)[page].image);
+        // Our own page of what the library decoded shows what the library's page shows.
+        const QImage mine = RenderPdfPage(QFile::decodeName(ours), page);
+        const QImage theirs = RenderPdfPage(QFile::decodeName(reference), page);
+        QCOMPARE(mine.size(), theirs.size());
+        QVERIFY2(DifferenceOfMostPixels(mine, theirs) <= 2, qPrintable(QString::number(DifferenceOfMostPixels(mine, theirs))));
     }
 }
 

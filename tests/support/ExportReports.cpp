@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "ModalBoxes.h"
+#include "PdfJoin.h"
 #include "SaveInWindow.h"
 #include "Unit1_en.h"
 #include "WandPages.h"
@@ -55,4 +56,19 @@ QStringList OneWandReports(const QList<QByteArray>& sources, const QByteArray& t
         if (!SavePages(pages.get(), target, failure))
             ShowError(failure);
     }));
+}
+
+bool WriteSlotPages(const SlotOutcome& outcome, const QByteArray& target)
+{
+    QList<PdfJoinPart> parts;
+    if (outcome.passThrough)
+        parts.append(*outcome.passThrough);
+    for (const DecodedPicture& picture : outcome.decoded)
+        parts.append(picture);
+    std::FILE* out = std::fopen(target.constData(), "wb");
+    if (!out)
+        return false;
+    QString failure;
+    const bool joined = JoinPdfFiles(parts, out, failure);
+    return std::fclose(out) == 0 && joined;
 }

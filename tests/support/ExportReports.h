@@ -2,6 +2,7 @@
 
 #include "MagickHandles.h"
 #include "PageSource.h"
+#include "SlotOutcome.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,3 +27,7 @@ WandPtr ReadPages(const QList<QByteArray>& paths);
 
 // Every picture read into one wand and written at once, as the library does it alone.
 QStringList OneWandReports(const QList<QByteArray>& sources, const QByteArray& target);
+
+// The pages a slot of the PDF export made, alone in a document at `target`, as the
+// join writes them. Returns whether it was written.
+bool WriteSlotPages(const SlotOutcome& outcome, const QByteArray& target);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <mutex>
+
+// The cores of one save, shared between its slots and the pictures within them: a slot
+// that is being worked on holds one; a file of several pictures borrows those that no
+// slot holds, to decode its pictures side by side. Safe from any thread.
+class CoreShare {
+public:
+    explicit CoreShare(int cores) : free(cores) {}
+
+    // Holds one core for the scope of a slot's work (it may wait for none).
+    class Slot {
+    public:
+        explicit Slot(CoreShare& share) : share(share) { share.Take(1); }
+        ~Slot() { share.Give(1); }
+        Slot(const Slot&) = delete;
+        Slot& operator=(const Slot&) = delete;
+
+    private:
+        CoreShare& share;
+    };
+
+    // Up to `wanted` of the cores free at this moment, for the scope; `count` says how
+    // many were had, possibly none.
+    class Loan {
+    public:
+        Loan(CoreShare& share, int wanted) : share(share), count(share.Borrow(wanted)) {}
+        ~Loan() { share.Give(count); }
+        Loan(const Loan&) = delete;
+        Loan& operator=(const Loan&) = delete;
+
+    private:
+        CoreShare& share;
+
+    public:
+        const int count;
+    };
+
+private:
+    void Take(int cores)
+    {
+        std::lock_guard lock(mutex);
+        free -= cores;
+    }
+    void Give(int cores)
+    {
+        std::lock_guard lock(mutex);
+        free += cores;
+    }
+    int Borrow(int wanted)
+    {
+        std::lock_guard lock(mutex);
+        const int had = wanted < free ? wanted : free > 0 ? free : 0;
+        free -= had;
+        return had;
+    }
+
+    std::mutex mutex;
+    int free;
+};

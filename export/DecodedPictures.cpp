@@ -1,0 +1,314 @@
+#include "DecodedPictures.h"
+
+#include "ColourProfile.h"
+#include "FlateRows.h"
+#include "LibraryPage.h"
+#include "MagickHandles.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A thread's buffers for one picture at a time; one far larger than a photo's pixels
+// is let go once used.
+constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+
+struct Buffers {
+    std::vector<unsigned char> exported; // as the library hands the pixels out
+    std::vector<unsigned char> colour;
+    std::vector<unsigned char> alpha;
+};
+
+Buffers& ThreadBuffers()
+{
+    static thread_local Buffers buffers;
+    return buffers;
+}
+
+void LetGoIfLarge(std::vector<unsigned char>& buffer)
+{
+    if (buffer.capacity() > kKeptBytes)
+        std::vector<unsigned char>().swap(buffer);
+}
+
+// What the samples are, as far as the page needs to know.
+struct Layout {
+    int components = 3;
+    bool alpha = false;
+    bool sixteen = false;
+    bool bilevel = false; // gray, opaque, every sample black or white
+};
+
+Layout LayoutOf(MagickWand* wand)
+{
+    Layout layout;
+    const ImageType type = MagickGetImageType(wand);
+    if (MagickGetImageColorspace(wand) == CMYKColorspace)
+        layout.components = 4;
+    else if (type == BilevelType || type == GrayscaleType || type == GrayscaleMatteType)
+        layout.components = 1;
+    layout.alpha = MagickGetImageAlphaChannel(wand) == MagickTrue;
+    const size_t depth = GetImageFromMagickWand(wand)->depth;
+    layout.sixteen = depth > 8;
+    return layout;
+}
+
+std::string ChannelMap(const Layout& layout)
+{
+    std::string map = layout.components == 4 ? "CMYK" : layout.components == 1 ? "I" : "RGB";
+    return layout.alpha ? map + "A" : map;
+}
+
+void Export(MagickWand* wand, const Layout& layout, std::vector<unsigned char>& out)
+{
+    const size_t width = MagickGetImageWidth(wand);
+    const size_t height = MagickGetImageHeight(wand);
+    const std::string map = ChannelMap(layout);
+    out.resize(width * height * map.size() * (layout.sixteen ? 2 : 1));
+    if (MagickExportImagePixels(wand, 0, 0, width, height, map.c_str(), layout.sixteen ? ShortPixel : CharPixel,
+                                out.data())
+        == MagickFalse)
+        throw std::runtime_error("the imaging library could not hand out the picture's pixels");
+}
+
+// Whether every 16-bit sample is an 8-bit one widened (its two bytes alike), so that
+// 8 bits keep it exactly.
+bool FitsEightBits(const std::vector<unsigned char>& samples)
+{
+    const auto* wide = reinterpret_cast<const std::uint16_t*>(samples.data());
+    const size_t count = samples.size() / 2;
+    return std::all_of(wide, wide + count, [](std::uint16_t v) { return (v >> 8) == (v & 0xFF); });
+}
+
+void Narrow(std::vector<unsigned char>& samples)
+{
+    const auto* wide = reinterpret_cast<const std::uint16_t*>(samples.data());
+    const size_t count = samples.size() / 2;
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<unsigned char>(wide[i] >> 8);
+    samples.resize(count);
+}
+
+// The exported samples split into colour and opacity, 16-bit ones in PDF's byte order.
+// False for the opacity when every pixel is opaque.
+bool Split(std::vector<unsigned char>& samples, const Layout& layout, std::vector<unsigned char>& colour,
+           std::vector<unsigned char>& alpha)
+{
+    if (!layout.alpha) {
+        colour.swap(samples); // the exported buffer serves as the next picture's
+        alpha.clear();
+        if (layout.sixteen)
+            qToBigEndian<std::uint16_t>(colour.data(), static_cast<qsizetype>(colour.size() / 2), colour.data());
+        return false;
+    }
+    const size_t bytes = layout.sixteen ? 2 : 1;
+    const size_t pixel = (static_cast<size_t>(layout.components) + (layout.alpha ? 1 : 0)) * bytes;
+    const size_t colourBytes = static_cast<size_t>(layout.components) * bytes;
+    const size_t pixels = samples.size() / pixel;
+    colour.resize(pixels * colourBytes);
+    alpha.resize(layout.alpha ? pixels * bytes : 0);
+    bool opaque = true;
+    const unsigned char full = 0xFF;
+    for (size_t i = 0; i < pixels; ++i) {
+        const unsigned char* from = &samples[i * pixel];
+        std::copy(from, from + colourBytes, &colour[i * colourBytes]);
+        if (layout.alpha) {
+            std::copy(from + colourBytes, from + pixel, &alpha[i * bytes]);
+            opaque = opaque && from[colourBytes] == full && (bytes == 1 || from[colourBytes + 1] == full);
+        }
+    }
+    if (layout.sixteen) {
+        qToBigEndian<std::uint16_t>(colour.data(), static_cast<qsizetype>(colour.size() / 2), colour.data());
+        qToBigEndian<std::uint16_t>(alpha.data(), static_cast<qsizetype>(alpha.size() / 2), alpha.data());
+    }
+    return layout.alpha && !opaque;
+}
+
+bool IsBlackAndWhite(const Layout& layout, const std::vector<unsigned char>& colour)
+{
+    return layout.components == 1 && !layout.alpha && !layout.sixteen
+        && std::all_of(colour.begin(), colour.end(), [](unsigned char v) { return v == 0 || v == 0xFF; });
+}
+
+// Opacity in 8 bits, in which PDF readers composite a soft mask in any case.
+void NarrowAlpha(std::vector<unsigned char>& alpha)
+{
+    for (size_t i = 0; i < alpha.size() / 2; ++i)
+        alpha[i] = alpha[2 * i]; // the high byte, first in PDF's order
+    alpha.resize(alpha.size() / 2);
+}
+
+// The RGB samples as indices into a palette of their colours, where they have no more
+// than 256 (a GIF's, a palette PNG's): a third of the samples to compress. False, with
+// nothing changed, where there are more.
+bool ToPalette(std::vector<unsigned char>& rgb, std::vector<unsigned char>& indices, QByteArray& palette)
+{
+    constexpr size_t kSlots = 1024; // open addressing, never more than a quarter full
+    std::array<std::uint32_t, kSlots> keys{};
+    std::array<unsigned char, kSlots> found{};
+    std::array<bool, kSlots> used{};
+    palette.clear();
+    const size_t pixels = rgb.size() / 3;
+    indices.resize(pixels);
+    std::uint32_t lastKey = 0xFFFFFFFF;
+    unsigned char lastIndex = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        const unsigned char* p = &rgb[3 * i];
+        const std::uint32_t key = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+        if (key != lastKey) {
+            size_t slot = (key * 2654435761u) % kSlots;
+            while (used[slot] && keys[slot] != key)
+                slot = (slot + 1) % kSlots;
+            if (!used[slot]) {
+                if (palette.size() == 3 * 256) {
+                    palette.clear();
+                    return false;
+                }
+                used[slot] = true;
+                keys[slot] = key;
+                found[slot] = static_cast<unsigned char>(palette.size() / 3);
+                palette.append(reinterpret_cast<const char*>(p), 3);
+            }
+            lastKey = key;
+            lastIndex = found[slot];
+        }
+        indices[i] = lastIndex;
+    }
+    rgb.swap(indices);
+    return true;
+}
+
+// An opaque picture of a colour map of at most 256 entries (a GIF's, a palette PNG's),
+// as the library holds it: its indices and its map, with no colour looked up.
+bool MappedIndices(MagickWand* wand, std::vector<unsigned char>& indices, QByteArray& palette)
+{
+    Image* image = GetImageFromMagickWand(wand);
+    if (image->storage_class != PseudoClass || image->colors == 0 || image->colors > 256 || image->matte)
+        return false;
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    const PixelPacket* pixels = GetVirtualPixels(image, 0, 0, image->columns, image->rows, exception);
+    const IndexPacket* mapped = pixels ? GetVirtualIndexQueue(image) : nullptr;
+    DestroyExceptionInfo(exception);
+    if (!mapped)
+        return false;
+    const size_t count = image->columns * image->rows;
+    indices.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t index = static_cast<size_t>(mapped[i]);
+        if (index >= image->colors)
+            return false;
+        indices[i] = static_cast<unsigned char>(index);
+    }
+    palette.clear();
+    for (size_t i = 0; i < image->colors; ++i) {
+        const PixelPacket& colour = image->colormap[i];
+        palette.append(char(ScaleQuantumToChar(colour.red)));
+        palette.append(char(ScaleQuantumToChar(colour.green)));
+        palette.append(char(ScaleQuantumToChar(colour.blue)));
+    }
+    return true;
+}
+
+// Gray samples of 0 or 255 packed eight to a byte, each row on whole bytes.
+void PackBits(const std::vector<unsigned char>& gray, size_t width, size_t height, std::vector<unsigned char>& out)
+{
+    const size_t rowBytes = (width + 7) / 8;
+    out.assign(rowBytes * height, 0);
+    for (size_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < width; ++x) {
+            if (gray[y * width + x] & 0x80)
+                out[y * rowBytes + x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        }
+    }
+}
+
+QByteArray IccProfileOf(MagickWand* wand, int components)
+{
+    size_t length = 0;
+    const MagickMemoryPtr<unsigned char> profile(MagickGetImageProfile(wand, "icc", &length));
+    if (!profile)
+        return {};
+    QByteArray bytes(reinterpret_cast<const char*>(profile.get()), static_cast<qsizetype>(length));
+    return ProfileFits(bytes, components) ? bytes : QByteArray();
+}
+
+// The page as the library's writer makes it, and where on it the picture goes.
+void PlaceOnPage(MagickWand* wand, DecodedPicture& picture)
+{
+    const LibraryPage library = LibraryPageOf(wand);
+    picture.page = WithinPageLimits(library.Points());
+    picture.placed = QRectF(QPointF(0, 0), picture.page);
+    if (!library.placedOnCanvas || library.columns <= 0 || library.rows <= 0)
+        return;
+    size_t canvasWidth = 0;
+    size_t canvasHeight = 0;
+    ssize_t x = 0;
+    ssize_t y = 0;
+    MagickGetImagePage(wand, &canvasWidth, &canvasHeight, &x, &y);
+    const double across = picture.page.width() / library.columns;
+    const double down = picture.page.height() / library.rows;
+    picture.placed = QRectF(double(x) * across, (library.rows - double(y) - picture.height) * down,
+                            picture.width * across, picture.height * down);
+}
+
+} // namespace
+
+DecodedPicture DecodedPictureOf(MagickWand* wand)
+{
+    // A HEIC's or AVIF's samples come as YCbCr, which a page cannot show as they are.
+    if (MagickGetImageColorspace(wand) == YCbCrColorspace)
+        MagickTransformImageColorspace(wand, sRGBColorspace);
+    DecodedPicture picture;
+    picture.width = static_cast<int>(MagickGetImageWidth(wand));
+    picture.height = static_cast<int>(MagickGetImageHeight(wand));
+    Layout layout = LayoutOf(wand);
+    Buffers& buffers = ThreadBuffers();
+    const bool mapped = layout.components == 3 && !layout.alpha
+        && MappedIndices(wand, buffers.colour, picture.palette);
+    if (mapped)
+        layout.sixteen = false;
+    else
+        Export(wand, layout, buffers.exported);
+    if (!mapped && layout.sixteen && FitsEightBits(buffers.exported)) {
+        Narrow(buffers.exported);
+        layout.sixteen = false;
+    }
+    const bool translucent = !mapped && Split(buffers.exported, layout, buffers.colour, buffers.alpha);
+    layout.bilevel = !mapped && IsBlackAndWhite(layout, buffers.colour);
+    const bool palette = mapped
+        || (layout.components == 3 && !layout.sixteen && GetImageFromMagickWand(wand)->storage_class == PseudoClass
+            && ToPalette(buffers.colour, buffers.exported, picture.palette));
+    if (layout.sixteen && translucent)
+        NarrowAlpha(buffers.alpha);
+    picture.components = layout.components;
+    picture.bitsPerComponent = layout.bilevel ? 1 : layout.sixteen ? 16 : 8;
+    const size_t width = static_cast<size_t>(picture.width);
+    const size_t height = static_cast<size_t>(picture.height);
+    const size_t sampleBytes = layout.sixteen ? 2 : 1;
+    const int pixelBytes = static_cast<int>(sampleBytes) * layout.components;
+    if (layout.bilevel) {
+        PackBits(buffers.colour, width, height, buffers.exported);
+        picture.pixels = DeflatedRows(buffers.exported.data(), picture.height, (width + 7) / 8, 1);
+    } else if (palette) {
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width, 1, true);
+    } else {
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes), pixelBytes);
+    }
+    if (translucent)
+        picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width, 1);
+    picture.iccProfile = IccProfileOf(wand, picture.components);
+    // Soft masks came with PDF 1.4, images of 16 bits per component with 1.5.
+    picture.pdfMinorVersion = layout.sixteen ? 5 : translucent ? 4 : 3;
+    PlaceOnPage(wand, picture);
+    LetGoIfLarge(buffers.exported);
+    LetGoIfLarge(buffers.colour);
+    LetGoIfLarge(buffers.alpha);
+    return picture;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "DecodedPicture.h"
+
+#include <wand/MagickWand.h>
+
+// The wand's current picture, as the library decoded it, compressed again without loss
+// for its page: gray pictures as one component, a picture of a palette of at most 256
+// colours as indices into it, 16 bits a sample only where the
+// picture's samples need them, its opacity apart where it is not opaque, its colour
+// profile kept where it fits. The page is the library's writer's for it (its size from
+// the picture's canvas and resolution, within the largest page), the picture placed on
+// it where its canvas says. Pixel buffers are each thread's own and serve picture
+// after picture. Safe on several threads at once, each with its own wand.
+DecodedPicture DecodedPictureOf(MagickWand* wand);

@@ -1,0 +1,21 @@
+#include "IccProfiles.h"
+
+const char* DeviceColourSpace(int components)
+{
+    return components == 1 ? "/DeviceGray" : components == 4 ? "/DeviceCMYK" : "/DeviceRGB";
+}
+
+QPDFObjectHandle IccProfiles::ColourSpace(const QByteArray& profile, int components)
+{
+    using Object = QPDFObjectHandle;
+    Object& stream = streams[{components, profile}];
+    if (!stream.isInitialized()) {
+        stream = document.newStream();
+        const QByteArray compressed = qCompress(profile).mid(4); // qCompress puts a length first
+        stream.replaceStreamData(compressed.toStdString(), Object::newName("/FlateDecode"), Object::newNull());
+        Object dictionary = stream.getDict();
+        dictionary.replaceKey("/N", Object::newInteger(components));
+        dictionary.replaceKey("/Alternate", Object::newName(DeviceColourSpace(components)));
+    }
+    return Object::newArray({Object::newName("/ICCBased"), stream});
+}

@@ -1,0 +1,388 @@
+// Pages of pictures the imaging library must decode: each shows what the library
+// decodes from the file (checked with poppler against the library's own view of it),
+// and is no larger than lossless compression needs.
+#include "Colours.h"
+#include "ExportReports.h"
+#include "ImagingTestMain.h"
+#include "MagickHandles.h"
+#include "PdfPages.h"
+#include "PdfSlotPages.h"
+#include "Pictures.h"
+#include "PixelBudget.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+
+namespace {
+
+const char kSrgbProfile[] = "/usr/share/color/icc/sRGB.icc"; // Debian's icc-profiles-free
+
+qint64 SizeOf(const QByteArray& path)
+{
+    return QFileInfo(QFile::decodeName(path)).size();
+}
+
+bool Run(const QString& program, const QStringList& arguments)
+{
+    return QProcess::execute(program, arguments) == 0;
+}
+
+// A picture as the library shows it, drawn on white: every picture of the file, the
+// frames of an animation composed as a viewer composes them.
+// What a document's information and XMP metadata take, whatever its pages.
+constexpr qint64 kDocumentInformationBytes = 2500;
+
+QList<QImage> LibraryView(const QByteArray& path, bool composed = false)
+{
+    WandPtr wand = NewWand();
+    // With the reader the name names, the only one the program lets the library use.
+    if (MagickReadImage(wand.get(), (ReaderNamedBy(path) + ':' + path).constData()) != MagickTrue)
+        return {};
+    if (composed)
+        wand.reset(MagickCoalesceImages(wand.get()));
+    MagickResetIterator(wand.get());
+    while (MagickNextImage(wand.get()) == MagickTrue)
+        MagickTransformImageColorspace(wand.get(), sRGBColorspace);
+    QList<QImage> pictures;
+    MagickResetIterator(wand.get());
+    while (MagickNextImage(wand.get()) == MagickTrue) {
+        const int width = int(MagickGetImageWidth(wand.get()));
+        const int height = int(MagickGetImageHeight(wand.get()));
+        QImage picture(width, height, QImage::Format_RGBA8888);
+        MagickExportImagePixels(wand.get(), 0, 0, size_t(width), size_t(height), "RGBA", CharPixel, picture.bits());
+        QImage onWhite(width, height, QImage::Format_RGB32);
+        onWhite.fill(Qt::white);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                const double a = c.alphaF();
+                onWhite.setPixelColor(x, y, QColor::fromRgbF(float(c.redF() * a + (1 - a)), float(c.greenF() * a + (1 - a)),
+                                                             float(c.blueF() * a + (1 - a))));
+            }
+        }
+        pictures.append(onWhite);
+    }
+    return pictures;
+}
+
+// The page rendered at one pixel per picture pixel.
+QImage RenderedLike(const QString& pdf, int page, const QImage& reference)
+{
+    const QSizeF points = PdfPageSize(pdf, page);
+    return RenderPdfPage(pdf, page, 72.0 * reference.width() / points.width()).convertToFormat(QImage::Format_RGB32);
+}
+
+struct ImageSeen {
+    QByteArray filter;
+    QByteArray colourSpace; // the name, or the first element of the array
+    int bitsPerComponent = 0;
+    bool softMask = false;
+};
+
+QList<ImageSeen> ImagesOf(const QByteArray& path)
+{
+    QPDF document;
+    document.processFile(path.constData());
+    QList<ImageSeen> images;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+        for (auto& [name, image] : page.getImages()) {
+            QPDFObjectHandle dictionary = image.getDict();
+            ImageSeen seen;
+            QPDFObjectHandle filter = dictionary.getKey("/Filter");
+            seen.filter = filter.isName() ? QByteArray::fromStdString(filter.getName()) : QByteArray("none");
+            QPDFObjectHandle space = dictionary.getKey("/ColorSpace");
+            seen.colourSpace = QByteArray::fromStdString(space.isArray() ? space.getArrayItem(0).getName() : space.getName());
+            seen.bitsPerComponent = dictionary.getKey("/BitsPerComponent").getIntValueAsInt();
+            seen.softMask = dictionary.hasKey("/SMask");
+            images.append(seen);
+        }
+    }
+    return images;
+}
+
+// How many colour profile streams the document holds.
+int ProfileStreamsOf(const QByteArray& path)
+{
+    QPDF document;
+    document.processFile(path.constData());
+    std::set<QPDFObjGen> profiles;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+        for (auto& [name, image] : page.getImages()) {
+            QPDFObjectHandle space = image.getDict().getKey("/ColorSpace");
+            if (space.isArray() && space.getArrayItem(0).getName() == "/ICCBased")
+                profiles.insert(space.getArrayItem(1).getObjGen());
+        }
+    }
+    return int(profiles.size());
+}
+
+} // namespace
+
+class TestDecodedPages : public QObject {
+    Q_OBJECT
+private slots:
+    void framesWithAnOffsetShowAsAViewerComposesThem();
+    void eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data();
+    void eachPageIsTheLibrarysDecodeCompressedWithoutLoss();
+    void aColourProfileIsStoredOnceForTheDocument();
+    void anArithmeticCodedJpegGoesInWithoutLoss();
+    void thePagesOfAMultiPageFileKeepTheirOrderSizeAndTurn();
+    void decodingMayUseTheMemoryTheLibraryKeepsOffDisk();
+
+private:
+    QTemporaryDir dir;
+    QByteArray PathOf(const QString& name) const { return QFile::encodeName(dir.filePath(name)); }
+};
+
+void TestDecodedPages::framesWithAnOffsetShowAsAViewerComposesThem()
+{
+    // The second frame is only what changed: a small blue patch at +20+15, drawn over
+    // the first, red, frame; a viewer shows red with the patch in place.
+    const QByteArray gif = PathOf(QStringLiteral("offset.gif"));
+    QVERIFY(Run(QStringLiteral("convert"),
+                {QStringLiteral("-dispose"), QStringLiteral("none"), QStringLiteral("-size"), QStringLiteral("40x30"),
+                 QStringLiteral("xc:red"), QStringLiteral("-size"), QStringLiteral("10x8"), QStringLiteral("-page"),
+                 QStringLiteral("40x30+20+15"), QStringLiteral("xc:blue"), QFile::decodeName(gif)}));
+    const QList<QImage> composed = LibraryView(gif, true);
+    QCOMPARE(composed.size(), 2);
+    const QByteArray pdf = PathOf(QStringLiteral("offset.pdf"));
+    QCOMPARE(SaveAsPdfReports({gif}, pdf), QStringList());
+    QCOMPARE(PdfPageCount(QFile::decodeName(pdf)), 2);
+    for (int page = 0; page < 2; ++page) {
+        QCOMPARE(PdfPageSize(QFile::decodeName(pdf), page), QSizeF(40, 30));
+        const QImage mine = RenderedLike(QFile::decodeName(pdf), page, composed[page]);
+        QCOMPARE(mine.size(), composed[page].size());
+        QVERIFY2(DifferenceOfMostPixels(mine, composed[page]) <= 2, qPrintable(QStringLiteral("page %1").arg(page)));
+    }
+    // Where the patch lies, and red around it.
+    const QImage second = RenderPdfPage(QFile::decodeName(pdf), 1);
+    QVERIFY(SameColour(second.pixelColor(24, 18), Qt::blue));
+    QVERIFY(SameColour(second.pixelColor(5, 5), Qt::red));
+}
+
+void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("colourSpace");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("softMask");
+    // No larger than the file itself, give or take the document's own few hundred bytes.
+    QTest::addColumn<double>("sizeOfFile");
+
+    const QString quarters = dir.filePath(QStringLiteral("quarters.ppm"));
+    QVERIFY(WriteQuarters(QFile::encodeName(quarters), {96, 64}));
+    const auto convert = [&](const QString& name, const QStringList& options) {
+        const QByteArray path = PathOf(name);
+        QStringList arguments = {quarters};
+        arguments << options << QFile::decodeName(path);
+        return Run(QStringLiteral("convert"), arguments) ? path : QByteArray();
+    };
+    // Pixels that let a transparent hole through, kept as a palette with tRNS.
+    QTest::newRow("a palette PNG with a transparent colour")
+        << convert(QStringLiteral("trns.png"), {QStringLiteral("-transparent"), QStringLiteral("blue"),
+                                                  QStringLiteral("-define"), QStringLiteral("png:format=png8")})
+        << QByteArray("/DeviceRGB") << 8 << true << 3.0;
+    QTest::newRow("a GIF keeps its palette")
+        << convert(QStringLiteral("palette.gif"), {}) << QByteArray("/Indexed") << 8 << false << 1.5;
+    QTest::newRow("a BMP, stored uncompressed")
+        << convert(QStringLiteral("plain.bmp"), {}) << QByteArray("/DeviceRGB") << 8 << false << 0.5;
+    QTest::newRow("a PPM") << convert(QStringLiteral("plain.ppm"), {}) << QByteArray("/DeviceRGB") << 8 << false << 0.5;
+    QTest::newRow("a gray TIFF is gray on its page")
+        << convert(QStringLiteral("gray.tif"), {QStringLiteral("-colorspace"), QStringLiteral("gray"),
+                                                 QStringLiteral("-compress"), QStringLiteral("zip")})
+        << QByteArray("/DeviceGray") << 8 << false << 1.5;
+    QTest::newRow("a black and white TIFF keeps one bit a pixel")
+        << convert(QStringLiteral("bilevel.tif"), {QStringLiteral("-threshold"), QStringLiteral("50%"),
+                                                    QStringLiteral("-monochrome"), QStringLiteral("-compress"),
+                                                    QStringLiteral("zip")})
+        << QByteArray("/DeviceGray") << 1 << false << 3.0;
+    QTest::newRow("a 16-bit interlaced PNG of four 8-bit colours takes an 8-bit palette")
+        << convert(QStringLiteral("wide.png"), {QStringLiteral("-depth"), QStringLiteral("16"),
+                                                 QStringLiteral("-interlace"), QStringLiteral("PNG")})
+        << QByteArray("/Indexed") << 8 << false << 1.5;
+    QTest::newRow("a 16-bit PNG that needs its 16 bits, with an alpha channel")
+        << convert(QStringLiteral("deep.png"), {QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("-blur"),
+                                                 QStringLiteral("0x3"), QStringLiteral("-alpha"), QStringLiteral("set"),
+                                                 QStringLiteral("-channel"), QStringLiteral("A"), QStringLiteral("-evaluate"),
+                                                 QStringLiteral("set"), QStringLiteral("60%"), QStringLiteral("+channel")})
+        << QByteArray("/DeviceRGB") << 16 << true << 1.5;
+    QTest::newRow("a CMYK TIFF stays in printing colours")
+        << convert(QStringLiteral("cmyk.tif"), {QStringLiteral("-colorspace"), QStringLiteral("cmyk"),
+                                                 QStringLiteral("-compress"), QStringLiteral("lzw")})
+        << QByteArray("/DeviceCMYK") << 8 << false << 1.5;
+}
+
+void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, colourSpace);
+    QFETCH(int, bits);
+    QFETCH(bool, softMask);
+    QFETCH(double, sizeOfFile);
+    QVERIFY(!source.isEmpty());
+    const QByteArray pdf = source + ".pdf";
+    QCOMPARE(SaveAsPdfReports({source}, pdf), QStringList());
+    QList<QImage> library = LibraryView(source);
+    QCOMPARE(library.size(), 1);
+    const QImage mine = RenderedLike(QFile::decodeName(pdf), 0, library[0]);
+    QCOMPARE(mine.size(), library[0].size());
+    if (colourSpace == "/DeviceCMYK" || softMask) {
+        // Printing colours reach the screen through the reader's own conversion, and
+        // translucent pixels through its own blending: the reference is then the
+        // library's own page of the file, as poppler shows it.
+        const QByteArray reference = source + ".library.pdf";
+        QCOMPARE(OneWandReports({source}, reference), QStringList());
+        library[0] = RenderedLike(QFile::decodeName(reference), 0, library[0]);
+    }
+    const int tolerance = 2;
+    const int difference = DifferenceOfMostPixels(mine, library[0]);
+    QVERIFY2(difference <= tolerance, qPrintable(QStringLiteral("colours differ by %1").arg(difference)));
+
+    const QList<ImageSeen> images = ImagesOf(pdf);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images[0].filter, QByteArray("/FlateDecode"));
+    QCOMPARE(images[0].colourSpace, colourSpace);
+    QCOMPARE(images[0].bitsPerComponent, bits);
+    QCOMPARE(images[0].softMask, softMask);
+    // Beyond the page, the document carries its information and its XMP metadata.
+    const qint64 allowed = qint64(sizeOfFile * double(SizeOf(source))) + 1500 + kDocumentInformationBytes;
+    QVERIFY2(SizeOf(pdf) <= allowed, qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(SizeOf(pdf)).arg(SizeOf(source))));
+}
+
+void TestDecodedPages::aColourProfileIsStoredOnceForTheDocument()
+{
+    // Photos of one camera carry one profile; so may a scan beside them.
+    QList<QByteArray> sources;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray photo = PathOf(QStringLiteral("profiled%1.jpg").arg(i));
+        QVERIFY(Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("32x24"),
+                                                 QStringLiteral("gradient:red-blue"), QStringLiteral("-profile"),
+                                                 QString::fromLatin1(kSrgbProfile), QFile::decodeName(photo)}));
+        sources << photo;
+    }
+    const QByteArray scan = PathOf(QStringLiteral("profiled.tif"));
+    QVERIFY(Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("32x24"),
+                                             QStringLiteral("gradient:green-white"), QStringLiteral("-profile"),
+                                             QString::fromLatin1(kSrgbProfile), QFile::decodeName(scan)}));
+    sources << scan << scan;
+    const QByteArray pdf = PathOf(QStringLiteral("profiled.pdf"));
+    QCOMPARE(SaveAsPdfReports(sources, pdf), QStringList());
+    QCOMPARE(PdfPageCount(QFile::decodeName(pdf)), 5);
+    QCOMPARE(ProfileStreamsOf(pdf), 1);
+    // The photos' files carry it too, as they go in; the scan's pages only by reference.
+    qint64 photos = 0;
+    for (int i = 0; i < 3; ++i)
+        photos += SizeOf(sources[i]);
+    QVERIFY2(SizeOf(pdf) < photos + SizeOf(kSrgbProfile) + 5 * 1000, qPrintable(QString::number(SizeOf(pdf))));
+}
+
+void TestDecodedPages::anArithmeticCodedJpegGoesInWithoutLoss()
+{
+    const QByteArray ppm = PathOf(QStringLiteral("photo.ppm"));
+    QVERIFY(WritePhotoLike(ppm, {160, 120}, 4));
+    const QByteArray jpeg = PathOf(QStringLiteral("arithmetic.jpg"));
+    QVERIFY(Run(QStringLiteral("cjpeg"), {QStringLiteral("-arithmetic"), QStringLiteral("-quality"), QStringLiteral("60"),
+                                           QStringLiteral("-outfile"), QFile::decodeName(jpeg), QFile::decodeName(ppm)}));
+    const QByteArray pdf = PathOf(QStringLiteral("arithmetic.pdf"));
+    QCOMPARE(SaveAsPdfReports({jpeg}, pdf), QStringList());
+    const QList<ImageSeen> images = ImagesOf(pdf);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images[0].filter, QByteArray("/DCTDecode"));
+    // The same coefficients, so the same pixels as libjpeg's own lossless transcoding
+    // (jpegtran) gives, shown by the reader; coding the decoded picture again would
+    // lose a little more.
+    const QByteArray huffman = PathOf(QStringLiteral("jpegtran.jpg"));
+    QVERIFY(Run(QStringLiteral("jpegtran"), {QStringLiteral("-optimize"), QStringLiteral("-outfile"),
+                                              QFile::decodeName(huffman), QFile::decodeName(jpeg)}));
+    const QByteArray reference = PathOf(QStringLiteral("jpegtran.pdf"));
+    QCOMPARE(SaveAsPdfReports({huffman}, reference), QStringList());
+    const QImage theirs = RenderPdfPage(QFile::decodeName(reference), 0);
+    const QImage mine = RenderPdfPage(QFile::decodeName(pdf), 0);
+    QCOMPARE(mine.size(), theirs.size());
+    QCOMPARE(mine, theirs);
+    // And what the library decodes from the file, as closely as any JPEG decoders agree.
+    const QImage library = LibraryView(jpeg)[0];
+    QVERIFY(DifferenceOfMostPixels(RenderedLike(QFile::decodeName(pdf), 0, library), library) <= 8);
+    // Huffman codes take a little more room than arithmetic ones, no more.
+    QVERIFY2(SizeOf(pdf) < SizeOf(jpeg) * 13 / 10 + 1000 + kDocumentInformationBytes, qPrintable(QString::number(SizeOf(pdf))));
+}
+
+void TestDecodedPages::thePagesOfAMultiPageFileKeepTheirOrderSizeAndTurn()
+{
+    // Pages of many sizes and resolutions, each decoded by itself: they must come out
+    // in their order, each as large as the library's writer makes it, turned as asked.
+    const QByteArray tiff = PathOf(QStringLiteral("pages.tif"));
+    QStringList arguments;
+    const QStringList colours = {"red", "green", "blue", "yellow", "magenta", "cyan", "black"};
+    for (int page = 0; page < colours.size(); ++page) {
+        arguments << QStringLiteral("-units") << QStringLiteral("PixelsPerInch") << QStringLiteral("-density")
+                  << QString::number(72 + 24 * page) << QStringLiteral("-size")
+                  << QStringLiteral("%1x%2").arg(30 + 10 * page).arg(60 - 5 * page) << QStringLiteral("xc:") + colours[page];
+    }
+    arguments << QFile::decodeName(tiff);
+    QVERIFY(Run(QStringLiteral("convert"), arguments));
+    const QByteArray pdf = PathOf(QStringLiteral("pages.pdf"));
+    const QByteArray reference = PathOf(QStringLiteral("pages-library.pdf"));
+    const QByteArray red = PathOf(QStringLiteral("after.png"));
+    QVERIFY(Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("20x10"), QStringLiteral("xc:white"),
+                                             QFile::decodeName(red)}));
+    QCOMPARE(SaveAsPdfReports({tiff, red}, pdf), QStringList());
+    QCOMPARE(OneWandReports({tiff, red}, reference), QStringList());
+    const QString ours = QFile::decodeName(pdf);
+    QCOMPARE(PdfPageCount(ours), int(colours.size()) + 1);
+    const QList<QImage> library = LibraryView(tiff);
+    for (int page = 0; page < colours.size(); ++page) {
+        const QSizeF size = PdfPageSize(ours, page);
+        const QSizeF theirs = PdfPageSize(QFile::decodeName(reference), page);
+        QVERIFY2(qAbs(size.width() - theirs.width()) < 0.01 && qAbs(size.height() - theirs.height()) < 0.01,
+                 qPrintable(QStringLiteral("page %1").arg(page)));
+        const QImage mine = RenderedLike(ours, page, library[page]);
+        QVERIFY(DifferenceOfMostPixels(mine, library[page]) <= 2);
+    }
+    QCOMPARE(PdfPageSize(ours, int(colours.size())), QSizeF(20, 10));
+
+    // Turned a quarter by the user: every page of the file turns.
+    const QByteArray turned = PathOf(QStringLiteral("turned.pdf"));
+    {
+        PdfSlotPages run({{tiff, 1}});
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(turned.constData(), "wb"), &std::fclose);
+        QString failure;
+        QVERIFY2(run.JoinInto(out.get(), failure), qPrintable(failure));
+    }
+    for (int page = 0; page < colours.size(); ++page) {
+        const QSizeF upright = PdfPageSize(ours, page);
+        QCOMPARE(PdfPageSize(QFile::decodeName(turned), page), upright.transposed());
+    }
+}
+
+void TestDecodedPages::decodingMayUseTheMemoryTheLibraryKeepsOffDisk()
+{
+    // The library holds pixels in memory up to its memory limit and, as fast, in
+    // mappings up to its map limit; pictures are decoded side by side within both.
+    const std::uint64_t heap = MagickGetResourceLimit(MemoryResource);
+    const std::uint64_t map = MagickGetResourceLimit(MapResource);
+    const std::uint64_t budget = PixelBudget::LibraryMemoryLimit();
+    QVERIFY(budget >= heap);
+    QVERIFY(budget <= heap + map);
+    QFile info(QStringLiteral("/proc/meminfo"));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    const QByteArray text = info.readAll();
+    const qsizetype at = text.indexOf("MemAvailable:");
+    QVERIFY(at >= 0);
+    const std::uint64_t available = text.mid(at + 13).trimmed().split(' ').first().toULongLong() * 1024;
+    if (available / 2 >= heap + map)
+        QCOMPARE(budget, heap + map);
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestDecodedPages)
+#include "tst_decodedpages.moc"
