@@ -2,19 +2,15 @@
 
 #include "FileNames.h"
 #include "PictureFile.h"
-#include "PixelBudget.h"
 #include "ReadErrorText.h"
 #include "SafeFileWrite.h"
 #include "TurnUpright.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 namespace {
 
@@ -83,28 +79,6 @@ bool Adjoins(const QByteArray& format)
     const MagickInfo* info = WritableFormat(format);
     return !info || GetMagickAdjoin(info) == MagickTrue;
 }
-
-namespace {
-
-std::uint64_t PixelBytesIn(MagickWand* wand)
-{
-    std::uint64_t bytes = 0;
-    MagickResetIterator(wand);
-    while (MagickNextImage(wand) == MagickTrue)
-        bytes += PixelBudget::PixelBytes(MagickGetImageWidth(wand), MagickGetImageHeight(wand));
-    return bytes;
-}
-
-// Whether the folder's file system has less room left than the pictures' pixels, about
-// the most the library's temporary copies of them take.
-bool TooLittleRoomFor(MagickWand* wand, const QByteArray& folder)
-{
-    struct statvfs room {};
-    return statvfs(folder.constData(), &room) == 0
-        && std::uint64_t(room.f_bavail) * room.f_frsize < PixelBytesIn(wand);
-}
-
-} // namespace
 
 QStringList AppendPages(MagickWand* wand, const PageSource& page, bool& read)
 {
@@ -189,25 +163,4 @@ bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure, con
         const WandPtr alone(MagickGetImage(wand));
         return WritePagesInto(alone.get(), format, FileNameOf(names[index]), stream, own);
     }, failure);
-}
-
-ScratchWrite WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure)
-{
-    bool refused = false;
-    QString libraryText;
-    const bool written = WriteScratchFile(path, [&](std::FILE* stream, QString& own) {
-        refused = !WritePagesInto(wand, QByteArrayLiteral("PDF"), FileNameOf(path), stream, own);
-        libraryText = own;
-        return !refused;
-    }, failure);
-    if (written)
-        return ScratchWrite::Written;
-    // Where the file itself failed, the system's words have taken the library's place.
-    if (!refused || failure != libraryText)
-        return ScratchWrite::FileFailed;
-    if (TooLittleRoomFor(wand, FolderOf(path))) {
-        failure = QString::fromLocal8Bit(std::strerror(ENOSPC));
-        return ScratchWrite::FileFailed;
-    }
-    return ScratchWrite::PicturesRefused;
 }

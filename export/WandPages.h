@@ -52,16 +52,6 @@ QList<QByteArray> ExistingNumberedTargets(const QList<PageSource>& pages, const 
 bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,
                     std::FILE* stream, QString& failure);
 
-// Writes every image of the wand, in order, as the pages of a PDF at `path`, a file of
-// the program's own (see WriteScratchFile). Returns whether written, or else whose
-// failure it was: the file's (its folder cannot take it; `failure` in the system's
-// words, or the library's where they are all that is known), or the pictures' own (the
-// library refused them with the file sound, as for a picture it has no memory for;
-// `failure` in the library's words). The library keeps its own temporary files beside
-// the file, so one it refused for a folder without room for them is the file's.
-enum class ScratchWrite { Written, FileFailed, PicturesRefused };
-ScratchWrite WriteScratchPdf(MagickWand* wand, const QByteArray& path, QString& failure);
-
 // The library's format that the target's extension names, when it can write it (the
 // extension alone counts); empty for none.
 QByteArray FormatOfExtension(const QByteArray& target);
