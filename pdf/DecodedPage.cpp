@@ -1,5 +1,6 @@
 #include "DecodedPage.h"
 
+#include "ImagePage.h"
 #include "PdfNumber.h"
 
 #include <QFile>
@@ -99,17 +100,5 @@ QPDFObjectHandle NewDecodedPage(QPDF& document, IccProfiles& profiles, const Dec
         const Rows alpha{picture.alpha, picture.spilledTo, picture.spilledPixels, picture.spilledAlpha};
         image.getDict().replaceKey("/SMask", NewImage(document, picture, alpha, 1, 8, Object::newName("/DeviceGray")));
     }
-    Object images = Object::newDictionary();
-    images.replaceKey("/Im0", image);
-    Object resources = Object::newDictionary();
-    resources.replaceKey("/XObject", images);
-
-    Object page = Object::newDictionary();
-    page.replaceKey("/Type", Object::newName("/Page"));
-    page.replaceKey("/MediaBox", Object::newArray({Object::newInteger(0), Object::newInteger(0),
-                                                   Object::newReal(PdfNumber(picture.page.width())),
-                                                   Object::newReal(PdfNumber(picture.page.height()))}));
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", document.newStream(DrawPlaced(picture.placed)));
-    return document.makeIndirectObject(page);
+    return NewImagePage(document, image, picture.page, DrawPlaced(picture.placed));
 }

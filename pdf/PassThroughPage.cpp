@@ -2,6 +2,7 @@
 
 #include "CalibratedColourSpace.h"
 #include "IccProfiles.h"
+#include "ImagePage.h"
 #include "OpenForReading.h"
 #include "PageGeometry.h"
 #include "PdfNumber.h"
@@ -127,17 +128,5 @@ std::string DrawUpright(const PassThroughPicture& picture)
 QPDFObjectHandle NewPassThroughPage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
                                     const std::shared_ptr<PageDataBuffer>& buffer)
 {
-    Object resources = Object::newDictionary();
-    Object images = Object::newDictionary();
-    images.replaceKey("/Im0", NewImage(document, profiles, picture, buffer));
-    resources.replaceKey("/XObject", images);
-
-    Object page = Object::newDictionary();
-    page.replaceKey("/Type", Object::newName("/Page"));
-    page.replaceKey("/MediaBox", Object::newArray({Object::newInteger(0), Object::newInteger(0),
-                                                   Object::newReal(PdfNumber(picture.page.width())),
-                                                   Object::newReal(PdfNumber(picture.page.height()))}));
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", document.newStream(DrawUpright(picture)));
-    return document.makeIndirectObject(page);
+    return NewImagePage(document, NewImage(document, profiles, picture, buffer), picture.page, DrawUpright(picture));
 }
