@@ -108,10 +108,11 @@ void OpenFilesGivenOnTheCommandLine(const QString& folder)
             for (int slot = 0; slot < Form1->Pages().PageCount(); ++slot)
                 openedInOrder << QFileInfo(QFile::decodeName(Form1->Pages()[slot].FilePath)).fileName().toUtf8();
         }
-        // The window refuses to close until the drop has ended.
-        if (!Form1->close())
-            return;
+        // Stopped meanwhile, so that the question closing asks is asked once; the window
+        // refuses to close until the drop has ended, and is then asked again.
         poll->stop();
+        if (!Form1->close())
+            poll->start(10);
     });
     poll->start(10);
 }
@@ -169,6 +170,8 @@ int main(int argc, char** argv)
     if (scenario == "opens-files") {
         if (openedInOrder != QList<QByteArray>{"b.png", "a.jpg"})
             return Fail("the files given did not become the tiles in their order");
+        for (const SeenModal& box : seenBoxes)
+            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
         if (seenBoxes.size() != 2 || seenBoxes[0].text != "Invalid file type")
             return Fail("the refused name was not told as a drop tells it");
         if (seenBoxes[1].text != "Discard the 2 pages?")
