@@ -35,6 +35,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QWheelEvent>
 
@@ -101,8 +102,12 @@ void TForm1::WMDropFiles(const platform::DroppedItems& items)
     // The pictures are decoded on every core meanwhile; each name still goes to
     // AddImage in turn, tiles and boxes in drop order on this thread.
     const int first = pages_.PageCount();
+    adding_ = true;
+    const auto recorded = qScopeGuard([this, first] {
+        adding_ = false;
+        history_.Added(first);
+    });
     AddDroppedImages(pages_, view_, WithFoldersOpened(items), this);
-    history_.Added(first);
 }
 
 void TForm1::AddPicturesClick()
@@ -287,6 +292,11 @@ void TForm1::Button1Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A drop still being added has pages the history does not hold yet.
+    if (adding_) {
+        event->ignore();
+        return;
+    }
     const int count = pages_.PageCount();
     if (count == 0 || history_.Saved()) {
         event->accept();

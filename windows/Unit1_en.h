@@ -74,6 +74,7 @@ private:
     QString openFolder_;
     QComboBox* pageSize_ = nullptr;
     bool placed_ = false;
+    bool adding_ = false; // while a drop's pictures are being added
 };
 
 // The one main window, set while it is being built.
