@@ -165,8 +165,9 @@ void TestSaveWithProgress::cleanup()
     form_.reset();
     colours_.clear();
     pictures_.reset();
-    // What a cancelled save left to end goes on its own, once it has ended.
-    QTRY_COMPARE(SaveLeftovers(), QStringList());
+    // What a cancelled save left to end goes on its own, once it has ended: a large
+    // picture's read may take its time on a loaded machine or under the sanitizers.
+    QTRY_COMPARE_WITH_TIMEOUT(SaveLeftovers(), QStringList(), 60000);
 }
 
 void TestSaveWithProgress::DropPictures(int count)
