@@ -41,6 +41,7 @@ struct Seen {
     bool jfif = false;
     int adobeTransform = -1; // -1: no Adobe marker
     bool scan = false;
+    bool arithmetic = false; // refused for an arithmetic-coded frame
 };
 
 bool ReadFrame(QByteArrayView segment, Seen& seen)
@@ -112,6 +113,9 @@ bool ReadSegment(int marker, qsizetype length, BufferedInput& input, Seen& seen)
             return false;
         return marker == kSos ? ReadScanHeader(segment, seen) : ReadFrame(segment, seen);
     }
+    // SOF9 to SOF11 and SOF13 to SOF15: frames whose data is arithmetic-coded.
+    if ((marker >= 0xC9 && marker <= 0xCB) || (marker >= 0xCD && marker <= 0xCF))
+        seen.arithmetic = true;
     if (marker >= kApp0 && marker <= kApp15) {
         constexpr qsizetype kSignatureBytes = 12; // "JFIF\0", or "Adobe" up to its transform
         const qsizetype head = std::min(length, kSignatureBytes);
@@ -142,7 +146,7 @@ bool ColoursAreUnambiguous(const Seen& seen)
 
 } // namespace
 
-std::optional<JpegStructure> ReadJpegStructure(QIODevice& file)
+std::optional<JpegStructure> ReadJpegStructure(QIODevice& file, bool* arithmetic)
 {
     BufferedInput input(file);
     const qint64 start = input.Position();
@@ -169,8 +173,11 @@ std::optional<JpegStructure> ReadJpegStructure(QIODevice& file)
         const int high = input.Byte();
         const int low = input.Byte();
         const int length = high << 8 | low;
-        if (high < 0 || low < 0 || length < 2 || !ReadSegment(marker, length - 2, input, seen))
+        if (high < 0 || low < 0 || length < 2 || !ReadSegment(marker, length - 2, input, seen)) {
+            if (arithmetic)
+                *arithmetic = seen.arithmetic;
             return std::nullopt;
+        }
         if (marker == kSos) {
             seen.scan = true;
             afterScan = SkipScanData(input);

@@ -27,6 +27,7 @@ struct JpegStructure {
 // arithmetic coding, lossless or hierarchical frames, a truncated or damaged file, a
 // colour file whose components a reader might take for other colours, another format.
 // Reads the file from where it stands through a small buffer, passing over what need
-// not be read, so that a file of any size costs little memory.
-std::optional<JpegStructure> ReadJpegStructure(QIODevice& file);
+// not be read, so that a file of any size costs little memory. `arithmetic`, when given,
+// says whether the file was refused for an arithmetic-coded frame.
+std::optional<JpegStructure> ReadJpegStructure(QIODevice& file, bool* arithmetic = nullptr);
 std::optional<JpegStructure> ReadJpegStructure(QByteArrayView bytes);

@@ -16,9 +16,9 @@
 
 namespace {
 
-std::optional<PassThroughPicture> FromJpeg(QIODevice& file)
+std::optional<PassThroughPicture> FromJpeg(QIODevice& file, bool* arithmetic = nullptr)
 {
-    const std::optional<JpegStructure> jpeg = ReadJpegStructure(file);
+    const std::optional<JpegStructure> jpeg = ReadJpegStructure(file, arithmetic);
     if (!jpeg)
         return std::nullopt;
     PassThroughPicture picture;
@@ -119,8 +119,10 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source)
     const qint64 fileSize = file.size();
     const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
     // The structure of the file's content, whatever its name.
-    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file) : FromPng(file);
-    if (!picture && jpeg)
+    // Only a file refused for its arithmetic coding is read whole to be coded again.
+    bool arithmetic = false;
+    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file, &arithmetic) : FromPng(file);
+    if (!picture && arithmetic)
         picture = FromArithmeticJpeg(file);
     if (!picture || !AskTheLibrary(source, *picture))
         return std::nullopt;
