@@ -34,8 +34,11 @@ std::optional<Result> UnlessCancelled(BackgroundJob& job, std::function<Result()
         }
         shared->changed.notify_all();
     });
-    LeaveToEnd([shared, work = std::move(work)] {
+    LeaveToEnd([shared, work = std::move(work)]() mutable {
         Result result = work();
+        // What the work owns goes before the result is told: once told, the caller
+        // counts on being the last to hold it (a save's page folder goes with it).
+        work = nullptr;
         {
             std::lock_guard lock(shared->mutex);
             shared->result = std::move(result);

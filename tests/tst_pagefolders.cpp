@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +70,17 @@ QList<SeenModal> SaveWithTemporaryFolder(const QString& temporary, const QList<Q
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, target); });
     qputenv("TMPDIR", saved);
     return boxes;
+}
+
+// A document with the time it was made, and the identifier made from it, blanked, so
+// that two documents made a second apart compare.
+QByteArray WithoutTimes(const QByteArray& document)
+{
+    static const QRegularExpression times(QStringLiteral(R"(D:\d{14}|\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d|(?<=/ID \[)<[0-9a-f]+><[0-9a-f]+>)"));
+    QString text = QString::fromLatin1(document);
+    for (const QRegularExpressionMatch& match : times.globalMatch(text))
+        text.replace(match.capturedStart(), match.capturedLength(), QString(match.capturedLength(), QLatin1Char('_')));
+    return text.toLatin1();
 }
 
 const QByteArray kOld = QByteArray("%PDF-1.4 what the user had\n").repeated(640);
@@ -163,7 +175,7 @@ void TestPageFolders::aFullTemporaryFolderCostsNothingWhilePagesFitInMemory()
     const QList<SeenModal> boxes = SaveWithTemporaryFolder(temporary, paths, QFile::encodeName(target));
     QCOMPARE(boxes.size(), 0);
     QVERIFY(ReadBytes(target).startsWith("%PDF-"));
-    QCOMPARE(Entries(temporary), QStringList());
+    QVERIFY2(Entries(temporary).isEmpty(), qPrintable(Entries(temporary).join(", ")));
 }
 
 void TestPageFolders::pagesBeyondTheMemoryForThemWaitInTheFolder()
@@ -184,7 +196,7 @@ void TestPageFolders::pagesBeyondTheMemoryForThemWaitInTheFolder()
             QCOMPARE(Entries(QDir(temporary).filePath(Entries(temporary).value(0))).size(), 3);
     }
     QCOMPARE(Entries(temporary), QStringList());
-    QCOMPARE(ReadBytes(spilled), ReadBytes(held));
+    QCOMPARE(WithoutTimes(ReadBytes(spilled)), WithoutTimes(ReadBytes(held)));
 }
 
 void TestPageFolders::aFullTemporaryFolderIsToldWhenPagesMustWaitThere()
