@@ -31,13 +31,10 @@ QByteArray FormatOfExtension(const QByteArray& target)
         && std::all_of(extension.begin(), extension.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     if (!plain)
         return {};
-    ImageInfo* info = AcquireImageInfo();
-    ExceptionInfo* exception = AcquireExceptionInfo();
-    CopyMagickString(info->filename, ("x." + extension).constData(), MaxTextExtent);
-    SetImageInfo(info, 0, exception);
-    const QByteArray format(info->magick);
-    DestroyExceptionInfo(exception);
-    DestroyImageInfo(info);
+    // The library names a format as the extension in capitals ("TIF", "JPG"). Asking it
+    // to work the format out from a name instead would have it open any file of that
+    // name in the current folder.
+    const QByteArray format = extension.toUpper();
     return WritableFormat(format) ? format : QByteArray();
 }
 

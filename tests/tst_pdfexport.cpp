@@ -23,7 +23,9 @@
 
 #include <memory>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(QList<QColor>)
 
@@ -109,6 +111,7 @@ private slots:
     void aFullDiskIsToldAndLosesNothing();
     void otherFormatsGiveTheFilesTheLibraryWouldWrite_data();
     void otherFormatsGiveTheFilesTheLibraryWouldWrite();
+    void aFileNamedLikeTheFormatIsNeverOpened();
     void writesUnderTheStockPolicy();
     void aNumberedFileNobodyAgreedToReplaceStays();
 
@@ -611,6 +614,32 @@ void TestPdfExport::otherFormatsGiveTheFilesTheLibraryWouldWrite()
     for (const QString& file : written)
         found += PicturesIn(folder + '/' + file);
     QCOMPARE(found, expected);
+}
+
+void TestPdfExport::aFileNamedLikeTheFormatIsNeverOpened()
+{
+    // The format of "out.tif" comes from its name alone: no file in the current folder
+    // that happens to be called like it, such as "x.tif", is read for it.
+    const QString current = Path("current");
+    QVERIFY(QDir().mkpath(current));
+    const QString bystander = current + "/x.tif";
+    QVERIFY(WriteBytes(bystander, "not the user's picture"));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, Encoded(bystander).constData(), IN_OPEN | IN_ACCESS) >= 0);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current));
+
+    const QString target = Path("out.tif");
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(ThreePictures(), Encoded(target)); });
+    QDir::setCurrent(before);
+    char events[4096];
+    const ssize_t seen = read(watch, events, sizeof events);
+    close(watch);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+    QCOMPARE(PicturesIn(target).size(), 3);
+    QCOMPARE(PicturesIn(target).value(0).first, QStringLiteral("TIFF"));
+    QVERIFY2(seen < 0, "x.tif in the current folder was opened");
 }
 
 void TestPdfExport::writesUnderTheStockPolicy()
