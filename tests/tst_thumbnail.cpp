@@ -5,6 +5,7 @@
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
+#include "ReferenceViews.h"
 #include "ShownThumbnail.h"
 #include "Thumbnail.h"
 #include "ThumbnailFit.h"
@@ -19,6 +20,7 @@
 
 #include <wand/MagickWand.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -33,6 +35,8 @@ private slots:
     void controlTakesTheFittedSize();
     void coloursAreTheFilesColours_data();
     void coloursAreTheFilesColours();
+    void aPngKnownByItsGammaShowsAsAViewerShowsIt_data();
+    void aPngKnownByItsGammaShowsAsAViewerShowsIt();
     void cmykPictureKeepsItsColours();
     void turnedPhotoIsShownUpright();
     void fileWithSeveralPicturesShowsTheFirst_data();
@@ -190,6 +194,37 @@ void TestThumbnail::coloursAreTheFilesColours()
         QCOMPARE(PixelOf(*control, x, 0), row[x]);
         QCOMPARE(PixelOf(*control, x, 1), row[x]);
     }
+}
+
+void TestThumbnail::aPngKnownByItsGammaShowsAsAViewerShowsIt_data()
+{
+    QTest::addColumn<QString>("name");
+    // Gammas from far below to far above sRGB's, grey and colour, and odd primaries.
+    for (const char* name : {"g03n2c08.png", "g10n2c08.png", "g25n2c08.png", "g03n0g16.png", "g25n3p04.png", "ccwn2c08.png"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestThumbnail::aPngKnownByItsGammaShowsAsAViewerShowsIt()
+{
+    QFETCH(QString, name);
+    const QString path = QDir(QStringLiteral(FOLIVANE_PNGSUITE)).filePath(name);
+    if (!QFile::exists(path))
+        QSKIP("PngSuite is not on this machine");
+    const QImage view = ColourManagedView(path).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!view.isNull());
+    auto control = NewImageControl();
+    MakeThumbnail(control.get(), QFile::encodeName(path));
+    const QImage tile = control->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(tile.size(), view.size());
+    int worst = 0;
+    for (int y = 0; y < view.height(); ++y) {
+        for (int x = 0; x < view.width(); ++x) {
+            const QRgb a = tile.pixel(x, y);
+            const QRgb b = view.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    QVERIFY2(worst <= 6, qPrintable(QStringLiteral("colours differ by %1").arg(worst)));
 }
 
 void TestThumbnail::cmykPictureKeepsItsColours()

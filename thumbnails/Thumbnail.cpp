@@ -1,5 +1,6 @@
 #include "Thumbnail.h"
 
+#include "CalibratedToSrgb.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
 #include "PageGeometry.h"
@@ -116,9 +117,13 @@ void ConvertToSrgb(MagickWand* wand)
         MagickClearException(wand);
 }
 
-// The picture the wand stands on, upright and in RGB, fitted for its tile.
-void Fit(MagickWand* wand, const std::optional<Cover>& cover, double pixelRatio, DecodedThumbnail& thumbnail)
+// The first picture of the wand, read from `path`, upright and in RGB, fitted for its tile.
+void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& cover, double pixelRatio,
+         DecodedThumbnail& thumbnail)
 {
+    // A PNG known by its gamma alone shows as its page does, not as its raw samples.
+    CalibratedPngsToSrgb(wand, path);
+    MagickSetFirstIterator(wand);
     thumbnail.Decoded = SizeOf(wand);
     MagickAutoOrientImage(wand);
     ConvertToSrgb(wand);
@@ -155,8 +160,6 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
         return thumbnail;
     }
     thumbnail.Read = true;
-    // Where the name could not select the first picture alone, the wand stands on the last.
-    MagickSetFirstIterator(wand.get());
-    Fit(wand.get(), cover, pixelRatio, thumbnail);
+    Fit(wand.get(), path, cover, pixelRatio, thumbnail);
     return thumbnail;
 }
