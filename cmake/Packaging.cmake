@@ -70,7 +70,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # through the library's own call for a policy of the program's; Debian 12's library
 # honours it only from its security update 16 on (update 11, the release's own, refuses
 # every save). dpkg-shlibdeps asks for any 6.9.10 or later, so the version comes here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmagickcore-6.q16-6 (>= 8:6.9.11.60+dfsg-1.6+deb12u16)")
+# The windows are laid out for Arial's metrics, which Liberation Sans keeps; in a wider
+# font, such as the DejaVu Sans a fresh system falls back to, labels overlap and are cut.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmagickcore-6.q16-6 (>= 8:6.9.11.60+dfsg-1.6+deb12u16), fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS inkscape)
 # Files as root's, not as the builder's, and directories as Debian's policy has them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -112,6 +112,8 @@ void TestPackage::namesTheLibrariesItNeeds_data()
     QTest::newRow("MagickWand") << "libmagickwand-6.q16-6";
     QTest::newRow("qpdf") << "libqpdf29";
     QTest::newRow("libheif") << "libheif1";
+    // Not a library, but the font the windows are laid out for.
+    QTest::newRow("Liberation Sans") << "fonts-liberation2";
 }
 
 void TestPackage::namesTheLibrariesItNeeds()
