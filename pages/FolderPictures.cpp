@@ -1,6 +1,7 @@
 #include "FolderPictures.h"
 
 #include "FileNames.h"
+#include "IntakeTexts.h"
 
 #include <QCollator>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -79,12 +82,12 @@ private:
 
 } // namespace
 
-QList<QByteArray> PicturesInFolder(const QByteArray& folder)
+std::optional<QList<QByteArray>> PicturesInFolder(const QByteArray& folder)
 {
     QList<QByteArray> pictures;
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.constData()), ::closedir);
     if (!listing)
-        return pictures;
+        return std::nullopt;
     while (const dirent* item = ::readdir(listing.get())) {
         const QByteArray path = Joined(folder, item->d_name);
         if (IsAcceptedName(path) && IsFile(path))
@@ -99,14 +102,21 @@ QList<QByteArray> PicturesInFolder(const QByteArray& folder)
     return pictures;
 }
 
-QList<QByteArray> WithFoldersOpened(const QList<QByteArray>& items)
+OpenedItems WithFoldersOpened(const QList<QByteArray>& items)
 {
-    QList<QByteArray> opened;
+    OpenedItems opened;
     for (const QByteArray& item : items) {
-        if (IsFolder(item))
-            opened.append(PicturesInFolder(item));
+        if (!IsFolder(item)) {
+            opened.names.append(item);
+            continue;
+        }
+        const std::optional<QList<QByteArray>> pictures = PicturesInFolder(item);
+        if (!pictures)
+            opened.told.append(FolderNotListedText(QFile::decodeName(item), QString::fromLocal8Bit(std::strerror(errno))));
+        else if (pictures->isEmpty())
+            opened.told.append(NoPicturesInFolderText(QFile::decodeName(item)));
         else
-            opened.append(item);
+            opened.names.append(*pictures);
     }
     return opened;
 }

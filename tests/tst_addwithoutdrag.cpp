@@ -1,7 +1,9 @@
 // Adding pictures without dragging, on the real main window: Ctrl+O and the tile area's
 // "Add pictures...", folders, and pasting files or a picture from the clipboard.
 #include "AutoScrollBox.h"
+#include "ChildProcess.h"
 #include "Drops.h"
+#include "FolderPictures.h"
 #include "ErrorBox.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
@@ -33,6 +35,8 @@ private slots:
     void chosenFilesAreAddedInTheirOrder_data();
     void chosenFilesAreAddedInTheirOrder();
     void folderGivesItsPicturesInNaturalOrder();
+    void aFolderThatGivesNoPictureIsTold();
+    void aFolderThatCannotBeListedIsToldWhy();
     void pastedFilesAreAddedAsADrop_data();
     void pastedFilesAreAddedAsADrop();
     void pastedPictureBecomesAPngPage();
@@ -193,6 +197,46 @@ void TestAddWithoutDrag::folderGivesItsPicturesInNaturalOrder()
     QCOMPARE(boxes.size(), 0); // the text file in the folder is no page and no complaint
     QCOMPARE(Names(), QStringList({Path("p0.png"), folder + "/Page1.jpg", folder + "/page2.png",
                                    folder + "/page2b.png", folder + "/page10.png", Path("p1.png")}));
+}
+
+void TestAddWithoutDrag::aFolderThatGivesNoPictureIsTold()
+{
+    // Only a text file and a subfolder of pictures: nothing to add, and the user is told
+    // so, while the pictures beside it go in.
+    const QString folder = Path("notes");
+    QVERIFY(QDir().mkpath(folder + "/inner"));
+    QVERIFY(WriteCanvas(folder + "/inner/deep.png", 30, 20, "teal"));
+    QFile text(folder + "/notes.txt");
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.close();
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls({folder, Path("p0.png")})));
+        QTRY_COMPARE(form_->Pages().PageCount(), 1);
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].text, QStringLiteral("There are no pictures to add in the folder \"%1\".").arg(folder));
+    QCOMPARE(Names(), QStringList({Path("p0.png")}));
+}
+
+void TestAddWithoutDrag::aFolderThatCannotBeListedIsToldWhy()
+{
+    // A folder closed to the user, as the user "nobody" meets it.
+    const QString folder = Path("closed");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(WriteCanvas(folder + "/page.png", 30, 20, "teal"));
+    QVERIFY(QFile::setPermissions(folder, QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ExeOther | QFile::ExeGroup));
+    bool ended = false;
+    const QByteArray told = RunInChild([&] {
+        if (!DropPrivileges())
+            return QByteArray("could not become nobody");
+        const OpenedItems opened = WithFoldersOpened({QFile::encodeName(folder)});
+        return opened.names.isEmpty() ? opened.told.join('|').toUtf8() : QByteArray("listed");
+    }, &ended);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(ended);
+    QCOMPARE(QString::fromUtf8(told), QStringLiteral("Could not open the folder \"%1\": Permission denied").arg(folder));
 }
 
 void TestAddWithoutDrag::pastedFilesAreAddedAsADrop_data()

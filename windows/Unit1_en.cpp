@@ -107,7 +107,10 @@ void TForm1::WMDropFiles(const platform::DroppedItems& items)
         adding_ = false;
         history_.Added(first);
     });
-    AddDroppedImages(pages_, view_, WithFoldersOpened(items), this);
+    const OpenedItems opened = WithFoldersOpened(items);
+    for (const QString& text : opened.told)
+        ShowError(text);
+    AddDroppedImages(pages_, view_, opened.names, this);
 }
 
 void TForm1::AddPicturesClick()
