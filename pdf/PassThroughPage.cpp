@@ -3,50 +3,26 @@
 #include "CalibratedColourSpace.h"
 #include "IccProfiles.h"
 #include "ImagePage.h"
-#include "OpenForReading.h"
 #include "PageGeometry.h"
 #include "PdfNumber.h"
-
-#include <QFile>
+#include "PictureFileData.h"
 
 #include <qpdf/Pipeline.hh>
 
-#include <stdexcept>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Object = QPDFObjectHandle;
 
-std::string Changed(const QByteArray& source)
-{
-    return QStringLiteral("The picture changed while it was being saved: %1")
-        .arg(QFile::decodeName(source))
-        .toLocal8Bit()
-        .toStdString();
-}
-
 // Copies the picture's data from its file into the pipeline, each range in one piece:
 // qpdf holds a stream's data whole before writing it, and grows its buffer with every
 // piece it is given.
 void CopyData(const PassThroughPicture& picture, std::vector<unsigned char>& data, Pipeline* pipeline)
 {
-    if (!picture.madeData.isEmpty()) {
-        pipeline->write(reinterpret_cast<const unsigned char*>(picture.madeData.constData()),
-                        size_t(picture.madeData.size()));
-        pipeline->finish();
-        return;
-    }
-    QFile file;
-    if (!OpenForReading(file, picture.source) || file.size() != picture.fileSize
-        || file.fileTime(QFileDevice::FileModificationTime) != picture.modified)
-        throw std::runtime_error(Changed(picture.source));
-    for (const PassThroughPicture::ByteRange& range : picture.data) {
-        data.resize(size_t(range.length));
-        if (!file.seek(range.offset) || file.read(reinterpret_cast<char*>(data.data()), range.length) != range.length)
-            throw std::runtime_error(Changed(picture.source));
-        pipeline->write(data.data(), data.size());
-    }
+    ReadPictureData(picture, data, 0, [pipeline](const unsigned char* bytes, size_t size) { pipeline->write(bytes, size); });
     pipeline->finish();
 }
 
@@ -95,12 +71,16 @@ Object DecodeParameters(const PassThroughPicture& picture)
 }
 
 Object NewImage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
-                const std::shared_ptr<PageDataBuffer>& buffer)
+                const std::shared_ptr<PageDataBuffer>& buffer, SplicingOutput& output)
 {
     Object image = document.newStream();
-    const char* filter = picture.coding == PassThroughPicture::Coding::Jpeg ? "/DCTDecode" : "/FlateDecode";
-    image.replaceStreamData([picture, buffer](Pipeline* pipeline) { CopyData(picture, *buffer, pipeline); },
-                            Object::newName(filter), DecodeParameters(picture));
+    const Object filter =
+        Object::newName(picture.coding == PassThroughPicture::Coding::Jpeg ? "/DCTDecode" : "/FlateDecode");
+    if (const std::optional<std::string> standIn = output.StandInFor(picture))
+        image.replaceStreamData(*standIn, filter, DecodeParameters(picture));
+    else
+        image.replaceStreamData([picture, buffer](Pipeline* pipeline) { CopyData(picture, *buffer, pipeline); },
+                                filter, DecodeParameters(picture));
     Object dictionary = image.getDict();
     dictionary.replaceKey("/Type", Object::newName("/XObject"));
     dictionary.replaceKey("/Subtype", Object::newName("/Image"));
@@ -126,7 +106,8 @@ std::string DrawUpright(const PassThroughPicture& picture)
 } // namespace
 
 QPDFObjectHandle NewPassThroughPage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
-                                    const std::shared_ptr<PageDataBuffer>& buffer)
+                                    const std::shared_ptr<PageDataBuffer>& buffer, SplicingOutput& output)
 {
-    return NewImagePage(document, NewImage(document, profiles, picture, buffer), picture.page, DrawUpright(picture));
+    return NewImagePage(document, NewImage(document, profiles, picture, buffer, output), picture.page,
+                        DrawUpright(picture));
 }

@@ -2,6 +2,7 @@
 
 #include "IccProfiles.h"
 #include "PassThroughPicture.h"
+#include "SplicingOutput.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -14,10 +15,11 @@
 using PageDataBuffer = std::vector<unsigned char>;
 
 // A new page of `document` that shows the picture upright: an image whose stream is the
-// file's own compressed data, read from the file into `buffer` only while the document
-// is written (or the data made from it, see PassThroughPicture), placed by the page's
-// content matrix; its colour profile is one of the document's `profiles`. That write
-// fails, naming the file, when the file is no longer what it was when the picture was
-// examined.
+// file's own compressed data, read from the file only while the document is written
+// (or the data made from it, see PassThroughPicture): large data on its way through
+// `output`, which the document must then be written into, small data into `buffer`. It
+// is placed by the page's content matrix; its colour profile is one of the document's
+// `profiles`. That write fails, naming the file, when the file is no longer what it was
+// when the picture was examined.
 QPDFObjectHandle NewPassThroughPage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
-                                    const std::shared_ptr<PageDataBuffer>& buffer);
+                                    const std::shared_ptr<PageDataBuffer>& buffer, SplicingOutput& output);

@@ -3,9 +3,9 @@
 #include "DecodedPage.h"
 #include "DocumentInformation.h"
 #include "PassThroughPage.h"
+#include "SplicingOutput.h"
 
 #include <qpdf/ClosedFileInputSource.hh>
-#include <qpdf/Pl_StdioFile.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -31,6 +31,8 @@ std::shared_ptr<QPDF> OpenPart(const QByteArray& path)
 // The joined document as it is being put together. The parts' documents must stay open
 // until the write: copied pages read their streams then.
 struct Joined {
+    explicit Joined(SplicingOutput& output) : output(output) {}
+    SplicingOutput& output;
     QPDF document;
     IccProfiles profiles{document};
     std::vector<std::shared_ptr<QPDF>> open;
@@ -43,7 +45,8 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
 {
     QPDFPageDocumentHelper pages(joined.document);
     if (const auto* picture = std::get_if<PassThroughPicture>(&part)) {
-        pages.addPage(NewPassThroughPage(joined.document, joined.profiles, *picture, joined.pageData), false);
+        pages.addPage(NewPassThroughPage(joined.document, joined.profiles, *picture, joined.pageData, joined.output),
+                      false);
         joined.version.updateIfGreater(PDFVersion(1, picture->pdfMinorVersion));
         return;
     }
@@ -91,36 +94,18 @@ void PlaceOnPaper(QPDF& document, QPDFPageObjectHelper page, Paper paper)
     pages.removePage(page);
 }
 
-// The document's way into the caller's stream, which gives up the write as soon as the
-// caller asks it to stop, wherever the writer stands.
-class StoppableOutput : public Pipeline {
-public:
-    StoppableOutput(std::FILE* out, const std::function<bool()>& stopped)
-        : Pipeline("the joined document", nullptr), file("the joined document", out), stopped(stopped)
-    {
-    }
-    void write(unsigned char const* data, size_t length) override
-    {
-        if (stopped && stopped())
-            throw std::runtime_error("the writing was stopped");
-        file.write(data, length);
-    }
-    void finish() override { file.finish(); }
-
-private:
-    Pl_StdioFile file; // leaves the stream open: it stays the caller's, who checks and closes it
-    const std::function<bool()>& stopped;
-};
-
-void WriteUnchanged(QPDF& document, std::FILE* out, const PDFVersion& version, const std::function<bool()>& stopped)
+void WriteUnchanged(QPDF& document, SplicingOutput& output, const PDFVersion& version)
 {
     QPDFWriter writer(document);
-    StoppableOutput output(out, stopped);
     writer.setOutputPipeline(&output);
     writer.setMinimumPDFVersion(version);
     // Streams go out exactly as they came in: no image is decoded or compressed again.
     writer.setStreamDataMode(qpdf_s_preserve);
+    // The table the output puts right is a plain one.
+    if (output.Splices())
+        writer.setObjectStreamMode(qpdf_o_disable);
     writer.write();
+    output.Complete();
 }
 
 } // namespace
@@ -129,7 +114,8 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
                   Paper paper, const std::function<bool()>& stopped)
 {
     try {
-        Joined joined;
+        SplicingOutput output(out, stopped);
+        Joined joined(output);
         joined.document.emptyPDF();
         joined.version = joined.document.getVersionAsPDFVersion();
         for (const PdfJoinPart& part : parts)
@@ -139,7 +125,7 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
                 PlaceOnPaper(joined.document, page, paper);
         }
         SetDocumentInformation(joined.document, title, QDateTime::currentDateTime());
-        WriteUnchanged(joined.document, out, joined.version, stopped);
+        WriteUnchanged(joined.document, output, joined.version);
         return true;
     } catch (const std::exception& error) {
         failure = QString::fromLocal8Bit(error.what());

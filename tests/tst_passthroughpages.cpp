@@ -19,6 +19,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -68,6 +69,7 @@ private slots:
     void aMixedListGivesItsPagesInSlotOrder();
     void noPageIsLargerThanReadersAccept_data();
     void noPageIsLargerThanReadersAccept();
+    void aPictureChangedBeforeTheWriteFailsTheSave_data();
     void aPictureChangedBeforeTheWriteFailsTheSave();
     void aNameThatIsNoUtf8GoesInAsItIs_data();
     void aNameThatIsNoUtf8GoesInAsItIs();
@@ -518,11 +520,24 @@ void TestPassThroughPages::noPageIsLargerThanReadersAccept()
     QVERIFY(std::abs(page.width() / page.height() - shape) < shape * 0.001);
 }
 
+void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("large");
+    // Small data goes through qpdf, data of 64 KB or more is copied on the way into the file.
+    QTest::newRow("a small photo") << QSize(64, 48) << false;
+    QTest::newRow("a large photo") << QSize(2400, 1600) << true;
+}
+
 void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave()
 {
     // The photo's data is copied from its file only when the document is written; a
     // file that changed before then must not give a broken page.
-    const QByteArray photo = WriteJpeg(QStringLiteral("changing.jpg"), {});
+    QFETCH(QSize, size);
+    QFETCH(bool, large);
+    const QByteArray photo = PathOf(QStringLiteral("changing.jpg"));
+    QVERIFY(WritePhotoLike(photo, size, 1));
+    QCOMPARE(QFileInfo(QFile::decodeName(photo)).size() >= 64 * 1024, large);
     PdfSlotPages run(Unturned({photo}));
     QVERIFY(run.WaitForSlot(0).passThrough.has_value());
     QVERIFY(WritePhotoLike(photo, {120, 90}, 4));

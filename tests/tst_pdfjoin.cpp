@@ -4,6 +4,7 @@
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "PdfJoin.h"
+#include "PassThroughPicture.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -31,6 +33,8 @@ private slots:
     void theDocumentHasTheHighestVersionOfItsParts();
     void reportsAPartThatIsNoPdf();
     void joinsMorePartsThanFilesMayBeOpenAtOnce();
+    void picturesCopiedOnTheWayLeaveAnExactTable_data();
+    void picturesCopiedOnTheWayLeaveAnExactTable();
     void aStopEndsTheWritingWhereItStands_data();
     void aStopEndsTheWritingWhereItStands();
 
@@ -74,6 +78,69 @@ bool Join(const QList<QByteArray>& parts, const QByteArray& target, QString& fai
     }
     const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), out, failure, {}, Paper::Picture, stopped);
     return std::fclose(out) == 0 && joined;
+}
+
+// What is wrong with the document's cross-reference table, if anything: every object
+// it lists must begin where it says, and the table where the file's end says it is.
+QString TableFaults(const QByteArray& document)
+{
+    const qsizetype start = document.lastIndexOf("startxref\n");
+    if (start < 0)
+        return QStringLiteral("no startxref");
+    const qsizetype table = document.mid(start + 10).split('\n').value(0).toLongLong();
+    if (!document.mid(table).startsWith("xref\n"))
+        return QStringLiteral("startxref %1 is not the table").arg(table);
+    qsizetype at = table + 5;
+    QStringList faults;
+    while (!document.mid(at, 7).startsWith("trailer")) {
+        const qsizetype lineEnd = document.indexOf('\n', at);
+        const QList<QByteArray> header = document.mid(at, lineEnd - at).split(' ');
+        if (lineEnd < 0 || header.size() != 2)
+            return QStringLiteral("a subsection header is not as it should be");
+        at = lineEnd + 1;
+        const int first = header[0].toInt();
+        for (int object = first; object < first + header[1].toInt(); ++object, at += 20) {
+            const QByteArray entry = document.mid(at, 20);
+            if (entry.size() < 20)
+                return QStringLiteral("the table is cut short");
+            if (entry[17] != 'n')
+                continue;
+            const qsizetype offset = entry.left(10).toLongLong();
+            if (!document.mid(offset).startsWith(QByteArray::number(object) + " 0 obj"))
+                faults << QStringLiteral("object %1 is not at %2").arg(object).arg(offset);
+        }
+    }
+    return faults.join(QStringLiteral("; "));
+}
+
+// The raw bytes of every image, forms' images too, page by page.
+QList<QByteArray> RawImagesWithin(const QByteArray& path)
+{
+    QPDF document;
+    document.processFile(path.constData());
+    QList<QByteArray> images;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+            auto buffer = image.getRawStreamData();
+            images.append(QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                                     static_cast<qsizetype>(buffer->getSize())));
+        });
+    }
+    return images;
+}
+
+// The picture's data as its file holds it.
+QByteArray DataOf(const PassThroughPicture& picture)
+{
+    QFile file(QFile::decodeName(picture.source));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data;
+    for (const PassThroughPicture::ByteRange& range : picture.data) {
+        file.seek(range.offset);
+        data += file.read(range.length);
+    }
+    return data;
 }
 
 } // namespace
@@ -202,6 +269,58 @@ void TestPdfJoin::joinsMorePartsThanFilesMayBeOpenAtOnce()
     const QString reader = QFile::decodeName(target);
     QCOMPARE(PdfPageCount(reader), 150);
     QCOMPARE(PdfPageSize(reader, 149).toSize(), QSize(169, 20));
+}
+
+void TestPdfJoin::picturesCopiedOnTheWayLeaveAnExactTable_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::newRow("pages of the pictures' size") << int(Paper::Picture);
+    QTest::newRow("pages on A4") << int(Paper::A4);
+}
+
+void TestPdfJoin::picturesCopiedOnTheWayLeaveAnExactTable()
+{
+    // Large pictures' data is copied from the files as the document goes out, small
+    // pictures' through qpdf, a page document's through qpdf: mixed, and one picture
+    // twice, every stream and every offset must still be right.
+    QFETCH(int, paper);
+    const QString big = dir.filePath(QStringLiteral("big.jpg"));
+    const QString small = dir.filePath(QStringLiteral("small.jpg"));
+    const QString screen = dir.filePath(QStringLiteral("screen.png"));
+    QVERIFY(WriteNoise(big, 400));
+    QVERIFY(WriteCanvas(small, 40, 30, "teal"));
+    QVERIFY(WriteNoise(screen, 300));
+    const QByteArray document = MakePart(QStringLiteral("document.pdf"), {kRed, kGreen});
+    QList<PdfJoinPart> parts;
+    QList<QByteArray> expected;
+    for (const QString& path : {big, small, screen, big}) {
+        const std::optional<PassThroughPicture> picture = PassThroughOf(QFile::encodeName(path));
+        QVERIFY2(picture, qPrintable(path));
+        parts.append(*picture);
+        expected.append(DataOf(*picture));
+    }
+    QVERIFY(expected[0].size() > 64 * 1024 && expected[2].size() > 64 * 1024 && expected[1].size() < 64 * 1024);
+    parts.insert(2, document);
+    expected.insert(2, RawImages(document)[0]);
+    expected.insert(3, RawImages(document)[1]);
+
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("mixed.pdf")));
+    std::FILE* out = std::fopen(target.constData(), "wb");
+    QVERIFY(out);
+    QString failure;
+    const bool joined = JoinPdfFiles(parts, out, failure, QStringLiteral("mixed"), Paper(paper));
+    QCOMPARE(std::fclose(out), 0);
+    QVERIFY2(joined, qPrintable(failure));
+
+    QFile written(QFile::decodeName(target));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString faults = TableFaults(written.readAll());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    QPDF reread;
+    reread.processFile(target.constData());
+    QVERIFY(!reread.anyWarnings());
+    QCOMPARE(RawImagesWithin(target), expected);
+    QCOMPARE(PdfPageCount(QFile::decodeName(target)), 6);
 }
 
 void TestPdfJoin::aStopEndsTheWritingWhereItStands_data()

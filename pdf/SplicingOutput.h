@@ -1,0 +1,64 @@
+#pragma once
+
+#include "PassThroughPicture.h"
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_StdioFile.hh>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The way a joined document goes into its file, with the large data of the pictures
+// that go in as they are copied from their files on the way rather than held by qpdf,
+// which takes every stream's data whole into fresh memory, and copies it once more,
+// before it writes it: for a document of photos that cost more than all the rest.
+//
+// qpdf writes a short stand-in as the data of such a picture's stream (StandInFor). On
+// the way into the file each stand-in is replaced by the picture's data, read from its
+// file piece by piece into one buffer, the stream's length is put right, and so are the
+// offsets of the cross-reference table and of the table itself. Everything else passes
+// as qpdf wrote it. Once `stopped` says so, the next write or piece throws, so the
+// writing ends at once.
+class SplicingOutput : public Pipeline {
+public:
+    SplicingOutput(std::FILE* out, std::function<bool()> stopped);
+
+    // The stand-in qpdf is to write as the picture's data; nothing for data small enough
+    // that qpdf may as well hold it (it then needs no table put right).
+    std::optional<std::string> StandInFor(const PassThroughPicture& picture);
+    // Whether any stand-in was given out: qpdf must then write a plain cross-reference
+    // table, not a compressed one.
+    bool Splices() const { return !pictures.empty(); }
+
+    void write(unsigned char const* data, size_t length) override;
+    void finish() override;
+    // Once qpdf has written the whole document: puts the table right and writes out
+    // what is still held. Throws where the document is not as qpdf writes one.
+    void Complete();
+
+private:
+    struct Splice {
+        long long at;    // where the stand-in stood, in what qpdf wrote
+        long long delta; // how many bytes the file has more from there on
+    };
+
+    void ThrowIfStopped() const;
+    void Process();
+    void Emit(size_t bytes);
+    void SpliceAt(size_t standIn);
+    long long DeltaBefore(long long offset) const;
+    void WriteTableRight();
+
+    Pl_StdioFile file; // leaves the stream open: it stays the caller's, who checks and closes it
+    const std::function<bool()> stopped;
+    const std::string key;
+    std::vector<PassThroughPicture> pictures;
+    std::vector<unsigned char> buffer;
+    std::string held;       // what qpdf wrote that is not in the file yet
+    long long heldAt = 0;   // where held begins, in what qpdf wrote
+    long long tableAt = -1; // where the cross-reference table begins, once held
+    std::vector<Splice> splices;
+};
