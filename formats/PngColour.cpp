@@ -1,6 +1,6 @@
 #include "PngColour.h"
 
-#include <QFile>
+#include <QIODevice>
 
 #include <cmath>
 
@@ -48,11 +48,10 @@ void ReadColourChunk(QByteArrayView type, QByteArrayView data, PngColour& colour
     }
 }
 
-PngColour PngColourOfFile(const QString& path)
+PngColour PngColourOfFile(QIODevice& file)
 {
     PngColour colour;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8))
+    if (!file.seek(0) || file.read(8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8))
         return colour;
     // The colour chunks come before the image data; a file of endless small chunks
     // is not walked to its end.

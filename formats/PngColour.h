@@ -8,6 +8,8 @@
 #include <optional>
 
 // What a PNG's colour chunks say of how its samples are to be seen.
+class QIODevice;
+
 struct PngColour {
     double gamma = 0; // gAMA: each sample is the light to this power; 0: not given
     std::optional<Chromaticities> chromaticities; // cHRM
@@ -25,7 +27,7 @@ struct PngColour {
 // sRGB or iCCP; one whose values make no sense is left out, as decoders leave it.
 void ReadColourChunk(QByteArrayView type, QByteArrayView data, PngColour& colour);
 
-// The colour chunks of the PNG file at `path`, read from the chunks before its image
-// data, skipping the rest; nothing for a file that is no PNG. Reads no further than
-// the file and its chunks go.
-PngColour PngColourOfFile(const QString& path);
+// The colour chunks of the PNG file open in `file`, read from its start through the
+// chunks before its image data, skipping the rest; nothing for a file that is no PNG.
+// Reads no further than the file and its chunks go.
+PngColour PngColourOfFile(QIODevice& file);

@@ -3,6 +3,7 @@
 #include "Chromaticities.h"
 #include "PngColour.h"
 #include "MagickHandles.h"
+#include "OpenForReading.h"
 
 #include <QFile>
 #include <QString>
@@ -58,8 +59,10 @@ void CalibratedPngsToSrgb(MagickWand* wand, const QByteArray& source)
     while (MagickNextImage(wand) == MagickTrue) {
         if (!ReadFromPng(wand))
             continue;
-        if (!colour)
-            colour = PngColourOfFile(QFile::decodeName(source));
+        if (!colour) {
+            QFile file;
+            colour = OpenForReading(file, source) ? PngColourOfFile(file) : PngColour{};
+        }
         if (colour->Calibrated())
             ToSrgb(wand, *colour);
     }

@@ -199,21 +199,36 @@ void TestThumbnail::coloursAreTheFilesColours()
 void TestThumbnail::aPngKnownByItsGammaShowsAsAViewerShowsIt_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("copiedAs"); // the file's name for the test, when not its own
     // Gammas from far below to far above sRGB's, grey and colour, and odd primaries.
     for (const char* name : {"g03n2c08.png", "g10n2c08.png", "g25n2c08.png", "g03n0g16.png", "g25n3p04.png", "ccwn2c08.png"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::newRow(name) << QString::fromLatin1(name) << QByteArray();
+    // Its chunks are read by the name's bytes too, which no UTF-8 spells.
+    QTest::newRow("g25n2c08.png named in Latin-1") << QStringLiteral("g25n2c08.png") << QByteArray("latin\xe9\xff.png");
 }
 
 void TestThumbnail::aPngKnownByItsGammaShowsAsAViewerShowsIt()
 {
     QFETCH(QString, name);
+    QFETCH(QByteArray, copiedAs);
     const QString path = QDir(QStringLiteral(FOLIVANE_PNGSUITE)).filePath(name);
     if (!QFile::exists(path))
         QSKIP("PngSuite is not on this machine");
     const QImage view = ColourManagedView(path).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!view.isNull());
+    QByteArray shown = QFile::encodeName(path);
+    if (!copiedAs.isEmpty()) {
+        QFile source(path);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        shown = QFile::encodeName(dir_.path()) + '/' + copiedAs;
+        std::FILE* copy = std::fopen(shown.constData(), "wb");
+        QVERIFY(copy);
+        const QByteArray bytes = source.readAll();
+        QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), copy), size_t(bytes.size()));
+        QCOMPARE(std::fclose(copy), 0);
+    }
     auto control = NewImageControl();
-    MakeThumbnail(control.get(), QFile::encodeName(path));
+    MakeThumbnail(control.get(), shown);
     const QImage tile = control->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(tile.size(), view.size());
     int worst = 0;
