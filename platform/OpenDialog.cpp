@@ -13,10 +13,14 @@ QStringList ChooseFilesToOpen(QWidget* owner, const QString& title, const QStrin
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(nameFilters);
     dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    // The files as they stood when the user confirmed them: asked afterwards, the dialog
+    // may give them in another order, as its listing of the folder comes in late.
+    QStringList chosen;
+    QObject::connect(&dialog, &QFileDialog::filesSelected, &dialog, [&chosen](const QStringList& files) { chosen = files; });
     if (dialog.exec() != QDialog::Accepted)
         return {};
     folder = dialog.directory().absolutePath();
-    return dialog.selectedFiles();
+    return chosen;
 }
 
 } // namespace platform

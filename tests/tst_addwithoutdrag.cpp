@@ -53,10 +53,12 @@ private:
 namespace {
 
 // In a file dialog: goes to `folder`, types the names as one does for several files,
-// each in quotes, and presses "Open".
-ModalAnswer OpenFiles(const QString& folder, const QStringList& names)
+// each in quotes, and presses "Open"; `chosen` gets what the dialog gives for them. In
+// the typed order, or in the folder's once the dialog has listed it and selected them
+// there, whichever came first.
+ModalAnswer OpenFiles(const QString& folder, const QStringList& names, QStringList* chosen = nullptr)
 {
-    return [folder, names](QWidget* modal) {
+    return [folder, names, chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         auto* buttons = modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
@@ -65,6 +67,8 @@ ModalAnswer OpenFiles(const QString& folder, const QStringList& names)
         dialog->setDirectory(folder);
         edit->clear();
         QTest::keyClicks(edit, u'"' + names.join(QStringLiteral("\" \"")) + u'"');
+        if (chosen)
+            *chosen = dialog->selectedFiles();
         buttons->button(QDialogButtonBox::Open)->click();
         return true;
     };
@@ -157,14 +161,18 @@ void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         }
     };
-    QList<SeenModal> seen = AnswerModalsDuring(open, {OpenFiles(dir_.path(), {"p2.png", "p0.png", "p3.png"})});
+    QStringList chosen;
+    QList<SeenModal> seen = AnswerModalsDuring(open, {OpenFiles(dir_.path(), {"p2.png", "p0.png", "p3.png"}, &chosen)});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].kind, "file dialog");
     QVERIFY(!seen[0].saving);
     QCOMPARE(seen[0].folder, QDir::homePath());
     QCOMPARE(seen[0].nameFilters,
              QStringList({"Pictures (*.jpg *.jpeg *.gif *.bmp *.png *.tiff *.tif *.tga *.emf *.pbm *.pcx *.pgm *.ppm *.dib *.heic *.heif *.webp *.avif)"}));
-    QTRY_COMPARE(Names(), QStringList({Path("p2.png"), Path("p0.png"), Path("p3.png")}));
+    QStringList sorted = chosen;
+    sorted.sort();
+    QCOMPARE(sorted, QStringList({Path("p0.png"), Path("p2.png"), Path("p3.png")}));
+    QTRY_COMPARE(Names(), chosen);
     QVERIFY(!form_->findChild<QLabel*>("LabelDrag")->isVisible());
     QVERIFY(form_->findChild<QPushButton*>("Button1")->isEnabled());
     Activate();
