@@ -19,14 +19,25 @@ PagesReadAhead::PagesReadAhead(QList<PageSource> pageList)
 {
 }
 
+void PagesReadAhead::ReadInto(ReadPictures& pictures, int slot)
+{
+    pictures.wand = NewWand();
+    StopWhenCancelled(pictures.wand.get(), cancelled);
+    pictures.reports = AppendPages(pictures.wand.get(), pages[slot], pictures.read);
+}
+
 std::shared_ptr<ReadPictures> PagesReadAhead::Read(int slot)
 {
     auto pictures = std::make_shared<ReadPictures>();
     PictureFile picture(pages[slot].Path);
-    pictures->reservation = std::make_unique<PixelReservation>(budget, PixelBytesOf(picture));
-    pictures->wand = NewWand();
-    StopWhenCancelled(pictures->wand.get(), cancelled);
-    pictures->reports = AppendPages(pictures->wand.get(), pages[slot], pictures->read);
+    const std::uint64_t bytes = PixelBytesOf(picture);
+    pictures->reservation = std::make_unique<PixelReservation>(budget, bytes);
+    ReadInto(*pictures, slot);
+    // The library fits each picture whole into its memory, its mapped memory or its disk
+    // cache, so pictures within the budget together may still find no room in any: a
+    // read that failed while pages before it were held is tried again once they are gone.
+    if (!pictures->read && budget.WaitUntilAlone(bytes, cancelled) && !cancelled)
+        ReadInto(*pictures, slot);
     if (!pictures->read)
         pictures->Release();
     return pictures;

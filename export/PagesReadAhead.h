@@ -48,6 +48,7 @@ public:
 
 private:
     std::shared_ptr<ReadPictures> Read(int slot);
+    void ReadInto(ReadPictures& pictures, int slot);
 
     const QList<PageSource> pages;
     PixelBudget budget;

@@ -1,5 +1,7 @@
 #include "PixelBudget.h"
 
+#include <chrono>
+
 #include "MagickHandles.h"
 #include "PictureFile.h"
 
@@ -45,6 +47,17 @@ void PixelBudget::Reserve(std::uint64_t bytes)
     freed.wait(lock, [&] { return reserved == 0 || reserved + bytes <= capacity; });
     --waiting;
     reserved += bytes;
+}
+
+bool PixelBudget::WaitUntilAlone(std::uint64_t bytes, const std::atomic<bool>& stop)
+{
+    std::unique_lock lock(mutex);
+    if (reserved <= bytes)
+        return false;
+    // Nobody tells this wait of a stop, so it looks again from time to time.
+    while (reserved > bytes && !stop)
+        freed.wait_for(lock, std::chrono::milliseconds(50));
+    return true;
 }
 
 int PixelBudget::WaitingCount()

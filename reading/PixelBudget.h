@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -29,6 +30,9 @@ public:
     // budget waits until it is alone, then goes: it spills, but it is not refused.
     void Reserve(std::uint64_t bytes);
     void Release(std::uint64_t bytes);
+    // For one who holds `bytes`: blocks while others hold anything as well, until they
+    // have released it all or `stop` is set. Returns whether others held anything.
+    bool WaitUntilAlone(std::uint64_t bytes, const std::atomic<bool>& stop);
     // How many reservations are waiting for room at this moment.
     int WaitingCount();
 

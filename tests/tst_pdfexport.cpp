@@ -421,7 +421,7 @@ void TestPdfExport::aTiffOfMorePicturesThanTheLibraryHoldsGetsEveryPage()
     QStringList told;
     for (const SeenModal& box : boxes)
         told << box.text;
-    QCOMPARE(told, QStringList());
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QStringLiteral(" | "))));
 
     // Every page, each of its own size and colour, as the library reads the file.
     MagickWand* wand = NewMagickWand();

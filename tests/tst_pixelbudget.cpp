@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@ private slots:
     void whatFitsGoesInBesideTheOthers_data();
     void whatFitsGoesInBesideTheOthers();
     void aPictureLargerThanTheBudgetGoesAlone();
+    void aHolderWaitsUntilItIsAlone();
     void countsTheLibrarysPixelBytes();
 };
 
@@ -100,6 +102,42 @@ void TestPixelBudget::aPictureLargerThanTheBudgetGoesAlone()
     big.join();
     // And once it has gone, the budget is whole again.
     const PixelReservation full(budget, 100);
+}
+
+void TestPixelBudget::aHolderWaitsUntilItIsAlone()
+{
+    // A read that found no room is tried again once it holds the budget alone.
+    PixelBudget budget(100);
+    const std::atomic<bool> neverStop{false};
+    const PixelReservation mine(budget, 30);
+    QVERIFY(!budget.WaitUntilAlone(30, neverStop)); // alone already: no wait
+
+    auto before = std::make_unique<PixelReservation>(budget, 40);
+    std::atomic<bool> alone{false};
+    std::atomic<bool> waited{false};
+    std::jthread reader([&] {
+        waited = budget.WaitUntilAlone(30, neverStop);
+        alone = true;
+    });
+    QTest::qWait(100);
+    QVERIFY(!alone);
+    before.reset();
+    QTRY_VERIFY(alone);
+    reader.join();
+    QVERIFY(waited);
+
+    // A stop ends the wait though others still hold their part.
+    const PixelReservation other(budget, 20);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
+    std::jthread stopped([&] {
+        budget.WaitUntilAlone(30, stop);
+        ended = true;
+    });
+    QTest::qWait(100);
+    QVERIFY(!ended);
+    stop = true;
+    QTRY_VERIFY(ended);
 }
 
 void TestPixelBudget::countsTheLibrarysPixelBytes()
