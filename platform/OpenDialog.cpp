@@ -20,7 +20,7 @@ QStringList ChooseFilesToOpen(QWidget* owner, const QString& title, const QStrin
     if (dialog.exec() != QDialog::Accepted)
         return {};
     folder = dialog.directory().absolutePath();
-    return chosen;
+    return chosen.isEmpty() ? dialog.selectedFiles() : chosen;
 }
 
 } // namespace platform
