@@ -109,26 +109,24 @@ bool Split(std::vector<unsigned char>& samples, const Layout& layout, std::vecto
         return false;
     }
     const size_t bytes = layout.sixteen ? 2 : 1;
-    const size_t pixel = (static_cast<size_t>(layout.components) + (layout.alpha ? 1 : 0)) * bytes;
     const size_t colourBytes = static_cast<size_t>(layout.components) * bytes;
+    const size_t pixel = colourBytes + bytes;
     const size_t pixels = samples.size() / pixel;
     colour.resize(pixels * colourBytes);
-    alpha.resize(layout.alpha ? pixels * bytes : 0);
+    alpha.resize(pixels * bytes);
     bool opaque = true;
     const unsigned char full = 0xFF;
     for (size_t i = 0; i < pixels; ++i) {
         const unsigned char* from = &samples[i * pixel];
         std::copy(from, from + colourBytes, &colour[i * colourBytes]);
-        if (layout.alpha) {
-            std::copy(from + colourBytes, from + pixel, &alpha[i * bytes]);
-            opaque = opaque && from[colourBytes] == full && (bytes == 1 || from[colourBytes + 1] == full);
-        }
+        std::copy(from + colourBytes, from + pixel, &alpha[i * bytes]);
+        opaque = opaque && from[colourBytes] == full && (bytes == 1 || from[colourBytes + 1] == full);
     }
     if (layout.sixteen) {
         qToBigEndian<std::uint16_t>(colour.data(), static_cast<qsizetype>(colour.size() / 2), colour.data());
         qToBigEndian<std::uint16_t>(alpha.data(), static_cast<qsizetype>(alpha.size() / 2), alpha.data());
     }
-    return layout.alpha && !opaque;
+    return !opaque;
 }
 
 bool IsBlackAndWhite(const Layout& layout, const std::vector<unsigned char>& colour)

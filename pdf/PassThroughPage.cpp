@@ -5,26 +5,12 @@
 #include "ImagePage.h"
 #include "PageGeometry.h"
 #include "PdfNumber.h"
-#include "PictureFileData.h"
 
-#include <qpdf/Pipeline.hh>
-
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
 using Object = QPDFObjectHandle;
-
-// Copies the picture's data from its file into the pipeline, each range in one piece:
-// qpdf holds a stream's data whole before writing it, and grows its buffer with every
-// piece it is given.
-void CopyData(const PassThroughPicture& picture, std::vector<unsigned char>& data, Pipeline* pipeline)
-{
-    ReadPictureData(picture, data, 0, [pipeline](const unsigned char* bytes, size_t size) { pipeline->write(bytes, size); });
-    pipeline->finish();
-}
 
 // The device colour space, the picture's own profile with it as the alternate, or the
 // calibration a PNG's gamma gives it.
@@ -70,17 +56,11 @@ Object DecodeParameters(const PassThroughPicture& picture)
     return parameters;
 }
 
-Object NewImage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
-                const std::shared_ptr<PageDataBuffer>& buffer, SplicingOutput& output)
+Object NewImage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture, SplicingOutput& output)
 {
     Object image = document.newStream();
-    const Object filter =
-        Object::newName(picture.coding == PassThroughPicture::Coding::Jpeg ? "/DCTDecode" : "/FlateDecode");
-    if (const std::optional<std::string> standIn = output.StandInFor(picture))
-        image.replaceStreamData(*standIn, filter, DecodeParameters(picture));
-    else
-        image.replaceStreamData([picture, buffer](Pipeline* pipeline) { CopyData(picture, *buffer, pipeline); },
-                                filter, DecodeParameters(picture));
+    const char* filter = picture.coding == PassThroughPicture::Coding::Jpeg ? "/DCTDecode" : "/FlateDecode";
+    output.SetPictureData(image, picture, Object::newName(filter), DecodeParameters(picture));
     Object dictionary = image.getDict();
     dictionary.replaceKey("/Type", Object::newName("/XObject"));
     dictionary.replaceKey("/Subtype", Object::newName("/Image"));
@@ -106,8 +86,7 @@ std::string DrawUpright(const PassThroughPicture& picture)
 } // namespace
 
 QPDFObjectHandle NewPassThroughPage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
-                                    const std::shared_ptr<PageDataBuffer>& buffer, SplicingOutput& output)
+                                    SplicingOutput& output)
 {
-    return NewImagePage(document, NewImage(document, profiles, picture, buffer, output), picture.page,
-                        DrawUpright(picture));
+    return NewImagePage(document, NewImage(document, profiles, picture, output), picture.page, DrawUpright(picture));
 }

@@ -37,7 +37,6 @@ struct Joined {
     IccProfiles profiles{document};
     std::vector<std::shared_ptr<QPDF>> open;
     PDFVersion version;
-    std::shared_ptr<PageDataBuffer> pageData = std::make_shared<PageDataBuffer>();
 };
 
 // Adds the part's pages at the end and raises the version to what they need.
@@ -45,8 +44,7 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
 {
     QPDFPageDocumentHelper pages(joined.document);
     if (const auto* picture = std::get_if<PassThroughPicture>(&part)) {
-        pages.addPage(NewPassThroughPage(joined.document, joined.profiles, *picture, joined.pageData, joined.output),
-                      false);
+        pages.addPage(NewPassThroughPage(joined.document, joined.profiles, *picture, joined.output), false);
         joined.version.updateIfGreater(PDFVersion(1, picture->pdfMinorVersion));
         return;
     }

@@ -66,12 +66,24 @@ SplicingOutput::SplicingOutput(std::FILE* out, std::function<bool()> stopped)
 {
 }
 
-std::optional<std::string> SplicingOutput::StandInFor(const PassThroughPicture& picture)
+void SplicingOutput::SetPictureData(QPDFObjectHandle& image, const PassThroughPicture& picture,
+                                    const QPDFObjectHandle& filter, const QPDFObjectHandle& parameters)
 {
-    if (!picture.madeData.isEmpty() || PictureDataBytes(picture) < kSpliceFromBytes)
-        return std::nullopt;
-    pictures.push_back(picture);
-    return key + Hex16(pictures.size() - 1);
+    if (picture.madeData.isEmpty() && PictureDataBytes(picture) >= kSpliceFromBytes) {
+        pictures.push_back(picture);
+        image.replaceStreamData(key + Hex16(pictures.size() - 1), filter, parameters);
+        return;
+    }
+    // Each range in one piece: qpdf holds the data whole, growing its buffer with every
+    // piece it is given.
+    image.replaceStreamData(
+        [this, picture](Pipeline* pipeline) {
+            ReadPictureData(picture, buffer, 0, [pipeline](const unsigned char* data, size_t size) {
+                pipeline->write(data, size);
+            });
+            pipeline->finish();
+        },
+        filter, parameters);
 }
 
 void SplicingOutput::ThrowIfStopped() const

@@ -3,11 +3,11 @@
 #include "PassThroughPicture.h"
 
 #include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/Pl_StdioFile.hh>
 
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@
 // which takes every stream's data whole into fresh memory, and copies it once more,
 // before it writes it: for a document of photos that cost more than all the rest.
 //
-// qpdf writes a short stand-in as the data of such a picture's stream (StandInFor). On
+// qpdf writes a short stand-in as the data of such a picture's stream (SetPictureData). On
 // the way into the file each stand-in is replaced by the picture's data, read from its
 // file piece by piece into one buffer, the stream's length is put right, and so are the
 // offsets of the cross-reference table and of the table itself. Everything else passes
@@ -26,9 +26,12 @@ class SplicingOutput : public Pipeline {
 public:
     SplicingOutput(std::FILE* out, std::function<bool()> stopped);
 
-    // The stand-in qpdf is to write as the picture's data; nothing for data small enough
-    // that qpdf may as well hold it (it then needs no table put right).
-    std::optional<std::string> StandInFor(const PassThroughPicture& picture);
+    // Makes the picture's data the stream data of `image`, under `filter` and
+    // `parameters`: a stand-in for large data, or, for data small enough that qpdf may as
+    // well hold it, the data itself, read from the file while qpdf writes the document
+    // (into this output, which must outlive the write).
+    void SetPictureData(QPDFObjectHandle& image, const PassThroughPicture& picture, const QPDFObjectHandle& filter,
+                        const QPDFObjectHandle& parameters);
     // Whether any stand-in was given out: qpdf must then write a plain cross-reference
     // table, not a compressed one.
     bool Splices() const { return !pictures.empty(); }
@@ -56,7 +59,7 @@ private:
     const std::function<bool()> stopped;
     const std::string key;
     std::vector<PassThroughPicture> pictures;
-    std::vector<unsigned char> buffer;
+    std::vector<unsigned char> buffer; // for every picture's data in turn
     std::string held;       // what qpdf wrote that is not in the file yet
     long long heldAt = 0;   // where held begins, in what qpdf wrote
     long long tableAt = -1; // where the cross-reference table begins, once held
