@@ -27,7 +27,8 @@ void TakePaper(CommandLine& line, const QByteArray& argument, const QList<QByteA
     if (const std::optional<Paper> paper = PaperNamed(name))
         line.paper = *paper;
     else
-        line.error = QStringLiteral("unknown paper %1: a4, letter or picture").arg(QString::fromLocal8Bit(name));
+        line.error =
+            QStringLiteral("unknown paper %1: a4, letter or picture").arg(QString::fromLocal8Bit(name));
 }
 
 // Takes an option of ours, with its value from `next` where it needs one; false for
@@ -50,7 +51,8 @@ bool TakeOption(CommandLine& line, const QByteArray& argument, const QList<QByte
     QByteArray value;
     if (argument == "-o" || argument == "--output") {
         if (index + 1 >= arguments.size()) {
-            line.error = QStringLiteral("%1 needs the name of the file to write").arg(QString::fromLatin1(argument));
+            line.error =
+                QStringLiteral("%1 needs the name of the file to write").arg(QString::fromLatin1(argument));
             return true;
         }
         value = arguments[++index];
@@ -75,7 +77,8 @@ void Settle(CommandLine& line)
         return;
     if (line.error.isEmpty() && !line.output.isEmpty()) {
         if (!line.unknownOptions.isEmpty())
-            line.error = QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(line.unknownOptions.first()));
+            line.error =
+                QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(line.unknownOptions.first()));
         else if (line.files.isEmpty())
             line.error = QStringLiteral("no pictures to save");
         else
@@ -126,27 +129,26 @@ QList<QByteArray> AbsolutePaths(const QList<QByteArray>& paths)
 
 QString UsageText()
 {
-    return QStringLiteral(
-        "Usage: folivane [FILE...]\n"
-        "       folivane -o OUT FILE...\n"
-        "\n"
-        "Turns pictures into one multi-page PDF document.\n"
-        "\n"
-        "Without -o, the window opens with the pictures as its pages, in order.\n"
-        "With -o, the pictures are saved as OUT without any window, in the format its\n"
-        "extension names (\".pdf\": one PDF; a format of one picture per file gives\n"
-        "numbered files beside OUT). An existing OUT is replaced.\n"
-        "\n"
-        "Options:\n"
-        "  -o, --output OUT  save the pictures as OUT, without a window\n"
-        "      --paper NAME  with -o, the paper of the PDF's pages: picture (each\n"
-        "                    picture's own size, the default), a4 or letter (each\n"
-        "                    picture fitted whole and centred, 10 mm from the edges)\n"
-        "  -h, --help        show this text\n"
-        "      --version     show the program's version\n"
-        "\n"
-        "Exit status: 0 when every picture became a page, 1 when some were left out (the\n"
-        "rest is saved), 2 for a usage error or when nothing could be saved.\n");
+    return QStringLiteral("Usage: folivane [FILE...]\n"
+                          "       folivane -o OUT FILE...\n"
+                          "\n"
+                          "Turns pictures into one multi-page PDF document.\n"
+                          "\n"
+                          "Without -o, the window opens with the pictures as its pages, in order.\n"
+                          "With -o, the pictures are saved as OUT without any window, in the format its\n"
+                          "extension names (\".pdf\": one PDF; a format of one picture per file gives\n"
+                          "numbered files beside OUT). An existing OUT is replaced.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -o, --output OUT  save the pictures as OUT, without a window\n"
+                          "      --paper NAME  with -o, the paper of the PDF's pages: picture (each\n"
+                          "                    picture's own size, the default), a4 or letter (each\n"
+                          "                    picture fitted whole and centred, 10 mm from the edges)\n"
+                          "  -h, --help        show this text\n"
+                          "      --version     show the program's version\n"
+                          "\n"
+                          "Exit status: 0 when every picture became a page, 1 when some were left out (the\n"
+                          "rest is saved), 2 for a usage error or when nothing could be saved.\n");
 }
 
 QString VersionText()

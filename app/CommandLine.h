@@ -22,7 +22,7 @@ struct CommandLine {
     Paper paper = Paper::Picture;
     QList<QByteArray> files;
     QList<QByteArray> unknownOptions; // left to Qt when the window starts
-    QString error;                    // for UsageError
+    QString error; // for UsageError
 };
 
 // `arguments` without the program's own name.

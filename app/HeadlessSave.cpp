@@ -88,7 +88,8 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
     events.saved = [&console, &told, count, output] {
         told.saved = true;
         if (!told.leftOut.isEmpty())
-            console.Message(LeftOutSummaryText(count - static_cast<int>(told.leftOut.size()), count, output, told.leftOut));
+            console.Message(LeftOutSummaryText(count - static_cast<int>(told.leftOut.size()), count, output,
+                                               told.leftOut));
     };
     return events;
 }

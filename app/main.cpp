@@ -31,7 +31,8 @@ QList<QByteArray> WindowFiles(int argc, char** argv)
 {
     const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
     for (const QByteArray& option : line.unknownOptions)
-        Print(stderr, QStringLiteral("folivane: unknown option %1 ignored\n").arg(QString::fromLocal8Bit(option)));
+        Print(stderr,
+              QStringLiteral("folivane: unknown option %1 ignored\n").arg(QString::fromLocal8Bit(option)));
     return AbsolutePaths(line.files);
 }
 

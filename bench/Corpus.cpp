@@ -46,8 +46,7 @@ std::vector<unsigned char> PhotoPixels(int width, int height, int seed)
         const double v = static_cast<double>(y) / height;
         for (int x = 0; x < width; ++x) {
             const double u = static_cast<double>(x) / width;
-            const std::uint32_t grain = Grain(static_cast<std::uint32_t>(x),
-                                              static_cast<std::uint32_t>(y),
+            const std::uint32_t grain = Grain(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
                                               static_cast<std::uint32_t>(seed));
             const double noise = static_cast<double>(grain & 0xff) / 255.0 * 10.0 - 5.0;
             const double stripe = ((x / (17 + seed % 13) + y / (23 + seed % 11)) % 2) * 30.0;
@@ -69,9 +68,11 @@ std::vector<unsigned char> ScreenPixels(int width, int height, int seed)
             const bool sidebar = x < 260;
             const bool titleBar = y < 40;
             const bool textRow = (y / 18) % 2 == 0 && (y % 18) > 4;
-            const bool ink = textRow && Grain(static_cast<std::uint32_t>(x / 2),
-                                               static_cast<std::uint32_t>(y / 3),
-                                               static_cast<std::uint32_t>(seed)) % 3 == 0;
+            const bool ink = textRow
+                             && Grain(static_cast<std::uint32_t>(x / 2), static_cast<std::uint32_t>(y / 3),
+                                      static_cast<std::uint32_t>(seed))
+                                        % 3
+                                    == 0;
             // A picture shown on the screen, as in a browser or a viewer.
             const bool shown = x > width / 2 && x < width - 80 && y > 120 && y < height / 2 + 200;
             unsigned char* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
@@ -96,16 +97,16 @@ std::vector<unsigned char> ScreenPixels(int width, int height, int seed)
 bool AppendPicture(MagickWand* wand, int width, int height, const std::vector<unsigned char>& pixels)
 {
     WandPtr picture = NewWand();
-    if (MagickConstituteImage(picture.get(), static_cast<size_t>(width),
-                              static_cast<size_t>(height), "RGB", CharPixel, pixels.data())
+    if (MagickConstituteImage(picture.get(), static_cast<size_t>(width), static_cast<size_t>(height), "RGB",
+                              CharPixel, pixels.data())
         != MagickTrue)
         return false;
     MagickSetLastIterator(wand);
     return MagickAddImage(wand, picture.get()) == MagickTrue;
 }
 
-bool WritePicture(const QString& path, int width, int height,
-                  const std::vector<unsigned char>& pixels, int quality)
+bool WritePicture(const QString& path, int width, int height, const std::vector<unsigned char>& pixels,
+                  int quality)
 {
     WandPtr wand = NewWand();
     if (!AppendPicture(wand.get(), width, height, pixels))
@@ -126,8 +127,7 @@ bool WriteScan(const QString& path)
     while (MagickNextImage(wand.get()) == MagickTrue)
         MagickSetImageCompression(wand.get(), LZWCompression);
     MagickResetIterator(wand.get());
-    return MagickWriteImages(wand.get(), QFile::encodeName(path).constData(), MagickTrue)
-        == MagickTrue;
+    return MagickWriteImages(wand.get(), QFile::encodeName(path).constData(), MagickTrue) == MagickTrue;
 }
 
 // A screenshot whose white is see-through, as icons and diagrams are saved.
@@ -182,7 +182,8 @@ bool WriteCorpus(const QString& folder)
     // PNGs with transparency.
     for (int i = 0; i < kLibraryPictures; ++i) {
         const QString bmp = dir.filePath(QStringLiteral("bitmap%1.bmp").arg(i + 1, 2, 10, QLatin1Char('0')));
-        jobs.emplace_back([=] { return WritePicture(bmp, 1600, 1000, ScreenPixels(1600, 1000, 100 + i), 90); });
+        jobs.emplace_back(
+            [=] { return WritePicture(bmp, 1600, 1000, ScreenPixels(1600, 1000, 100 + i), 90); });
         const QString gif = dir.filePath(QStringLiteral("palette%1.gif").arg(i + 1, 2, 10, QLatin1Char('0')));
         jobs.emplace_back([=] { return WritePicture(gif, 1024, 768, ScreenPixels(1024, 768, 200 + i), 90); });
         const QString png = dir.filePath(QStringLiteral("alpha%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));

@@ -1,10 +1,10 @@
 #include "ThumbnailTimes.h"
 
 #include "MagickHandles.h"
-#include "ThumbnailBatch.h"
-#include "Unit1_en.h"
 #include "Thumbnail.h"
+#include "ThumbnailBatch.h"
 #include "ThumbnailFit.h"
+#include "Unit1_en.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -68,19 +68,19 @@ void PrintThumbnailTimes(const QList<QByteArray>& photos)
     Print("thumbnail-full", Median(full));
 
     Print("drop-ours", Milliseconds([&] {
-        ThumbnailBatch batch(photos, 1.0);
-        for (int i = 0; i < batch.Count(); ++i)
-            batch.Wait(i);
-    }));
+              ThumbnailBatch batch(photos, 1.0);
+              for (int i = 0; i < batch.Count(); ++i)
+                  batch.Wait(i);
+          }));
     // The same drop on the real main window, tiles built and the grid arranged.
     TForm1 window;
     window.show();
     Print("drop-window-ours", Milliseconds([&] {
-        window.WMDropFiles(photos);
-        QCoreApplication::processEvents();
-    }));
+              window.WMDropFiles(photos);
+              QCoreApplication::processEvents();
+          }));
     Print("drop-full-one-at-a-time", Milliseconds([&] {
-        for (const QByteArray& photo : photos)
-            FullSizeThumbnail(photo);
-    }));
+              for (const QByteArray& photo : photos)
+                  FullSizeThumbnail(photo);
+          }));
 }

@@ -26,11 +26,10 @@ QList<QByteArray> Paths(const QStringList& names)
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: folivane_bench corpus <folder>\n"
-                 "       folivane_bench thumbnails <photos...>\n"
-                 "       folivane_bench gaps <target.pdf> <photos...>\n"
-                 "       folivane_bench measure <label> <command...>\n");
+    std::fprintf(stderr, "usage: folivane_bench corpus <folder>\n"
+                         "       folivane_bench thumbnails <photos...>\n"
+                         "       folivane_bench gaps <target.pdf> <photos...>\n"
+                         "       folivane_bench measure <label> <command...>\n");
     return 2;
 }
 

@@ -72,8 +72,8 @@ void Export(MagickWand* wand, const Layout& layout, std::vector<unsigned char>& 
     const size_t height = MagickGetImageHeight(wand);
     const std::string map = ChannelMap(layout);
     out.resize(width * height * map.size() * (layout.sixteen ? 2 : 1));
-    if (MagickExportImagePixels(wand, 0, 0, width, height, map.c_str(), layout.sixteen ? ShortPixel : CharPixel,
-                                out.data())
+    if (MagickExportImagePixels(wand, 0, 0, width, height, map.c_str(),
+                                layout.sixteen ? ShortPixel : CharPixel, out.data())
         == MagickFalse)
         throw std::runtime_error("the imaging library could not hand out the picture's pixels");
 }
@@ -105,7 +105,8 @@ bool Split(std::vector<unsigned char>& samples, const Layout& layout, std::vecto
         colour.swap(samples); // the exported buffer serves as the next picture's
         alpha.clear();
         if (layout.sixteen)
-            qToBigEndian<std::uint16_t>(colour.data(), static_cast<qsizetype>(colour.size() / 2), colour.data());
+            qToBigEndian<std::uint16_t>(colour.data(), static_cast<qsizetype>(colour.size() / 2),
+                                        colour.data());
         return false;
     }
     const size_t bytes = layout.sixteen ? 2 : 1;
@@ -132,7 +133,7 @@ bool Split(std::vector<unsigned char>& samples, const Layout& layout, std::vecto
 bool IsBlackAndWhite(const Layout& layout, const std::vector<unsigned char>& colour)
 {
     return layout.components == 1 && !layout.alpha && !layout.sixteen
-        && std::all_of(colour.begin(), colour.end(), [](unsigned char v) { return v == 0 || v == 0xFF; });
+           && std::all_of(colour.begin(), colour.end(), [](unsigned char v) { return v == 0 || v == 0xFF; });
 }
 
 // Opacity in 8 bits, in which PDF readers composite a soft mask in any case.
@@ -215,7 +216,8 @@ bool MappedIndices(MagickWand* wand, std::vector<unsigned char>& indices, QByteA
 }
 
 // Gray samples of 0 or 255 packed eight to a byte, each row on whole bytes.
-void PackBits(const std::vector<unsigned char>& gray, size_t width, size_t height, std::vector<unsigned char>& out)
+void PackBits(const std::vector<unsigned char>& gray, size_t width, size_t height,
+              std::vector<unsigned char>& out)
 {
     const size_t rowBytes = (width + 7) / 8;
     out.assign(rowBytes * height, 0);
@@ -269,7 +271,7 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
     Layout layout = LayoutOf(wand);
     Buffers& buffers = ThreadBuffers();
     const bool mapped = layout.components == 3 && !layout.alpha
-        && MappedIndices(wand, buffers.colour, picture.palette);
+                        && MappedIndices(wand, buffers.colour, picture.palette);
     if (mapped)
         layout.sixteen = false;
     else
@@ -281,8 +283,9 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
     const bool translucent = !mapped && Split(buffers.exported, layout, buffers.colour, buffers.alpha);
     layout.bilevel = !mapped && IsBlackAndWhite(layout, buffers.colour);
     const bool palette = mapped
-        || (layout.components == 3 && !layout.sixteen && GetImageFromMagickWand(wand)->storage_class == PseudoClass
-            && ToPalette(buffers.colour, buffers.exported, picture.palette));
+                         || (layout.components == 3 && !layout.sixteen
+                             && GetImageFromMagickWand(wand)->storage_class == PseudoClass
+                             && ToPalette(buffers.colour, buffers.exported, picture.palette));
     if (layout.sixteen && translucent)
         NarrowAlpha(buffers.alpha);
     picture.components = layout.components;
@@ -297,7 +300,8 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
     } else if (palette) {
         picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width, 1, true);
     } else {
-        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes), pixelBytes);
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes),
+                                      pixelBytes);
     }
     if (translucent)
         picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width, 1);

@@ -20,7 +20,8 @@ QString ReplaceQuestionText(const QList<QByteArray>& existing)
     const QString first = QFile::decodeName(FileNameOf(existing.value(0)));
     if (existing.size() == 1)
         return QStringLiteral("%1 already exists. Do you want to replace it?").arg(first);
-    return QStringLiteral("%1 of the files to be written already exist, such as %2. Do you want to replace them?")
+    return QStringLiteral(
+               "%1 of the files to be written already exist, such as %2. Do you want to replace them?")
         .arg(existing.size())
         .arg(first);
 }

@@ -39,7 +39,8 @@ std::uint64_t PixelBytesOf(PictureFile file, std::optional<int> picture)
     std::uint64_t bytes = 0;
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
-        bytes += 2 * PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()), MagickGetImageHeight(wand.get()));
+        bytes += 2
+                 * PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()), MagickGetImageHeight(wand.get()));
     return bytes;
 }
 
@@ -133,8 +134,9 @@ SlotOutcome JoinedOutcome(const std::vector<SlotOutcome>& pieces)
 }
 
 // The file's pictures read one by one, on this thread and on the cores free besides.
-SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source, int count, PixelBudget& budget,
-                               int quarterTurns, CoreShare& cores, const std::atomic<bool>* cancelled)
+SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source, int count,
+                               PixelBudget& budget, int quarterTurns, CoreShare& cores,
+                               const std::atomic<bool>* cancelled)
 {
     std::vector<SlotOutcome> pieces(static_cast<size_t>(count));
     std::atomic<int> next{0};
@@ -144,9 +146,13 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
             try {
                 piece = PagesOf(file, source, picture, budget, quarterTurns, cancelled);
             } catch (const std::exception& error) {
-                piece = {SlotOutcome::Outcome::NotWritten, {UnexpectedFailureText(source, error.what())}, std::nullopt, {}};
+                piece = {SlotOutcome::Outcome::NotWritten,
+                         {UnexpectedFailureText(source, error.what())},
+                         std::nullopt,
+                         {}};
             } catch (...) {
-                piece = {SlotOutcome::Outcome::NotWritten, {UnexpectedFailureText(source, {})}, std::nullopt, {}};
+                piece = {
+                    SlotOutcome::Outcome::NotWritten, {UnexpectedFailureText(source, {})}, std::nullopt, {}};
             }
         }
     };
@@ -162,8 +168,8 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
 
 } // namespace
 
-SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns, CoreShare* cores,
-                                 const std::atomic<bool>* cancelled)
+SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns,
+                                 CoreShare* cores, const std::atomic<bool>* cancelled)
 {
     const PictureFile file(source);
     const int count = cores ? SeparatePictureCount(file, source) : 1;

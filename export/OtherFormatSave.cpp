@@ -24,8 +24,8 @@ using TakePictures = std::function<bool(int slot, MagickWand* pictures, QString&
 
 // Takes every page from the read ahead in order, telling each, and hands the pictures
 // of each page read to `take`. Returns false when cancelled or when `take` failed.
-bool TakeEveryPage(BackgroundJob& job, PagesReadAhead& pages, const SaveEvents& events, const TakePictures& take,
-                   QString& failure)
+bool TakeEveryPage(BackgroundJob& job, PagesReadAhead& pages, const SaveEvents& events,
+                   const TakePictures& take, QString& failure)
 {
     for (int slot = 0; slot < pages.Count(); ++slot) {
         ReadPictures* pictures = pages.Take(slot);
@@ -46,17 +46,23 @@ void SaveAsTiff(BackgroundJob& job, PagesReadAhead& pages, const QByteArray& tar
     int added = 0;
     bool allTaken = false;
     QString failure;
-    const bool written = WriteFileSafely(target, [&](std::FILE* out, QString& own) {
-        TiffPages tiff(out);
-        allTaken = TakeEveryPage(job, pages, events, [&](int, MagickWand* pictures, QString& why) {
-            ++added;
-            return tiff.Append(pictures, why, stopped);
-        }, own);
-        if (!allTaken)
-            return false;
-        events.slotsDone();
-        return job.WaitForGoAhead() && added > 0 && tiff.Finish(own) && !job.Cancelled();
-    }, failure);
+    const bool written = WriteFileSafely(
+        target,
+        [&](std::FILE* out, QString& own) {
+            TiffPages tiff(out);
+            allTaken = TakeEveryPage(
+                job, pages, events,
+                [&](int, MagickWand* pictures, QString& why) {
+                    ++added;
+                    return tiff.Append(pictures, why, stopped);
+                },
+                own);
+            if (!allTaken)
+                return false;
+            events.slotsDone();
+            return job.WaitForGoAhead() && added > 0 && tiff.Finish(own) && !job.Cancelled();
+        },
+        failure);
     if (written)
         events.saved();
     else if (job.Cancelled())
@@ -78,7 +84,9 @@ bool CopyInto(const QString& path, std::FILE* out, QString& failure, const std::
         if (stopped())
             return false;
         const QByteArray chunk = file.read(1 << 20);
-        if (chunk.isEmpty() || std::fwrite(chunk.constData(), 1, static_cast<size_t>(chunk.size()), out) != size_t(chunk.size())) {
+        if (chunk.isEmpty()
+            || std::fwrite(chunk.constData(), 1, static_cast<size_t>(chunk.size()), out)
+                   != size_t(chunk.size())) {
             failure = file.errorString();
             return false;
         }
@@ -98,8 +106,8 @@ bool MayWrite(const QList<QByteArray>& names, const QList<QByteArray>& replacing
     return true;
 }
 
-void SaveNumbered(BackgroundJob& job, PagesReadAhead& pages, const QByteArray& target, const QByteArray& format,
-                  const QList<QByteArray>& replacing, const SaveEvents& events)
+void SaveNumbered(BackgroundJob& job, PagesReadAhead& pages, const QByteArray& target,
+                  const QByteArray& format, const QList<QByteArray>& replacing, const SaveEvents& events)
 {
     const QTemporaryDir scratch(QDir::temp().filePath(PageFolderTemplate()));
     if (!scratch.isValid()) {
@@ -108,22 +116,28 @@ void SaveNumbered(BackgroundJob& job, PagesReadAhead& pages, const QByteArray& t
     }
     QStringList files;
     QString failure;
-    const bool allTaken = TakeEveryPage(job, pages, events, [&](int slot, MagickWand* pictures, QString& why) {
-        MagickResetIterator(pictures);
-        while (MagickNextImage(pictures) == MagickTrue) {
-            const QString file = scratch.filePath(QStringLiteral("picture-%1").arg(files.size()));
-            const WandPtr alone(MagickGetImage(pictures));
-            QString reason;
-            if (!WriteScratchFile(QFile::encodeName(file), [&](std::FILE* stream, QString& text) {
-                    return WritePagesInto(alone.get(), format, FileNameOf(target), stream, text);
-                }, reason)) {
-                why = PageWriteFailureText(pages.Path(slot), QFile::encodeName(file), reason);
-                return false;
+    const bool allTaken = TakeEveryPage(
+        job, pages, events,
+        [&](int slot, MagickWand* pictures, QString& why) {
+            MagickResetIterator(pictures);
+            while (MagickNextImage(pictures) == MagickTrue) {
+                const QString file = scratch.filePath(QStringLiteral("picture-%1").arg(files.size()));
+                const WandPtr alone(MagickGetImage(pictures));
+                QString reason;
+                if (!WriteScratchFile(
+                        QFile::encodeName(file),
+                        [&](std::FILE* stream, QString& text) {
+                            return WritePagesInto(alone.get(), format, FileNameOf(target), stream, text);
+                        },
+                        reason)) {
+                    why = PageWriteFailureText(pages.Path(slot), QFile::encodeName(file), reason);
+                    return false;
+                }
+                files.append(file);
             }
-            files.append(file);
-        }
-        return true;
-    }, failure);
+            return true;
+        },
+        failure);
     if (!allTaken) {
         if (!job.Cancelled())
             events.failed(failure);
@@ -136,12 +150,16 @@ void SaveNumbered(BackgroundJob& job, PagesReadAhead& pages, const QByteArray& t
         events.failed(NoPicturesToSaveText());
         return;
     }
-    const QList<QByteArray> names = files.size() == 1 ? QList<QByteArray>{target} : NumberedNames(target, static_cast<int>(files.size()));
+    const QList<QByteArray> names = files.size() == 1 ? QList<QByteArray>{target}
+                                                      : NumberedNames(target, static_cast<int>(files.size()));
     const std::function<bool()> stopped = [&job] { return job.Cancelled(); };
     if (MayWrite(names, replacing, failure)
-        && WriteFilesSafely(names, [&](int index, std::FILE* out, QString& own) {
-               return CopyInto(files[index], out, own, stopped);
-           }, failure))
+        && WriteFilesSafely(
+            names,
+            [&](int index, std::FILE* out, QString& own) {
+                return CopyInto(files[index], out, own, stopped);
+            },
+            failure))
         events.saved();
     else if (!job.Cancelled())
         events.failed(failure);
@@ -153,10 +171,13 @@ void SaveFromOneWand(BackgroundJob& job, PagesReadAhead& pages, const QByteArray
 {
     const WandPtr all = NewWand();
     QString failure;
-    const bool allTaken = TakeEveryPage(job, pages, events, [&](int, MagickWand* pictures, QString&) {
-        MagickSetLastIterator(all.get());
-        return MagickAddImage(all.get(), pictures) == MagickTrue;
-    }, failure);
+    const bool allTaken = TakeEveryPage(
+        job, pages, events,
+        [&](int, MagickWand* pictures, QString&) {
+            MagickSetLastIterator(all.get());
+            return MagickAddImage(all.get(), pictures) == MagickTrue;
+        },
+        failure);
     if (!allTaken)
         return;
     events.slotsDone();

@@ -25,7 +25,7 @@ bool OurOwnFolder(const QString& path)
 {
     struct stat status {};
     return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == geteuid();
+           && status.st_uid == geteuid();
 }
 
 bool StillRuns(pid_t process)
@@ -43,7 +43,8 @@ QString PageFolderTemplate()
 void RemoveStalePageFolders(const QString& folder)
 {
     const QDir temporary(folder);
-    const QStringList names = temporary.entryList({kPrefix + '*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QStringList names = temporary.entryList(
+        {kPrefix + '*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& name : names) {
         const pid_t maker = MakerOf(name);
         const QString path = temporary.filePath(name);

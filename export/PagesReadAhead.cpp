@@ -6,18 +6,17 @@
 #include "WandPages.h"
 
 PagesReadAhead::PagesReadAhead(QList<PageSource> pageList)
-    : pages(std::move(pageList)),
-      budget(PixelBudget::LibraryMemoryLimit()),
+    : pages(std::move(pageList)), budget(PixelBudget::LibraryMemoryLimit()),
       // One reader: pages are reserved in the order they are taken, so the page waited
       // for never waits for room held by those after it.
-      reader(Count(), 1, [this](int slot) { return Read(slot); },
-             [this](int slot, const std::string& what) {
-                 auto failed = std::make_shared<ReadPictures>();
-                 failed->reports = QStringList{UnexpectedFailureText(pages[slot].Path, what)};
-                 return failed;
-             })
-{
-}
+      reader(
+          Count(), 1, [this](int slot) { return Read(slot); },
+          [this](int slot, const std::string& what) {
+              auto failed = std::make_shared<ReadPictures>();
+              failed->reports = QStringList{UnexpectedFailureText(pages[slot].Path, what)};
+              return failed;
+          })
+{}
 
 void PagesReadAhead::ReadInto(ReadPictures& pictures, int slot)
 {

@@ -56,8 +56,8 @@ Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByt
     return {written, failure};
 }
 
-void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target, Paper paper,
-                   const SaveEvents& events)
+void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages,
+                   const QByteArray& target, Paper paper, const SaveEvents& events)
 {
     if (!TellEverySlot(job, *slotPages, events))
         return;
@@ -71,7 +71,8 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
     // On a thread of its own, so that a Cancel need not wait for a picture's file that
     // does not open yet.
     const std::optional<Written> written = UnlessCancelled<Written>(
-        job, [slotPages, target, paper] { return WriteDocument(slotPages, target, paper); }, [slotPages] { slotPages->Cancel(); });
+        job, [slotPages, target, paper] { return WriteDocument(slotPages, target, paper); },
+        [slotPages] { slotPages->Cancel(); });
     if (!written)
         return;
     if (written->first)

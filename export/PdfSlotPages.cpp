@@ -30,33 +30,32 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 
 PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory)
-    : sources(std::move(sourceList)),
-      folder(folder),
-      parts(QDir(folder).filePath(PageFolderTemplate())),
+    : sources(std::move(sourceList)), folder(folder), parts(QDir(folder).filePath(PageFolderTemplate())),
       budget(PixelBudget::LibraryMemoryLimit()),
-      memoryForPages(memory.value_or(PixelBudget::AvailableMemory() / 4)),
-      cores(QThread::idealThreadCount()),
+      memoryForPages(memory.value_or(PixelBudget::AvailableMemory() / 4)), cores(QThread::idealThreadCount()),
       libraryThreads(std::min(QThread::idealThreadCount(), SlotCount())),
-      workers(SlotCount(), QThread::idealThreadCount(),
-              [this](int slot) { return MakeSlot(slot); },
-              [this](int slot, const std::string& what) {
-                  // Whatever it was (no memory for this picture, most likely), this
-                  // slot's pages are not known to be whole: they are left out, and
-                  // only they.
-                  return SlotOutcome{SlotOutcome::Outcome::Unreadable,
-                                     {UnexpectedFailureText(sources[slot].Path, what)},
-                                     std::nullopt,
-                                     {}};
-              })
-{
-}
+      workers(
+          SlotCount(), QThread::idealThreadCount(), [this](int slot) { return MakeSlot(slot); },
+          [this](int slot, const std::string& what) {
+              // Whatever it was (no memory for this picture, most likely), this
+              // slot's pages are not known to be whole: they are left out, and
+              // only they.
+              return SlotOutcome{SlotOutcome::Outcome::Unreadable,
+                                 {UnexpectedFailureText(sources[slot].Path, what)},
+                                 std::nullopt,
+                                 {}};
+          })
+{}
 
 SlotOutcome PdfSlotPages::MakeSlot(int slot)
 {
     // Without its own folder no page is written: a name of its own making in the shared
     // temporary folder could be anyone's.
     if (!parts.isValid())
-        return {SlotOutcome::Outcome::NotWritten, {PageFolderFailureText(folder, parts.errorString())}, std::nullopt, {}};
+        return {SlotOutcome::Outcome::NotWritten,
+                {PageFolderFailureText(folder, parts.errorString())},
+                std::nullopt,
+                {}};
     const CoreShare::Slot held(cores);
     const PageSource& page = sources[slot];
     if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path)) {
@@ -76,12 +75,18 @@ void PdfSlotPages::HoldOrSpill(int slot, SlotOutcome& outcome)
         if (heldBytes.fetch_add(bytes) + bytes <= memoryForPages)
             continue;
         heldBytes -= bytes;
-        const QByteArray path = QFile::encodeName(parts.filePath(QStringLiteral("page-%1-%2.rows").arg(slot).arg(i)));
+        const QByteArray path = QFile::encodeName(
+            parts.filePath(QStringLiteral("page-%1-%2.rows").arg(slot).arg(i)));
         QString failure;
-        const bool written = WriteScratchFile(path, [&picture](std::FILE* out, QString&) {
-            return std::fwrite(picture.pixels.constData(), 1, size_t(picture.pixels.size()), out) == size_t(picture.pixels.size())
-                && std::fwrite(picture.alpha.constData(), 1, size_t(picture.alpha.size()), out) == size_t(picture.alpha.size());
-        }, failure);
+        const bool written = WriteScratchFile(
+            path,
+            [&picture](std::FILE* out, QString&) {
+                return std::fwrite(picture.pixels.constData(), 1, size_t(picture.pixels.size()), out)
+                           == size_t(picture.pixels.size())
+                       && std::fwrite(picture.alpha.constData(), 1, size_t(picture.alpha.size()), out)
+                              == size_t(picture.alpha.size());
+            },
+            failure);
         if (!written) {
             outcome.outcome = SlotOutcome::Outcome::NotWritten;
             outcome.reports.append(PageWriteFailureText(sources[slot].Path, path, failure));

@@ -24,8 +24,8 @@ void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteAr
         return;
     }
     // Every picture may be pinged (an EMF drawn) before the question can be asked.
-    const std::optional<QList<QByteArray>> existing =
-        UnlessCancelled<QList<QByteArray>>(job, [pages, target] { return FilesToReplace(pages, target); });
+    const std::optional<QList<QByteArray>> existing = UnlessCancelled<QList<QByteArray>>(
+        job, [pages, target] { return FilesToReplace(pages, target); });
     if (!existing || (!existing->isEmpty() && !events.replace(*existing)))
         return;
     SaveInOtherFormat(job, pages, target, *existing, events);

@@ -15,12 +15,14 @@ namespace {
 // libtiff's access to the caller's stream.
 tmsize_t ReadStream(thandle_t stream, void* buffer, tmsize_t size)
 {
-    return static_cast<tmsize_t>(std::fread(buffer, 1, static_cast<size_t>(size), static_cast<std::FILE*>(stream)));
+    return static_cast<tmsize_t>(
+        std::fread(buffer, 1, static_cast<size_t>(size), static_cast<std::FILE*>(stream)));
 }
 
 tmsize_t WriteStream(thandle_t stream, void* buffer, tmsize_t size)
 {
-    return static_cast<tmsize_t>(std::fwrite(buffer, 1, static_cast<size_t>(size), static_cast<std::FILE*>(stream)));
+    return static_cast<tmsize_t>(
+        std::fwrite(buffer, 1, static_cast<size_t>(size), static_cast<std::FILE*>(stream)));
 }
 
 toff_t SeekStream(thandle_t stream, toff_t offset, int whence)
@@ -52,7 +54,8 @@ int NoMapping(thandle_t, void**, toff_t*)
     return 0;
 }
 
-void NoUnmapping(thandle_t, void*, toff_t) {}
+void NoUnmapping(thandle_t, void*, toff_t)
+{}
 
 // How a picture's samples are laid out in the file.
 struct Layout {
@@ -95,8 +98,8 @@ void SetResolution(TIFF* tiff, MagickWand* wand)
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, y);
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
                  units == PixelsPerCentimeterResolution ? RESUNIT_CENTIMETER
-                 : units == PixelsPerInchResolution    ? RESUNIT_INCH
-                                                       : RESUNIT_NONE);
+                 : units == PixelsPerInchResolution     ? RESUNIT_INCH
+                                                        : RESUNIT_NONE);
 }
 
 void SetProfile(TIFF* tiff, MagickWand* wand)
@@ -131,7 +134,8 @@ int TiffPages::KeepError(TIFF*, void* self, const char* module, const char* form
     va_end(copy);
     QByteArray text(std::max(length, 0), '\0');
     std::vsnprintf(text.data(), static_cast<size_t>(text.size()) + 1, format, arguments);
-    static_cast<TiffPages*>(self)->error = QString::fromLocal8Bit(module && *module ? QByteArray(module) + ": " + text : text);
+    static_cast<TiffPages*>(self)->error = QString::fromLocal8Bit(
+        module && *module ? QByteArray(module) + ": " + text : text);
     return 1; // told here alone: nothing else of the process hears of it
 }
 
@@ -161,7 +165,8 @@ bool TiffPages::AppendCurrent(MagickWand* wand, QString& failure, const std::fun
     const auto height = static_cast<uint32_t>(MagickGetImageHeight(wand));
     const size_t rowBytes = size_t(width) * layout.samples() * (layout.bits / 8);
     // Bands of about a quarter of a megabyte: small in memory, large enough to compress well.
-    const auto bandRows = static_cast<uint32_t>(std::clamp<size_t>((256u << 10) / std::max<size_t>(rowBytes, 1), 1, height));
+    const auto bandRows = static_cast<uint32_t>(
+        std::clamp<size_t>((256u << 10) / std::max<size_t>(rowBytes, 1), 1, height));
     TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
@@ -186,7 +191,8 @@ bool TiffPages::AppendCurrent(MagickWand* wand, QString& failure, const std::fun
         if (stopped && stopped())
             return Failed(failure, QStringLiteral("the writing was stopped"));
         const uint32_t rows = std::min(bandRows, height - top);
-        if (MagickExportImagePixels(wand, 0, top, width, rows, layout.map(), storage, band.data()) != MagickTrue) {
+        if (MagickExportImagePixels(wand, 0, top, width, rows, layout.map(), storage, band.data())
+            != MagickTrue) {
             failure = ImagingErrorText(wand);
             return false;
         }

@@ -27,8 +27,9 @@ const MagickInfo* WritableFormat(const QByteArray& name)
 QByteArray FormatOfExtension(const QByteArray& target)
 {
     const QByteArray extension = ExtractFileExt(FileNameOf(target)).mid(1);
-    const bool plain = !extension.isEmpty()
-        && std::all_of(extension.begin(), extension.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    const bool plain = !extension.isEmpty() && std::all_of(extension.begin(), extension.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+    });
     if (!plain)
         return {};
     // The library names a format as the extension in capitals ("TIF", "JPG"). Asking it
@@ -94,8 +95,8 @@ QStringList AppendPages(MagickWand* wand, const PageSource& page, bool& read)
     return reports;
 }
 
-bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,
-                    std::FILE* stream, QString& failure)
+bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title, std::FILE* stream,
+                    QString& failure)
 {
     // The library takes each picture's file name for the format and the title, and
     // would expand a "%" in it, which is doubled here to stand for itself.
@@ -139,14 +140,18 @@ QList<QByteArray> ExistingNumberedTargets(const QList<PageSource>& pages, const 
     return existing;
 }
 
-bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure, const QList<QByteArray>& replacing)
+bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure,
+               const QList<QByteArray>& replacing)
 {
     const QByteArray format = FormatFor(wand, target);
     const QList<QByteArray> names = NumberedTargets(wand, target);
     if (names.isEmpty()) {
-        return WriteFileSafely(target, [&](std::FILE* stream, QString& own) {
-            return WritePagesInto(wand, format, FileNameOf(target), stream, own);
-        }, failure);
+        return WriteFileSafely(
+            target,
+            [&](std::FILE* stream, QString& own) {
+                return WritePagesInto(wand, format, FileNameOf(target), stream, own);
+            },
+            failure);
     }
     // A file of the user's that nobody agreed to replace stays as it is.
     for (const QByteArray& name : names) {
@@ -155,9 +160,12 @@ bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure, con
             return false;
         }
     }
-    return WriteFilesSafely(names, [&](int index, std::FILE* stream, QString& own) {
-        MagickSetIteratorIndex(wand, index);
-        const WandPtr alone(MagickGetImage(wand));
-        return WritePagesInto(alone.get(), format, FileNameOf(names[index]), stream, own);
-    }, failure);
+    return WriteFilesSafely(
+        names,
+        [&](int index, std::FILE* stream, QString& own) {
+            MagickSetIteratorIndex(wand, index);
+            const WandPtr alone(MagickGetImage(wand));
+            return WritePagesInto(alone.get(), format, FileNameOf(names[index]), stream, own);
+        },
+        failure);
 }

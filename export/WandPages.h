@@ -49,8 +49,8 @@ QList<QByteArray> ExistingNumberedTargets(const QList<PageSource>& pages, const 
 // format has a title. Returns whether the library succeeded, which it has not where it
 // reports an error even though it went on to the end (the file would hold a broken
 // page); if not, `failure` holds its text.
-bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title,
-                    std::FILE* stream, QString& failure);
+bool WritePagesInto(MagickWand* wand, const QByteArray& format, const QByteArray& title, std::FILE* stream,
+                    QString& failure);
 
 // The library's format that the target's extension names, when it can write it (the
 // extension alone counts); empty for none.

@@ -18,8 +18,8 @@ constexpr off_t kWriteBehindDistanceBytes = off_t(32) << 20;
 
 CheckedStream::CheckedStream(int descriptor, bool writeBehind) : sink{descriptor, 0, writeBehind, 0, 0}
 {
-    const cookie_io_functions_t functions{&CheckedStream::Read, &CheckedStream::Write,
-                                          &CheckedStream::Seek, nullptr};
+    const cookie_io_functions_t functions{&CheckedStream::Read, &CheckedStream::Write, &CheckedStream::Seek,
+                                          nullptr};
     stream = fopencookie(&sink, "w+", functions);
     if (!stream) {
         sink.error = errno;
@@ -91,7 +91,8 @@ void CheckedStream::WriteBehind(Sink& sink)
     if (failed == 0 && behind > sink.onDisk) {
         // A failure met while waiting is told here only: the sync would not tell it again.
         failed = sync_file_range(sink.descriptor, sink.onDisk, behind - sink.onDisk,
-                                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+                                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE
+                                     | SYNC_FILE_RANGE_WAIT_AFTER);
         if (failed == 0) {
             posix_fadvise(sink.descriptor, sink.onDisk, behind - sink.onDisk, POSIX_FADV_DONTNEED);
             sink.onDisk = behind;

@@ -20,7 +20,8 @@ QByteArray FollowLinks(QByteArray path)
 {
     for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
         QByteArray pointed(4096, '\0');
-        const ssize_t length = readlink(path.constData(), pointed.data(), static_cast<size_t>(pointed.size()));
+        const ssize_t length = readlink(path.constData(), pointed.data(),
+                                        static_cast<size_t>(pointed.size()));
         if (length < 0 || length >= pointed.size())
             return path;
         pointed.truncate(length);
@@ -62,7 +63,8 @@ int SyncFolder(const QByteArray& folder)
 
 } // namespace
 
-PendingFile::PendingFile(const QByteArray& target) : finalPath(FollowLinks(target)) {}
+PendingFile::PendingFile(const QByteArray& target) : finalPath(FollowLinks(target))
+{}
 
 PendingFile::~PendingFile()
 {

@@ -100,7 +100,8 @@ bool WriteFilesSafely(const QList<QByteArray>& targets, const IndexedStreamWrite
     std::vector<std::unique_ptr<PendingFile>> written;
     for (int index = 0; index < targets.size(); ++index) {
         written.push_back(WriteWhole(
-            targets[index], [&](std::FILE* stream, QString& own) { return write(index, stream, own); }, failure));
+            targets[index], [&](std::FILE* stream, QString& own) { return write(index, stream, own); },
+            failure));
         if (!written.back())
             return false;
     }

@@ -44,7 +44,8 @@ bool IsLetterOrDigit(char c)
 pid_t WriterOf(const char* name)
 {
     const QByteArray bytes(name);
-    if (bytes.size() != kNameLength || !bytes.startsWith(kPrefix) || bytes[kNameLength - kRandomLetters - 1] != '-')
+    if (bytes.size() != kNameLength || !bytes.startsWith(kPrefix)
+        || bytes[kNameLength - kRandomLetters - 1] != '-')
         return 0;
     const QByteArray digits = bytes.mid(kPrefixLength, kProcessDigits);
     for (char c : digits) {
@@ -141,7 +142,8 @@ void RemoveLeftoverTemporaryFiles(const QByteArray& folder)
         if (writer == 0 || writer == getpid())
             continue;
         struct stat status {};
-        if (fstatat(folderDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && MayBeLeftover(status, writer))
+        if (fstatat(folderDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+            && MayBeLeftover(status, writer))
             RemoveIfUnlocked(folderDescriptor, entry->d_name, status);
     }
 }

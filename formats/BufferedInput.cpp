@@ -7,8 +7,7 @@
 
 BufferedInput::BufferedInput(QIODevice& device)
     : device(device), size(device.size()), position(device.pos()), buffer(kBufferBytes, '\0')
-{
-}
+{}
 
 bool BufferedInput::Fill()
 {

@@ -19,15 +19,16 @@ Matrix3 Multiply(const Matrix3& a, const Matrix3& b)
 double Determinant(const Matrix3& m)
 {
     return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6])
-        + m[2] * (m[3] * m[7] - m[4] * m[6]);
+           + m[2] * (m[3] * m[7] - m[4] * m[6]);
 }
 
 Matrix3 Inverse(const Matrix3& m)
 {
     const double d = Determinant(m);
-    return {(m[4] * m[8] - m[5] * m[7]) / d, (m[2] * m[7] - m[1] * m[8]) / d, (m[1] * m[5] - m[2] * m[4]) / d,
-            (m[5] * m[6] - m[3] * m[8]) / d, (m[0] * m[8] - m[2] * m[6]) / d, (m[2] * m[3] - m[0] * m[5]) / d,
-            (m[3] * m[7] - m[4] * m[6]) / d, (m[1] * m[6] - m[0] * m[7]) / d, (m[0] * m[4] - m[1] * m[3]) / d};
+    return {
+        (m[4] * m[8] - m[5] * m[7]) / d, (m[2] * m[7] - m[1] * m[8]) / d, (m[1] * m[5] - m[2] * m[4]) / d,
+        (m[5] * m[6] - m[3] * m[8]) / d, (m[0] * m[8] - m[2] * m[6]) / d, (m[2] * m[3] - m[0] * m[5]) / d,
+        (m[3] * m[7] - m[4] * m[6]) / d, (m[1] * m[6] - m[0] * m[7]) / d, (m[0] * m[4] - m[1] * m[3]) / d};
 }
 
 std::array<double, 3> Apply(const Matrix3& m, const std::array<double, 3>& v)
@@ -39,9 +40,15 @@ std::array<double, 3> Apply(const Matrix3& m, const std::array<double, 3>& v)
 // The XYZ of a chromaticity at Y = 1, as the columns of a matrix.
 Matrix3 PrimariesAsColumns(const Chromaticities& c)
 {
-    return {c.redX / c.redY,           c.greenX / c.greenY,             c.blueX / c.blueY,
-            1,                         1,                               1,
-            (1 - c.redX - c.redY) / c.redY, (1 - c.greenX - c.greenY) / c.greenY, (1 - c.blueX - c.blueY) / c.blueY};
+    return {c.redX / c.redY,
+            c.greenX / c.greenY,
+            c.blueX / c.blueY,
+            1,
+            1,
+            1,
+            (1 - c.redX - c.redY) / c.redY,
+            (1 - c.greenX - c.greenY) / c.greenY,
+            (1 - c.blueX - c.blueY) / c.blueY};
 }
 
 // Bradford's cone response, in which a change of white is a scaling.
@@ -51,7 +58,8 @@ Matrix3 Adaptation(const std::array<double, 3>& from, const std::array<double, 3
 {
     const std::array<double, 3> coneFrom = Apply(kBradford, from);
     const std::array<double, 3> coneTo = Apply(kBradford, to);
-    const Matrix3 scale{coneTo[0] / coneFrom[0], 0, 0, 0, coneTo[1] / coneFrom[1], 0, 0, 0, coneTo[2] / coneFrom[2]};
+    const Matrix3 scale{coneTo[0] / coneFrom[0], 0, 0, 0, coneTo[1] / coneFrom[1], 0, 0, 0,
+                        coneTo[2] / coneFrom[2]};
     return Multiply(Inverse(kBradford), Multiply(scale, kBradford));
 }
 

@@ -10,9 +10,8 @@ namespace {
 
 // Compared in this order; the first equal one accepts.
 constexpr const char* kAcceptedExtensions[] = {
-    ".jpg", ".jpeg", ".gif", ".bmp", ".png", ".tiff", ".tif",
-    ".tga", ".emf", ".pbm", ".pcx", ".pgm", ".ppm", ".dib",
-    ".heic", ".heif", ".webp", ".avif",
+    ".jpg", ".jpeg", ".gif", ".bmp", ".png", ".tiff", ".tif",  ".tga",  ".emf",
+    ".pbm", ".pcx",  ".pgm", ".ppm", ".dib", ".heic", ".heif", ".webp", ".avif",
 };
 
 } // namespace

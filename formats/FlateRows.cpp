@@ -65,7 +65,8 @@ void FilterRow(Filter filter, const unsigned char* row, const unsigned char* pre
         for (std::size_t i = 0; i < lead; ++i)
             out[i] = static_cast<unsigned char>(row[i] - previous[i]);
         for (std::size_t i = lead; i < length; ++i)
-            out[i] = static_cast<unsigned char>(row[i] - Paeth(row[i - step], previous[i], previous[i - step]));
+            out[i] = static_cast<unsigned char>(row[i]
+                                                - Paeth(row[i - step], previous[i], previous[i - step]));
         return;
     }
 }
@@ -114,7 +115,8 @@ QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBy
     const std::size_t stride = rowBytes + 1;
     working.filtered.resize(stride * kTried.size());
     Deflater deflater(kLevel);
-    const std::size_t bound = deflateBound(&deflater.stream, static_cast<uLong>(stride * std::size_t(height)));
+    const std::size_t bound = deflateBound(&deflater.stream,
+                                           static_cast<uLong>(stride * std::size_t(height)));
     working.out.resize(bound);
     deflater.stream.next_out = working.out.data();
     deflater.stream.avail_out = static_cast<uInt>(bound);

@@ -49,7 +49,8 @@ bool ReadFrame(QByteArrayView segment, Seen& seen)
     if (!seen.componentIds.isEmpty() || segment.size() < 6)
         return false;
     const int count = ByteAt(segment, 5);
-    if (ByteAt(segment, 0) != 8 || (count != 1 && count != 3 && count != 4) || segment.size() != 6 + 3 * count)
+    if (ByteAt(segment, 0) != 8 || (count != 1 && count != 3 && count != 4)
+        || segment.size() != 6 + 3 * count)
         return false;
     seen.jpeg.height = WordAt(segment, 1);
     seen.jpeg.width = WordAt(segment, 3);
@@ -58,7 +59,8 @@ bool ReadFrame(QByteArrayView segment, Seen& seen)
         const int sampling = ByteAt(segment, 7 + 3 * i);
         const int horizontal = sampling >> 4;
         const int vertical = sampling & 0x0F;
-        if (horizontal < 1 || horizontal > 4 || vertical < 1 || vertical > 4 || ByteAt(segment, 8 + 3 * i) > 3)
+        if (horizontal < 1 || horizontal > 4 || vertical < 1 || vertical > 4
+            || ByteAt(segment, 8 + 3 * i) > 3)
             return false;
         seen.componentIds.append(segment[6 + 3 * i]);
     }

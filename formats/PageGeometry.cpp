@@ -48,7 +48,8 @@ QSizeF WithinLargestPage(QSizeF size)
     if (largest <= kLargestPageSide)
         return size;
     const double scale = kLargestPageSide / largest;
-    return {std::min(kLargestPageSide, size.width() * scale), std::min(kLargestPageSide, size.height() * scale)};
+    return {std::min(kLargestPageSide, size.width() * scale),
+            std::min(kLargestPageSide, size.height() * scale)};
 }
 
 QSizeF WithinPageLimits(QSizeF size)
@@ -71,14 +72,22 @@ std::array<double, 6> UprightMatrix(int orientation, QSizeF page)
     const double w = page.width();
     const double h = page.height();
     switch (orientation) {
-    case 2: return {-w, 0, 0, h, w, 0};  // mirrored left to right
-    case 3: return {-w, 0, 0, -h, w, h}; // half a turn
-    case 4: return {w, 0, 0, -h, 0, h};  // mirrored top to bottom
-    case 5: return {0, -h, -w, 0, w, h}; // mirrored along the diagonal from top left
-    case 6: return {0, -h, w, 0, 0, h};  // a quarter turn clockwise
-    case 7: return {0, h, w, 0, 0, 0};   // mirrored along the other diagonal
-    case 8: return {0, h, -w, 0, w, 0};  // a quarter turn anticlockwise
-    default: return {w, 0, 0, h, 0, 0};
+    case 2:
+        return {-w, 0, 0, h, w, 0}; // mirrored left to right
+    case 3:
+        return {-w, 0, 0, -h, w, h}; // half a turn
+    case 4:
+        return {w, 0, 0, -h, 0, h}; // mirrored top to bottom
+    case 5:
+        return {0, -h, -w, 0, w, h}; // mirrored along the diagonal from top left
+    case 6:
+        return {0, -h, w, 0, 0, h}; // a quarter turn clockwise
+    case 7:
+        return {0, h, w, 0, 0, 0}; // mirrored along the other diagonal
+    case 8:
+        return {0, h, -w, 0, w, 0}; // a quarter turn anticlockwise
+    default:
+        return {w, 0, 0, h, 0, 0};
     }
 }
 
@@ -90,8 +99,10 @@ int TurnedOrientation(int orientation, int quarterTurns)
         int mirrored;
         int quarters;
     };
-    static constexpr std::array<Shown, 8> kShown = {{{0, 0}, {1, 0}, {0, 2}, {1, 2}, {1, 3}, {0, 1}, {1, 1}, {0, 3}}};
-    const Shown shown = orientation >= 1 && orientation <= 8 ? kShown[static_cast<size_t>(orientation - 1)] : kShown[0];
+    static constexpr std::array<Shown, 8> kShown = {
+        {{0, 0}, {1, 0}, {0, 2}, {1, 2}, {1, 3}, {0, 1}, {1, 1}, {0, 3}}};
+    const Shown shown = orientation >= 1 && orientation <= 8 ? kShown[static_cast<size_t>(orientation - 1)]
+                                                             : kShown[0];
     const int quarters = ((shown.quarters + quarterTurns) % 4 + 4) % 4;
     for (size_t i = 0; i < kShown.size(); ++i) {
         if (kShown[i].mirrored == shown.mirrored && kShown[i].quarters == quarters)

@@ -22,13 +22,13 @@ uLong Crc(uLong crc, QByteArrayView bytes)
 } // namespace
 
 PngChunks::PngChunks(QIODevice& file) : input(file)
-{
-}
+{}
 
 bool PngChunks::ReadSignature()
 {
     QByteArray signature;
-    return input.Read(kSignatureLength, signature) && signature == QByteArrayView(kSignature, kSignatureLength);
+    return input.Read(kSignatureLength, signature)
+           && signature == QByteArrayView(kSignature, kSignatureLength);
 }
 
 std::optional<PngChunks::Chunk> PngChunks::Next()

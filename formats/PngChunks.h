@@ -22,8 +22,8 @@ public:
     struct Chunk {
         QByteArray type; // its four letters
         qint64 dataOffset = 0; // where its data starts in the file
-        qint64 length = 0;     // of its data
-        QByteArray data;       // as Hold gives it
+        qint64 length = 0; // of its data
+        QByteArray data; // as Hold gives it
     };
 
     // `file` open for reading, at the start of the PNG.

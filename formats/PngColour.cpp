@@ -10,16 +10,17 @@ namespace {
 double FixedAt(QByteArrayView data, qsizetype at)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data() + at);
-    return double(quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3]) / 100000.0;
+    return double(quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3])
+           / 100000.0;
 }
 
 bool SameChromaticities(const Chromaticities& a, const Chromaticities& b)
 {
     const double tolerance = 0.0005;
     return std::abs(a.whiteX - b.whiteX) < tolerance && std::abs(a.whiteY - b.whiteY) < tolerance
-        && std::abs(a.redX - b.redX) < tolerance && std::abs(a.redY - b.redY) < tolerance
-        && std::abs(a.greenX - b.greenX) < tolerance && std::abs(a.greenY - b.greenY) < tolerance
-        && std::abs(a.blueX - b.blueX) < tolerance && std::abs(a.blueY - b.blueY) < tolerance;
+           && std::abs(a.redX - b.redX) < tolerance && std::abs(a.redY - b.redY) < tolerance
+           && std::abs(a.greenX - b.greenX) < tolerance && std::abs(a.greenY - b.greenY) < tolerance
+           && std::abs(a.blueX - b.blueX) < tolerance && std::abs(a.blueY - b.blueY) < tolerance;
 }
 
 } // namespace

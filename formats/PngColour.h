@@ -13,7 +13,7 @@ class QIODevice;
 struct PngColour {
     double gamma = 0; // gAMA: each sample is the light to this power; 0: not given
     std::optional<Chromaticities> chromaticities; // cHRM
-    bool srgb = false;       // an sRGB chunk: the samples are sRGB's
+    bool srgb = false; // an sRGB chunk: the samples are sRGB's
     bool iccProfile = false; // an iCCP chunk: the profile says
 
     // Whether the samples are to be seen by their gamma (and chromaticities) alone: a

@@ -25,7 +25,8 @@ struct PngImageData::Inflater {
     }
 };
 
-PngImageData::PngImageData(quint32 width, quint32 height, int bitsPerPixel) : inflater(std::make_unique<Inflater>())
+PngImageData::PngImageData(quint32 width, quint32 height, int bitsPerPixel)
+    : inflater(std::make_unique<Inflater>())
 {
     const quint64 rowBits = quint64(width) * quint64(bitsPerPixel);
     rowStride = 1 + (rowBits + 7) / 8;

@@ -30,8 +30,8 @@ private:
 
     struct Inflater;
     std::unique_ptr<Inflater> inflater;
-    quint64 rowStride = 0;     // a filter byte and the row's bytes
-    quint64 expected = 0;      // bytes of all rows; 0 when they could not be counted
+    quint64 rowStride = 0; // a filter byte and the row's bytes
+    quint64 expected = 0; // bytes of all rows; 0 when they could not be counted
     quint64 inflated = 0;
     quint64 nextRowStart = 0;
     bool ended = false;

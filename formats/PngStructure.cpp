@@ -18,10 +18,14 @@ quint32 WordAt(QByteArrayView bytes, qsizetype at)
 bool DepthFits(int colourType, int depth)
 {
     switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 2: return depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    default: return false; // 4 and 6 carry alpha
+    case 0:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 2:
+        return depth == 8 || depth == 16;
+    case 3:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    default:
+        return false; // 4 and 6 carry alpha
     }
 }
 
@@ -34,7 +38,8 @@ bool ReadHeader(const Chunk& chunk, PngStructure& png)
     const quint32 height = WordAt(chunk.data, 4);
     png.bitDepth = data[8];
     png.colourType = data[9];
-    const bool plain = data[10] == 0 && data[11] == 0 && data[12] == 0; // deflate, adaptive filter, no interlace
+    const bool plain = data[10] == 0 && data[11] == 0
+                       && data[12] == 0; // deflate, adaptive filter, no interlace
     if (!plain || width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu
         || !DepthFits(png.colourType, png.bitDepth))
         return false;
@@ -90,7 +95,7 @@ bool TakeChunk(PngChunks& chunks, Chunk& chunk, PngStructure& png, PngImageData&
 {
     if (chunk.type == "IDAT") {
         return ReadChunk(chunk, png, idatEnded)
-            && chunks.Stream(chunk, [&imageData](QByteArrayView piece) { return imageData.Take(piece); });
+               && chunks.Stream(chunk, [&imageData](QByteArrayView piece) { return imageData.Take(piece); });
     }
     return chunks.Hold(chunk) && ReadChunk(chunk, png, idatEnded);
 }
@@ -102,9 +107,11 @@ std::optional<PngStructure> ReadPngStructure(QIODevice& file)
     PngChunks chunks(file);
     std::optional<Chunk> chunk;
     PngStructure png;
-    if (!chunks.ReadSignature() || !(chunk = chunks.Next()) || !chunks.Hold(*chunk) || !ReadHeader(*chunk, png))
+    if (!chunks.ReadSignature() || !(chunk = chunks.Next()) || !chunks.Hold(*chunk)
+        || !ReadHeader(*chunk, png))
         return std::nullopt;
-    PngImageData imageData(quint32(png.width), quint32(png.height), png.bitDepth * SamplesPerPixel(png.colourType));
+    PngImageData imageData(quint32(png.width), quint32(png.height),
+                           png.bitDepth * SamplesPerPixel(png.colourType));
     bool idatEnded = false;
     for (;;) {
         chunk = chunks.Next();

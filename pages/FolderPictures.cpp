@@ -112,7 +112,8 @@ OpenedItems WithFoldersOpened(const QList<QByteArray>& items)
         }
         const std::optional<QList<QByteArray>> pictures = PicturesInFolder(item);
         if (!pictures)
-            opened.told.append(FolderNotListedText(QFile::decodeName(item), QString::fromLocal8Bit(std::strerror(errno))));
+            opened.told.append(
+                FolderNotListedText(QFile::decodeName(item), QString::fromLocal8Bit(std::strerror(errno))));
         else if (pictures->isEmpty())
             opened.told.append(NoPicturesInFolderText(QFile::decodeName(item)));
         else

@@ -11,7 +11,7 @@ struct PageEntry;
 struct KeptPage {
     QByteArray FilePath;
     int QuarterTurns = 0;
-    QSize DecodedSize;      // invalid: the picture could not be read
+    QSize DecodedSize; // invalid: the picture could not be read
     QImage DecodedPixels;
     QSize PictureSize;
     QImage AcrossPixels;

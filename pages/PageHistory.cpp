@@ -15,8 +15,7 @@ class MadeChange : public QUndoCommand {
 public:
     MadeChange(const QString& text, std::function<void()> undo, std::function<void()> redo)
         : QUndoCommand(text), undo_(std::move(undo)), redo_(std::move(redo))
-    {
-    }
+    {}
 
     void undo() override { undo_(); }
     void redo() override
@@ -81,39 +80,43 @@ void PageHistory::Moved(int from, int to)
         pages_.Move(a, b);
         Arrange();
     };
-    Push(QStringLiteral("Move"), [=] { move(to, from); }, [=] { move(from, to); });
+    Push(
+        QStringLiteral("Move"), [=] { move(to, from); }, [=] { move(from, to); });
 }
 
 void PageHistory::Turned(int slot, int quarterTurns)
 {
     const auto turn = [this, slot](int turns) { TurnPage(pages_[slot], turns); };
-    Push(TurnText(quarterTurns), [=] { turn(-quarterTurns); }, [=] { turn(quarterTurns); });
+    Push(
+        TurnText(quarterTurns), [=] { turn(-quarterTurns); }, [=] { turn(quarterTurns); });
 }
 
 void PageHistory::Deleted(int slot, KeptPage kept)
 {
-    Push(QStringLiteral("Delete"),
-         [this, slot, kept] {
-             Restore(slot, {kept});
-             Arrange();
-         },
-         [this, slot] {
-             pages_.Remove(pages_[slot]);
-             Arrange();
-         });
+    Push(
+        QStringLiteral("Delete"),
+        [this, slot, kept] {
+            Restore(slot, {kept});
+            Arrange();
+        },
+        [this, slot] {
+            pages_.Remove(pages_[slot]);
+            Arrange();
+        });
 }
 
 void PageHistory::Cleared(QList<KeptPage> kept)
 {
-    Push(QStringLiteral("Clear all"),
-         [this, kept] {
-             Restore(0, kept);
-             Arrange();
-         },
-         [this] {
-             pages_.Clear();
-             Arrange();
-         });
+    Push(
+        QStringLiteral("Clear all"),
+        [this, kept] {
+            Restore(0, kept);
+            Arrange();
+        },
+        [this] {
+            pages_.Clear();
+            Arrange();
+        });
 }
 
 void PageHistory::Added(int first)
@@ -124,13 +127,14 @@ void PageHistory::Added(int first)
     for (int i = first; i < pages_.PageCount(); ++i)
         kept.append(KeepPage(pages_[i]));
     const QString text = kept.size() == 1 ? QStringLiteral("Add picture") : QStringLiteral("Add pictures");
-    Push(text,
-         [this, first] {
-             RemoveFrom(first);
-             Arrange();
-         },
-         [this, first, kept] {
-             Restore(first, kept);
-             Arrange();
-         });
+    Push(
+        text,
+        [this, first] {
+            RemoveFrom(first);
+            Arrange();
+        },
+        [this, first, kept] {
+            Restore(first, kept);
+            Arrange();
+        });
 }

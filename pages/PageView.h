@@ -6,7 +6,9 @@ class PageHistory;
 class QLabel;
 class QObject;
 class QPushButton;
-namespace platform { class AutoScrollBox; }
+namespace platform {
+class AutoScrollBox;
+} // namespace platform
 
 // The tile buttons' handlers; the main window provides them. The sender is the
 // clicked TileButton, whose Tag is the entry it acts on.
@@ -23,8 +25,8 @@ protected:
 // The main-window controls the page list works with, handed over by the window.
 struct PageView {
     platform::AutoScrollBox* ScrollBox1 = nullptr; // the tile area
-    QLabel* LabelDrag = nullptr;                    // the drop hint
-    QPushButton* Button1 = nullptr;                 // "Save as PDF"
+    QLabel* LabelDrag = nullptr; // the drop hint
+    QPushButton* Button1 = nullptr; // "Save as PDF"
     TileClickHandler* Handlers = nullptr;
     // Put on every new tile's panel as event filters: dragging it, its context menu.
     QList<QObject*> TileWatchers;

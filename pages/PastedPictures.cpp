@@ -45,7 +45,8 @@ QByteArray PastedPictures::Write(const QImage& picture, QString* error)
     const QString path = folder.filePath(FreeName(folder));
     if (!picture.save(path, "PNG")) {
         QFile::remove(path);
-        *error = QStringLiteral("The pasted picture could not be written to %1.").arg(QDir::toNativeSeparators(path));
+        *error = QStringLiteral("The pasted picture could not be written to %1.")
+                     .arg(QDir::toNativeSeparators(path));
         return {};
     }
     return QFile::encodeName(path);

@@ -75,8 +75,8 @@ QLabel* NewNumber(QWidget* panel, int index)
     return label;
 }
 
-TileButton* NewButton(const QString& caption, PageEntry* entry, QWidget* panel,
-                      TileClickHandler* handlers, void (TileClickHandler::*click)(QObject*))
+TileButton* NewButton(const QString& caption, PageEntry* entry, QWidget* panel, TileClickHandler* handlers,
+                      void (TileClickHandler::*click)(QObject*))
 {
     auto* button = new TileButton(caption, entry, panel);
     button->resize(kButtonWidth, kButtonHeight);
@@ -116,8 +116,8 @@ QSize UprightLike(QSize decoded, QSize fitted)
     const bool fittedWide = fitted.width() > fitted.height();
     const bool fittedTall = fitted.height() > fitted.width();
     return (decodedWide && fittedTall) || (!decodedWide && fittedWide && decoded.width() != decoded.height())
-        ? decoded.transposed()
-        : decoded;
+               ? decoded.transposed()
+               : decoded;
 }
 
 // The pixels a turn draws from, `upright` being what it needs before the turn. A picture
@@ -133,7 +133,8 @@ const QImage& PixelsFor(PageEntry& entry, QSize upright)
     if (across.width() >= upright.width() && across.height() >= upright.height())
         return entry.AcrossPixels;
     const qreal ratio = entry.DecodedPixels.devicePixelRatio();
-    const double larger = std::max(double(upright.width()) / have.width(), double(upright.height()) / have.height());
+    const double larger = std::max(double(upright.width()) / have.width(),
+                                   double(upright.height()) / have.height());
     const DecodedThumbnail again = DecodeThumbnail(entry.FilePath, nullptr, ratio * larger);
     if (!again.Read || again.Pixels.isNull())
         return entry.DecodedPixels;
@@ -148,8 +149,7 @@ void LayOutTile(PageEntry& entry)
 {
     QLabel* image = entry.ImageThumb;
     image->move((200 - image->width()) / 2 + 30, 10);
-    entry.ShapeFrame->setGeometry(image->x() - 2, image->y() - 2, image->width() + 4,
-                                  image->height() + 4);
+    entry.ShapeFrame->setGeometry(image->x() - 2, image->y() - 2, image->width() + 4, image->height() + 4);
     const int top = image->y() + image->height() + 10;
     entry.ButtonUp->move(37, top);
     entry.ButtonDown->move(entry.ButtonUp->x() + entry.ButtonUp->width() + 2, top);
@@ -221,8 +221,8 @@ void FitNumber(PageEntry& entry)
 
 KeptPage KeepPage(const PageEntry& entry)
 {
-    return {entry.FilePath, entry.QuarterTurns, entry.DecodedSize, entry.DecodedPixels, entry.PictureSize,
-            entry.AcrossPixels};
+    return {entry.FilePath,      entry.QuarterTurns, entry.DecodedSize,
+            entry.DecodedPixels, entry.PictureSize,  entry.AcrossPixels};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)

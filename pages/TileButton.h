@@ -10,7 +10,8 @@ class TileButton : public QPushButton {
     Q_OBJECT
 public:
     TileButton(const QString& caption, PageEntry* tag, QWidget* parent)
-        : QPushButton(caption, parent), Tag(tag) {}
+        : QPushButton(caption, parent), Tag(tag)
+    {}
 
     PageEntry* Tag;
 };

@@ -47,9 +47,9 @@ private:
     const PageView& view_;
     State state_ = State::Idle;
     QPointer<QObject> panel_; // the dragged tile's
-    QPoint pressed_;          // global
-    QPoint pointer_;          // global, the latest
-    int target_ = -1;         // the gap the page goes into, -1 outside the area
+    QPoint pressed_; // global
+    QPoint pointer_; // global, the latest
+    int target_ = -1; // the gap the page goes into, -1 outside the area
     QFrame* mark_;
     QTimer scrolling_;
 };

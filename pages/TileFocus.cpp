@@ -33,7 +33,9 @@ void TileFocus::Restore(const PageList& pages, const PageView& view, bool change
         }
         holder = &pages[slot_ < count ? slot_ : count - 1];
     }
-    TileButton* button = role_ == Role::Up ? holder->ButtonUp : role_ == Role::Down ? holder->ButtonDown : holder->ButtonDel;
+    TileButton* button = role_ == Role::Up     ? holder->ButtonUp
+                         : role_ == Role::Down ? holder->ButtonDown
+                                               : holder->ButtonDel;
     button->setFocus(Qt::OtherFocusReason);
     // Only a change from the keyboard moves the view, and only as far as needed; after a
     // click the view stays where the user was looking.

@@ -17,8 +17,7 @@ namespace {
 
 bool IsMenuKey(const QKeyEvent* key)
 {
-    return key->key() == Qt::Key_Menu
-        || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    return key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
 }
 
 // Where a menu opened from the keyboard stands: below the focused control of the tile.
@@ -34,8 +33,7 @@ QPoint KeyboardSpot(QWidget* panel)
 
 TileMenu::TileMenu(PageList& pages, const PageView& view, QObject* parent)
     : QObject(parent), pages_(pages), view_(view)
-{
-}
+{}
 
 bool TileMenu::eventFilter(QObject* watched, QEvent* event)
 {
@@ -75,8 +73,7 @@ void TileMenu::Open(QWidget* panel, QPoint global)
     item(QStringLiteral("Turn left"), [this](PageEntry& entry) { TurnPageBy(view_, entry, -1); });
     item(QStringLiteral("Turn right"), [this](PageEntry& entry) { TurnPageBy(view_, entry, 1); });
     menu->addSeparator();
-    item(QStringLiteral("Move to first"),
-         [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, 0); });
+    item(QStringLiteral("Move to first"), [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, 0); });
     item(QStringLiteral("Move to last"),
          [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, pages_.PageCount() - 1); });
     menu->addSeparator();

@@ -40,10 +40,11 @@ QByteArray Read(const Rows& rows)
     if (file.open(QIODevice::ReadOnly) && file.seek(rows.offset))
         data = file.read(rows.length);
     if (data.size() != rows.length)
-        throw std::runtime_error(QStringLiteral("A page waiting in the temporary folder could not be read back: %1")
-                                     .arg(QFile::decodeName(rows.file))
-                                     .toLocal8Bit()
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("A page waiting in the temporary folder could not be read back: %1")
+                .arg(QFile::decodeName(rows.file))
+                .toLocal8Bit()
+                .toStdString());
     return data;
 }
 
@@ -75,7 +76,8 @@ Object ColourSpace(IccProfiles& profiles, const DecodedPicture& picture)
                                                : profiles.ColourSpace(picture.iccProfile, picture.components);
     if (picture.palette.isEmpty())
         return base;
-    return Object::newArray({Object::newName("/Indexed"), base, Object::newInteger(picture.palette.size() / 3 - 1),
+    return Object::newArray({Object::newName("/Indexed"), base,
+                             Object::newInteger(picture.palette.size() / 3 - 1),
                              Object::newString(picture.palette.toStdString())});
 }
 
@@ -98,7 +100,8 @@ QPDFObjectHandle NewDecodedPage(QPDF& document, IccProfiles& profiles, const Dec
                             picture.bitsPerComponent, ColourSpace(profiles, picture));
     if (picture.Translucent()) {
         const Rows alpha{picture.alpha, picture.spilledTo, picture.spilledPixels, picture.spilledAlpha};
-        image.getDict().replaceKey("/SMask", NewImage(document, picture, alpha, 1, 8, Object::newName("/DeviceGray")));
+        image.getDict().replaceKey("/SMask",
+                                   NewImage(document, picture, alpha, 1, 8, Object::newName("/DeviceGray")));
     }
     return NewImagePage(document, image, picture.page, DrawPlaced(picture.placed));
 }

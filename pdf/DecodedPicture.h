@@ -10,11 +10,11 @@ struct DecodedPicture {
     int width = 0;
     int height = 0;
     int bitsPerComponent = 8; // 1 (black and white), 8 or 16
-    int components = 3;       // of the colour space: 1 gray, 3 RGB, 4 CMYK
-    QByteArray palette;       // RGB triples; when set, each pixel is one 8-bit index into it
-    QByteArray pixels;        // the colour samples, interleaved
-    QByteArray alpha;         // the opacity, one 8-bit sample a pixel; empty when opaque
-    QByteArray iccProfile;    // the picture's colour profile, when it has one that fits
+    int components = 3; // of the colour space: 1 gray, 3 RGB, 4 CMYK
+    QByteArray palette; // RGB triples; when set, each pixel is one 8-bit index into it
+    QByteArray pixels; // the colour samples, interleaved
+    QByteArray alpha; // the opacity, one 8-bit sample a pixel; empty when opaque
+    QByteArray iccProfile; // the picture's colour profile, when it has one that fits
 
     // Where the compressed rows wait when memory is short: a file of the program's own
     // holding the colour samples' stream and then the opacity's, of these lengths;
@@ -23,7 +23,7 @@ struct DecodedPicture {
     qsizetype spilledPixels = 0;
     qsizetype spilledAlpha = 0;
 
-    QSizeF page;  // in points
+    QSizeF page; // in points
     QRectF placed; // where the picture lies on the page, in points from its bottom left
     int pdfMinorVersion = 3; // the PDF version 1.x the page needs
 

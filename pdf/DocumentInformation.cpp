@@ -56,7 +56,8 @@ QByteArray XmpPacket(const QString& title, const QDateTime& made)
         xml.writeEndElement();
         xml.writeEndElement();
     }
-    xml.writeTextElement(QStringLiteral("http://ns.adobe.com/pdf/1.3/"), QStringLiteral("Producer"), ProducerName());
+    xml.writeTextElement(QStringLiteral("http://ns.adobe.com/pdf/1.3/"), QStringLiteral("Producer"),
+                         ProducerName());
     const QString xmp = QStringLiteral("http://ns.adobe.com/xap/1.0/");
     xml.writeTextElement(xmp, QStringLiteral("CreateDate"), XmpDate(made));
     xml.writeTextElement(xmp, QStringLiteral("ModifyDate"), XmpDate(made));

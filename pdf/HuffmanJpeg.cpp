@@ -19,7 +19,8 @@ void JumpBack(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1);
 }
 
-void SayNothing(j_common_ptr, int) {}
+void SayNothing(j_common_ptr, int)
+{}
 
 // Plain C state only between setjmp and longjmp: nothing here has a destructor to skip.
 struct Transcoding {

@@ -12,7 +12,8 @@ QPDFObjectHandle IccProfiles::ColourSpace(const QByteArray& profile, int compone
     if (!stream.isInitialized()) {
         stream = document.newStream();
         const QByteArray compressed = qCompress(profile).mid(4); // qCompress puts a length first
-        stream.replaceStreamData(compressed.toStdString(), Object::newName("/FlateDecode"), Object::newNull());
+        stream.replaceStreamData(compressed.toStdString(), Object::newName("/FlateDecode"),
+                                 Object::newNull());
         Object dictionary = stream.getDict();
         dictionary.replaceKey("/N", Object::newInteger(components));
         dictionary.replaceKey("/Alternate", Object::newName(DeviceColourSpace(components)));

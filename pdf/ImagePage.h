@@ -9,4 +9,5 @@
 
 // A new page of `document`, `size` points large, that shows one image: `image`, named
 // /Im0 in its resources, drawn by `content`.
-QPDFObjectHandle NewImagePage(QPDF& document, QPDFObjectHandle image, QSizeF size, const std::string& content);
+QPDFObjectHandle NewImagePage(QPDF& document, QPDFObjectHandle image, QSizeF size,
+                              const std::string& content);

@@ -56,7 +56,8 @@ Object DecodeParameters(const PassThroughPicture& picture)
     return parameters;
 }
 
-Object NewImage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture, SplicingOutput& output)
+Object NewImage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
+                SplicingOutput& output)
 {
     Object image = document.newStream();
     const char* filter = picture.coding == PassThroughPicture::Coding::Jpeg ? "/DCTDecode" : "/FlateDecode";
@@ -88,5 +89,6 @@ std::string DrawUpright(const PassThroughPicture& picture)
 QPDFObjectHandle NewPassThroughPage(QPDF& document, IccProfiles& profiles, const PassThroughPicture& picture,
                                     SplicingOutput& output)
 {
-    return NewImagePage(document, NewImage(document, profiles, picture, output), picture.page, DrawUpright(picture));
+    return NewImagePage(document, NewImage(document, profiles, picture, output), picture.page,
+                        DrawUpright(picture));
 }

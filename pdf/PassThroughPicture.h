@@ -15,7 +15,7 @@
 struct PassThroughPicture {
     enum class Coding {
         Jpeg, // the data is a whole JPEG image (DCTDecode)
-        Png,  // the data is a PNG's zlib stream, its rows filtered as PNG filters them
+        Png, // the data is a PNG's zlib stream, its rows filtered as PNG filters them
     };
     struct ByteRange {
         qint64 offset = 0;
@@ -37,14 +37,14 @@ struct PassThroughPicture {
     int width = 0;
     int height = 0;
     int bitsPerComponent = 8;
-    int components = 3;    // of the colour space: 1 gray, 3 RGB, 4 CMYK
-    QByteArray palette;    // RGB triples; when set, each sample is an index into it
+    int components = 3; // of the colour space: 1 gray, 3 RGB, 4 CMYK
+    QByteArray palette; // RGB triples; when set, each sample is an index into it
     QByteArray iccProfile; // the picture's colour profile, when it has one
-    PngColour pngColour;   // a PNG's colour chunks
+    PngColour pngColour; // a PNG's colour chunks
     bool invertedCmyk = false;
 
-    int orientation = 1;    // as the EXIF orientation tag numbers it
-    QSizeF page;            // in points, upright, within the largest page
+    int orientation = 1; // as the EXIF orientation tag numbers it
+    QSizeF page; // in points, upright, within the largest page
     int pdfMinorVersion = 3; // the PDF version 1.x the page needs
 };
 

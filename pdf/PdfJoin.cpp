@@ -77,7 +77,8 @@ void PlaceOnPaper(QPDF& document, QPDFPageObjectHelper page, Paper paper)
     QPDFObjectHandle form = page.getFormXObjectForPage();
     QPDFObjectHandle sheetPage = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
     sheetPage.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    sheetPage.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, sheet.width(), sheet.height()}));
+    sheetPage.replaceKey("/MediaBox",
+                         QPDFObjectHandle::newFromRectangle({0, 0, sheet.width(), sheet.height()}));
     QPDFObjectHandle forms = QPDFObjectHandle::newDictionary();
     forms.replaceKey("/Fx0", form);
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();

@@ -28,5 +28,6 @@ using PdfJoinPart = std::variant<QByteArray, PassThroughPicture, DecodedPicture>
 // PlacedPicture); its own content and streams are drawn unchanged, only placed. Once
 // `stopped` (asked from time to time while the document is written) says so, the
 // writing ends at once and fails.
-bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title = {},
-                  Paper paper = Paper::Picture, const std::function<bool()>& stopped = {});
+bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure,
+                  const QString& title = {}, Paper paper = Paper::Picture,
+                  const std::function<bool()>& stopped = {});

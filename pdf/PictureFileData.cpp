@@ -20,11 +20,13 @@ std::string Changed(const QByteArray& source)
 
 } // namespace
 
-void ReadPictureData(const PassThroughPicture& picture, std::vector<unsigned char>& buffer, std::size_t pieceBytes,
+void ReadPictureData(const PassThroughPicture& picture, std::vector<unsigned char>& buffer,
+                     std::size_t pieceBytes,
                      const std::function<void(const unsigned char*, std::size_t)>& take)
 {
     if (!picture.madeData.isEmpty()) {
-        take(reinterpret_cast<const unsigned char*>(picture.madeData.constData()), std::size_t(picture.madeData.size()));
+        take(reinterpret_cast<const unsigned char*>(picture.madeData.constData()),
+             std::size_t(picture.madeData.size()));
         return;
     }
     QFile file;
@@ -35,7 +37,8 @@ void ReadPictureData(const PassThroughPicture& picture, std::vector<unsigned cha
         if (!file.seek(range.offset))
             throw std::runtime_error(Changed(picture.source));
         for (qint64 done = 0; done < range.length;) {
-            const qint64 piece = pieceBytes == 0 ? range.length : std::min<qint64>(range.length - done, qint64(pieceBytes));
+            const qint64 piece = pieceBytes == 0 ? range.length
+                                                 : std::min<qint64>(range.length - done, qint64(pieceBytes));
             buffer.resize(std::size_t(piece));
             if (file.read(reinterpret_cast<char*>(buffer.data()), piece) != piece)
                 throw std::runtime_error(Changed(picture.source));

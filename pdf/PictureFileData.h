@@ -10,7 +10,8 @@
 // (pieces of at most `pieceBytes`, or each range of the file whole when 0), or its made
 // data at once. Throws std::runtime_error, naming the file, when the file is no longer
 // what it was when the picture was examined.
-void ReadPictureData(const PassThroughPicture& picture, std::vector<unsigned char>& buffer, std::size_t pieceBytes,
+void ReadPictureData(const PassThroughPicture& picture, std::vector<unsigned char>& buffer,
+                     std::size_t pieceBytes,
                      const std::function<void(const unsigned char*, std::size_t)>& take);
 
 // How many bytes the picture's data takes.

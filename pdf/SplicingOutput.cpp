@@ -5,8 +5,8 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -63,8 +63,7 @@ std::string LengthBefore(long long length)
 SplicingOutput::SplicingOutput(std::FILE* out, std::function<bool()> stopped)
     : Pipeline("the joined document", nullptr), file("the joined document", out), stopped(std::move(stopped)),
       key(NewKey())
-{
-}
+{}
 
 void SplicingOutput::SetPictureData(QPDFObjectHandle& image, const PassThroughPicture& picture,
                                     const QPDFObjectHandle& filter, const QPDFObjectHandle& parameters)
@@ -157,7 +156,8 @@ void SplicingOutput::SpliceAt(size_t standIn)
     const std::string before = LengthBefore(kStandInBytes);
     if (standIn < before.size() || held.compare(standIn - before.size(), before.size(), before) != 0)
         Unexpected("a picture's data is not where its stream begins");
-    const size_t index = std::stoull(held.substr(standIn + kKeyDigits, kStandInBytes - kKeyDigits), nullptr, 16);
+    const size_t index = std::stoull(held.substr(standIn + kKeyDigits, kStandInBytes - kKeyDigits), nullptr,
+                                     16);
     if (index >= pictures.size())
         Unexpected("a picture's data is not known");
     const PassThroughPicture& picture = pictures[index];
@@ -170,8 +170,8 @@ void SplicingOutput::SpliceAt(size_t standIn)
         ThrowIfStopped();
         file.write(data, size);
     });
-    const long long delta = static_cast<long long>(length.size()) - static_cast<long long>(before.size()) + bytes
-        - static_cast<long long>(kStandInBytes);
+    const long long delta = static_cast<long long>(length.size()) - static_cast<long long>(before.size())
+                            + bytes - static_cast<long long>(kStandInBytes);
     const long long total = splices.empty() ? delta : splices.back().delta + delta;
     splices.push_back({heldAt + static_cast<long long>(before.size()), total});
     held.erase(0, before.size() + kStandInBytes);

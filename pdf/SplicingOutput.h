@@ -3,8 +3,8 @@
 #include "PassThroughPicture.h"
 
 #include <qpdf/Pipeline.hh>
-#include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/Pl_StdioFile.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdio>
 #include <functional>
@@ -30,8 +30,8 @@ public:
     // `parameters`: a stand-in for large data, or, for data small enough that qpdf may as
     // well hold it, the data itself, read from the file while qpdf writes the document
     // (into this output, which must outlive the write).
-    void SetPictureData(QPDFObjectHandle& image, const PassThroughPicture& picture, const QPDFObjectHandle& filter,
-                        const QPDFObjectHandle& parameters);
+    void SetPictureData(QPDFObjectHandle& image, const PassThroughPicture& picture,
+                        const QPDFObjectHandle& filter, const QPDFObjectHandle& parameters);
     // Whether any stand-in was given out: qpdf must then write a plain cross-reference
     // table, not a compressed one.
     bool Splices() const { return !pictures.empty(); }
@@ -44,7 +44,7 @@ public:
 
 private:
     struct Splice {
-        long long at;    // where the stand-in stood, in what qpdf wrote
+        long long at; // where the stand-in stood, in what qpdf wrote
         long long delta; // how many bytes the file has more from there on
     };
 
@@ -60,8 +60,8 @@ private:
     const std::string key;
     std::vector<PassThroughPicture> pictures;
     std::vector<unsigned char> buffer; // for every picture's data in turn
-    std::string held;       // what qpdf wrote that is not in the file yet
-    long long heldAt = 0;   // where held begins, in what qpdf wrote
+    std::string held; // what qpdf wrote that is not in the file yet
+    long long heldAt = 0; // where held begins, in what qpdf wrote
     long long tableAt = -1; // where the cross-reference table begins, once held
     std::vector<Splice> splices;
 };

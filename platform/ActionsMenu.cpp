@@ -18,8 +18,8 @@ bool ActionsMenu::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* request = static_cast<QContextMenuEvent*>(event);
     const QPoint global = request->reason() == QContextMenuEvent::Mouse
-        ? request->globalPos()
-        : control_->mapToGlobal(control_->rect().center());
+                              ? request->globalPos()
+                              : control_->mapToGlobal(control_->rect().center());
     auto* menu = new QMenu(control_);
     menu->setObjectName(name_);
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,8 +9,7 @@ namespace {
 // One edge-keeper per anchored control, owned by the control.
 class AnchorKeeper : public QObject {
 public:
-    AnchorKeeper(QWidget* control, Anchors anchors)
-        : QObject(control), control_(control), anchors_(anchors)
+    AnchorKeeper(QWidget* control, Anchors anchors) : QObject(control), control_(control), anchors_(anchors)
     {
         const QRect g = control->geometry();
         const QSize p = control->parentWidget()->size();
@@ -37,8 +36,7 @@ private:
         control_->setGeometry(g);
     }
 
-    void Place(QRect& g, int parentSize, int farGap, Anchor nearEdge, Anchor farEdge,
-               bool horizontal) const
+    void Place(QRect& g, int parentSize, int farGap, Anchor nearEdge, Anchor farEdge, bool horizontal) const
     {
         if (!anchors_.testFlag(farEdge))
             return;

@@ -8,8 +8,7 @@
 
 namespace platform {
 
-AutoScrollBox::AutoScrollBox(QWidget* parent)
-    : QScrollArea(parent), content_(new QWidget)
+AutoScrollBox::AutoScrollBox(QWidget* parent) : QScrollArea(parent), content_(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,7 +14,8 @@ QString ReasonOf(const QByteArray& path, const QString& text)
 
 } // namespace
 
-ErrorRuns::ErrorRuns(RunText runText) : runText(std::move(runText)) {}
+ErrorRuns::ErrorRuns(RunText runText) : runText(std::move(runText))
+{}
 
 void ErrorRuns::Add(const QByteArray& path, const QString& text)
 {

@@ -28,8 +28,7 @@ QString ApplicationTitle(const QString& programPath)
 void ShowExceptionBox(const QString& message)
 {
     ShowMessageBox(nullptr, ExceptionBoxText(message),
-                   ApplicationTitle(QCoreApplication::applicationFilePath()),
-                   QMessageBox::Critical);
+                   ApplicationTitle(QCoreApplication::applicationFilePath()), QMessageBox::Critical);
 }
 
 } // namespace platform

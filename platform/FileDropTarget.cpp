@@ -41,7 +41,9 @@ QByteArray LocalPath(const QUrl& url)
 DroppedItems DroppedItemsOf(const QMimeData& data)
 {
     DroppedItems items;
-    const auto take = [&items](const QUrl& url) { items.append(url.isLocalFile() ? LocalPath(url) : QByteArray()); };
+    const auto take = [&items](const QUrl& url) {
+        items.append(url.isLocalFile() ? LocalPath(url) : QByteArray());
+    };
     if (data.hasUrls()) {
         for (const QUrl& url : data.urls())
             take(url);

@@ -33,8 +33,7 @@ int RunBox(QMessageBox& box, QWidget* owner, QWidget* over)
 
 } // namespace
 
-void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                    QMessageBox::Icon icon)
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon)
 {
     QWidget* const over = TopModalOf(owner);
     QMessageBox box(icon, caption, text, QMessageBox::Ok, over);

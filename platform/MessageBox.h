@@ -10,8 +10,7 @@ namespace platform {
 // Shows a modal box with one OK button and returns when the user has closed it.
 // The owner is disabled meanwhile; a null owner makes the box modal to the application.
 // A modal dialog the owner has open (the progress of long work) owns the box instead.
-void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                    QMessageBox::Icon icon);
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon);
 
 // Shows a modal question with "Yes" and "No" and returns whether the user chose "Yes";
 // closing the box is "No". Modal as ShowMessageBox.

@@ -16,7 +16,8 @@ QStringList ChooseFilesToOpen(QWidget* owner, const QString& title, const QStrin
     // The files as they stood when the user confirmed them: asked afterwards, the dialog
     // may give them in another order, as its listing of the folder comes in late.
     QStringList chosen;
-    QObject::connect(&dialog, &QFileDialog::filesSelected, &dialog, [&chosen](const QStringList& files) { chosen = files; });
+    QObject::connect(&dialog, &QFileDialog::filesSelected, &dialog,
+                     [&chosen](const QStringList& files) { chosen = files; });
     if (dialog.exec() != QDialog::Accepted)
         return {};
     folder = dialog.directory().absolutePath();

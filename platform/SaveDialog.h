@@ -15,8 +15,8 @@ class SaveDialog {
 public:
     enum class Option {
         OverwritePrompt = 1, // ask before a name of an existing file is accepted
-        HideReadOnly = 2,    // no read-only check box (Qt's dialog never has one)
-        EnableSizing = 4,    // the user can resize the dialog
+        HideReadOnly = 2, // no read-only check box (Qt's dialog never has one)
+        EnableSizing = 4, // the user can resize the dialog
     };
     Q_DECLARE_FLAGS(OpenOptions, Option)
 

@@ -1,9 +1,9 @@
 #include "CalibratedToSrgb.h"
 
 #include "Chromaticities.h"
-#include "PngColour.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
+#include "PngColour.h"
 
 #include <QFile>
 #include <QString>

@@ -23,7 +23,7 @@ struct Key {
     bool operator==(const Key& other) const
     {
         return std::tie(path, size, changedSeconds, changedNanoseconds)
-            == std::tie(other.path, other.size, other.changedSeconds, other.changedNanoseconds);
+               == std::tie(other.path, other.size, other.changedSeconds, other.changedNanoseconds);
     }
 };
 

@@ -29,7 +29,7 @@ std::counting_semaphore<> renderers(4);
 std::uint32_t Little32(const Header& header, std::size_t at)
 {
     return std::uint32_t(header[at]) | std::uint32_t(header[at + 1]) << 8
-        | std::uint32_t(header[at + 2]) << 16 | std::uint32_t(header[at + 3]) << 24;
+           | std::uint32_t(header[at + 2]) << 16 | std::uint32_t(header[at + 3]) << 24;
 }
 
 std::optional<Header> ReadHeader(const QByteArray& path)
@@ -56,7 +56,7 @@ QSizeF FrameSize(const Header& header)
 {
     const auto side = [&](std::size_t from, std::size_t to) {
         const double hundredthsOfMm = double(std::int32_t(Little32(header, to)))
-            - double(std::int32_t(Little32(header, from)));
+                                      - double(std::int32_t(Little32(header, from)));
         return hundredthsOfMm / 100.0 / 25.4 * 96.0;
     };
     return QSizeF(side(24, 32), side(28, 36));
@@ -103,7 +103,8 @@ std::optional<QRectF> DrawingBox(const QString& emf, const QDeadlineTimer& deadl
 std::optional<QString> LinkNamedEmf(const QTemporaryDir& folder, const QByteArray& path)
 {
     const QString link = folder.filePath(QStringLiteral("picture.emf"));
-    const QByteArray target = path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
+    const QByteArray target = path.startsWith('/') ? path
+                                                   : QFile::encodeName(QDir::currentPath()) + '/' + path;
     if (!folder.isValid() || ::symlink(target.constData(), QFile::encodeName(link).constData()) != 0)
         return std::nullopt;
     return link;
@@ -113,8 +114,10 @@ std::optional<QString> LinkNamedEmf(const QTemporaryDir& folder, const QByteArra
 // extent when that lies wholly outside the frame.
 QStringList ExportArguments(const Header& header, const QString& emf, const QDeadlineTimer& deadline)
 {
-    QStringList arguments{QStringLiteral("--export-type=png"), QStringLiteral("--export-filename=-"),
-                          QStringLiteral("--export-dpi=96"), QStringLiteral("--export-background=white"),
+    QStringList arguments{QStringLiteral("--export-type=png"),
+                          QStringLiteral("--export-filename=-"),
+                          QStringLiteral("--export-dpi=96"),
+                          QStringLiteral("--export-background=white"),
                           QStringLiteral("--export-background-opacity=1"),
                           QStringLiteral("--export-png-color-mode=RGB_8")};
     const std::optional<QRectF> drawing = DrawingBox(emf, deadline);

@@ -22,4 +22,5 @@ bool IsEmf(const QByteArray& path);
 // The default is long enough for a large drawing and for Inkscape's first start on a
 // fresh machine, and short enough that a renderer that hangs holds up a drop only briefly.
 constexpr std::chrono::milliseconds kEmfTimeLimit{20000};
-std::optional<QByteArray> RenderEmf(const QByteArray& path, std::chrono::milliseconds timeLimit = kEmfTimeLimit);
+std::optional<QByteArray> RenderEmf(const QByteArray& path,
+                                    std::chrono::milliseconds timeLimit = kEmfTimeLimit);

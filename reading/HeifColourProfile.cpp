@@ -24,7 +24,7 @@ bool ReadFrom(MagickWand* wand, const QByteArray& libraryPath, const QByteArray&
     const MagickMemoryPtr<char> format(MagickGetImageFormat(wand));
     const MagickMemoryPtr<char> name(MagickGetImageFilename(wand));
     return format && (std::strcmp(format.get(), "HEIC") == 0 || std::strcmp(format.get(), "AVIF") == 0)
-        && name && (path == name.get() || libraryPath == name.get());
+           && name && (path == name.get() || libraryPath == name.get());
 }
 
 bool HasProfile(MagickWand* wand)
@@ -39,7 +39,8 @@ bool HasProfile(MagickWand* wand)
 QByteArray HeifColourProfile(const QByteArray& path)
 {
     const std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
-    if (!context || heif_context_read_from_file(context.get(), path.constData(), nullptr).code != heif_error_Ok)
+    if (!context
+        || heif_context_read_from_file(context.get(), path.constData(), nullptr).code != heif_error_Ok)
         return {};
     heif_image_handle* primary = nullptr;
     if (heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok)
@@ -48,7 +49,8 @@ QByteArray HeifColourProfile(const QByteArray& path)
     const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle.get());
     if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC)
         return {};
-    QByteArray profile(static_cast<qsizetype>(heif_image_handle_get_raw_color_profile_size(handle.get())), '\0');
+    QByteArray profile(static_cast<qsizetype>(heif_image_handle_get_raw_color_profile_size(handle.get())),
+                       '\0');
     if (profile.isEmpty()
         || heif_image_handle_get_raw_color_profile(handle.get(), profile.data()).code != heif_error_Ok)
         return {};

@@ -63,12 +63,10 @@ void RemoveFrom(MagickWand* wand, size_t first)
 } // namespace
 
 PictureFile::PictureFile(QByteArray path)
-    : path(std::move(path)),
-      readers(ReadersOf(this->path)),
-      refusal(RefusalOf(this->path, readers)),
-      rendered(refusal.isEmpty() && readers.emf ? RenderedEmf(this->path).value_or(QByteArray()) : QByteArray())
-{
-}
+    : path(std::move(path)), readers(ReadersOf(this->path)), refusal(RefusalOf(this->path, readers)),
+      rendered(refusal.isEmpty() && readers.emf ? RenderedEmf(this->path).value_or(QByteArray())
+                                                : QByteArray())
+{}
 
 bool PictureFile::Ping(MagickWand* wand, Pictures pictures)
 {
@@ -134,7 +132,8 @@ bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QStr
     return false;
 }
 
-bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name, bool ping) const
+bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name,
+                           bool ping) const
 {
     if (readers.emf) {
         // Told the format, the library looks no further at what it is given.
@@ -143,10 +142,11 @@ bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QBy
         const auto size = static_cast<size_t>(rendered.size());
         return (ping ? MagickPingImageBlob(wand, rendered.constData(), size)
                      : MagickReadImageBlob(wand, rendered.constData(), size))
-            == MagickTrue;
+               == MagickTrue;
     }
     const QByteArray named = reader + ':' + name;
-    return (ping ? MagickPingImage(wand, named.constData()) : MagickReadImage(wand, named.constData())) == MagickTrue;
+    return (ping ? MagickPingImage(wand, named.constData()) : MagickReadImage(wand, named.constData()))
+           == MagickTrue;
 }
 
 // The picture's size from its header: the library's own ping first, and where the
@@ -158,7 +158,8 @@ QSize PictureFile::HeaderSize() const
     QString ignored;
     if (Load(wand.get(), path, true, ignored)) {
         MagickSetFirstIterator(wand.get());
-        return QSize(static_cast<int>(MagickGetImageWidth(wand.get())), static_cast<int>(MagickGetImageHeight(wand.get())));
+        return QSize(static_cast<int>(MagickGetImageWidth(wand.get())),
+                     static_cast<int>(MagickGetImageHeight(wand.get())));
     }
     if (!refusal.isEmpty() || readers.emf)
         return {};

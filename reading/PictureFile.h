@@ -50,7 +50,7 @@ private:
 
     const QByteArray path;
     const PictureReaders readers;
-    const QString refusal;     // why the file is not handed to the library at all
+    const QString refusal; // why the file is not handed to the library at all
     const QByteArray rendered; // an EMF's picture as a PNG; empty when it could not be made
-    QString libraryText;       // the library's words for the last failed read
+    QString libraryText; // the library's words for the last failed read
 };

@@ -20,9 +20,10 @@ bool BeyondLibraryLimits(QSize size)
         return false;
     const auto width = static_cast<std::uint64_t>(size.width());
     const auto height = static_cast<std::uint64_t>(size.height());
-    const std::uint64_t room = std::max(MagickGetResourceLimit(MemoryResource), MagickGetResourceLimit(DiskResource));
+    const std::uint64_t room = std::max(MagickGetResourceLimit(MemoryResource),
+                                        MagickGetResourceLimit(DiskResource));
     return width > MagickGetResourceLimit(WidthResource) || height > MagickGetResourceLimit(HeightResource)
-        || PixelBudget::PixelBytes(width, height) > room;
+           || PixelBudget::PixelBytes(width, height) > room;
 }
 
 QString Quoted(const QByteArray& path)
@@ -86,7 +87,8 @@ QString NotEmfText(const QByteArray& path)
 
 QString TooLargeText(const QByteArray& path, QSize size)
 {
-    return QStringLiteral("The picture %1 is %2 x %3 pixels, larger than the imaging library is allowed to decode.")
+    return QStringLiteral(
+               "The picture %1 is %2 x %3 pixels, larger than the imaging library is allowed to decode.")
         .arg(Quoted(path))
         .arg(size.width())
         .arg(size.height());
@@ -94,6 +96,7 @@ QString TooLargeText(const QByteArray& path, QSize size)
 
 QString UnexpectedFailureText(const QByteArray& path, const std::string& what)
 {
-    const QString reason = what.empty() ? QStringLiteral("an unexpected error") : QString::fromLocal8Bit(what);
+    const QString reason = what.empty() ? QStringLiteral("an unexpected error")
+                                        : QString::fromLocal8Bit(what);
     return QStringLiteral("The picture %1 could not be processed: %2.").arg(Quoted(path), reason);
 }

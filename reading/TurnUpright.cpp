@@ -34,8 +34,9 @@ Placement PlacementOf(MagickWand* wand)
 void TurnPlacementAQuarter(MagickWand* wand, const Placement& before)
 {
     const bool plainCanvas = before.x == 0 && before.y == 0
-        && ((before.canvasWidth == 0 && before.canvasHeight == 0)
-            || (before.canvasWidth == before.width && before.canvasHeight == before.height));
+                             && ((before.canvasWidth == 0 && before.canvasHeight == 0)
+                                 || (before.canvasWidth == before.width
+                                     && before.canvasHeight == before.height));
     if (plainCanvas)
         MagickSetImagePage(wand, before.height, before.width, 0, 0);
     MagickSetImageResolution(wand, before.yResolution, before.xResolution);

@@ -3,8 +3,8 @@
 #include "AutoScrollBox.h"
 #include "ChildProcess.h"
 #include "Drops.h"
-#include "FolderPictures.h"
 #include "ErrorBox.h"
+#include "FolderPictures.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
@@ -92,7 +92,7 @@ bool WriteBytes(const QByteArray& path, const QByteArray& content)
     if (!file)
         return false;
     const bool written = std::fwrite(content.constData(), 1, static_cast<size_t>(content.size()), file)
-        == static_cast<size_t>(content.size());
+                         == static_cast<size_t>(content.size());
     return std::fclose(file) == 0 && written;
 }
 
@@ -155,20 +155,23 @@ void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
         QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                           area->viewport()->mapTo(form_.get(), QPoint(300, 300)));
         QMenu* menu = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
         for (QAction* action : menu->actions()) {
             if (action->text() == "Add pictures...")
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         }
     };
     QStringList chosen;
-    QList<SeenModal> seen = AnswerModalsDuring(open, {OpenFiles(dir_.path(), {"p2.png", "p0.png", "p3.png"}, &chosen)});
+    QList<SeenModal> seen = AnswerModalsDuring(
+        open, {OpenFiles(dir_.path(), {"p2.png", "p0.png", "p3.png"}, &chosen)});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].kind, "file dialog");
     QVERIFY(!seen[0].saving);
     QCOMPARE(seen[0].folder, QDir::homePath());
     QCOMPARE(seen[0].nameFilters,
-             QStringList({"Pictures (*.jpg *.jpeg *.gif *.bmp *.png *.tiff *.tif *.tga *.emf *.pbm *.pcx *.pgm *.ppm *.dib *.heic *.heif *.webp *.avif)"}));
+             QStringList({"Pictures (*.jpg *.jpeg *.gif *.bmp *.png *.tiff *.tif *.tga *.emf *.pbm *.pcx "
+                          "*.pgm *.ppm *.dib *.heic *.heif *.webp *.avif)"}));
     QStringList sorted = chosen;
     sorted.sort();
     QCOMPARE(sorted, QStringList({Path("p0.png"), Path("p2.png"), Path("p3.png")}));
@@ -178,7 +181,8 @@ void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
     Activate();
 
     // The next dialog starts where the last choice was made; a cancel adds nothing.
-    seen = AnswerModalsDuring([&] { QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier); }, {CancelDialog()});
+    seen = AnswerModalsDuring([&] { QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier); },
+                              {CancelDialog()});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].folder, dir_.path());
     QCOMPARE(form_->Pages().PageCount(), 3);
@@ -234,17 +238,21 @@ void TestAddWithoutDrag::aFolderThatCannotBeListedIsToldWhy()
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(WriteCanvas(folder + "/page.png", 30, 20, "teal"));
     QVERIFY(QFile::setPermissions(folder, QFile::WriteOwner | QFile::ExeOwner));
-    QVERIFY(QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ExeOther | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(dir_.path(),
+                                  QFile::permissions(dir_.path()) | QFile::ExeOther | QFile::ExeGroup));
     bool ended = false;
-    const QByteArray told = RunInChild([&] {
-        if (!DropPrivileges())
-            return QByteArray("could not become nobody");
-        const OpenedItems opened = WithFoldersOpened({QFile::encodeName(folder)});
-        return opened.names.isEmpty() ? opened.told.join('|').toUtf8() : QByteArray("listed");
-    }, &ended);
+    const QByteArray told = RunInChild(
+        [&] {
+            if (!DropPrivileges())
+                return QByteArray("could not become nobody");
+            const OpenedItems opened = WithFoldersOpened({QFile::encodeName(folder)});
+            return opened.names.isEmpty() ? opened.told.join('|').toUtf8() : QByteArray("listed");
+        },
+        &ended);
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(ended);
-    QCOMPARE(QString::fromUtf8(told), QStringLiteral("Could not open the folder \"%1\": Permission denied").arg(folder));
+    QCOMPARE(QString::fromUtf8(told),
+             QStringLiteral("Could not open the folder \"%1\": Permission denied").arg(folder));
 }
 
 void TestAddWithoutDrag::pastedFilesAreAddedAsADrop_data()

@@ -75,7 +75,8 @@ namespace {
 QMenu* OpenMenu()
 {
     QMenu* menu = nullptr;
-    (void)QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+    (void)QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
     return menu; // null when none came up; Choose() fails then
 }
 
@@ -180,7 +181,8 @@ void TestArrangeByHand::Choose(QMenu* menu, const QString& item, bool byKey)
         if (action->text() == item)
             chosen = action;
     }
-    QCOMPARE(items.mid(0, 5), QStringList({"Turn left", "Turn right", "Move to first", "Move to last", "Delete"}));
+    QCOMPARE(items.mid(0, 5),
+             QStringList({"Turn left", "Turn right", "Move to first", "Move to last", "Delete"}));
     // Then the history's steps, named with what they undo and redo.
     QCOMPARE(items.size(), 7);
     QVERIFY(items[5].startsWith("Undo"));
@@ -337,7 +339,8 @@ void TestArrangeByHand::dragBegunOnAButtonIsAClick()
     QTest::mousePress(Window(), Qt::LeftButton, {}, start);
     QTest::mouseMove(Window(), start + QPoint(QApplication::startDragDistance() + 20, 0));
     QVERIFY(Mark(form_.get())->isHidden());
-    QTest::mouseRelease(Window(), Qt::LeftButton, {}, start + QPoint(QApplication::startDragDistance() + 20, 0));
+    QTest::mouseRelease(Window(), Qt::LeftButton, {},
+                        start + QPoint(QApplication::startDragDistance() + 20, 0));
     QCOMPARE(Order(), QList<int>({0, 2, 1, 3}));
     VerifyGrid();
 }
@@ -531,7 +534,8 @@ void TestArrangeByHand::turnsShowInTheThumbnailAtOnce()
     const QList<QPointF> spots = {{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.95}, {0.95, 0.95}};
     for (int i = 0; i < 4; ++i) {
         const QColor seen = ThumbColour(entry, spots[i].x(), spots[i].y());
-        QVERIFY2(SameColour(seen, corners[i], 47), qPrintable(QStringLiteral("corner %1: %2").arg(i).arg(seen.name())));
+        QVERIFY2(SameColour(seen, corners[i], 47),
+                 qPrintable(QStringLiteral("corner %1: %2").arg(i).arg(seen.name())));
     }
     // Three more turns to the right bring back the thumbnail as it was drawn.
     for (int i = 0; i < 3; ++i)
@@ -564,7 +568,8 @@ void TestArrangeByHand::turnedAcrossIsDecodedAtItsNewSize()
 
     // As sharp as the turned picture's own thumbnail, not the standing one blown up.
     const QImage shown = Entry(0).ImageThumb->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage direct = DecodeThumbnail(QFile::encodeName(Path("lying.png")), nullptr, ThumbnailPixelRatio())
+    const QImage direct = DecodeThumbnail(QFile::encodeName(Path("lying.png")), nullptr,
+                                          ThumbnailPixelRatio())
                               .Pixels.convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), direct.size());
     double difference = 0;

@@ -228,8 +228,9 @@ void TestBigDrop::aSlowDropShowsItsProgress()
     for (int i = 0; i < drop.size(); ++i) {
         const Dropped& item = drop[i];
         if (item.kind != Kind::Picture) {
-            const QString text = item.kind == Kind::Rejected ? QStringLiteral("Invalid file type")
-                                                             : ExpectedReadError(QFile::encodeName(item.path));
+            const QString text = item.kind == Kind::Rejected
+                                     ? QStringLiteral("Invalid file type")
+                                     : ExpectedReadError(QFile::encodeName(item.path));
             allTexts << text;
             if (i < kGated)
                 textsBefore << text;

@@ -43,7 +43,8 @@ private:
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box == answered_)
             return;
-        if (QApplication::activeWindow() == box && QApplication::focusWidget() == static_cast<QWidget*>(box->button(QMessageBox::Ok))) {
+        if (QApplication::activeWindow() == box
+            && QApplication::focusWidget() == static_cast<QWidget*>(box->button(QMessageBox::Ok))) {
             answered_ = box;
             boxesWithTheFocus << true;
             QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
@@ -81,7 +82,8 @@ void TestBoxesOverProgress::everyBoxTakesTheKeysAndThenTheProgressDoes()
     int closed = 0;
     for (int i = 0; i < kBoxes; ++i) {
         work.Post([&] {
-            platform::ShowMessageBox(&window, QStringLiteral("unreadable"), QStringLiteral("Error"), QMessageBox::Critical);
+            platform::ShowMessageBox(&window, QStringLiteral("unreadable"), QStringLiteral("Error"),
+                                     QMessageBox::Critical);
             ++closed;
         });
     }

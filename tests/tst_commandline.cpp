@@ -33,8 +33,8 @@ Run RunProgram(const QStringList& arguments, const QString& folder)
     process.start(QStringLiteral(FOLIVANE_EXECUTABLE), arguments);
     if (!process.waitForFinished(120000))
         return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 QByteArray Contents(const QString& path)
@@ -123,12 +123,17 @@ void TestCommandLine::aPictureLeftOutIsToldAndTheRestSaved_data()
     QTest::addColumn<QString>("leftOut");
     QTest::addColumn<QByteArray>("told");
     QTest::addColumn<QByteArray>("summary"); // after the picture's own message; none for a name never taken
-    QTest::newRow("a cut JPEG, as a PDF") << "out.pdf" << "cut.jpg" << QByteArray("cut.jpg")
-                                          << QByteArray("folivane: Saved 2 of 3 pages to out.pdf. Left out: cut.jpg");
-    QTest::newRow("a cut JPEG, as a TIFF") << "out.tif" << "cut.jpg" << QByteArray("cut.jpg")
-                                           << QByteArray("folivane: Saved 2 of 3 pages to out.tif. Left out: cut.jpg");
-    QTest::newRow("a name the intake refuses") << "out.pdf" << "notes.txt" << QByteArray("notes.txt: Invalid file type")
-                                               << QByteArray();
+    QTest::newRow("a cut JPEG, as a PDF")
+        << "out.pdf"
+        << "cut.jpg" << QByteArray("cut.jpg")
+        << QByteArray("folivane: Saved 2 of 3 pages to out.pdf. Left out: cut.jpg");
+    QTest::newRow("a cut JPEG, as a TIFF")
+        << "out.tif"
+        << "cut.jpg" << QByteArray("cut.jpg")
+        << QByteArray("folivane: Saved 2 of 3 pages to out.tif. Left out: cut.jpg");
+    QTest::newRow("a name the intake refuses")
+        << "out.pdf"
+        << "notes.txt" << QByteArray("notes.txt: Invalid file type") << QByteArray();
 }
 
 void TestCommandLine::aPictureLeftOutIsToldAndTheRestSaved()
@@ -233,18 +238,20 @@ void TestCommandLine::optionsAndFilesAreTold_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QList<QByteArray>>("files");
-    QTest::newRow("the window, files in order")
-        << QList<QByteArray>{"b.png", "a.jpg"} << int(Mode::Window) << QByteArray() << QList<QByteArray>{"b.png", "a.jpg"};
+    QTest::newRow("the window, files in order") << QList<QByteArray>{"b.png", "a.jpg"} << int(Mode::Window)
+                                                << QByteArray() << QList<QByteArray>{"b.png", "a.jpg"};
     QTest::newRow("a short option with its value joined")
-        << QList<QByteArray>{"-oout.pdf", "a.jpg"} << int(Mode::Save) << QByteArray("out.pdf") << QList<QByteArray>{"a.jpg"};
+        << QList<QByteArray>{"-oout.pdf", "a.jpg"} << int(Mode::Save) << QByteArray("out.pdf")
+        << QList<QByteArray>{"a.jpg"};
     QTest::newRow("files that look like options after --")
-        << QList<QByteArray>{"-o", "out.pdf", "--", "-x.png", "--help"} << int(Mode::Save) << QByteArray("out.pdf")
-        << QList<QByteArray>{"-x.png", "--help"};
+        << QList<QByteArray>{"-o", "out.pdf", "--", "-x.png", "--help"} << int(Mode::Save)
+        << QByteArray("out.pdf") << QList<QByteArray>{"-x.png", "--help"};
     QTest::newRow("a name that is not UTF-8 stays its bytes")
-        << QList<QByteArray>{"-o", "o\xe9.pdf", "latin\xe9\xff.jpg"} << int(Mode::Save) << QByteArray("o\xe9.pdf")
-        << QList<QByteArray>{"latin\xe9\xff.jpg"};
-    QTest::newRow("help wins over the rest") << QList<QByteArray>{"-o", "out.pdf", "--help"} << int(Mode::Help)
-                                             << QByteArray("out.pdf") << QList<QByteArray>{};
+        << QList<QByteArray>{"-o", "o\xe9.pdf", "latin\xe9\xff.jpg"} << int(Mode::Save)
+        << QByteArray("o\xe9.pdf") << QList<QByteArray>{"latin\xe9\xff.jpg"};
+    QTest::newRow("help wins over the rest")
+        << QList<QByteArray>{"-o", "out.pdf", "--help"} << int(Mode::Help) << QByteArray("out.pdf")
+        << QList<QByteArray>{};
 }
 
 void TestCommandLine::optionsAndFilesAreTold()

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 // A dark desktop style's palette, with the colours of Adwaita-Dark's faces and texts.
@@ -97,7 +96,8 @@ void TestDarkStyle::linkBlueReadsOnTheFace_data()
     QTest::addColumn<QColor>("blue");
     QTest::newRow("white keeps pure blue") << QColor(Qt::white) << QColor(Qt::blue);
     QTest::newRow("a light grey face keeps pure blue") << QColor(0xef, 0xef, 0xef) << QColor(Qt::blue);
-    QTest::newRow("Adwaita-Dark's face takes a light blue") << QColor(0x35, 0x35, 0x35) << QColor(0x8a, 0xb4, 0xf8);
+    QTest::newRow("Adwaita-Dark's face takes a light blue")
+        << QColor(0x35, 0x35, 0x35) << QColor(0x8a, 0xb4, 0xf8);
     QTest::newRow("black takes a light blue") << QColor(Qt::black) << QColor(0x8a, 0xb4, 0xf8);
 }
 
@@ -125,9 +125,11 @@ void TestDarkStyle::linksReadOnTheWindowsFace_data()
     QTest::addColumn<bool>("inHelp");
     QTest::addColumn<QString>("name");
     for (const char* name : {"LabelProduct1", "LabelProduct4", "Label10", "Label11"})
-        QTest::newRow(qPrintable(QStringLiteral("main window, ") + name)) << false << QString::fromLatin1(name);
+        QTest::newRow(qPrintable(QStringLiteral("main window, ") + name))
+            << false << QString::fromLatin1(name);
     for (const char* name : {"Label10", "Label11"})
-        QTest::newRow(qPrintable(QStringLiteral("help window, ") + name)) << true << QString::fromLatin1(name);
+        QTest::newRow(qPrintable(QStringLiteral("help window, ") + name))
+            << true << QString::fromLatin1(name);
 }
 
 void TestDarkStyle::linksReadOnTheWindowsFace()
@@ -151,7 +153,8 @@ void TestDarkStyle::linksFollowAChangeOfStyle()
     auto* link = main_->findChild<platform::LinkLabel*>(QStringLiteral("Label11"));
     QVERIFY(link);
     QApplication::setPalette(light_);
-    QTRY_COMPARE(link->palette().color(QPalette::WindowText), platform::LinkBlue(light_.color(QPalette::Button)));
+    QTRY_COMPARE(link->palette().color(QPalette::WindowText),
+                 platform::LinkBlue(light_.color(QPalette::Button)));
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
     QApplication::setPalette(DarkPalette());
     QTRY_COMPARE(link->palette().color(QPalette::WindowText), QColor(0x8a, 0xb4, 0xf8));

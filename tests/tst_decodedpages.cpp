@@ -59,15 +59,18 @@ QList<QImage> LibraryView(const QByteArray& path, bool composed = false)
         const int width = int(MagickGetImageWidth(wand.get()));
         const int height = int(MagickGetImageHeight(wand.get()));
         QImage picture(width, height, QImage::Format_RGBA8888);
-        MagickExportImagePixels(wand.get(), 0, 0, size_t(width), size_t(height), "RGBA", CharPixel, picture.bits());
+        MagickExportImagePixels(wand.get(), 0, 0, size_t(width), size_t(height), "RGBA", CharPixel,
+                                picture.bits());
         QImage onWhite(width, height, QImage::Format_RGB32);
         onWhite.fill(Qt::white);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const QColor c = picture.pixelColor(x, y);
                 const double a = c.alphaF();
-                onWhite.setPixelColor(x, y, QColor::fromRgbF(float(c.redF() * a + (1 - a)), float(c.greenF() * a + (1 - a)),
-                                                             float(c.blueF() * a + (1 - a))));
+                onWhite.setPixelColor(x, y,
+                                      QColor::fromRgbF(float(c.redF() * a + (1 - a)),
+                                                       float(c.greenF() * a + (1 - a)),
+                                                       float(c.blueF() * a + (1 - a))));
             }
         }
         pictures.append(onWhite);
@@ -79,7 +82,8 @@ QList<QImage> LibraryView(const QByteArray& path, bool composed = false)
 QImage RenderedLike(const QString& pdf, int page, const QImage& reference)
 {
     const QSizeF points = PdfPageSize(pdf, page);
-    return RenderPdfPage(pdf, page, 72.0 * reference.width() / points.width()).convertToFormat(QImage::Format_RGB32);
+    return RenderPdfPage(pdf, page, 72.0 * reference.width() / points.width())
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 struct ImageSeen {
@@ -101,7 +105,8 @@ QList<ImageSeen> ImagesOf(const QByteArray& path)
             QPDFObjectHandle filter = dictionary.getKey("/Filter");
             seen.filter = filter.isName() ? QByteArray::fromStdString(filter.getName()) : QByteArray("none");
             QPDFObjectHandle space = dictionary.getKey("/ColorSpace");
-            seen.colourSpace = QByteArray::fromStdString(space.isArray() ? space.getArrayItem(0).getName() : space.getName());
+            seen.colourSpace = QByteArray::fromStdString(space.isArray() ? space.getArrayItem(0).getName()
+                                                                         : space.getName());
             seen.bitsPerComponent = dictionary.getKey("/BitsPerComponent").getIntValueAsInt();
             seen.softMask = dictionary.hasKey("/SMask");
             images.append(seen);
@@ -150,9 +155,10 @@ void TestDecodedPages::framesWithAnOffsetShowAsAViewerComposesThem()
     // the first, red, frame; a viewer shows red with the patch in place.
     const QByteArray gif = PathOf(QStringLiteral("offset.gif"));
     QVERIFY(Run(QStringLiteral("convert"),
-                {QStringLiteral("-dispose"), QStringLiteral("none"), QStringLiteral("-size"), QStringLiteral("40x30"),
-                 QStringLiteral("xc:red"), QStringLiteral("-size"), QStringLiteral("10x8"), QStringLiteral("-page"),
-                 QStringLiteral("40x30+20+15"), QStringLiteral("xc:blue"), QFile::decodeName(gif)}));
+                {QStringLiteral("-dispose"), QStringLiteral("none"), QStringLiteral("-size"),
+                 QStringLiteral("40x30"), QStringLiteral("xc:red"), QStringLiteral("-size"),
+                 QStringLiteral("10x8"), QStringLiteral("-page"), QStringLiteral("40x30+20+15"),
+                 QStringLiteral("xc:blue"), QFile::decodeName(gif)}));
     const QList<QImage> composed = LibraryView(gif, true);
     QCOMPARE(composed.size(), 2);
     const QByteArray pdf = PathOf(QStringLiteral("offset.pdf"));
@@ -162,7 +168,8 @@ void TestDecodedPages::framesWithAnOffsetShowAsAViewerComposesThem()
         QCOMPARE(PdfPageSize(QFile::decodeName(pdf), page), QSizeF(40, 30));
         const QImage mine = RenderedLike(QFile::decodeName(pdf), page, composed[page]);
         QCOMPARE(mine.size(), composed[page].size());
-        QVERIFY2(DifferenceOfMostPixels(mine, composed[page]) <= 2, qPrintable(QStringLiteral("page %1").arg(page)));
+        QVERIFY2(DifferenceOfMostPixels(mine, composed[page]) <= 2,
+                 qPrintable(QStringLiteral("page %1").arg(page)));
     }
     // Where the patch lies, and red around it.
     const QImage second = RenderPdfPage(QFile::decodeName(pdf), 1);
@@ -190,35 +197,37 @@ void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data()
     // Pixels that let a transparent hole through, kept as a palette with tRNS.
     QTest::newRow("a palette PNG with a transparent colour")
         << convert(QStringLiteral("trns.png"), {QStringLiteral("-transparent"), QStringLiteral("blue"),
-                                                  QStringLiteral("-define"), QStringLiteral("png:format=png8")})
+                                                QStringLiteral("-define"), QStringLiteral("png:format=png8")})
         << QByteArray("/DeviceRGB") << 8 << true << 3.0;
     QTest::newRow("a GIF keeps its palette")
         << convert(QStringLiteral("palette.gif"), {}) << QByteArray("/Indexed") << 8 << false << 1.5;
     QTest::newRow("a BMP, stored uncompressed")
         << convert(QStringLiteral("plain.bmp"), {}) << QByteArray("/DeviceRGB") << 8 << false << 0.5;
-    QTest::newRow("a PPM") << convert(QStringLiteral("plain.ppm"), {}) << QByteArray("/DeviceRGB") << 8 << false << 0.5;
+    QTest::newRow("a PPM") << convert(QStringLiteral("plain.ppm"), {}) << QByteArray("/DeviceRGB") << 8
+                           << false << 0.5;
     QTest::newRow("a gray TIFF is gray on its page")
         << convert(QStringLiteral("gray.tif"), {QStringLiteral("-colorspace"), QStringLiteral("gray"),
-                                                 QStringLiteral("-compress"), QStringLiteral("zip")})
+                                                QStringLiteral("-compress"), QStringLiteral("zip")})
         << QByteArray("/DeviceGray") << 8 << false << 1.5;
     QTest::newRow("a black and white TIFF keeps one bit a pixel")
-        << convert(QStringLiteral("bilevel.tif"), {QStringLiteral("-threshold"), QStringLiteral("50%"),
-                                                    QStringLiteral("-monochrome"), QStringLiteral("-compress"),
-                                                    QStringLiteral("zip")})
+        << convert(QStringLiteral("bilevel.tif"),
+                   {QStringLiteral("-threshold"), QStringLiteral("50%"), QStringLiteral("-monochrome"),
+                    QStringLiteral("-compress"), QStringLiteral("zip")})
         << QByteArray("/DeviceGray") << 1 << false << 3.0;
     QTest::newRow("a 16-bit interlaced PNG of four 8-bit colours takes an 8-bit palette")
         << convert(QStringLiteral("wide.png"), {QStringLiteral("-depth"), QStringLiteral("16"),
-                                                 QStringLiteral("-interlace"), QStringLiteral("PNG")})
+                                                QStringLiteral("-interlace"), QStringLiteral("PNG")})
         << QByteArray("/Indexed") << 8 << false << 1.5;
     QTest::newRow("a 16-bit PNG that needs its 16 bits, with an alpha channel")
-        << convert(QStringLiteral("deep.png"), {QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("-blur"),
-                                                 QStringLiteral("0x3"), QStringLiteral("-alpha"), QStringLiteral("set"),
-                                                 QStringLiteral("-channel"), QStringLiteral("A"), QStringLiteral("-evaluate"),
-                                                 QStringLiteral("set"), QStringLiteral("60%"), QStringLiteral("+channel")})
+        << convert(QStringLiteral("deep.png"),
+                   {QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("-blur"),
+                    QStringLiteral("0x3"), QStringLiteral("-alpha"), QStringLiteral("set"),
+                    QStringLiteral("-channel"), QStringLiteral("A"), QStringLiteral("-evaluate"),
+                    QStringLiteral("set"), QStringLiteral("60%"), QStringLiteral("+channel")})
         << QByteArray("/DeviceRGB") << 16 << true << 1.5;
     QTest::newRow("a CMYK TIFF stays in printing colours")
         << convert(QStringLiteral("cmyk.tif"), {QStringLiteral("-colorspace"), QStringLiteral("cmyk"),
-                                                 QStringLiteral("-compress"), QStringLiteral("lzw")})
+                                                QStringLiteral("-compress"), QStringLiteral("lzw")})
         << QByteArray("/DeviceCMYK") << 8 << false << 1.5;
 }
 
@@ -256,7 +265,8 @@ void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss()
     QCOMPARE(images[0].softMask, softMask);
     // Beyond the page, the document carries its information and its XMP metadata.
     const qint64 allowed = qint64(sizeOfFile * double(SizeOf(source))) + 1500 + kDocumentInformationBytes;
-    QVERIFY2(SizeOf(pdf) <= allowed, qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(SizeOf(pdf)).arg(SizeOf(source))));
+    QVERIFY2(SizeOf(pdf) <= allowed,
+             qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(SizeOf(pdf)).arg(SizeOf(source))));
 }
 
 void TestDecodedPages::aColourProfileIsStoredOnceForTheDocument()
@@ -265,15 +275,16 @@ void TestDecodedPages::aColourProfileIsStoredOnceForTheDocument()
     QList<QByteArray> sources;
     for (int i = 0; i < 3; ++i) {
         const QByteArray photo = PathOf(QStringLiteral("profiled%1.jpg").arg(i));
-        QVERIFY(Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("32x24"),
-                                                 QStringLiteral("gradient:red-blue"), QStringLiteral("-profile"),
-                                                 QString::fromLatin1(kSrgbProfile), QFile::decodeName(photo)}));
+        QVERIFY(
+            Run(QStringLiteral("convert"),
+                {QStringLiteral("-size"), QStringLiteral("32x24"), QStringLiteral("gradient:red-blue"),
+                 QStringLiteral("-profile"), QString::fromLatin1(kSrgbProfile), QFile::decodeName(photo)}));
         sources << photo;
     }
     const QByteArray scan = PathOf(QStringLiteral("profiled.tif"));
-    QVERIFY(Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("32x24"),
-                                             QStringLiteral("gradient:green-white"), QStringLiteral("-profile"),
-                                             QString::fromLatin1(kSrgbProfile), QFile::decodeName(scan)}));
+    QVERIFY(Run(QStringLiteral("convert"),
+                {QStringLiteral("-size"), QStringLiteral("32x24"), QStringLiteral("gradient:green-white"),
+                 QStringLiteral("-profile"), QString::fromLatin1(kSrgbProfile), QFile::decodeName(scan)}));
     sources << scan << scan;
     const QByteArray pdf = PathOf(QStringLiteral("profiled.pdf"));
     QCOMPARE(SaveAsPdfReports(sources, pdf), QStringList());
@@ -283,7 +294,8 @@ void TestDecodedPages::aColourProfileIsStoredOnceForTheDocument()
     qint64 photos = 0;
     for (int i = 0; i < 3; ++i)
         photos += SizeOf(sources[i]);
-    QVERIFY2(SizeOf(pdf) < photos + SizeOf(kSrgbProfile) + 5 * 1000, qPrintable(QString::number(SizeOf(pdf))));
+    QVERIFY2(SizeOf(pdf) < photos + SizeOf(kSrgbProfile) + 5 * 1000,
+             qPrintable(QString::number(SizeOf(pdf))));
 }
 
 void TestDecodedPages::anArithmeticCodedJpegGoesInWithoutLoss()
@@ -291,8 +303,9 @@ void TestDecodedPages::anArithmeticCodedJpegGoesInWithoutLoss()
     const QByteArray ppm = PathOf(QStringLiteral("photo.ppm"));
     QVERIFY(WritePhotoLike(ppm, {160, 120}, 4));
     const QByteArray jpeg = PathOf(QStringLiteral("arithmetic.jpg"));
-    QVERIFY(Run(QStringLiteral("cjpeg"), {QStringLiteral("-arithmetic"), QStringLiteral("-quality"), QStringLiteral("60"),
-                                           QStringLiteral("-outfile"), QFile::decodeName(jpeg), QFile::decodeName(ppm)}));
+    QVERIFY(Run(QStringLiteral("cjpeg"),
+                {QStringLiteral("-arithmetic"), QStringLiteral("-quality"), QStringLiteral("60"),
+                 QStringLiteral("-outfile"), QFile::decodeName(jpeg), QFile::decodeName(ppm)}));
     const QByteArray pdf = PathOf(QStringLiteral("arithmetic.pdf"));
     QCOMPARE(SaveAsPdfReports({jpeg}, pdf), QStringList());
     const QList<ImageSeen> images = ImagesOf(pdf);
@@ -303,7 +316,7 @@ void TestDecodedPages::anArithmeticCodedJpegGoesInWithoutLoss()
     // lose a little more.
     const QByteArray huffman = PathOf(QStringLiteral("jpegtran.jpg"));
     QVERIFY(Run(QStringLiteral("jpegtran"), {QStringLiteral("-optimize"), QStringLiteral("-outfile"),
-                                              QFile::decodeName(huffman), QFile::decodeName(jpeg)}));
+                                             QFile::decodeName(huffman), QFile::decodeName(jpeg)}));
     const QByteArray reference = PathOf(QStringLiteral("jpegtran.pdf"));
     QCOMPARE(SaveAsPdfReports({huffman}, reference), QStringList());
     const QImage theirs = RenderPdfPage(QFile::decodeName(reference), 0);
@@ -314,7 +327,8 @@ void TestDecodedPages::anArithmeticCodedJpegGoesInWithoutLoss()
     const QImage library = LibraryView(jpeg)[0];
     QVERIFY(DifferenceOfMostPixels(RenderedLike(QFile::decodeName(pdf), 0, library), library) <= 8);
     // Huffman codes take a little more room than arithmetic ones, no more.
-    QVERIFY2(SizeOf(pdf) < SizeOf(jpeg) * 13 / 10 + 1000 + kDocumentInformationBytes, qPrintable(QString::number(SizeOf(pdf))));
+    QVERIFY2(SizeOf(pdf) < SizeOf(jpeg) * 13 / 10 + 1000 + kDocumentInformationBytes,
+             qPrintable(QString::number(SizeOf(pdf))));
 }
 
 void TestDecodedPages::thePagesOfAMultiPageFileKeepTheirOrderSizeAndTurn()
@@ -327,15 +341,16 @@ void TestDecodedPages::thePagesOfAMultiPageFileKeepTheirOrderSizeAndTurn()
     for (int page = 0; page < colours.size(); ++page) {
         arguments << QStringLiteral("-units") << QStringLiteral("PixelsPerInch") << QStringLiteral("-density")
                   << QString::number(72 + 24 * page) << QStringLiteral("-size")
-                  << QStringLiteral("%1x%2").arg(30 + 10 * page).arg(60 - 5 * page) << QStringLiteral("xc:") + colours[page];
+                  << QStringLiteral("%1x%2").arg(30 + 10 * page).arg(60 - 5 * page)
+                  << QStringLiteral("xc:") + colours[page];
     }
     arguments << QFile::decodeName(tiff);
     QVERIFY(Run(QStringLiteral("convert"), arguments));
     const QByteArray pdf = PathOf(QStringLiteral("pages.pdf"));
     const QByteArray reference = PathOf(QStringLiteral("pages-library.pdf"));
     const QByteArray red = PathOf(QStringLiteral("after.png"));
-    QVERIFY(Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("20x10"), QStringLiteral("xc:white"),
-                                             QFile::decodeName(red)}));
+    QVERIFY(Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("20x10"),
+                                            QStringLiteral("xc:white"), QFile::decodeName(red)}));
     QCOMPARE(SaveAsPdfReports({tiff, red}, pdf), QStringList());
     QCOMPARE(OneWandReports({tiff, red}, reference), QStringList());
     const QString ours = QFile::decodeName(pdf);
@@ -355,7 +370,8 @@ void TestDecodedPages::thePagesOfAMultiPageFileKeepTheirOrderSizeAndTurn()
     const QByteArray turned = PathOf(QStringLiteral("turned.pdf"));
     {
         PdfSlotPages run({{tiff, 1}});
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(turned.constData(), "wb"), &std::fclose);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(turned.constData(), "wb"),
+                                                            &std::fclose);
         QString failure;
         QVERIFY2(run.JoinInto(out.get(), failure), qPrintable(failure));
     }

@@ -47,7 +47,8 @@ void TestDocumentInformation::theDocumentTellsItsTitleProducerAndDates_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::newRow("the proposed name") << QStringLiteral("20261218_doc.pdf") << QStringLiteral("20261218_doc");
+    QTest::newRow("the proposed name")
+        << QStringLiteral("20261218_doc.pdf") << QStringLiteral("20261218_doc");
     QTest::newRow("a name with accents, spaces and markup")
         << QStringLiteral("Café <&> \"Noël\" (2).pdf") << QStringLiteral("Café <&> \"Noël\" (2)");
 }
@@ -60,7 +61,8 @@ void TestDocumentInformation::theDocumentTellsItsTitleProducerAndDates()
     // information holds either way.
     const QByteArray png = QFile::encodeName(dir.filePath(QStringLiteral("info.png")));
     const QByteArray gif = QFile::encodeName(dir.filePath(QStringLiteral("info.gif")));
-    QVERIFY(WriteCanvas(QFile::decodeName(png), 30, 20, "blue") && WriteCanvas(QFile::decodeName(gif), 20, 30));
+    QVERIFY(WriteCanvas(QFile::decodeName(png), 30, 20, "blue")
+            && WriteCanvas(QFile::decodeName(gif), 20, 30));
     const QString target = dir.filePath(name);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     QCOMPARE(SaveAsPdfReports({png, gif}, QFile::encodeName(target)), QStringList());
@@ -72,7 +74,8 @@ void TestDocumentInformation::theDocumentTellsItsTitleProducerAndDates()
     QCOMPARE(PdfInformation(target, QStringLiteral("Producer")), producer);
     for (const QString& key : {QStringLiteral("CreationDate"), QStringLiteral("ModDate")}) {
         const QDateTime date = PdfDate(target, key);
-        QVERIFY2(date >= before && date <= after, qPrintable(key + QLatin1Char(' ') + date.toString(Qt::ISODate)));
+        QVERIFY2(date >= before && date <= after,
+                 qPrintable(key + QLatin1Char(' ') + date.toString(Qt::ISODate)));
     }
 
     // Poppler hands XMP's UTF-8 over byte for byte, each byte a character.

@@ -6,8 +6,8 @@
 #include "EmfRendering.h"
 #include "ExportReports.h"
 #include "ImagingTestMain.h"
-#include "ModalBoxes.h"
 #include "LibraryPdfPages.h"
+#include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "PixelBudget.h"
 #include "Thumbnail.h"
@@ -40,8 +40,10 @@ const QSizeF kFrameInPoints(62.5 / 25.4 * 72, 31.25 / 25.4 * 72);
 void VerifyDrawing(const QImage& picture)
 {
     QVERIFY(!picture.isNull());
-    QVERIFY2(SameColour(ColourAt(picture, 0.25, 0.5), Qt::red), qPrintable(ColourAt(picture, 0.25, 0.5).name()));
-    QVERIFY2(SameColour(ColourAt(picture, 0.75, 0.5), Qt::blue), qPrintable(ColourAt(picture, 0.75, 0.5).name()));
+    QVERIFY2(SameColour(ColourAt(picture, 0.25, 0.5), Qt::red),
+             qPrintable(ColourAt(picture, 0.25, 0.5).name()));
+    QVERIFY2(SameColour(ColourAt(picture, 0.75, 0.5), Qt::blue),
+             qPrintable(ColourAt(picture, 0.75, 0.5).name()));
 }
 
 // Whether `size` has the drawing's proportions, twice as wide as high.
@@ -112,18 +114,22 @@ void TestEmfPictures::eachKindShowsItsDrawing_data()
     QTest::addColumn<QByteArray>("path");
     // pstoedit's pages take the drawing's own extent, in whatever size its header says.
     QTest::addColumn<bool>("sizedByItsFrame");
-    const auto add = [&](const char* row, const QString& name, const std::function<bool(const QString&)>& write,
-                         bool sizedByItsFrame) {
+    const auto add = [&](const char* row, const QString& name,
+                         const std::function<bool(const QString&)>& write, bool sizedByItsFrame) {
         const QString path = Path(name);
         QVERIFY2(write(path), row);
         QTest::newRow(row) << Encoded(path) << sizedByItsFrame;
     };
-    add("drawn with libEMF", QStringLiteral("libemf.emf"), [](const QString& p) { return WriteLibEmfDrawing(p); }, true);
+    add(
+        "drawn with libEMF", QStringLiteral("libemf.emf"),
+        [](const QString& p) { return WriteLibEmfDrawing(p); }, true);
     add("EMF+ with its plain EMF records, as office programs write it", QStringLiteral("office.emf"),
         WriteEmfPlusDrawing, true);
-    add("pstoedit's default, whose frame misses its drawing", QStringLiteral("pstoedit.emf"),
+    add(
+        "pstoedit's default, whose frame misses its drawing", QStringLiteral("pstoedit.emf"),
         [](const QString& p) { return WritePstoeditDrawing(p, PstoeditKind::Default); }, false);
-    add("pstoedit's for other programs", QStringLiteral("pstoedit-oo.emf"),
+    add(
+        "pstoedit's for other programs", QStringLiteral("pstoedit-oo.emf"),
         [](const QString& p) { return WritePstoeditDrawing(p, PstoeditKind::ForOtherPrograms); }, false);
     // The renderer is handed a name of its own, so the file's may be any bytes.
     const QByteArray notUtf8 = NotUtf8Name();
@@ -250,7 +256,8 @@ void TestEmfPictures::aRendererThatHangsIsStoppedAtItsTimeLimit()
     waited.start();
     QCOMPARE(RenderEmf(Encoded(drawing), std::chrono::milliseconds(500)), std::nullopt);
     // Stopped at the limit: not at once, and not after the ten minutes it would take.
-    QVERIFY2(waited.elapsed() >= 500 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+    QVERIFY2(waited.elapsed() >= 500 && waited.elapsed() < 10000,
+             qPrintable(QString::number(waited.elapsed())));
 }
 
 void TestEmfPictures::aBigDropRunsAFewRenderersAtOnce()
@@ -306,7 +313,8 @@ void TestEmfPictures::aDrawingIsRenderedOnceUntilItChanges()
     QVERIFY(WriteLibEmfDrawing(drawing, 150));
     const DecodedThumbnail changed = DecodeThumbnail(Encoded(drawing));
     QVERIFY(changed.Read);
-    QCOMPARE(SaveAsPdfReports({Encoded(drawing)}, Encoded(Path(QStringLiteral("changed.pdf")))), QStringList());
+    QCOMPARE(SaveAsPdfReports({Encoded(drawing)}, Encoded(Path(QStringLiteral("changed.pdf")))),
+             QStringList());
     QCOMPARE(renderings(), 2);
     QVERIFY(changed.Decoded != thumbnail.Decoded);
 }

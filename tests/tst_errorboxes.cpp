@@ -26,14 +26,22 @@ void TestErrorBoxes::exceptionTextEndsWithAFullStopWhenItEndsHigh_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a message ending in a letter gets a full stop") << "Disk full" << "Disk full.";
-    QTest::newRow("a message ending in a digit gets a full stop") << "Error 42" << "Error 42.";
-    QTest::newRow("a message ending in a full stop keeps it") << "Done." << "Done.";
-    QTest::newRow("an exclamation mark sorts before the full stop") << "Stop!" << "Stop!";
-    QTest::newRow("a closing parenthesis sorts before the full stop") << "bad (x)" << "bad (x)";
-    QTest::newRow("a trailing space sorts before the full stop") << "odd " << "odd ";
-    QTest::newRow("a slash sorts after the full stop") << "path a/" << "path a/.";
-    QTest::newRow("an empty message stays empty") << "" << "";
+    QTest::newRow("a message ending in a letter gets a full stop") << "Disk full"
+                                                                   << "Disk full.";
+    QTest::newRow("a message ending in a digit gets a full stop") << "Error 42"
+                                                                  << "Error 42.";
+    QTest::newRow("a message ending in a full stop keeps it") << "Done."
+                                                              << "Done.";
+    QTest::newRow("an exclamation mark sorts before the full stop") << "Stop!"
+                                                                    << "Stop!";
+    QTest::newRow("a closing parenthesis sorts before the full stop") << "bad (x)"
+                                                                      << "bad (x)";
+    QTest::newRow("a trailing space sorts before the full stop") << "odd "
+                                                                 << "odd ";
+    QTest::newRow("a slash sorts after the full stop") << "path a/"
+                                                       << "path a/.";
+    QTest::newRow("an empty message stays empty") << ""
+                                                  << "";
 }
 
 void TestErrorBoxes::exceptionTextEndsWithAFullStopWhenItEndsHigh()
@@ -47,11 +55,16 @@ void TestErrorBoxes::applicationTitleComesFromTheProgramName_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("the folder is dropped") << "/usr/bin/folivane" << "folivane";
-    QTest::newRow("everything from the first dot goes") << "/opt/FOLIVANE.bin.x" << "Folivane";
-    QTest::newRow("the first letter keeps its case") << "/a/Folivane" << "Folivane";
-    QTest::newRow("later letters become lower case") << "/a/PDF-Maker" << "Pdf-maker";
-    QTest::newRow("a dot in a folder name plays no part") << "/a.b/tool" << "tool";
+    QTest::newRow("the folder is dropped") << "/usr/bin/folivane"
+                                           << "folivane";
+    QTest::newRow("everything from the first dot goes") << "/opt/FOLIVANE.bin.x"
+                                                        << "Folivane";
+    QTest::newRow("the first letter keeps its case") << "/a/Folivane"
+                                                     << "Folivane";
+    QTest::newRow("later letters become lower case") << "/a/PDF-Maker"
+                                                     << "Pdf-maker";
+    QTest::newRow("a dot in a folder name plays no part") << "/a.b/tool"
+                                                          << "tool";
 }
 
 void TestErrorBoxes::applicationTitleComesFromTheProgramName()
@@ -119,8 +132,8 @@ void TestErrorBoxes::aForeignExceptionOutOfAClickShowsAnEmptyText()
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
 
-    const QList<SeenModal> boxes =
-        AnswerBoxesDuring([&button] { QTest::mouseClick(&button, Qt::LeftButton); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
+        [&button] { QTest::mouseClick(&button, Qt::LeftButton); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QString());
 }

@@ -21,13 +21,13 @@ void TestFitText::shrinksOnlyAsFarAsNeeded_data()
     QTest::addColumn<bool>("keepsItsSize");
     QTest::addColumn<bool>("fits");
     const QString sentence = QStringLiteral("Each of these words takes up some room in the box. ");
-    QTest::newRow("a short text that fits keeps its font") << QStringLiteral("Two lines\nof text") << QSize(300, 120)
-                                                           << true << true;
-    QTest::newRow("a text one size too large gets smaller until it fits") << sentence.repeated(6) << QSize(300, 120)
-                                                                          << false << true;
+    QTest::newRow("a short text that fits keeps its font")
+        << QStringLiteral("Two lines\nof text") << QSize(300, 120) << true << true;
+    QTest::newRow("a text one size too large gets smaller until it fits")
+        << sentence.repeated(6) << QSize(300, 120) << false << true;
     // Rather unreadably small than smaller than asked: the rest is cut, as with any font.
-    QTest::newRow("a text too long for any size stops at the smallest size") << sentence.repeated(200)
-                                                                             << QSize(300, 120) << false << false;
+    QTest::newRow("a text too long for any size stops at the smallest size")
+        << sentence.repeated(200) << QSize(300, 120) << false << false;
 }
 
 void TestFitText::shrinksOnlyAsFarAsNeeded()

@@ -30,7 +30,15 @@
 namespace {
 
 // The ways a user can try to end the help window's showing.
-enum class Way { EscapeOnText, EscapeOnClose, EnterOnText, EnterOnClose, SpaceOnClose, ClickOnClose, CloseBox };
+enum class Way {
+    EscapeOnText,
+    EscapeOnClose,
+    EnterOnText,
+    EnterOnClose,
+    SpaceOnClose,
+    ClickOnClose,
+    CloseBox
+};
 
 const QStringList kUsageText = {
     QStringLiteral("This software is designed to convert various graphics formats into "),
@@ -45,7 +53,7 @@ const QStringList kUsageText = {
 
 // What the help window's modal showing looked like from inside, and how it ended.
 struct Showing {
-    bool cameUp = false;       // the window was shown modally and became active
+    bool cameUp = false; // the window was shown modally and became active
     bool endedByAction = false; // the action alone ended the modal showing
 };
 
@@ -111,7 +119,8 @@ private slots:
     void bothWindowsCarryTheProgramIcon();
 
 private:
-    template <typename T> T* Control(const char* name) const
+    template <typename T>
+    T* Control(const char* name) const
     {
         T* control = help_->findChild<T*>(QLatin1String(name));
         if (!control)
@@ -160,9 +169,8 @@ Showing TestHelpWindow::ShowHelpAnd(const std::function<void()>& inside)
     QTimer whileShown;
     whileShown.setSingleShot(true);
     connect(&whileShown, &QTimer::timeout, help_.get(), [&] {
-        showing.cameUp = QTest::qWaitFor([&] {
-            return QApplication::activeModalWidget() == help_.get() && help_->isActiveWindow();
-        });
+        showing.cameUp = QTest::qWaitFor(
+            [&] { return QApplication::activeModalWidget() == help_.get() && help_->isActiveWindow(); });
         if (showing.cameUp)
             inside();
         showing.endedByAction = !help_->isVisible();
@@ -218,13 +226,15 @@ void TestHelpWindow::placesEachControl_data()
     QTest::addColumn<QRect>("designed");
     QTest::addColumn<bool>("sizesToText");
     QTest::addColumn<QString>("text");
-    QTest::newRow("the product name heads the window") << "Label1" << QRect(112, 8, 123, 22) << true << "Folivane";
+    QTest::newRow("the product name heads the window")
+        << "Label1" << QRect(112, 8, 123, 22) << true << "Folivane";
     QTest::newRow("the usage text fills the middle") << "Memo1" << QRect(16, 40, 313, 113) << false << "";
-    QTest::newRow("the maker's notice starts the footer line") << "Label9" << QRect(16, 164, 83, 13) << true
-                                                               << "A free program of";
-    QTest::newRow("the licence link stands below") << "Label10" << QRect(16, 180, 91, 13) << true
-                                                   << "License Agreement";
-    QTest::newRow("Close sits centred at the bottom") << "Button1" << QRect(136, 200, 75, 25) << false << "Close";
+    QTest::newRow("the maker's notice starts the footer line")
+        << "Label9" << QRect(16, 164, 83, 13) << true << "A free program of";
+    QTest::newRow("the licence link stands below")
+        << "Label10" << QRect(16, 180, 91, 13) << true << "License Agreement";
+    QTest::newRow("Close sits centred at the bottom")
+        << "Button1" << QRect(136, 200, 75, 25) << false << "Close";
 }
 
 void TestHelpWindow::placesEachControl()
@@ -410,8 +420,10 @@ void TestHelpWindow::closesOnlyTheWaysItOffers_data()
     QTest::addColumn<bool>("ends");
     QTest::addColumn<QString>("focusAtTheKey");
     // There is no cancel button, so Escape does nothing wherever the focus is.
-    QTest::newRow("Escape with the focus on the text leaves it open") << Way::EscapeOnText << false << "Memo1";
-    QTest::newRow("Escape with the focus on Close leaves it open") << Way::EscapeOnClose << false << "Button1";
+    QTest::newRow("Escape with the focus on the text leaves it open")
+        << Way::EscapeOnText << false << "Memo1";
+    QTest::newRow("Escape with the focus on Close leaves it open")
+        << Way::EscapeOnClose << false << "Button1";
     // There is no default button, so Enter presses only the button that has the focus.
     QTest::newRow("Enter with the focus on the text leaves it open") << Way::EnterOnText << false << "Memo1";
     QTest::newRow("Enter with the focus on Close closes it") << Way::EnterOnClose << true << "Button1";
@@ -556,7 +568,8 @@ void TestHelpWindow::licenseLinkOpensTheFileBesideTheProgram()
     });
     QVERIFY(showing.cameUp);
     QVERIFY(stillOpen);
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("License.txt"));
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("License.txt"));
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(beside)});
 
     QFile licence(desktop.opened.value(0).toLocalFile());
@@ -578,7 +591,8 @@ void TestHelpWindow::makerLinkOpensTheMakersSite()
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl(QString::fromLatin1(links::kMakerSite))});
     // The same maker as in the main window's footer.
     QCOMPARE(Control<QLabel>("Label9")->text(), main_->findChild<QLabel*>(QStringLiteral("Label9"))->text());
-    QCOMPARE(Control<QLabel>("Label11")->text(), main_->findChild<QLabel*>(QStringLiteral("Label11"))->text());
+    QCOMPARE(Control<QLabel>("Label11")->text(),
+             main_->findChild<QLabel*>(QStringLiteral("Label11"))->text());
 }
 
 void TestHelpWindow::bothWindowsCarryTheProgramIcon()

@@ -56,7 +56,8 @@ namespace {
 QMenu* OpenMenu()
 {
     QMenu* menu = nullptr;
-    (void)QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+    (void)QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
     return menu;
 }
 
@@ -221,8 +222,8 @@ void TestHistory::stepsAreUndoneOneByOne()
     QCOMPARE(AddPages(4).size(), 4);
     const PageList& pages = form_->Pages();
     QTest::mouseClick(pages[0].ButtonDown, Qt::LeftButton); // p1 p0 p2 p3
-    QTest::mouseClick(pages[3].ButtonDel, Qt::LeftButton);  // p1 p0 p2
-    QTest::mouseClick(pages[2].ButtonUp, Qt::LeftButton);   // p1 p2 p0
+    QTest::mouseClick(pages[3].ButtonDel, Qt::LeftButton); // p1 p0 p2
+    QTest::mouseClick(pages[2].ButtonUp, Qt::LeftButton); // p1 p2 p0
     QCOMPARE(Names(), QStringList({"p1", "p2", "p0"}));
     Key(Qt::Key_Z);
     QCOMPARE(Names(), QStringList({"p1", "p0", "p2"}));
@@ -276,7 +277,8 @@ void TestHistory::menusNameWhatTheyUndo()
     QTest::mouseClick(form_->Pages()[0].ButtonDel, Qt::LeftButton);
     auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBox1");
     // Free space of the tile area, below the tiles.
-    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, area->viewport()->mapTo(form_.get(), QPoint(400, 300)));
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      area->viewport()->mapTo(form_.get(), QPoint(400, 300)));
     QMenu* menu = OpenMenu();
     QCOMPARE(MenuItems(menu), QStringList({"Undo Delete", "Redo (off)", "Add pictures..."}));
     menu->close();
@@ -300,7 +302,8 @@ void TestHistory::savingKeepsTheHistoryAndLeavingAsksNothing()
 {
     QCOMPARE(AddPages(3).size(), 3);
     form_->SaveDialog.FileName = Path("saved.pdf");
-    const QList<SeenModal> seen = AnswerModalsDuring([&] { QTest::mouseClick(Button("Button1"), Qt::LeftButton); }, {SaveAs()});
+    const QList<SeenModal> seen = AnswerModalsDuring(
+        [&] { QTest::mouseClick(Button("Button1"), Qt::LeftButton); }, {SaveAs()});
     QCOMPARE(seen.size(), 1);
     QVERIFY(QFile::exists(Path("saved.pdf")));
     // Saved as they stand: nothing to ask.
@@ -324,7 +327,8 @@ void TestHistory::savingKeepsTheHistoryAndLeavingAsksNothing()
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QTest::mouseClick(form_->Pages()[0].ButtonDown, Qt::LeftButton);
-    const QList<SeenModal> asked = AnswerModalsDuring([&] { QVERIFY(!form_->close()); }, {Press(QMessageBox::No)});
+    const QList<SeenModal> asked = AnswerModalsDuring([&] { QVERIFY(!form_->close()); },
+                                                      {Press(QMessageBox::No)});
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].text, "Discard the 3 pages?");
 }
@@ -359,19 +363,21 @@ void TestHistory::leavingWithPagesNotSavedAsks()
     const QList<SeenModal> kept = AnswerModalsDuring(leave, {Press(QMessageBox::No)});
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept[0].kind, "message box");
-    QCOMPARE(kept[0].text, count == 1 ? QString("Discard the 1 page?") : QString("Discard the %1 pages?").arg(count));
+    QCOMPARE(kept[0].text,
+             count == 1 ? QString("Discard the 1 page?") : QString("Discard the %1 pages?").arg(count));
     QCOMPARE(kept[0].buttons, QStringList({"Yes", "No"}));
     QVERIFY(form_->isVisible());
     QCOMPARE(form_->Pages().PageCount(), count);
 
     // Return on the question is its default, "No".
-    QList<SeenModal> seen = AnswerModalsDuring(leave, {[](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || box->defaultButton() != box->button(QMessageBox::No))
-            return false;
-        QTest::keyClick(box, Qt::Key_Return);
-        return true;
-    }});
+    QList<SeenModal> seen = AnswerModalsDuring(
+        leave, {[](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || box->defaultButton() != box->button(QMessageBox::No))
+                return false;
+            QTest::keyClick(box, Qt::Key_Return);
+            return true;
+        }});
     QCOMPARE(seen.size(), 1);
     QVERIFY(seen[0].answered);
     QVERIFY(form_->isVisible());

@@ -88,7 +88,8 @@ void TestImagingSession::everyAcceptedNameHasItsReaders()
 {
     for (const QByteArray& extension : AcceptedExtensions()) {
         QVERIFY2(!ReadersOf("picture" + extension).readers.isEmpty(), extension.constData());
-        QCOMPARE(ReadersOf("PICTURE" + extension.toUpper()).readers, ReadersOf("picture" + extension).readers);
+        QCOMPARE(ReadersOf("PICTURE" + extension.toUpper()).readers,
+                 ReadersOf("picture" + extension).readers);
     }
     QVERIFY(ReadersOf("notes.txt").readers.isEmpty());
     QVERIFY(ReadersOf("drawing.emf").emf);
@@ -98,8 +99,8 @@ void TestImagingSession::everyAcceptedNameHasItsReaders()
 void TestImagingSession::theProgramsFormatsAreWrittenAndReadByName_data()
 {
     QTest::addColumn<QString>("extension");
-    for (const char* extension : {"jpg", "jpeg", "JPG", "gif", "bmp", "png", "tiff", "tif", "tga", "pbm", "pcx", "pgm",
-                                  "ppm", "dib"})
+    for (const char* extension :
+         {"jpg", "jpeg", "JPG", "gif", "bmp", "png", "tiff", "tif", "tga", "pbm", "pcx", "pgm", "ppm", "dib"})
         QTest::newRow(extension) << QString::fromLatin1(extension);
 }
 
@@ -134,10 +135,12 @@ void TestImagingSession::noOtherReaderCanBeReached_data()
                       + other + R"(" width="20" height="20"/></svg>)");
     QTest::newRow("a vector drawing that shows another file")
         << "drawing.jpg"
-        << "push graphic-context\nviewbox 0 0 20 20\nimage over 0,0 20,20 '" + other + "'\npop graphic-context\n";
-    QTest::newRow("pixels written out as text") << "pixels.jpg"
-                                               << QByteArray("# ImageMagick pixel enumeration: 1,1,255,srgb\n"
-                                                             "0,0: (255,0,255)  #FF00FF  magenta\n");
+        << "push graphic-context\nviewbox 0 0 20 20\nimage over 0,0 20,20 '" + other
+               + "'\npop graphic-context\n";
+    QTest::newRow("pixels written out as text")
+        << "pixels.jpg"
+        << QByteArray("# ImageMagick pixel enumeration: 1,1,255,srgb\n"
+                      "0,0: (255,0,255)  #FF00FF  magenta\n");
     QTest::newRow("a picture the library would make up") << "xc:magenta" << QByteArray();
 }
 

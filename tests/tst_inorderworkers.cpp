@@ -35,8 +35,13 @@ private slots:
 void TestInOrderWorkers::resultsComeBackInSlotOrder()
 {
     InOrderWorkers<Outcome> workers(
-        50, 8, [](int slot) { return Outcome{true, slot, {}}; },
-        [](int slot, const std::string& what) { return Outcome{false, slot, what}; });
+        50, 8,
+        [](int slot) {
+            return Outcome{true, slot, {}};
+        },
+        [](int slot, const std::string& what) {
+            return Outcome{false, slot, what};
+        });
     for (int slot = 0; slot < workers.Count(); ++slot) {
         const Outcome& outcome = workers.Wait(slot);
         QVERIFY(outcome.done);
@@ -68,7 +73,9 @@ void TestInOrderWorkers::aThrowingSlotFailsAloneAndTheOthersGoOn()
             }
             return Outcome{true, slot, {}};
         },
-        [](int slot, const std::string& what) { return Outcome{false, slot, what}; });
+        [](int slot, const std::string& what) {
+            return Outcome{false, slot, what};
+        });
     for (int slot = 0; slot < workers.Count(); ++slot) {
         const Outcome& outcome = workers.Wait(slot);
         QCOMPARE(outcome.slot, slot);
@@ -93,9 +100,12 @@ void TestInOrderWorkers::waitingAfterAStopStillGivesTheSlotsResult()
                 isStopped.wait();
             return Outcome{true, slot, {}};
         },
-        [](int slot, const std::string& what) { return Outcome{false, slot, what}; });
+        [](int slot, const std::string& what) {
+            return Outcome{false, slot, what};
+        });
     // One waits for the last slot from before the stop, another asks only after it.
-    std::future<int> waitedBefore = std::async(std::launch::async, [&] { return workers.Wait(kSlots - 1).slot; });
+    std::future<int> waitedBefore = std::async(std::launch::async,
+                                               [&] { return workers.Wait(kSlots - 1).slot; });
     workers.Stop();
     stopped.set_value();
     QCOMPARE(workers.WaitUnlessStopped(2), nullptr);

@@ -132,12 +132,14 @@ void TestInstall::desktopEntryStartsTheProgramWithItsIcon()
     QVERIFY(QFileInfo(Installed(QStringLiteral("bin/folivane"))).isExecutable());
     const QString icon = DesktopEntryValue(entry, "Icon");
     QVERIFY(QFileInfo::exists(Installed(QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(icon))));
-    QVERIFY(QFileInfo::exists(Installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon))));
+    QVERIFY(
+        QFileInfo::exists(Installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon))));
     QCOMPARE(DesktopEntryValue(entry, "Name"), QStringLiteral("Folivane"));
     QCOMPARE(DesktopEntryValue(entry, "Type"), QStringLiteral("Application"));
     // On X11 a shell matches the windows' class, which is the program's file name (it sets
     // no application name of its own), to the entry.
-    QCOMPARE(DesktopEntryValue(entry, "StartupWMClass"), QFileInfo(QStringLiteral(FOLIVANE_EXECUTABLE)).fileName());
+    QCOMPARE(DesktopEntryValue(entry, "StartupWMClass"),
+             QFileInfo(QStringLiteral(FOLIVANE_EXECUTABLE)).fileName());
 }
 
 void TestInstall::desktopEntryOffersEveryAcceptedPicture()
@@ -155,8 +157,10 @@ void TestInstall::desktopEntryOffersEveryAcceptedPicture()
                 types << QString::fromLatin1(fields[1]);
         }
         QVERIFY2(!types.isEmpty(), extension.constData());
-        QVERIFY2(std::any_of(types.begin(), types.end(), [&](const QString& type) { return offered.contains(type); }),
-                 qPrintable(QStringLiteral("%1 (%2) is not offered").arg(QString::fromLatin1(extension), types.join(' '))));
+        QVERIFY2(std::any_of(types.begin(), types.end(),
+                             [&](const QString& type) { return offered.contains(type); }),
+                 qPrintable(QStringLiteral("%1 (%2) is not offered")
+                                .arg(QString::fromLatin1(extension), types.join(' '))));
     }
 }
 
@@ -181,8 +185,8 @@ void TestInstall::metainfoIsValidAndNamesTheDesktopEntry()
     if (validator.isEmpty())
         QSKIP("appstreamcli is not installed");
     QByteArray output;
-    const int exitCode = Run(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                         Installed(kMetainfo)}, &output);
+    const int exitCode = Run(
+        validator, {QStringLiteral("validate"), QStringLiteral("--no-net"), Installed(kMetainfo)}, &output);
     QVERIFY2(exitCode == 0, output.constData());
     QVERIFY2(!output.contains("W:") && !output.contains("E:"), output.constData());
 }

@@ -155,7 +155,7 @@ void TestIntake::dropOfRejectedNamesOnlyChangesNothing()
         [&] {
             // A web address that names a picture is still no file of ours.
             const QList<QUrl> urls = FileUrls({Path("notes.txt"), Path("movie.mp4")})
-                + QList<QUrl>{QUrl("https://example.org/a.jpg")};
+                                     + QList<QUrl>{QUrl("https://example.org/a.jpg")};
             QVERIFY(DropUrls(form_.get(), urls));
             QTRY_COMPARE(shown, 3);
         },
@@ -211,9 +211,9 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace_data()
     QTest::newRow("a picture larger than the library allows") << "huge.png" << true << false;
     QTest::newRow("a name with spaces and non-ASCII letters")
         << QStringLiteral("Sommer in K\u00f8benhavn \u00e9t\u00e9 \u65e5\u672c.png") << true << true;
-    QTest::newRow("a path longer than 260 characters") << QString(QString(120, u'a') + "/" + QString(120, u'b') + "/"
-                                                          + QString(60, u'c') + ".tif")
-                                                   << true << true;
+    QTest::newRow("a path longer than 260 characters")
+        << QString(QString(120, u'a') + "/" + QString(120, u'b') + "/" + QString(60, u'c') + ".tif") << true
+        << true;
 }
 
 void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
@@ -238,10 +238,12 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
         QVERIFY(Bytes(path).size() > 260);
     if (name != "pipe.png")
         QCOMPARE(LibraryReads(Bytes(path)), readable);
-    const QString tooLarge =
-        QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the imaging library is allowed to decode.").arg(path);
-    const QString notRegular = QStringLiteral("\"%1\" is not a picture file: it is not a regular file.").arg(path);
-    const QString expectedText = !accepted           ? kInvalid
+    const QString tooLarge = QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the "
+                                            "imaging library is allowed to decode.")
+                                 .arg(path);
+    const QString notRegular =
+        QStringLiteral("\"%1\" is not a picture file: it is not a regular file.").arg(path);
+    const QString expectedText = !accepted            ? kInvalid
                                  : name == "huge.png" ? tooLarge
                                  : name == "pipe.png" ? notRegular
                                                       : ExpectedReadError(Bytes(path));
@@ -334,7 +336,8 @@ void TestIntake::picturesInARowThatFailForTheSameReasonShareOneBox()
 {
     // Three gone in a row, a name refused, one more gone: two boxes for the gone ones,
     // and the refused name's own between them. Every accepted name keeps its tile.
-    const QStringList names{"first.png", "gone-a.png", "gone-b.png", "gone-c.png", "notes.txt", "gone-d.png", "last.png"};
+    const QStringList names{"first.png", "gone-a.png", "gone-b.png", "gone-c.png",
+                            "notes.txt", "gone-d.png", "last.png"};
     QStringList paths;
     for (const QString& name : names)
         paths << Path(name);

@@ -49,7 +49,8 @@ qsizetype SegmentAt(const QByteArray& jpeg, int marker)
 QByteArray Without(QByteArray jpeg, int marker)
 {
     const qsizetype at = SegmentAt(jpeg, marker);
-    const int length = static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]);
+    const int length = static_cast<unsigned char>(jpeg[at + 2]) << 8
+                       | static_cast<unsigned char>(jpeg[at + 3]);
     return jpeg.remove(at, 2 + length);
 }
 
@@ -110,7 +111,8 @@ void TestJpegStructure::readsWhatReadersNeed_data()
     QTest::newRow("a colour photo") << photo << true << 3 << false << photo.size();
     QTest::newRow("a gray photo") << Photo(GRAYColorspace) << true << 1 << false << qsizetype(-1);
     QTest::newRow("a CMYK photo with its Adobe marker") << cmyk << true << 4 << true << cmyk.size();
-    QTest::newRow("a progressive photo, many scans") << progressive << true << 3 << false << progressive.size();
+    QTest::newRow("a progressive photo, many scans")
+        << progressive << true << 3 << false << progressive.size();
     QTest::newRow("restart markers inside the scan")
         << Cjpeg({QStringLiteral("-restart"), QStringLiteral("1")}) << true << 3 << false << qsizetype(-1);
     QTest::newRow("RGB stored as it is, said by the Adobe marker") << rgb << true << 3 << true << rgb.size();
@@ -119,13 +121,14 @@ void TestJpegStructure::readsWhatReadersNeed_data()
 
     QTest::newRow("arithmetic coding") << arithmetic << false << 0 << false << qsizetype(0);
     QTest::newRow("12-bit samples") << WithFrameByte(photo, 4, 12) << false << 0 << false << qsizetype(0);
-    QTest::newRow("a lossless frame") << WithFrameByte(photo, 1, '\xC3') << false << 0 << false << qsizetype(0);
+    QTest::newRow("a lossless frame")
+        << WithFrameByte(photo, 1, '\xC3') << false << 0 << false << qsizetype(0);
     QTest::newRow("CMYK without the Adobe marker, read inverted by some and not by others")
         << Without(cmyk, 0xEE) << false << 0 << false << qsizetype(0);
     QTest::newRow("RGB named R, G, B with neither JFIF nor Adobe marker")
         << Without(rgb, 0xEE) << false << 0 << false << qsizetype(0);
-    QTest::newRow("cut off in the middle of its scan") << photo.left(photo.size() / 2) << false << 0 << false
-                                                       << qsizetype(0);
+    QTest::newRow("cut off in the middle of its scan")
+        << photo.left(photo.size() / 2) << false << 0 << false << qsizetype(0);
     QTest::newRow("cut off before its end marker") << photo.chopped(2) << false << 0 << false << qsizetype(0);
     QTest::newRow("cut off in its headers") << photo.left(100) << false << 0 << false << qsizetype(0);
     QTest::newRow("a PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) << false << 0 << false

@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -48,7 +48,10 @@ private slots:
 
 private:
     template <typename T = QWidget>
-    T* Child(const char* name) const { return form->findChild<T*>(QString::fromLatin1(name)); }
+    T* Child(const char* name) const
+    {
+        return form->findChild<T*>(QString::fromLatin1(name));
+    }
     // Puts a content of the given height into the tile area, as tiles would.
     void FillTileArea(int contentHeight);
 
@@ -153,8 +156,9 @@ void TestMainWindow::opensWithTheDropHintAndSaveDisabled()
     QVERIFY(Child("Button2")->isEnabled());
     QVERIFY(Child("Button3")->isEnabled());
     QVERIFY(Child("Button4")->isEnabled());
-    const QStringList captions = {Child<QPushButton>("Button1")->text(), Child<QPushButton>("Button2")->text(),
-                                  Child<QPushButton>("Button3")->text(), Child<QPushButton>("Button4")->text()};
+    const QStringList captions = {
+        Child<QPushButton>("Button1")->text(), Child<QPushButton>("Button2")->text(),
+        Child<QPushButton>("Button3")->text(), Child<QPushButton>("Button4")->text()};
     QCOMPARE(captions, QStringList({"Save as PDF", "Exit", "Clear all", "Help"}));
 }
 
@@ -244,8 +248,8 @@ void TestMainWindow::wheelOverAButtonScrollsTheSame()
     // The tile area's own bar does not scroll by itself either.
     area->SetPosition(600);
     QWidget* bar = area->verticalScrollBar();
-    QWheelEvent wheel(QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(bar, &wheel);
     QCOMPARE(area->ScrollPos(), 480);
 }

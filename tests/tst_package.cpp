@@ -59,15 +59,19 @@ void TestPackage::initTestCase()
                           QStringLiteral(FOLIVANE_CPACK_CONFIG), QStringLiteral("-B"), folder_.path()},
                          &output, folder_.path());
     QVERIFY2(made == 0, output.constData());
-    const QStringList packages = QDir(folder_.path()).entryList({QStringLiteral("folivane_*.deb")}, QDir::Files);
+    const QStringList packages =
+        QDir(folder_.path()).entryList({QStringLiteral("folivane_*.deb")}, QDir::Files);
     QCOMPARE(packages.size(), 1);
     package_ = folder_.filePath(packages.first());
     // The name apt and the README expect: package, version with its revision, architecture.
-    QVERIFY2(QRegularExpression(QStringLiteral("^folivane_%1-[0-9]+_[a-z0-9]+\\.deb$").arg(QStringLiteral(FOLIVANE_VERSION)))
-                 .match(packages.first()).hasMatch(),
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^folivane_%1-[0-9]+_[a-z0-9]+\\.deb$").arg(QStringLiteral(FOLIVANE_VERSION)))
+                 .match(packages.first())
+                 .hasMatch(),
              qPrintable(packages.first()));
 
-    QVERIFY2(Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), package_}, &output) == 0, output.constData());
+    QVERIFY2(Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), package_}, &output) == 0,
+             output.constData());
     for (const QByteArray& line : output.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() >= 6)
@@ -79,7 +83,8 @@ QByteArray TestPackage::Field(const QString& name) const
 {
     QByteArray output;
     return Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package_, name}, &output) == 0
-        ? output.trimmed() : QByteArray();
+               ? output.trimmed()
+               : QByteArray();
 }
 
 void TestPackage::holdsTheInstalledProgram_data()
@@ -89,7 +94,8 @@ void TestPackage::holdsTheInstalledProgram_data()
     QTest::newRow("the desktop entry") << "/usr/share/applications/org.folivane.Folivane.desktop";
     QTest::newRow("the icon to scale") << "/usr/share/icons/hicolor/scalable/apps/folivane.svg";
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        QTest::addRow("the icon at %d pixels", size) << QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/folivane.png").arg(size);
+        QTest::addRow("the icon at %d pixels", size)
+            << QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/folivane.png").arg(size);
     QTest::newRow("the AppStream metainfo") << "/usr/share/metainfo/org.folivane.Folivane.metainfo.xml";
     QTest::newRow("the licence the help window opens") << "/usr/share/folivane/License.txt";
     QTest::newRow("the copyright") << "/usr/share/doc/folivane/copyright";
@@ -120,17 +126,20 @@ void TestPackage::namesTheLibrariesItNeeds()
 {
     QFETCH(QString, library);
     const QByteArray depends = Field(QStringLiteral("Depends"));
-    const QStringList names = QString::fromUtf8(depends).split(QRegularExpression(QStringLiteral("\\s*[,|]\\s*")));
-    QVERIFY2(std::any_of(names.begin(), names.end(),
-                         [&](const QString& name) { return name.section(QLatin1Char(' '), 0, 0) == library; }),
-             depends.constData());
+    const QStringList names = QString::fromUtf8(depends).split(
+        QRegularExpression(QStringLiteral("\\s*[,|]\\s*")));
+    QVERIFY2(
+        std::any_of(names.begin(), names.end(),
+                    [&](const QString& name) { return name.section(QLatin1Char(' '), 0, 0) == library; }),
+        depends.constData());
 }
 
 void TestPackage::asksForAnImagingLibraryThatWritesPdf()
 {
     // Older builds of Debian 12's library ignore the program's leave to write PDFs.
     const QByteArray depends = Field(QStringLiteral("Depends"));
-    QVERIFY2(depends.contains("libmagickcore-6.q16-6 (>= 8:6.9.11.60+dfsg-1.6+deb12u16)"), depends.constData());
+    QVERIFY2(depends.contains("libmagickcore-6.q16-6 (>= 8:6.9.11.60+dfsg-1.6+deb12u16)"),
+             depends.constData());
 }
 
 void TestPackage::recommendsInkscapeForEmf()

@@ -78,7 +78,9 @@ void TestPageByPageExport::fortyPagesMatchTheOneWandExport()
             ++pages;
         } else if (slot == 5) {
             path = PathOf(QStringLiteral("scan.tiff"));
-            QVERIFY(WriteFrames(QFile::decodeName(path), {{{90, 120}, Qt::cyan}, {{120, 90}, Qt::magenta}, {{60, 60}, Qt::darkGreen}}));
+            QVERIFY(
+                WriteFrames(QFile::decodeName(path),
+                            {{{90, 120}, Qt::cyan}, {{120, 90}, Qt::magenta}, {{60, 60}, Qt::darkGreen}}));
             pages += 3;
         } else if (slot % 3 == 0) {
             path = PathOf(QStringLiteral("photo%1.jpg").arg(slot));
@@ -163,7 +165,8 @@ void TestPageByPageExport::nothingToSaveIsToldPlainlyAndWritesNothing()
     const QByteArray gone = PathOf(QStringLiteral("gone.png"));
     // The same picture twice in a row, gone: one box names both.
     QCOMPARE(SaveAsPdfReports({gone, gone}, ours),
-             QStringList({SameReasonText(ExpectedReadError(gone), {QStringLiteral("gone.png")}), NoPicturesToSaveText()}));
+             QStringList({SameReasonText(ExpectedReadError(gone), {QStringLiteral("gone.png")}),
+                          NoPicturesToSaveText()}));
     QFile file(QFile::decodeName(ours));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);

@@ -2,9 +2,9 @@
 // its process; a save that cannot make one stops and says why; decoded pages wait in
 // memory, not there; and what a process ended by force left behind goes at the next start.
 #include "ChildProcess.h"
+#include "ExportReports.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
-#include "ExportReports.h"
 #include "PageFolders.h"
 #include "PdfSlotPages.h"
 #include "Pictures.h"
@@ -63,7 +63,8 @@ pid_t KilledWhileSaving(const QString& folder)
 }
 
 // Runs the save with the temporary folder somewhere else.
-QList<SeenModal> SaveWithTemporaryFolder(const QString& temporary, const QList<QByteArray>& paths, const QByteArray& target)
+QList<SeenModal> SaveWithTemporaryFolder(const QString& temporary, const QList<QByteArray>& paths,
+                                         const QByteArray& target)
 {
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary));
@@ -76,10 +77,12 @@ QList<SeenModal> SaveWithTemporaryFolder(const QString& temporary, const QList<Q
 // that two documents made a second apart compare.
 QByteArray WithoutTimes(const QByteArray& document)
 {
-    static const QRegularExpression times(QStringLiteral(R"(D:\d{14}|\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d|(?<=/ID \[)<[0-9a-f]+><[0-9a-f]+>)"));
+    static const QRegularExpression times(
+        QStringLiteral(R"(D:\d{14}|\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d|(?<=/ID \[)<[0-9a-f]+><[0-9a-f]+>)"));
     QString text = QString::fromLatin1(document);
     for (const QRegularExpressionMatch& match : times.globalMatch(text))
-        text.replace(match.capturedStart(), match.capturedLength(), QString(match.capturedLength(), QLatin1Char('_')));
+        text.replace(match.capturedStart(), match.capturedLength(),
+                     QString(match.capturedLength(), QLatin1Char('_')));
     return text.toLatin1();
 }
 
@@ -133,7 +136,8 @@ void TestPageFolders::eachSaveHasAFolderNamedAfterItsProcess()
         QCOMPARE(run.WaitForSlot(1).outcome, SlotOutcome::Outcome::Written);
         const QStringList folders = Entries(temporary);
         QCOMPARE(folders.size(), 1);
-        QVERIFY2(folders[0].startsWith(QStringLiteral("folivane-pages-%1-").arg(getpid())), qPrintable(folders[0]));
+        QVERIFY2(folders[0].startsWith(QStringLiteral("folivane-pages-%1-").arg(getpid())),
+                 qPrintable(folders[0]));
     }
     QCOMPARE(Entries(temporary), QStringList());
 }
@@ -151,9 +155,11 @@ void TestPageFolders::aFolderThatCannotBeMadeStopsTheSave()
 
     const QList<SeenModal> boxes = SaveWithTemporaryFolder(notAFolder, paths, QFile::encodeName(target));
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Could not make a folder for the pages in \"%1\": ").arg(notAFolder)),
+    QVERIFY2(boxes[0].text.startsWith(
+                 QStringLiteral("Could not make a folder for the pages in \"%1\": ").arg(notAFolder)),
              qPrintable(boxes[0].text));
-    QVERIFY2(boxes[0].text.size() > QStringLiteral("Could not make a folder for the pages in \"%1\": ").arg(notAFolder).size(),
+    QVERIFY2(boxes[0].text.size()
+                 > QStringLiteral("Could not make a folder for the pages in \"%1\": ").arg(notAFolder).size(),
              "the reason is missing");
     QCOMPARE(ReadBytes(target), kOld);
     QCOMPARE(Entries(dir_->path()), before);
@@ -187,9 +193,11 @@ void TestPageFolders::pagesBeyondTheMemoryForThemWaitInTheFolder()
     const QList<QByteArray> paths = Pictures(3, 40);
     const QString spilled = Path("spilled.pdf");
     const QString held = Path("held.pdf");
-    for (const auto& [target, memory] : {std::pair{spilled, std::uint64_t{0}}, std::pair{held, std::uint64_t{1} << 30}}) {
+    for (const auto& [target, memory] :
+         {std::pair{spilled, std::uint64_t{0}}, std::pair{held, std::uint64_t{1} << 30}}) {
         PdfSlotPages run(Unturned(paths), temporary, memory);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(QFile::encodeName(target).constData(), "wb"), &std::fclose);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(
+            std::fopen(QFile::encodeName(target).constData(), "wb"), &std::fclose);
         QString failure;
         QVERIFY2(run.JoinInto(out.get(), failure), qPrintable(failure));
         if (memory == 0)
@@ -215,9 +223,11 @@ void TestPageFolders::aFullTemporaryFolderIsToldWhenPagesMustWaitThere()
             if (outcome.outcome == SlotOutcome::Outcome::NotWritten)
                 told = outcome.reports.value(0);
         }
-        QVERIFY2(told.startsWith(QStringLiteral("Could not write the pages of \"%1").arg(dir_->filePath("picture"))),
+        QVERIFY2(told.startsWith(
+                     QStringLiteral("Could not write the pages of \"%1").arg(dir_->filePath("picture"))),
                  qPrintable(told));
-        QVERIFY2(told.contains(QStringLiteral("in the temporary folder \"%1/folivane-pages-").arg(temporary)), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("in the temporary folder \"%1/folivane-pages-").arg(temporary)),
+                 qPrintable(told));
         QVERIFY2(told.endsWith(QStringLiteral(": No space left on device")), qPrintable(told));
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
         QString failure;

@@ -154,15 +154,18 @@ void TestPaper::VerifyPages(const QString& pdf, const QString& paper)
         const bool landscape = pictures[i].width() > pictures[i].height();
         const QSizeF sheet = Sheet(paper, landscape);
         const QSizeF size = PdfPageSize(pdf, i);
-        QVERIFY2(qAbs(size.width() - sheet.width()) < 0.01 && qAbs(size.height() - sheet.height()) < 0.01,
-                 qPrintable(QStringLiteral("page %1: %2 x %3").arg(i + 1).arg(size.width()).arg(size.height())));
+        QVERIFY2(
+            qAbs(size.width() - sheet.width()) < 0.01 && qAbs(size.height() - sheet.height()) < 0.01,
+            qPrintable(QStringLiteral("page %1: %2 x %3").arg(i + 1).arg(size.width()).arg(size.height())));
         // Whole, centred, as large as fits within the margin, its shape kept.
         const QRect drawn = Drawn(RenderPdfPage(pdf, i));
         const double scale = std::min((sheet.width() - 2 * kMargin) / pictures[i].width(),
                                       (sheet.height() - 2 * kMargin) / pictures[i].height());
         const QSizeF expected = QSizeF(pictures[i]) * scale;
-        QVERIFY2(qAbs(drawn.width() - expected.width()) <= 2 && qAbs(drawn.height() - expected.height()) <= 2,
-                 qPrintable(QStringLiteral("page %1 drawn %2 x %3").arg(i + 1).arg(drawn.width()).arg(drawn.height())));
+        QVERIFY2(
+            qAbs(drawn.width() - expected.width()) <= 2 && qAbs(drawn.height() - expected.height()) <= 2,
+            qPrintable(
+                QStringLiteral("page %1 drawn %2 x %3").arg(i + 1).arg(drawn.width()).arg(drawn.height())));
         QVERIFY(qAbs(drawn.center().x() + 0.5 - sheet.width() / 2) <= 1.5);
         QVERIFY(qAbs(drawn.center().y() + 0.5 - sheet.height() / 2) <= 1.5);
         QVERIFY(drawn.left() >= kMargin - 1 && drawn.top() >= kMargin - 1);

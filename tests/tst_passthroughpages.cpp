@@ -1,15 +1,15 @@
 // Photos go into the PDF as they are: a JPEG's page carries the file's own data, and
 // looks as the imaging library's page of the same file looks; everything else goes
 // through the library as before.
+#include "ChildProcess.h"
 #include "Colours.h"
 #include "ExportReports.h"
 #include "ImagingTestMain.h"
-#include "MagickHandles.h"
-#include "PdfSlotPages.h"
 #include "LibraryPdfPages.h"
-#include "PdfPages.h"
-#include "ChildProcess.h"
+#include "MagickHandles.h"
 #include "PassThroughPicture.h"
+#include "PdfPages.h"
+#include "PdfSlotPages.h"
 #include "Pictures.h"
 #include "PixelBudget.h"
 #include "PngEdits.h"
@@ -41,7 +41,7 @@ struct JpegOptions {
     double yResolution = 0;
     ResolutionType units = UndefinedResolution;
     const char* profile = nullptr; // a colour profile of Debian's icc-profiles-free
-    int orientation = 0;           // 0: no EXIF orientation
+    int orientation = 0; // 0: no EXIF orientation
     QSize size{192, 128};
 };
 Q_DECLARE_METATYPE(JpegOptions)
@@ -50,7 +50,7 @@ Q_DECLARE_METATYPE(JpegOptions)
 struct PngOptions {
     const char* colourType = "2"; // as the PNG header numbers it
     const char* bitDepth = "8";
-    double resolution = 0;        // pixels per centimetre; 0: none
+    double resolution = 0; // pixels per centimetre; 0: none
     const char* profile = nullptr;
     InterlaceType interlace = NoInterlace;
     bool translucent = false;
@@ -82,7 +82,8 @@ private:
     QByteArray WriteJpeg(const QString& name, const JpegOptions& options);
     QByteArray WritePng(const QString& name, const PngOptions& options);
     QByteArray LibraryPage(const QByteArray& source);
-    void VerifyAsTheLibrarysPage(const QByteArray& source, const QByteArray& stream, int tolerance, QImage& mine);
+    void VerifyAsTheLibrarysPage(const QByteArray& source, const QByteArray& stream, int tolerance,
+                                 QImage& mine);
 };
 
 namespace {
@@ -110,7 +111,8 @@ QList<PageSeen> PagesOf(const QByteArray& path)
             seen.mediaBox.append(number.getNumericValue());
         for (auto& [name, image] : page.getImages()) {
             const auto data = image.getRawStreamData();
-            seen.image = QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+            seen.image = QByteArray(reinterpret_cast<const char*>(data->getBuffer()),
+                                    qsizetype(data->getSize()));
         }
         pages.append(seen);
     }
@@ -124,14 +126,22 @@ QPointF Upright(int orientation, QPointF stored)
     const double s = stored.x();
     const double t = stored.y();
     switch (orientation) {
-    case 2: return {1 - s, t};
-    case 3: return {1 - s, 1 - t};
-    case 4: return {s, 1 - t};
-    case 5: return {t, s};
-    case 6: return {1 - t, s};
-    case 7: return {1 - t, 1 - s};
-    case 8: return {t, 1 - s};
-    default: return stored;
+    case 2:
+        return {1 - s, t};
+    case 3:
+        return {1 - s, 1 - t};
+    case 4:
+        return {s, 1 - t};
+    case 5:
+        return {t, s};
+    case 6:
+        return {1 - t, s};
+    case 7:
+        return {1 - t, 1 - s};
+    case 8:
+        return {t, 1 - s};
+    default:
+        return stored;
     }
 }
 
@@ -141,7 +151,8 @@ int NearestQuarterColour(QColor colour)
 {
     int nearest = 0;
     for (int quarter = 1; quarter < 4; ++quarter) {
-        if (ColourDistance(colour, kQuarterColours[quarter]) < ColourDistance(colour, kQuarterColours[nearest]))
+        if (ColourDistance(colour, kQuarterColours[quarter])
+            < ColourDistance(colour, kQuarterColours[nearest]))
             nearest = quarter;
     }
     return nearest;
@@ -151,7 +162,8 @@ int NearestQuarterColour(QColor colour)
 bool WriteBytes(const QByteArray& path, const QByteArray& bytes)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.constData(), "wb"), &std::fclose);
-    return file && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file.get()) == size_t(bytes.size());
+    return file
+           && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file.get()) == size_t(bytes.size());
 }
 
 // The most memory the process has held at once, in kilobytes, since its peak was last
@@ -195,7 +207,8 @@ QByteArray TestPassThroughPages::WriteJpeg(const QString& name, const JpegOption
     const QByteArray quarters = PathOf(name + QStringLiteral(".png"));
     const QByteArray path = PathOf(name);
     WandPtr wand = NewWand();
-    if (!WriteQuarters(quarters, options.size) || MagickReadImage(wand.get(), quarters.constData()) != MagickTrue
+    if (!WriteQuarters(quarters, options.size)
+        || MagickReadImage(wand.get(), quarters.constData()) != MagickTrue
         || MagickTransformImageColorspace(wand.get(), options.colourspace) != MagickTrue
         || MagickSetInterlaceScheme(wand.get(), options.interlace) != MagickTrue)
         return {};
@@ -206,7 +219,8 @@ QByteArray TestPassThroughPages::WriteJpeg(const QString& name, const JpegOption
     if (options.profile) {
         const QByteArray profile = ReadAll(options.profile);
         if (profile.isEmpty()
-            || MagickSetImageProfile(wand.get(), "icc", profile.constData(), size_t(profile.size())) != MagickTrue)
+            || MagickSetImageProfile(wand.get(), "icc", profile.constData(), size_t(profile.size()))
+                   != MagickTrue)
             return {};
     }
     if (options.orientation > 0) {
@@ -223,13 +237,15 @@ QByteArray TestPassThroughPages::WritePng(const QString& name, const PngOptions&
     const QByteArray quarters = PathOf(name + QStringLiteral(".quarters.png"));
     const QByteArray path = PathOf(name);
     WandPtr wand = NewWand();
-    if (!WriteQuarters(quarters, {192, 128}) || MagickReadImage(wand.get(), quarters.constData()) != MagickTrue)
+    if (!WriteQuarters(quarters, {192, 128})
+        || MagickReadImage(wand.get(), quarters.constData()) != MagickTrue)
         return {};
     if (options.colourType[0] == '0')
         MagickTransformImageColorspace(wand.get(), GRAYColorspace);
     // The library packs a palette of up to 3 colours (not 4) into 2 bits.
     if (options.colourType[0] == '3')
-        MagickQuantizeImage(wand.get(), options.bitDepth[0] == '2' ? 3 : 4, sRGBColorspace, 0, MagickFalse, MagickFalse);
+        MagickQuantizeImage(wand.get(), options.bitDepth[0] == '2' ? 3 : 4, sRGBColorspace, 0, MagickFalse,
+                            MagickFalse);
     if (options.translucent)
         MagickSetImageOpacity(wand.get(), 0.5);
     if (options.resolution > 0) {
@@ -288,8 +304,8 @@ void TestPassThroughPages::looksAsTheLibrarysPage_data()
     QTest::newRow("a progressive photo") << JpegOptions{sRGBColorspace, JPEGInterlace} << true;
     QTest::newRow("300 pixels per inch")
         << JpegOptions{sRGBColorspace, NoInterlace, 300, 300, PixelsPerInchResolution} << true;
-    QTest::newRow("unequal resolutions") << JpegOptions{sRGBColorspace, NoInterlace, 300, 150, PixelsPerInchResolution}
-                                         << true;
+    QTest::newRow("unequal resolutions")
+        << JpegOptions{sRGBColorspace, NoInterlace, 300, 150, PixelsPerInchResolution} << true;
     QTest::newRow("37 pixels per centimetre")
         << JpegOptions{sRGBColorspace, NoInterlace, 37, 37, PixelsPerCentimeterResolution} << true;
     for (int orientation = 1; orientation <= 8; ++orientation) {
@@ -317,7 +333,8 @@ void TestPassThroughPages::looksAsTheLibrarysPage()
         return;
     if (showsTheQuarters) {
         for (int quarter = 0; quarter < 4; ++quarter) {
-            const QPointF at = Upright(options.orientation, {quarter % 2 ? 0.75 : 0.25, quarter / 2 ? 0.75 : 0.25});
+            const QPointF at = Upright(options.orientation,
+                                       {quarter % 2 ? 0.75 : 0.25, quarter / 2 ? 0.75 : 0.25});
             const QColor seen = mine.pixelColor(int(mine.width() * at.x()), int(mine.height() * at.y()));
             QVERIFY2(NearestQuarterColour(seen) == quarter,
                      qPrintable(QStringLiteral("quarter %1 shows %2").arg(quarter).arg(seen.name())));
@@ -331,9 +348,10 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
     const QByteArray ppm = PathOf(QStringLiteral("arithmetic.ppm"));
     QVERIFY(WritePhotoLike(ppm, {64, 48}, 2));
     const QByteArray arithmetic = PathOf(QStringLiteral("arithmetic.jpg"));
-    QVERIFY(QProcess::execute(QStringLiteral("cjpeg"), {QStringLiteral("-arithmetic"), QStringLiteral("-outfile"),
-                                                        QFile::decodeName(arithmetic), QFile::decodeName(ppm)})
-            == 0);
+    QVERIFY(
+        QProcess::execute(QStringLiteral("cjpeg"), {QStringLiteral("-arithmetic"), QStringLiteral("-outfile"),
+                                                    QFile::decodeName(arithmetic), QFile::decodeName(ppm)})
+        == 0);
     QTest::newRow("arithmetic coding, which readers need not decode") << arithmetic;
 
     const QByteArray whole = WriteJpeg(QStringLiteral("whole.jpg"), {});
@@ -343,7 +361,8 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
     file.close();
     QTest::newRow("a truncated photo") << truncated;
 
-    QTest::newRow("an interlaced PNG") << WritePng(QStringLiteral("interlaced.png"), PngOptions{"2", "8", 0, nullptr, PNGInterlace});
+    QTest::newRow("an interlaced PNG")
+        << WritePng(QStringLiteral("interlaced.png"), PngOptions{"2", "8", 0, nullptr, PNGInterlace});
     QTest::newRow("a PNG with an alpha channel")
         << WritePng(QStringLiteral("alpha.png"), PngOptions{"6", "8", 0, nullptr, NoInterlace, true});
     const QByteArray screenshot = ReadAll(WritePng(QStringLiteral("damaged.png"), {}));
@@ -398,7 +417,8 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports()
         const QImage mine = RenderPdfPage(QFile::decodeName(ours), page);
         const QImage theirs = RenderPdfPage(QFile::decodeName(reference), page);
         QCOMPARE(mine.size(), theirs.size());
-        QVERIFY2(DifferenceOfMostPixels(mine, theirs) <= 2, qPrintable(QString::number(DifferenceOfMostPixels(mine, theirs))));
+        QVERIFY2(DifferenceOfMostPixels(mine, theirs) <= 2,
+                 qPrintable(QString::number(DifferenceOfMostPixels(mine, theirs))));
     }
 }
 
@@ -441,9 +461,9 @@ void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
 {
     // A phone puts a second picture (a depth map, a preview) after the photo's end.
     const QByteArray photo = WriteJpeg(QStringLiteral("mixed.jpg"), {});
-    const QByteArray cmyk = WriteJpeg(QStringLiteral("mixed-cmyk.jpg"), JpegOptions{CMYKColorspace, NoInterlace, 0,
-                                                                                   0, UndefinedResolution, nullptr,
-                                                                                   0, {50, 70}});
+    const QByteArray cmyk = WriteJpeg(
+        QStringLiteral("mixed-cmyk.jpg"),
+        JpegOptions{CMYKColorspace, NoInterlace, 0, 0, UndefinedResolution, nullptr, 0, {50, 70}});
     const QByteArray phone = PathOf(QStringLiteral("phone.jpg"));
     QFile file(QFile::decodeName(phone));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -452,7 +472,8 @@ void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
     const QByteArray png = PathOf(QStringLiteral("mixed.png"));
     QVERIFY(WriteFrames(QFile::decodeName(png), {{{40, 30}, Qt::green}}));
     const QByteArray tiff = PathOf(QStringLiteral("mixed.tiff"));
-    QVERIFY(WriteFrames(QFile::decodeName(tiff), {{{30, 20}, Qt::cyan}, {{20, 30}, Qt::magenta}, {{25, 25}, Qt::yellow}}));
+    QVERIFY(WriteFrames(QFile::decodeName(tiff),
+                        {{{30, 20}, Qt::cyan}, {{20, 30}, Qt::magenta}, {{25, 25}, Qt::yellow}}));
 
     const QByteArray ours = PathOf(QStringLiteral("mixed.pdf"));
     QCOMPARE(SaveAsPdfReports({phone, png, tiff, cmyk}, ours), QStringList());
@@ -478,7 +499,8 @@ void TestPassThroughPages::noPageIsLargerThanReadersAccept_data()
 
     JpegOptions panorama;
     panorama.size = {16000, 1000};
-    QTest::newRow("a 16000 x 1000 panorama photo") << WriteJpeg(QStringLiteral("panorama.jpg"), panorama) << 16.0;
+    QTest::newRow("a 16000 x 1000 panorama photo")
+        << WriteJpeg(QStringLiteral("panorama.jpg"), panorama) << 16.0;
     const QByteArray png = PathOf(QStringLiteral("panorama.png"));
     QVERIFY(WriteFrames(QFile::decodeName(png), {{{16000, 1000}, Qt::blue}}));
     QTest::newRow("a 16000 x 1000 PNG") << png << 16.0;
@@ -491,7 +513,8 @@ void TestPassThroughPages::noPageIsLargerThanReadersAccept_data()
     coarse.size = {800, 600};
     coarse.xResolution = coarse.yResolution = 2;
     coarse.units = PixelsPerInchResolution;
-    QTest::newRow("a photo at 2 pixels per inch") << WriteJpeg(QStringLiteral("coarse.jpg"), coarse) << 4.0 / 3;
+    QTest::newRow("a photo at 2 pixels per inch")
+        << WriteJpeg(QStringLiteral("coarse.jpg"), coarse) << 4.0 / 3;
     coarse.orientation = 6;
     QTest::newRow("a photo at 2 pixels per inch turned a quarter")
         << WriteJpeg(QStringLiteral("coarse6.jpg"), coarse) << 3.0 / 4;
@@ -500,7 +523,8 @@ void TestPassThroughPages::noPageIsLargerThanReadersAccept_data()
     WandPtr wand = NewWand();
     JpegOptions small;
     small.size = {400, 300};
-    QVERIFY(MagickReadImage(wand.get(), WriteJpeg(QStringLiteral("coarse-png.jpg"), small).constData()) == MagickTrue);
+    QVERIFY(MagickReadImage(wand.get(), WriteJpeg(QStringLiteral("coarse-png.jpg"), small).constData())
+            == MagickTrue);
     MagickSetImageUnits(wand.get(), PixelsPerCentimeterResolution);
     MagickSetImageResolution(wand.get(), 0.5, 0.5);
     QVERIFY(MagickWriteImage(wand.get(), coarsePng.constData()) == MagickTrue);
@@ -515,7 +539,8 @@ void TestPassThroughPages::noPageIsLargerThanReadersAccept()
     const QByteArray ours = source + ".pdf";
     QCOMPARE(SaveAsPdfReports({source}, ours), QStringList());
     const QSizeF page = PdfPageSize(QFile::decodeName(ours), 0);
-    QVERIFY2(std::max(page.width(), page.height()) <= 14400.01, qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    QVERIFY2(std::max(page.width(), page.height()) <= 14400.01,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
     QVERIFY(std::max(page.width(), page.height()) >= 14399.99); // made no smaller than it must
     QVERIFY(std::abs(page.width() / page.height() - shape) < shape * 0.001);
 }
@@ -556,10 +581,10 @@ void TestPassThroughPages::aNameThatIsNoUtf8GoesInAsItIs_data()
     // photo stands on its side, so the library's page of it would be encoded afresh.
     JpegOptions turned;
     turned.orientation = 6;
-    QTest::newRow("a photo named in Latin-1") << WriteJpeg(QStringLiteral("named.jpg"), turned)
-                                              << QByteArray("latin\xe9\xff.jpg") << true;
-    QTest::newRow("a screenshot named in Latin-1") << WritePng(QStringLiteral("named.png"), {})
-                                                   << QByteArray("latin\xe9\xff.png") << false;
+    QTest::newRow("a photo named in Latin-1")
+        << WriteJpeg(QStringLiteral("named.jpg"), turned) << QByteArray("latin\xe9\xff.jpg") << true;
+    QTest::newRow("a screenshot named in Latin-1")
+        << WritePng(QStringLiteral("named.png"), {}) << QByteArray("latin\xe9\xff.png") << false;
 }
 
 void TestPassThroughPages::aNameThatIsNoUtf8GoesInAsItIs()
@@ -609,8 +634,8 @@ void TestPassThroughPages::examiningAHugeFileTakesLittleMemory()
 {
     QFETCH(QByteArray, head);
     QFETCH(qint64, size);
-    const QByteArray path = PathOf(QStringLiteral("%1.%2").arg(QTest::currentDataTag(),
-                                                               head.startsWith("\xFF") ? "jpg" : "png"));
+    const QByteArray path = PathOf(
+        QStringLiteral("%1.%2").arg(QTest::currentDataTag(), head.startsWith("\xFF") ? "jpg" : "png"));
     QVERIFY(WriteBytes(path, head));
     QCOMPARE(::truncate(path.constData(), size), 0);
     const auto removal = qScopeGuard([&] { std::remove(path.constData()); });
@@ -627,7 +652,8 @@ void TestPassThroughPages::examiningAHugeFileTakesLittleMemory()
         &ended);
     QVERIFY(ended);
     QVERIFY2(peak.endsWith(" refused"), peak.constData());
-    QVERIFY2(peak.split(' ')[0].toLong() < 32, qPrintable(QStringLiteral("%1 MB").arg(QString::fromLatin1(peak))));
+    QVERIFY2(peak.split(' ')[0].toLong() < 32,
+             qPrintable(QStringLiteral("%1 MB").arg(QString::fromLatin1(peak))));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPassThroughPages)

@@ -1,13 +1,13 @@
 // The export on real picture files made by the test, checked with a real PDF reader:
 // which pages the document has, in which order, how large, and what each shows.
 #include "Colours.h"
-#include "ImagingSession.h"
-#include "ModalBoxes.h"
 #include "ExportReports.h"
 #include "ExportTexts.h"
+#include "ImagingSession.h"
+#include "ModalBoxes.h"
 #include "PdfPages.h"
-#include "PixelBudget.h"
 #include "Pictures.h"
+#include "PixelBudget.h"
 #include "SmallFilesystem.h"
 #include "WandPages.h"
 
@@ -73,8 +73,9 @@ QList<QPair<QString, QSize>> PicturesIn(const QString& path)
         MagickResetIterator(wand);
         while (MagickNextImage(wand) == MagickTrue) {
             char* format = MagickGetImageFormat(wand);
-            pictures.append({QString::fromLatin1(format),
-                             QSize(static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand)))});
+            pictures.append(
+                {QString::fromLatin1(format), QSize(static_cast<int>(MagickGetImageWidth(wand)),
+                                                    static_cast<int>(MagickGetImageHeight(wand)))});
             MagickRelinquishMemory(format);
         }
     }
@@ -267,11 +268,13 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
         QVERIFY(WriteBlackPng(gone, change.mid(8).toInt()));
     }
     const QString side = change.mid(8);
-    const QString expected = change.startsWith("enlarge")
-        ? QStringLiteral("The picture \"%1\" is %2 x %2 pixels, larger than the imaging library is allowed to decode.")
-              .arg(gone, side)
-        : change == "pipe" ? QStringLiteral("\"%1\" is not a picture file: it is not a regular file.").arg(gone)
-                           : ExpectedReadError(paths[1]);
+    const QString expected =
+        change.startsWith("enlarge") ? QStringLiteral("The picture \"%1\" is %2 x %2 pixels, larger than the "
+                                                      "imaging library is allowed to decode.")
+                                           .arg(gone, side)
+        : change == "pipe"
+            ? QStringLiteral("\"%1\" is not a picture file: it is not a regular file.").arg(gone)
+            : ExpectedReadError(paths[1]);
     QVERIFY(expected.contains(gone));
 
     const QString pdf = Path("doc.pdf");
@@ -327,15 +330,16 @@ void TestPdfExport::picturesInARowLeftOutForTheSameReasonShareOneBox()
 {
     // Three gone in a row, one damaged after them, one gone after a picture.
     const QList<QByteArray> present = ThreePictures();
-    const QList<QByteArray> gone{Encoded(Path("gone-a.png")), Encoded(Path("gone-b.png")), Encoded(Path("gone-c.png")),
-                                 Encoded(Path("gone-d.png"))};
+    const QList<QByteArray> gone{Encoded(Path("gone-a.png")), Encoded(Path("gone-b.png")),
+                                 Encoded(Path("gone-c.png")), Encoded(Path("gone-d.png"))};
     const QByteArray damaged = Encoded(Path("damaged.png"));
     {
         QFile file(QFile::decodeName(damaged));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\x89PNG\r\n\x1a\n but nothing after the signature");
     }
-    const QList<QByteArray> paths{present[0], gone[0], gone[1], gone[2], damaged, present[1], gone[3], present[2]};
+    const QList<QByteArray> paths{present[0], gone[0],    gone[1], gone[2],
+                                  damaged,    present[1], gone[3], present[2]};
     QFETCH(QString, target);
     const QByteArray saved = Encoded(Path(target));
 
@@ -343,18 +347,22 @@ void TestPdfExport::picturesInARowLeftOutForTheSameReasonShareOneBox()
     QStringList texts;
     for (const SeenModal& box : boxes)
         texts << box.text;
-    QCOMPARE(texts, QStringList({SameReasonText(ExpectedReadError(gone[0]), {"gone-b.png", "gone-c.png"}),
-                                 ExpectedReadError(damaged), ExpectedReadError(gone[3]),
-                                 LeftOutSummaryText(3, 8, saved, {gone[0], gone[1], gone[2], damaged, gone[3]})}));
+    QCOMPARE(texts,
+             QStringList({SameReasonText(ExpectedReadError(gone[0]), {"gone-b.png", "gone-c.png"}),
+                          ExpectedReadError(damaged), ExpectedReadError(gone[3]),
+                          LeftOutSummaryText(3, 8, saved, {gone[0], gone[1], gone[2], damaged, gone[3]})}));
     QCOMPARE(texts.first(), ExpectedReadError(gone[0]) + "\n\nThe same for: gone-b.png, gone-c.png");
-    QCOMPARE(texts.last(), QStringLiteral("Saved 3 of 8 pages to %1. Left out: gone-a.png, gone-b.png, gone-c.png, "
-                                          "damaged.png, gone-d.png").arg(target));
+    QCOMPARE(texts.last(),
+             QStringLiteral("Saved 3 of 8 pages to %1. Left out: gone-a.png, gone-b.png, gone-c.png, "
+                            "damaged.png, gone-d.png")
+                 .arg(target));
 }
 
 void TestPdfExport::aTifNameGivesAMultiPageTiff()
 {
     const QString tiff = Path("scan.tif");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(ThreePictures(), Encoded(tiff)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
+        [&] { SaveAsTheWindowDoes(ThreePictures(), Encoded(tiff)); });
     QVERIFY(boxes.isEmpty());
 
     // Read back with the imaging library, which tells the format from the content.
@@ -368,7 +376,8 @@ void TestPdfExport::aTifNameGivesAMultiPageTiff()
         char* format = MagickGetImageFormat(wand);
         formats << QString::fromLatin1(format);
         MagickRelinquishMemory(format);
-        sizes << QSize(static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand)));
+        sizes << QSize(static_cast<int>(MagickGetImageWidth(wand)),
+                       static_cast<int>(MagickGetImageHeight(wand)));
     }
     DestroyMagickWand(wand);
     QVERIFY(read);
@@ -390,8 +399,9 @@ void TestPdfExport::aPictureBeyondTheLibrarysMemoryIsToldWithItsSize()
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tiff)); });
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[1].text, LeftOutSummaryText(2, 3, Encoded(tiff), {paths[1]}));
-    QCOMPARE(boxes.first().text,
-             QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the imaging library is allowed to decode.").arg(big));
+    QCOMPARE(boxes.first().text, QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the "
+                                                "imaging library is allowed to decode.")
+                                     .arg(big));
     QCOMPARE(PicturesIn(tiff), (QList<QPair<QString, QSize>>{{"TIFF", kRed.size}, {"TIFF", kBlue.size}}));
 }
 
@@ -430,10 +440,13 @@ void TestPdfExport::aTiffOfMorePicturesThanTheLibraryHoldsGetsEveryPage()
     QStringList shown;
     MagickResetIterator(wand);
     while (read && MagickNextImage(wand) == MagickTrue) {
-        sizes << QSize(static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand)));
+        sizes << QSize(static_cast<int>(MagickGetImageWidth(wand)),
+                       static_cast<int>(MagickGetImageHeight(wand)));
         PixelWand* colour = NewPixelWand();
         MagickGetImagePixelColor(wand, 600, 999, colour);
-        shown << QColor::fromRgbF(float(PixelGetRed(colour)), float(PixelGetGreen(colour)), float(PixelGetBlue(colour))).name();
+        shown << QColor::fromRgbF(float(PixelGetRed(colour)), float(PixelGetGreen(colour)),
+                                  float(PixelGetBlue(colour)))
+                     .name();
         DestroyPixelWand(colour);
     }
     DestroyMagickWand(wand);
@@ -475,7 +488,8 @@ void TestPdfExport::aTaggedPhotoComesOutUpright()
     QCOMPARE(ReadOrientation(photo), orientation);
 
     const QString pdf = Path("doc.pdf");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes({Encoded(photo)}, Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
+        [&] { SaveAsTheWindowDoes({Encoded(photo)}, Encoded(pdf)); });
     QVERIFY(boxes.isEmpty());
     const std::optional<QList<PdfPage>> pages = ReadPdf(pdf);
     QVERIFY(pages);
@@ -520,7 +534,8 @@ void TestPdfExport::aWriteThatCannotSucceedIsReportedAndLosesNothing()
     }
     const QStringList before = Entries();
 
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(Path(target))); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
+        [&] { SaveAsTheWindowDoes(paths, Encoded(Path(target))); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
     QCOMPARE(boxes.first().text, QString(says).replace(QStringLiteral("%1"), Path(target)));
@@ -579,7 +594,8 @@ void TestPdfExport::otherFormatsGiveTheFilesTheLibraryWouldWrite_data()
         << "out.png" << 3 << QStringList{"out-0.png", "out-1.png", "out-2.png", "out.png"} << "PNG";
     QTest::newRow("two pictures as JPEG give two numbered files")
         << "out.jpg" << 2 << QStringList{"out-0.jpg", "out-1.jpg", "out.jpg"} << "JPEG";
-    QTest::newRow("one picture as PNG goes to the name itself") << "out.png" << 1 << QStringList{"out.png"} << "PNG";
+    QTest::newRow("one picture as PNG goes to the name itself")
+        << "out.png" << 1 << QStringList{"out.png"} << "PNG";
     // A "%" is part of the name, never a pattern for numbers.
     QTest::newRow("a % in a TIFF name is kept as it stands")
         << "scan%02d.tif" << 3 << QStringList{"scan%02d.tif"} << "TIFF";
@@ -631,7 +647,8 @@ void TestPdfExport::aFileNamedLikeTheFormatIsNeverOpened()
     QVERIFY(QDir::setCurrent(current));
 
     const QString target = Path("out.tif");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(ThreePictures(), Encoded(target)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
+        [&] { SaveAsTheWindowDoes(ThreePictures(), Encoded(target)); });
     QDir::setCurrent(before);
     char events[4096];
     const ssize_t seen = read(watch, events, sizeof events);
@@ -649,7 +666,8 @@ void TestPdfExport::writesUnderTheStockPolicy()
     QVERIFY(IsRightsAuthorized(CoderPolicyDomain, ReadPolicyRights, "PDF") == MagickFalse);
     QVERIFY(IsRightsAuthorized(CoderPolicyDomain, WritePolicyRights, "PDF") == MagickTrue);
     const QString pdf = Path("doc.pdf");
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(ThreePictures(), Encoded(pdf)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
+        [&] { SaveAsTheWindowDoes(ThreePictures(), Encoded(pdf)); });
     QVERIFY(boxes.isEmpty());
     VerifyPages(pdf, {kRed, kGreen, kBlue});
 }

@@ -3,8 +3,8 @@
 #include "Colours.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
-#include "PdfJoin.h"
 #include "PassThroughPicture.h"
+#include "PdfJoin.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 
@@ -76,7 +76,8 @@ bool Join(const QList<QByteArray>& parts, const QByteArray& target, QString& fai
         failure = QStringLiteral("cannot open the test's own file");
         return false;
     }
-    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), out, failure, {}, Paper::Picture, stopped);
+    const bool joined = JoinPdfFiles(QList<PdfJoinPart>(parts.begin(), parts.end()), out, failure, {},
+                                     Paper::Picture, stopped);
     return std::fclose(out) == 0 && joined;
 }
 
@@ -156,15 +157,13 @@ QByteArray TestPdfJoin::MakePart(const QString& name, const QList<Frame>& pictur
 void TestPdfJoin::joinsPartsInTheOrderGiven_data()
 {
     QTest::addColumn<QList<QList<Frame>>>("parts");
-    QTest::newRow("one part of one page is copied whole")
-        << QList<QList<Frame>>{{kRed}};
+    QTest::newRow("one part of one page is copied whole") << QList<QList<Frame>>{{kRed}};
     QTest::newRow("single pages follow the order of the parts")
         << QList<QList<Frame>>{{kBlue}, {kRed}, {kGreen}};
     // A multi-page part must keep its own page order at its place among the others.
     QTest::newRow("a part of several pages stays together in its own order")
         << QList<QList<Frame>>{{kYellow}, {kRed, kGreen, kBlue}, {kBlack}};
-    QTest::newRow("the same picture twice gives two pages")
-        << QList<QList<Frame>>{{kGreen}, {kGreen}};
+    QTest::newRow("the same picture twice gives two pages") << QList<QList<Frame>>{{kGreen}, {kGreen}};
 }
 
 void TestPdfJoin::joinsPartsInTheOrderGiven()
@@ -241,8 +240,7 @@ void TestPdfJoin::reportsAPartThatIsNoPdf()
     file.write("this is not a document");
     file.close();
     QString failure;
-    QVERIFY(!Join({good, bad}, QFile::encodeName(dir.filePath(QStringLiteral("out.pdf"))),
-                          failure));
+    QVERIFY(!Join({good, bad}, QFile::encodeName(dir.filePath(QStringLiteral("out.pdf"))), failure));
     QVERIFY(!failure.isEmpty());
 }
 
@@ -299,7 +297,8 @@ void TestPdfJoin::picturesCopiedOnTheWayLeaveAnExactTable()
         parts.append(*picture);
         expected.append(DataOf(*picture));
     }
-    QVERIFY(expected[0].size() > 64 * 1024 && expected[2].size() > 64 * 1024 && expected[1].size() < 64 * 1024);
+    QVERIFY(expected[0].size() > 64 * 1024 && expected[2].size() > 64 * 1024
+            && expected[1].size() < 64 * 1024);
     parts.insert(2, document);
     expected.insert(2, RawImages(document)[0]);
     expected.insert(3, RawImages(document)[1]);

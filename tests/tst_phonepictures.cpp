@@ -68,7 +68,8 @@ std::optional<QByteArray> Tool(const QString& program, const QStringList& argume
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(found, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
         qWarning("%s failed: %s", qPrintable(program), process.readAll().constData());
         return std::nullopt;
     }
@@ -104,7 +105,10 @@ bool AddContainerTurn(const QString& path)
     const qsizetype at = bytes.indexOf(pixi);
     if (at < 0 || bytes.indexOf(pixi, at + 1) >= 0)
         return false;
-    bytes.replace(at, 16, QByteArray::fromHex("00000010") + "irot" + QByteArray::fromHex("03000000000000" "00"));
+    bytes.replace(at, 16,
+                  QByteArray::fromHex("00000010") + "irot"
+                      + QByteArray::fromHex("03000000000000"
+                                            "00"));
     return WriteAll(path, bytes);
 }
 
@@ -117,10 +121,11 @@ bool WriteTaggedPng(const QString& path, QColor colour, const char* profilePath)
         return false;
     MagickWand* wand = NewMagickWand();
     const bool written = MagickReadImage(wand, name.constData()) == MagickTrue
-        && MagickSetImageProfile(wand, "icc", profile.constData(), size_t(profile.size())) == MagickTrue
-        // In full colour, not with a palette, which heif-enc reads wrongly.
-        && MagickSetOption(wand, "png:color-type", "2") == MagickTrue
-        && MagickWriteImage(wand, name.constData()) == MagickTrue;
+                         && MagickSetImageProfile(wand, "icc", profile.constData(), size_t(profile.size()))
+                                == MagickTrue
+                         // In full colour, not with a palette, which heif-enc reads wrongly.
+                         && MagickSetOption(wand, "png:color-type", "2") == MagickTrue
+                         && MagickWriteImage(wand, name.constData()) == MagickTrue;
     DestroyMagickWand(wand);
     return written;
 }
@@ -135,7 +140,8 @@ QColor InSrgb(QColor colour, const char* profilePath)
 // The image streams of a PDF as poppler lists them: one "enc" word for each.
 QStringList ImageEncodings(const QString& pdf)
 {
-    const std::optional<QByteArray> listing = Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    const std::optional<QByteArray> listing = Tool(QStringLiteral("pdfimages"),
+                                                   {QStringLiteral("-list"), pdf});
     QStringList encodings;
     if (!listing)
         return encodings;
@@ -169,13 +175,15 @@ int PixelsThatDiffer(const QImage& a, const QImage& b)
 
 void VerifyUprightQuarters(const QImage& shown, int tolerance)
 {
-    QVERIFY2(shown.height() > shown.width(), qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+    QVERIFY2(shown.height() > shown.width(),
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
     const QPointF centres[4] = {{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
     for (int quarter = 0; quarter < 4; ++quarter) {
         const QColor seen = ColourAt(shown, centres[quarter].x(), centres[quarter].y());
         QVERIFY2(SameColour(seen, kQuarterColours[quarter], tolerance),
                  qPrintable(QStringLiteral("quarter %1 is %2, not %3")
-                                .arg(quarter).arg(seen.name(), kQuarterColours[quarter].name())));
+                                .arg(quarter)
+                                .arg(seen.name(), kQuarterColours[quarter].name())));
     }
 }
 
@@ -199,7 +207,8 @@ void TestPhonePictures::initTestCase()
     QVERIFY(QFile::copy(Path("side.heic"), Path("side.HEIF")));
     QVERIFY(Ran("avifenc", {"--irot", "3", Path("stored.jpg"), Path("side.avif")}));
     QVERIFY(Ran("cwebp", {"-quiet", "-q", "90", Path("upright.png"), "-o", Path("photo.webp")}));
-    QVERIFY(Ran("cwebp", {"-quiet", "-lossless", "-exact", Path("upright.png"), "-o", Path("lossless.webp")}));
+    QVERIFY(
+        Ran("cwebp", {"-quiet", "-lossless", "-exact", Path("upright.png"), "-o", Path("lossless.webp")}));
     // heif-enc reads a PNG of a few colours, which the library writes with a palette,
     // wrongly; it is given the same picture in full colour.
     QVERIFY(QImage(Path("upright.png")).convertToFormat(QImage::Format_RGB888).save(Path("upright-rgb.png")));
@@ -208,13 +217,14 @@ void TestPhonePictures::initTestCase()
 
     QVERIFY(WriteTaggedPng(Path("wide.png"), kWideGreen, kAdobeRgb));
     QVERIFY(Ran("heif-enc", {"-q", "90", "-o", Path("wide.heic"), Path("wide.png")}));
-    QVERIFY(Ran("cwebp", {"-quiet", "-q", "90", "-metadata", "icc", Path("wide.png"), "-o", Path("wide.webp")}));
+    QVERIFY(
+        Ran("cwebp", {"-quiet", "-q", "90", "-metadata", "icc", Path("wide.png"), "-o", Path("wide.webp")}));
     QVERIFY(Ran("avifenc", {Path("wide.png"), Path("wide.avif")}));
 
     for (const char* colour : {"red", "lime", "blue"})
         QVERIFY(WriteCanvas(Path(QStringLiteral("frame-%1.png").arg(colour)), 40, 30, colour));
-    QVERIFY(Ran("img2webp", {"-lossless", Path("frame-red.png"), "-d", "100", Path("frame-lime.png"), "-d", "100",
-                             Path("frame-blue.png"), "-d", "100", "-o", Path("animated.webp")}));
+    QVERIFY(Ran("img2webp", {"-lossless", Path("frame-red.png"), "-d", "100", Path("frame-lime.png"), "-d",
+                             "100", Path("frame-blue.png"), "-d", "100", "-o", Path("animated.webp")}));
 }
 
 void TestPhonePictures::theFixturesAreWhatTheySay()
@@ -222,7 +232,8 @@ void TestPhonePictures::theFixturesAreWhatTheySay()
     // The photos on their side say so twice: the EXIF orientation and the container's
     // turn, by which libheif gives their size upright.
     for (const char* name : {"side.heic", "side.avif"}) {
-        const std::optional<QByteArray> orientation = Tool("exiftool", {"-n", "-s3", "-Orientation", Path(name)});
+        const std::optional<QByteArray> orientation = Tool("exiftool",
+                                                           {"-n", "-s3", "-Orientation", Path(name)});
         QVERIFY(orientation);
         QCOMPARE(orientation->trimmed(), QByteArray("6"));
         const std::optional<QByteArray> info = Tool("heif-info", {Path(name)});
@@ -261,7 +272,8 @@ QImage TestPhonePictures::Tile(const QString& path)
     form.show();
     if (!QTest::qWaitForWindowExposed(&form) || !DropUrls(&form, FileUrls({path})))
         return {};
-    if (!QTest::qWaitFor([&] { return form.Pages().PageCount() == 1 && !form.Pages()[0].ImageThumb->pixmap().isNull(); }))
+    if (!QTest::qWaitFor(
+            [&] { return form.Pages().PageCount() == 1 && !form.Pages()[0].ImageThumb->pixmap().isNull(); }))
         return {};
     return Rgb(form.Pages()[0].ImageThumb->pixmap().toImage());
 }
@@ -341,7 +353,8 @@ void TestPhonePictures::losslessWebpPageIsThePictureExactly()
 void TestPhonePictures::animatedWebpGivesAPagePerFrame()
 {
     const QString target = Path("animated.pdf");
-    QCOMPARE(SaveAsPdfReports({QFile::encodeName(Path("animated.webp"))}, QFile::encodeName(target)), QStringList());
+    QCOMPARE(SaveAsPdfReports({QFile::encodeName(Path("animated.webp"))}, QFile::encodeName(target)),
+             QStringList());
     const std::optional<QList<PdfPage>> pages = ReadPdf(target);
     QVERIFY(pages);
     QCOMPARE(pages->size(), 3);

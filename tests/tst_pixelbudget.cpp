@@ -45,8 +45,7 @@ void TestPixelBudget::neverHoldsMoreThanItsCapacity()
                 const PixelReservation reservation(budget, static_cast<std::uint64_t>(pictureBytes));
                 const std::uint64_t now = held += static_cast<std::uint64_t>(pictureBytes);
                 std::uint64_t seen = mostHeld;
-                while (now > seen && !mostHeld.compare_exchange_weak(seen, now)) {
-                }
+                while (now > seen && !mostHeld.compare_exchange_weak(seen, now)) {}
                 std::this_thread::yield();
                 held -= static_cast<std::uint64_t>(pictureBytes);
                 ++done;

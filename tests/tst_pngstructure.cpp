@@ -36,7 +36,8 @@ QByteArray Chunk(const QByteArray& type, const QByteArray& data)
 {
     const QByteArray typed = type + data;
     return BigEndian(quint32(data.size())) + typed
-        + BigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+           + BigEndian(
+               quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
 }
 
 // Where the first chunk of that type starts (at its length); -1 when there is none.
@@ -45,8 +46,9 @@ qsizetype ChunkAt(const QByteArray& png, const QByteArray& type)
     for (qsizetype at = 8; at + 12 <= png.size();) {
         if (png.mid(at + 4, 4) == type)
             return at;
-        at += 12 + qsizetype(quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16
-                             | quint32(uchar(png[at + 2])) << 8 | uchar(png[at + 3]));
+        at += 12
+              + qsizetype(quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16
+                          | quint32(uchar(png[at + 2])) << 8 | uchar(png[at + 3]));
     }
     return -1;
 }
@@ -120,7 +122,8 @@ void TestPngStructure::readsWhatReadersNeed_data()
     QTest::newRow("RGB, 16 bits") << Png("2", "16") << true << 2 << 16;
     QTest::newRow("gray, 8 bits") << Png("0", "8") << true << 0 << 8;
     QTest::newRow("gray, 16 bits") << Png("0", "16") << true << 0 << 16;
-    QTest::newRow("a palette of 4 colours, in 4 bits as the library writes it") << Png("3", "2") << true << 3 << 4;
+    QTest::newRow("a palette of 4 colours, in 4 bits as the library writes it")
+        << Png("3", "2") << true << 3 << 4;
     QTest::newRow("a palette in 8 bits") << Png("3", "8") << true << 3 << 8;
     QTest::newRow("with an ancillary chunk readers skip")
         << WithChunkBeforeData(rgb, Chunk("tEXt", "Comment\0a screenshot")) << true << 2 << 8;
@@ -132,35 +135,35 @@ void TestPngStructure::readsWhatReadersNeed_data()
     QTest::newRow("with an alpha channel") << Png("6", "8", NoInterlace, true) << false << 0 << 0;
     QTest::newRow("with a transparent colour (tRNS)")
         << WithChunkBeforeData(rgb, Chunk("tRNS", QByteArray(6, '\0'))) << false << 0 << 0;
-    QTest::newRow("animated (acTL)") << WithChunkBeforeData(rgb, Chunk("acTL", QByteArray(8, '\0'))) << false << 0
-                                     << 0;
+    QTest::newRow("animated (acTL)") << WithChunkBeforeData(rgb, Chunk("acTL", QByteArray(8, '\0'))) << false
+                                     << 0 << 0;
     QTest::newRow("a chunk that decoders must know and readers do not")
         << WithChunkBeforeData(rgb, Chunk("ZZZZ", "?")) << false << 0 << 0;
-    QTest::newRow("a damaged byte in its data") << WithByteFlipped(rgb, ChunkAt(rgb, "IDAT") + 10) << false << 0 << 0;
+    QTest::newRow("a damaged byte in its data")
+        << WithByteFlipped(rgb, ChunkAt(rgb, "IDAT") + 10) << false << 0 << 0;
     QTest::newRow("its rows deflated afresh") << WithRowsEdited(rgb, [](QByteArray&) {}) << true << 2 << 8;
     // Damage that every CRC agrees with: the data must inflate to the picture's rows.
     const QByteArray photo = PhotoPng();
     QVERIFY(IdatDataOf(photo).size() > 1000);
     QVERIFY(ReadPngStructure(photo).has_value());
-    QTest::newRow("64 bytes of a photo's image data changed, CRCs right") << WithIdatDataDamaged(photo, 64) << false << 0
-                                                                          << 0;
-    QTest::newRow("one byte of a photo's image data changed, CRCs right") << WithIdatDataDamaged(photo, 1) << false << 0
-                                                                          << 0;
+    QTest::newRow("64 bytes of a photo's image data changed, CRCs right")
+        << WithIdatDataDamaged(photo, 64) << false << 0 << 0;
+    QTest::newRow("one byte of a photo's image data changed, CRCs right")
+        << WithIdatDataDamaged(photo, 1) << false << 0 << 0;
     QTest::newRow("a wrong Adler-32, CRCs right")
         << WithIdatData(rgb, rgbData.chopped(1) + char(rgbData.back() ^ 1)) << false << 0 << 0;
-    QTest::newRow("image data cut short, CRCs right") << WithIdatData(photo, IdatDataOf(photo).chopped(300)) << false
-                                                      << 0 << 0;
+    QTest::newRow("image data cut short, CRCs right")
+        << WithIdatData(photo, IdatDataOf(photo).chopped(300)) << false << 0 << 0;
     QTest::newRow("bytes after the image data's end, CRCs right")
         << WithIdatData(rgb, rgbData + QByteArray(4, '\0')) << false << 0 << 0;
-    QTest::newRow("a whole stream one row short") << WithRowsEdited(rgb, [](QByteArray& rows) {
-        rows.chop(rows.size() / 30);
-    }) << false << 0 << 0;
-    QTest::newRow("a whole stream one row long") << WithRowsEdited(rgb, [](QByteArray& rows) {
-        rows += rows.right(rows.size() / 30);
-    }) << false << 0 << 0;
-    QTest::newRow("a row filter PNG does not define") << WithRowsEdited(rgb, [](QByteArray& rows) {
-        rows[(rows.size() / 30) * 12] = 5;
-    }) << false << 0 << 0;
+    QTest::newRow("a whole stream one row short")
+        << WithRowsEdited(rgb, [](QByteArray& rows) { rows.chop(rows.size() / 30); }) << false << 0 << 0;
+    QTest::newRow("a whole stream one row long")
+        << WithRowsEdited(rgb, [](QByteArray& rows) { rows += rows.right(rows.size() / 30); }) << false << 0
+        << 0;
+    QTest::newRow("a row filter PNG does not define")
+        << WithRowsEdited(rgb, [](QByteArray& rows) { rows[(rows.size() / 30) * 12] = 5; }) << false << 0
+        << 0;
     QTest::newRow("a damaged CRC") << WithByteFlipped(rgb, ChunkAt(rgb, "IEND") - 1) << false << 0 << 0;
     QTest::newRow("truncated") << rgb.left(rgb.size() - 20) << false << 0 << 0;
     QTest::newRow("without its end") << rgb.left(ChunkAt(rgb, "IEND")) << false << 0 << 0;

@@ -47,10 +47,11 @@ void TestProgramFiles::looksBesideTheExecutableThenInTheDataFolder_data()
     // A build folder or an unpacked copy keeps the file beside the executable.
     QTest::newRow("a file beside the executable is taken even when installed as well")
         << true << true << "bin/License.txt";
-    QTest::newRow("an installed program finds it in its data folder") << false << true
-                                                                       << "share/folivane/License.txt";
+    QTest::newRow("an installed program finds it in its data folder")
+        << false << true << "share/folivane/License.txt";
     // Opening the missing file then fails quietly, as a missing file should.
-    QTest::newRow("a missing file is looked for beside the executable") << false << false << "bin/License.txt";
+    QTest::newRow("a missing file is looked for beside the executable")
+        << false << false << "bin/License.txt";
 }
 
 void TestProgramFiles::looksBesideTheExecutableThenInTheDataFolder()

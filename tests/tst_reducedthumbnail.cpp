@@ -5,8 +5,8 @@
 #include "ImagingTestMain.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
-#include "ProcessWideLibraryThreads.h"
 #include "Pictures.h"
+#include "ProcessWideLibraryThreads.h"
 #include "Thumbnail.h"
 #include "ThumbnailBatch.h"
 
@@ -44,12 +44,12 @@ QImage FullSizeThumbnail(const QByteArray& path, QSize fitted)
         return {};
     MagickSetFirstIterator(wand.get());
     MagickAutoOrientImage(wand.get());
-    MagickResizeImage(wand.get(), static_cast<size_t>(fitted.width()),
-                      static_cast<size_t>(fitted.height()), LanczosFilter, 1.0);
+    MagickResizeImage(wand.get(), static_cast<size_t>(fitted.width()), static_cast<size_t>(fitted.height()),
+                      LanczosFilter, 1.0);
     QImage image(fitted, QImage::Format_RGB888);
     for (int y = 0; y < fitted.height(); ++y)
-        MagickExportImagePixels(wand.get(), 0, y, static_cast<size_t>(fitted.width()), 1, "RGB",
-                                CharPixel, image.scanLine(y));
+        MagickExportImagePixels(wand.get(), 0, y, static_cast<size_t>(fitted.width()), 1, "RGB", CharPixel,
+                                image.scanLine(y));
     return image;
 }
 
@@ -61,7 +61,8 @@ QSize LibraryDecodedSize(const QByteArray& path, QSize hint)
     MagickSetOption(wand.get(), "jpeg:size", size.constData());
     if (MagickReadImage(wand.get(), path.constData()) != MagickTrue)
         return {};
-    return {static_cast<int>(MagickGetImageWidth(wand.get())), static_cast<int>(MagickGetImageHeight(wand.get()))};
+    return {static_cast<int>(MagickGetImageWidth(wand.get())),
+            static_cast<int>(MagickGetImageHeight(wand.get()))};
 }
 
 } // namespace
@@ -214,7 +215,10 @@ void TestReducedThumbnail::looksLikeTheFullSizeThumbnail()
     QFETCH(double, meanLimit);
     QFETCH(int, largestLimit);
     const QString name = dir.filePath(QStringLiteral("%1-%2x%3-%4.jpg")
-                                          .arg(kind).arg(stored.width()).arg(stored.height()).arg(orientation));
+                                          .arg(kind)
+                                          .arg(stored.width())
+                                          .arg(stored.height())
+                                          .arg(orientation));
     const QByteArray path = QFile::encodeName(name);
     QVERIFY(kind == "photo" ? WritePhotoLike(path, stored, 11)
                             : WriteOrientedJpeg(name, stored.width(), stored.height(), orientation));
@@ -227,7 +231,8 @@ void TestReducedThumbnail::looksLikeTheFullSizeThumbnail()
     double total = 0;
     for (int y = 0; y < reference.height(); ++y) {
         for (int x = 0; x < reference.width(); ++x) {
-            const int difference = ColourDistance(reference.pixelColor(x, y), thumbnail.Pixels.pixelColor(x, y));
+            const int difference = ColourDistance(reference.pixelColor(x, y),
+                                                  thumbnail.Pixels.pixelColor(x, y));
             largest = std::max(largest, difference);
             total += difference;
         }

@@ -14,9 +14,9 @@
 #include <QTest>
 
 #include <atomic>
-#include <cstdarg>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -81,8 +81,8 @@ extern "C" int sync_file_range(int descriptor, off64_t offset, off64_t count, un
         errno = writeBehindError;
         return -1;
     }
-    static const auto real =
-        reinterpret_cast<int (*)(int, off64_t, off64_t, unsigned int)>(dlsym(RTLD_NEXT, "sync_file_range"));
+    static const auto real = reinterpret_cast<int (*)(int, off64_t, off64_t, unsigned int)>(
+        dlsym(RTLD_NEXT, "sync_file_range"));
     return real(descriptor, offset, count, flags);
 }
 
@@ -101,7 +101,9 @@ int OpenThrough(Open real, const char* path, int flags, mode_t mode)
 
 mode_t ModeOf(int flags, va_list arguments)
 {
-    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE
+               ? static_cast<mode_t>(va_arg(arguments, int))
+               : 0;
 }
 
 } // namespace
@@ -156,7 +158,8 @@ StreamWriter Writer(const QByteArray& bytes, bool succeeds = true, const QString
 {
     return [=](std::FILE* stream, QString& failure) {
         for (qsizetype at = 0; at < bytes.size(); at += 1000)
-            std::fwrite(bytes.constData() + at, 1, static_cast<size_t>(std::min<qsizetype>(1000, bytes.size() - at)), stream);
+            std::fwrite(bytes.constData() + at, 1,
+                        static_cast<size_t>(std::min<qsizetype>(1000, bytes.size() - at)), stream);
         failure = reason;
         return succeeds;
     };
@@ -303,14 +306,16 @@ void TestSafeFileWrite::aShortWriteFailsTheSaveAndLosesNothing()
         outcome = Outcome(WriteFileSafely(Encoded(target), write, failure), failure);
     } else {
         bool ended = false;
-        outcome = RunInChild([&] {
-            // Past the limit a write fails with EFBIG instead of ending the process.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limited{64 * 1024, 64 * 1024};
-            setrlimit(RLIMIT_FSIZE, &limited);
-            QString failure;
-            return Outcome(WriteFileSafely(Encoded(target), write, failure), failure);
-        }, &ended);
+        outcome = RunInChild(
+            [&] {
+                // Past the limit a write fails with EFBIG instead of ending the process.
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limited{64 * 1024, 64 * 1024};
+                setrlimit(RLIMIT_FSIZE, &limited);
+                QString failure;
+                return Outcome(WriteFileSafely(Encoded(target), write, failure), failure);
+            },
+            &ended);
         QVERIFY(ended);
     }
     QCOMPARE(QString::fromLocal8Bit(outcome), "0" + SaveFailureText(Encoded(target), SystemWords(error)));
@@ -498,19 +503,23 @@ void TestSafeFileWrite::whatAUserMayNotWriteIsRespected_data()
     QTest::addColumn<int>("fileMode"); // 0: no file
     QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<QString>("reason"); // "%1" stands for the folder
-    const QString folderNotWritable = QStringLiteral("the folder \"%1\" cannot be written. Choose another folder.");
+    const QString folderNotWritable = QStringLiteral(
+        "the folder \"%1\" cannot be written. Choose another folder.");
     QTest::newRow("a read-only file is not replaced") << 0777 << 0444 << false << SystemWords(EACCES);
     // Only a write in place could change it, and one cut short (a full disk, a kill,
     // a power cut) would cost the file.
     QTest::newRow("a writable file in a folder the user may not write is left as it was")
         << 0555 << 0666 << false << folderNotWritable;
-    QTest::newRow("on a full disk too, nothing of the file is touched") << 0555 << 0666 << true << folderNotWritable;
+    QTest::newRow("on a full disk too, nothing of the file is touched")
+        << 0555 << 0666 << true << folderNotWritable;
     // Another user's file in a shared folder may be written, though not replaced.
     QTest::newRow("another user's writable file in a shared folder is left as it was")
         << 01777 << 0666 << false
-        << QStringLiteral("the file belongs to another user, and the folder \"%1\" lets only its owner replace "
-                          "it. Choose another folder.");
-    QTest::newRow("no new file appears in a folder the user may not write") << 0555 << 0 << false << folderNotWritable;
+        << QStringLiteral(
+               "the file belongs to another user, and the folder \"%1\" lets only its owner replace "
+               "it. Choose another folder.");
+    QTest::newRow("no new file appears in a folder the user may not write")
+        << 0555 << 0 << false << folderNotWritable;
 }
 
 void TestSafeFileWrite::whatAUserMayNotWriteIsRespected()
@@ -541,12 +550,14 @@ void TestSafeFileWrite::whatAUserMayNotWriteIsRespected()
     const QByteArray newContent(fullDisk ? 256 * 1024 : 100, 'n');
 
     bool ended = false;
-    const QByteArray outcome = RunInChild([&] {
-        if (!DropPrivileges())
-            return QByteArray("could not drop privileges");
-        QString failure;
-        return Outcome(WriteFileSafely(Encoded(target), Writer(newContent), failure), failure);
-    }, &ended);
+    const QByteArray outcome = RunInChild(
+        [&] {
+            if (!DropPrivileges())
+                return QByteArray("could not drop privileges");
+            QString failure;
+            return Outcome(WriteFileSafely(Encoded(target), Writer(newContent), failure), failure);
+        },
+        &ended);
     chmod(Encoded(folder).constData(), 0755);
     QVERIFY(ended);
 
@@ -606,15 +617,18 @@ void TestSafeFileWrite::aWriterKilledMidWriteLeavesNothingAfterTheNextSave()
         // Half of a document written, then the process is killed while it writes.
         close(told[0]);
         QString failure;
-        WriteFileSafely(Encoded(target), [&](std::FILE* stream, QString&) {
-            const QByteArray half(4 << 20, 'h');
-            std::fwrite(half.constData(), 1, static_cast<size_t>(half.size()), stream);
-            std::fflush(stream);
-            [[maybe_unused]] const ssize_t sent = write(told[1], "w", 1);
-            for (;;)
-                pause();
-            return true;
-        }, failure);
+        WriteFileSafely(
+            Encoded(target),
+            [&](std::FILE* stream, QString&) {
+                const QByteArray half(4 << 20, 'h');
+                std::fwrite(half.constData(), 1, static_cast<size_t>(half.size()), stream);
+                std::fflush(stream);
+                [[maybe_unused]] const ssize_t sent = write(told[1], "w", 1);
+                for (;;)
+                    pause();
+                return true;
+            },
+            failure);
         _exit(1);
     }
     unnamedFilesRefused = false;
@@ -644,12 +658,15 @@ void TestSafeFileWrite::onlyTheProgramsOwnLeftoversAreRemoved()
         _exit(0);
     QCOMPARE(waitpid(ended, nullptr, 0), ended);
     const auto ours = [](pid_t process, const char* letters = "Ab3dE9") {
-        return QStringLiteral(".folivane-%1-%2").arg(process, 7, 10, QLatin1Char('0')).arg(QLatin1String(letters));
+        return QStringLiteral(".folivane-%1-%2")
+            .arg(process, 7, 10, QLatin1Char('0'))
+            .arg(QLatin1String(letters));
     };
     const auto make = [this](const QString& name, int hoursOld = 0) {
         QVERIFY(WriteBytes(Path(name), "part"));
         if (hoursOld > 0) {
-            const timeval times[2] = {{time(nullptr) - hoursOld * 3600, 0}, {time(nullptr) - hoursOld * 3600, 0}};
+            const timeval times[2] = {{time(nullptr) - hoursOld * 3600, 0},
+                                      {time(nullptr) - hoursOld * 3600, 0}};
             QVERIFY(utimes(Encoded(Path(name)).constData(), times) == 0);
         }
     };

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,8 +105,7 @@ void TestSaveAsPdfWindow::cleanup()
 QList<SeenModal> TestSaveAsPdfWindow::ClickSave(QList<ModalAnswer> answers)
 {
     auto* button = form_->findChild<QPushButton*>(QStringLiteral("Button1"));
-    return AnswerModalsDuring([button] { QTest::mouseClick(button, Qt::LeftButton); },
-                              std::move(answers));
+    return AnswerModalsDuring([button] { QTest::mouseClick(button, Qt::LeftButton); }, std::move(answers));
 }
 
 void TestSaveAsPdfWindow::theFirstSaveProposesTodaysDateInTheHomeFolder()
@@ -236,8 +234,8 @@ void TestSaveAsPdfWindow::numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSay
     QTest::addColumn<QString>("question");
     QTest::addColumn<bool>("yes");
     const QString one = QStringLiteral("keep-1.png already exists. Do you want to replace it?");
-    const QString both =
-        QStringLiteral("2 of the files to be written already exist, such as keep-0.png. Do you want to replace them?");
+    const QString both = QStringLiteral(
+        "2 of the files to be written already exist, such as keep-0.png. Do you want to replace them?");
     QTest::newRow("one of them, No") << QStringList{"keep-1.png"} << one << false;
     QTest::newRow("one of them, Yes") << QStringList{"keep-1.png"} << one << true;
     QTest::newRow("both, No") << QStringList{"keep-0.png", "keep-1.png"} << both << false;
@@ -282,7 +280,8 @@ void TestSaveAsPdfWindow::numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSay
     }
     QStringList expected = there;
     if (yes)
-        expected << "keep-0.png" << "keep-1.png";
+        expected << "keep-0.png"
+                 << "keep-1.png";
     expected.removeDuplicates();
     expected.sort();
     QCOMPARE(Entries(home_.path()), expected);

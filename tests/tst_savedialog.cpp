@@ -84,7 +84,8 @@ void TestSaveDialog::initialDirNamesAFolder_data()
     QTest::newRow("%HOMEPATH% stands for the home folder") << "%HOMEPATH%" << home_.path();
     // Names of environment variables are read without regard to case where this comes from.
     QTest::newRow("%homepath% in small letters too") << "%homepath%" << home_.path();
-    QTest::newRow("a plain folder is taken as it is") << "/srv/scans" << "/srv/scans";
+    QTest::newRow("a plain folder is taken as it is") << "/srv/scans"
+                                                      << "/srv/scans";
 }
 
 void TestSaveDialog::initialDirNamesAFolder()
@@ -98,8 +99,8 @@ void TestSaveDialog::opensWithItsSettings()
 {
     SaveDialog dialog = PdfDialog(QStringLiteral("20261218_doc.pdf"));
     bool confirmed = true;
-    const QList<SeenModal> seen =
-        AnswerModalsDuring([&] { confirmed = dialog.Execute(nullptr); }, {CancelDialog()});
+    const QList<SeenModal> seen = AnswerModalsDuring([&] { confirmed = dialog.Execute(nullptr); },
+                                                     {CancelDialog()});
 
     QCOMPARE(seen.size(), 1);
     const SeenModal& shown = seen.first();
@@ -138,8 +139,7 @@ void TestSaveDialog::optionsReachTheDialog()
     QFETCH(bool, resizable);
     SaveDialog dialog = PdfDialog(QStringLiteral("a.pdf"));
     dialog.Options = options;
-    const QList<SeenModal> seen =
-        AnswerModalsDuring([&] { dialog.Execute(nullptr); }, {CancelDialog()});
+    const QList<SeenModal> seen = AnswerModalsDuring([&] { dialog.Execute(nullptr); }, {CancelDialog()});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().confirmsOverwrite, confirmsOverwrite);
     QCOMPARE(seen.first().resizable, resizable);
@@ -152,8 +152,7 @@ void TestSaveDialog::confirmingGivesTheFullPath_data()
     const QString home = home_.path();
     QTest::newRow("the proposal confirmed as it stands lies in the opening folder")
         << QString() << home + "/20261218_doc.pdf";
-    QTest::newRow("a name without extension gets the default one")
-        << "report" << home + "/report.pdf";
+    QTest::newRow("a name without extension gets the default one") << "report" << home + "/report.pdf";
     QTest::newRow("a name with another extension keeps it") << "scan.tif" << home + "/scan.tif";
     QTest::newRow("a full path typed into the name field is taken as it is")
         << home + "/sub/letter.pdf" << home + "/sub/letter.pdf";
@@ -166,8 +165,8 @@ void TestSaveDialog::confirmingGivesTheFullPath()
     QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("sub")));
     SaveDialog dialog = PdfDialog(QStringLiteral("20261218_doc.pdf"));
     bool confirmed = false;
-    const QList<SeenModal> seen =
-        AnswerModalsDuring([&] { confirmed = dialog.Execute(nullptr); }, {SaveAs(typed)});
+    const QList<SeenModal> seen = AnswerModalsDuring([&] { confirmed = dialog.Execute(nullptr); },
+                                                     {SaveAs(typed)});
     QCOMPARE(seen.size(), 1);
     QVERIFY(seen.first().answered);
     QVERIFY(confirmed);
@@ -187,8 +186,8 @@ void TestSaveDialog::cancellingLeavesFileNameAsItWas()
         return CancelDialog()(modal);
     };
     bool confirmed = true;
-    const QList<SeenModal> seen =
-        AnswerModalsDuring([&] { confirmed = dialog.Execute(nullptr); }, {typeThenCancel});
+    const QList<SeenModal> seen = AnswerModalsDuring([&] { confirmed = dialog.Execute(nullptr); },
+                                                     {typeThenCancel});
     QCOMPARE(seen.size(), 1);
     QVERIFY(seen.first().answered);
     QVERIFY(!confirmed);
@@ -200,8 +199,7 @@ void TestSaveDialog::aFileNameWithAFolderOpensThere()
     QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("letters")));
     const QString folder = home_.path() + "/letters";
     SaveDialog dialog = PdfDialog(folder + "/a.pdf");
-    const QList<SeenModal> seen =
-        AnswerModalsDuring([&] { dialog.Execute(nullptr); }, {CancelDialog()});
+    const QList<SeenModal> seen = AnswerModalsDuring([&] { dialog.Execute(nullptr); }, {CancelDialog()});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().folder, folder);
     QCOMPARE(seen.first().text, QStringLiteral("a.pdf"));

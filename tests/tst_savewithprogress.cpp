@@ -82,14 +82,15 @@ QString& OwnFolder()
 // temporary copies of pictures.
 QStringList SaveLeftovers()
 {
-    return QDir(QDir::tempPath()).entryList({"folivane-*", "magick-*"},
-                                            QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(QDir::tempPath())
+        .entryList({"folivane-*", "magick-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // Whatever the save left in a folder (the folder of the target, or the temporary one).
 QStringList Leftovers(const QString& folder, const QStringList& expected = {})
 {
-    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                              | QDir::NoDotAndDotDot);
     for (const QString& name : expected)
         left.removeAll(name);
     return left;
@@ -217,8 +218,8 @@ QList<SeenModal> TestSaveWithProgress::SaveWhile(const QString& target, const st
     if (QFile::exists(target))
         answers << Press(QMessageBox::Yes);
     answers << moreAnswers;
-    const QList<SeenModal> seen =
-        AnswerModalsDuring([this] { QTest::mouseClick(Button("Button1"), Qt::LeftButton); }, answers);
+    const QList<SeenModal> seen = AnswerModalsDuring(
+        [this] { QTest::mouseClick(Button("Button1"), Qt::LeftButton); }, answers);
     [&] { QVERIFY(ran || !script); }();
     return seen;
 }
@@ -358,15 +359,15 @@ void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesO
         return Press(QMessageBox::Ok)(box);
     };
 
-    const QList<SeenModal> seen = SaveWhile(
-        target,
-        [&] {
-            const OpenGateOnExit opens{*gate};
-            QTRY_COMPARE(gateOpenAtBox.size(), 1);
-            QTRY_VERIFY(Progress() && Progress()->isVisible());
-            QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 4 of 6"));
-        },
-        {noteAndPressOk, noteAndPressOk, noteAndPressOk});
+    const QList<SeenModal> seen = SaveWhile(target,
+                                            [&] {
+                                                const OpenGateOnExit opens{*gate};
+                                                QTRY_COMPARE(gateOpenAtBox.size(), 1);
+                                                QTRY_VERIFY(Progress() && Progress()->isVisible());
+                                                QTRY_COMPARE(Progress()->labelText(),
+                                                             QStringLiteral("Saving page 4 of 6"));
+                                            },
+                                            {noteAndPressOk, noteAndPressOk, noteAndPressOk});
     QCOMPARE(seen.size(), 4);
     QVERIFY2(seen[1].text.contains(gone1), qPrintable(seen[1].text));
     QVERIFY2(seen[2].text.contains(gone4), qPrintable(seen[2].text));
@@ -399,20 +400,19 @@ void TestSaveWithProgress::cancelWhileTheDocumentIsWrittenDoesNotWaitForIt()
         return gate && Press(QMessageBox::Ok)(box);
     };
 
-    SaveWhile(
-        target,
-        [&] {
-            QTRY_VERIFY(gate);
-            const OpenGateOnExit opens{*gate};
-            QTRY_VERIFY(Progress() && Progress()->isVisible());
-            QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Writing the document"));
-            Progress()->findChild<QPushButton*>()->click();
-            QTRY_VERIFY(!Progress());
-            QVERIFY(!gate->IsOpen());
-            QVERIFY(TakesDrops(form_.get()));
-            QCOMPARE(ReadAll(target), old);
-        },
-        {gateAndPressOk});
+    SaveWhile(target,
+              [&] {
+                  QTRY_VERIFY(gate);
+                  const OpenGateOnExit opens{*gate};
+                  QTRY_VERIFY(Progress() && Progress()->isVisible());
+                  QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Writing the document"));
+                  Progress()->findChild<QPushButton*>()->click();
+                  QTRY_VERIFY(!Progress());
+                  QVERIFY(!gate->IsOpen());
+                  QVERIFY(TakesDrops(form_.get()));
+                  QCOMPARE(ReadAll(target), old);
+              },
+              {gateAndPressOk});
 
     // Once the file opens, the writing left behind gives up and takes its file with it.
     QCOMPARE(ReadAll(target), old);
@@ -479,26 +479,26 @@ void TestSaveWithProgress::theQuestionOfNumberedFilesComesWhileTheWindowLives()
     connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start();
 
-    SaveWhile(
-        pictures_->filePath(QStringLiteral("album.png")),
-        [&] {
-            const OpenGateOnExit opens{*gate};
-            const int ticksAtStart = ticks;
-            // The window lives and shows the progress, with Cancel, while the headers
-            // are read; the question waits for them.
-            QTRY_VERIFY(Progress() && Progress()->isVisible());
-            QCOMPARE(Progress()->labelText(), QStringLiteral("Saving page 1 of 6"));
-            QVERIFY(Progress()->findChild<QPushButton*>()->isEnabled());
-            QVERIFY(!asked);
-            QVERIFY2(ticks - ticksAtStart >= 20, qPrintable(QString::number(ticks - ticksAtStart)));
-            gate->Open();
-            QTRY_VERIFY(asked);
-        },
-        {noteAndPressYes});
+    SaveWhile(pictures_->filePath(QStringLiteral("album.png")),
+              [&] {
+                  const OpenGateOnExit opens{*gate};
+                  const int ticksAtStart = ticks;
+                  // The window lives and shows the progress, with Cancel, while the headers
+                  // are read; the question waits for them.
+                  QTRY_VERIFY(Progress() && Progress()->isVisible());
+                  QCOMPARE(Progress()->labelText(), QStringLiteral("Saving page 1 of 6"));
+                  QVERIFY(Progress()->findChild<QPushButton*>()->isEnabled());
+                  QVERIFY(!asked);
+                  QVERIFY2(ticks - ticksAtStart >= 20, qPrintable(QString::number(ticks - ticksAtStart)));
+                  gate->Open();
+                  QTRY_VERIFY(asked);
+              },
+              {noteAndPressYes});
 
     QCOMPARE(question, QStringLiteral("album-0.png already exists. Do you want to replace it?"));
     for (int slot = 0; slot < 6; ++slot)
-        QCOMPARE(QImage(pictures_->filePath(QStringLiteral("album-%1.png").arg(slot))).size(), QSize(40 + slot, 30));
+        QCOMPARE(QImage(pictures_->filePath(QStringLiteral("album-%1.png").arg(slot))).size(),
+                 QSize(40 + slot, 30));
 }
 
 // A temporary folder of the test's own, so that anything the save leaves there shows.

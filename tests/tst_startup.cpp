@@ -57,7 +57,8 @@ void AnswerStartUpBox()
             return;
         seenBoxes << Describe(box);
         // An error box has OK; leaving with pages not saved asks, and is told Yes.
-        QAbstractButton* answer = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok) : box->button(QMessageBox::Yes);
+        QAbstractButton* answer = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)
+                                                               : box->button(QMessageBox::Yes);
         if (answer)
             answer->click();
     });
@@ -97,7 +98,8 @@ void OpenFilesGivenOnTheCommandLine(const QString& folder)
     WriteCanvas(in.filePath("a.jpg"), 200, 100, "red");
     QFile notes(in.filePath("notes.txt"));
     notes.open(QIODevice::WriteOnly);
-    const QList<QByteArray> files = {QFile::encodeName(in.filePath("b.png")), QFile::encodeName(in.filePath("notes.txt")),
+    const QList<QByteArray> files = {QFile::encodeName(in.filePath("b.png")),
+                                     QFile::encodeName(in.filePath("notes.txt")),
                                      QFile::encodeName(in.filePath("a.jpg"))};
     CreateWindowsWith(files);
     auto* poll = new QTimer(qApp);
@@ -106,7 +108,8 @@ void OpenFilesGivenOnTheCommandLine(const QString& folder)
             return;
         if (openedInOrder.isEmpty()) {
             for (int slot = 0; slot < Form1->Pages().PageCount(); ++slot)
-                openedInOrder << QFileInfo(QFile::decodeName(Form1->Pages()[slot].FilePath)).fileName().toUtf8();
+                openedInOrder
+                    << QFileInfo(QFile::decodeName(Form1->Pages()[slot].FilePath)).fileName().toUtf8();
         }
         // Stopped meanwhile, so that the question closing asks is asked once; the window
         // refuses to close until the drop has ended, and is then asked again.
@@ -122,7 +125,8 @@ void OpenFilesGivenOnTheCommandLine(const QString& folder)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return Fail("usage: tst_startup enter-on-exit|throws-std|throws-foreign|removes-stale-pages|opens-files");
+        return Fail(
+            "usage: tst_startup enter-on-exit|throws-std|throws-foreign|removes-stale-pages|opens-files");
     scenario = QString::fromLatin1(argv[1]);
 
     std::function<void()> startUp = CreateWindows;
@@ -138,12 +142,16 @@ int main(int argc, char** argv)
         startUp = [] {
             CreateWindows();
             // Shells link the running windows to the menu entry of this name.
-            if (QGuiApplication::desktopFileName() + ".desktop" != QFileInfo(FOLIVANE_DESKTOP_ENTRY).fileName())
+            if (QGuiApplication::desktopFileName() + ".desktop"
+                != QFileInfo(FOLIVANE_DESKTOP_ENTRY).fileName())
                 std::exit(Fail("the application's desktop file name is not its menu entry's"));
             PressEnterOnceActive();
         };
     else if (scenario == "removes-stale-pages")
-        startUp = [] { CreateWindows(); PressEnterOnceActive(); };
+        startUp = [] {
+            CreateWindows();
+            PressEnterOnceActive();
+        };
     else if (scenario == "opens-files")
         startUp = [&temporary] { OpenFilesGivenOnTheCommandLine(temporary.path()); };
     else if (scenario == "throws-std")

@@ -34,8 +34,9 @@ bool BottomRowIsRed(MagickWand* wand)
     const PixelWandPtr colour(NewPixelWand());
     MagickSetFirstIterator(wand);
     const auto bottom = static_cast<ssize_t>(MagickGetImageHeight(wand)) - 1;
-    return MagickGetImagePixelColor(wand, 10, bottom, colour.get()) == MagickTrue && PixelGetRed(colour.get()) > 0.99
-        && PixelGetGreen(colour.get()) < 0.01 && PixelGetBlue(colour.get()) < 0.01;
+    return MagickGetImagePixelColor(wand, 10, bottom, colour.get()) == MagickTrue
+           && PixelGetRed(colour.get()) > 0.99 && PixelGetGreen(colour.get()) < 0.01
+           && PixelGetBlue(colour.get()) < 0.01;
 }
 
 } // namespace

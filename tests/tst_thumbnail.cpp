@@ -161,7 +161,8 @@ void TestThumbnail::controlTakesTheFittedSize()
     const QString path = Path(QStringLiteral("size-%1x%2.png").arg(picture.width()).arg(picture.height()));
     QVERIFY(WriteCanvas(path, picture.width(), picture.height(), "orange"));
     auto control = NewImageControl();
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
+        [&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
     QVERIFY(boxes.isEmpty());
     QCOMPARE(control->size(), thumbnail);
     if (thumbnail.isEmpty()) {
@@ -201,10 +202,12 @@ void TestThumbnail::aPngKnownByItsGammaShowsAsAViewerShowsIt_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("copiedAs"); // the file's name for the test, when not its own
     // Gammas from far below to far above sRGB's, grey and colour, and odd primaries.
-    for (const char* name : {"g03n2c08.png", "g10n2c08.png", "g25n2c08.png", "g03n0g16.png", "g25n3p04.png", "ccwn2c08.png"})
+    for (const char* name :
+         {"g03n2c08.png", "g10n2c08.png", "g25n2c08.png", "g03n0g16.png", "g25n3p04.png", "ccwn2c08.png"})
         QTest::newRow(name) << QString::fromLatin1(name) << QByteArray();
     // Its chunks are read by the name's bytes too, which no UTF-8 spells.
-    QTest::newRow("g25n2c08.png named in Latin-1") << QStringLiteral("g25n2c08.png") << QByteArray("latin\xe9\xff.png");
+    QTest::newRow("g25n2c08.png named in Latin-1")
+        << QStringLiteral("g25n2c08.png") << QByteArray("latin\xe9\xff.png");
 }
 
 void TestThumbnail::aPngKnownByItsGammaShowsAsAViewerShowsIt()
@@ -236,7 +239,8 @@ void TestThumbnail::aPngKnownByItsGammaShowsAsAViewerShowsIt()
         for (int x = 0; x < view.width(); ++x) {
             const QRgb a = tile.pixel(x, y);
             const QRgb b = view.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
         }
     }
     QVERIFY2(worst <= 6, qPrintable(QStringLiteral("colours differ by %1").arg(worst)));
@@ -321,12 +325,15 @@ void TestThumbnail::namesReachTheLibraryAsTheyAre_data()
     QTest::newRow("brackets within the name") << QStringLiteral("scan[1].png") << QStringList{"scan.png"};
     QTest::newRow("brackets and a name known by its extension alone")
         << QStringLiteral("logo[2].tga") << QStringList{"logo.tga"};
-    QTest::newRow("a number sign for pictures in sequence") << QStringLiteral("page%d.png") << QStringList{"page0.png"};
-    QTest::newRow("a colon after a word the library knows") << QStringLiteral("png:cover.jpg") << QStringList{};
+    QTest::newRow("a number sign for pictures in sequence")
+        << QStringLiteral("page%d.png") << QStringList{"page0.png"};
+    QTest::newRow("a colon after a word the library knows")
+        << QStringLiteral("png:cover.jpg") << QStringList{};
     QTest::newRow("a file named like the first picture of this one")
         << QStringLiteral("twin.png") << QStringList{"twin.png[0]"};
     QTest::newRow("files named like every way to ask for the first picture")
-        << QStringLiteral("triplet.gif") << QStringList{"triplet.gif[0]", "triplet.gif[0-0]", "triplet.gif[0,0]"};
+        << QStringLiteral("triplet.gif")
+        << QStringList{"triplet.gif[0]", "triplet.gif[0-0]", "triplet.gif[0,0]"};
 }
 
 void TestThumbnail::namesReachTheLibraryAsTheyAre()
@@ -381,7 +388,8 @@ void TestThumbnail::transparentPartsShowTheTilesWhite()
     QCOMPARE(control->size(), QSize(int(row.size()), 2));
     for (int x = 0; x < row.size(); ++x) {
         const QColor seen = PixelOf(*control, x, 1);
-        QVERIFY2(SameColour(seen, expected[x], kOneLevel), qPrintable(QStringLiteral("pixel %1 shows %2").arg(x).arg(seen.name())));
+        QVERIFY2(SameColour(seen, expected[x], kOneLevel),
+                 qPrintable(QStringLiteral("pixel %1 shows %2").arg(x).arg(seen.name())));
     }
 }
 
@@ -428,14 +436,16 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce_data()
     QTest::addColumn<QByteArray>("content"); // null: the file is not made
     QTest::newRow("a missing file") << QStringLiteral("missing.png") << QByteArray();
     // The library reads a word before a colon as a format; it must still name the path.
-    QTest::newRow("a missing file in a folder with a colon") << QStringLiteral("at 10:30/missing.png") << QByteArray();
+    QTest::newRow("a missing file in a folder with a colon")
+        << QStringLiteral("at 10:30/missing.png") << QByteArray();
     QTest::newRow("an empty file") << QStringLiteral("empty.png") << QByteArray("");
-    QTest::newRow("text in a file named like a picture") << QStringLiteral("damaged.jpg")
-                                                         << QByteArray("this is not a picture\n");
-    QTest::newRow("a PNG cut off after its signature") << QStringLiteral("cut.png")
-                                                       << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    QTest::newRow("text in a file named like a picture")
+        << QStringLiteral("damaged.jpg") << QByteArray("this is not a picture\n");
+    QTest::newRow("a PNG cut off after its signature")
+        << QStringLiteral("cut.png") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     // The library refuses it by its size limits, and says nothing itself.
-    QTest::newRow("a picture beyond the library's size limits") << QStringLiteral("huge.png") << QByteArray("huge");
+    QTest::newRow("a picture beyond the library's size limits")
+        << QStringLiteral("huge.png") << QByteArray("huge");
     QTest::newRow("a picture beyond the library's memory") << QStringLiteral("big.png") << QByteArray("big");
 }
 
@@ -457,8 +467,11 @@ void TestThumbnail::unreadableFileShowsTheLibrarysTextOnce()
     QVERIFY(!LibraryReads(bytes));
     // Which picture, how large, and why it cannot be shown.
     const QString expected = content == "huge" || content == "big"
-        ? QStringLiteral("The picture \"%1\" is %2 x %2 pixels, larger than the imaging library is allowed to decode.").arg(path).arg(side)
-        : ExpectedReadError(bytes);
+                                 ? QStringLiteral("The picture \"%1\" is %2 x %2 pixels, larger than the "
+                                                  "imaging library is allowed to decode.")
+                                       .arg(path)
+                                       .arg(side)
+                                 : ExpectedReadError(bytes);
     QVERIFY(!expected.isEmpty());
 
     auto control = NewImageControl();
@@ -478,9 +491,9 @@ void TestThumbnail::aTooLargePictureWhoseNameIsNoUtf8IsToldItsSize()
     const QByteArray bytes = QFile::encodeName(dir_.path()) + "/huge\xe9\xff.png";
     QCOMPARE(::rename(QFile::encodeName(Path("huge-latin.png")).constData(), bytes.constData()), 0);
     const auto removal = qScopeGuard([&] { std::remove(bytes.constData()); });
-    const QString expected =
-        QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the imaging library is allowed to decode.")
-            .arg(QFile::decodeName(bytes));
+    const QString expected = QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the "
+                                            "imaging library is allowed to decode.")
+                                 .arg(QFile::decodeName(bytes));
     auto control = NewImageControl();
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), bytes); });
     QCOMPARE(boxes.size(), 1);
@@ -513,7 +526,8 @@ void TestThumbnail::handMadePngWithinTheLimitsIsRead()
     const QString path = Path(QStringLiteral("big-black.png"));
     QVERIFY(WriteBlackPng(path, 3000));
     auto control = NewImageControl();
-    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
+    const QList<SeenModal> boxes = AnswerBoxesDuring(
+        [&] { MakeThumbnail(control.get(), QFile::encodeName(path)); });
     QVERIFY(boxes.isEmpty());
     QCOMPARE(control->size(), QSize(150, 150));
     QCOMPARE(PixelOf(*control, 75, 75), QColor(Qt::black));

@@ -13,9 +13,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
-#include <QtMath>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 #include <map>
 
@@ -230,8 +230,8 @@ void TestTiles::tileCarriesItsNumberPathAndButtons()
 void TestTiles::gridPlacesTilesThreeToARow()
 {
     Add(Copies("small.png", 10));
-    const QList<QPoint> expected = {{10, 10},   {260, 10},  {510, 10},  {10, 220}, {260, 220},
-                                 {510, 220}, {10, 430},  {260, 430}, {510, 430}, {10, 640}};
+    const QList<QPoint> expected = {{10, 10},   {260, 10}, {510, 10},  {10, 220},  {260, 220},
+                                    {510, 220}, {10, 430}, {260, 430}, {510, 430}, {10, 640}};
     for (int i = 0; i < 10; ++i) {
         QCOMPARE(Entry(i).PanelTile->pos(), expected[i]);
         QVERIFY(Entry(i).PanelTile->isVisible());
@@ -269,8 +269,7 @@ void TestTiles::buttonsRearrangeOnlyWhatMustMove_data()
         << 4 << ">>" << 2 << QList<int>{0, 1, 3, 2} << QList<int>{2, 3};
     QTest::newRow(">> on the ninth of ten gives it the wider number 10.")
         << 10 << ">>" << 8 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 8} << QList<int>{8, 9};
-    QTest::newRow("<< and >> on a single tile do nothing")
-        << 1 << ">>" << 0 << QList<int>{0} << QList<int>{};
+    QTest::newRow("<< and >> on a single tile do nothing") << 1 << ">>" << 0 << QList<int>{0} << QList<int>{};
     QTest::newRow("Delete on the first of four moves the other three back")
         << 4 << "Delete" << 0 << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
     QTest::newRow("Delete on the last tile moves nothing")
@@ -294,7 +293,9 @@ void TestTiles::buttonsRearrangeOnlyWhatMustMove()
     }
     const PageEntry& clicked = Entry(tile);
     const QPointer<QFrame> clickedPanel = clicked.PanelTile;
-    TileButton* target = button == "<<" ? clicked.ButtonUp : button == ">>" ? clicked.ButtonDown : clicked.ButtonDel;
+    TileButton* target = button == "<<"   ? clicked.ButtonUp
+                         : button == ">>" ? clicked.ButtonDown
+                                          : clicked.ButtonDel;
     QTest::mouseClick(target, Qt::LeftButton);
 
     QList<int> now;
@@ -380,11 +381,17 @@ void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
     Add({Path("small.png"), Path("wide.png")});
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    const QList<QWidget*> expected = {
-        Entry(0).ButtonDown, Entry(0).ButtonDel, Entry(1).ButtonUp, Entry(1).ButtonDown,
-        Entry(1).ButtonDel, form_->findChild<QWidget*>("Button1"), form_->findChild<QWidget*>("Button2"),
-        form_->findChild<QWidget*>("Button3"), form_->findChild<QWidget*>("Button4"),
-        form_->findChild<QWidget*>("ComboPageSize"), Entry(0).ButtonUp};
+    const QList<QWidget*> expected = {Entry(0).ButtonDown,
+                                      Entry(0).ButtonDel,
+                                      Entry(1).ButtonUp,
+                                      Entry(1).ButtonDown,
+                                      Entry(1).ButtonDel,
+                                      form_->findChild<QWidget*>("Button1"),
+                                      form_->findChild<QWidget*>("Button2"),
+                                      form_->findChild<QWidget*>("Button3"),
+                                      form_->findChild<QWidget*>("Button4"),
+                                      form_->findChild<QWidget*>("ComboPageSize"),
+                                      Entry(0).ButtonUp};
     Entry(0).ButtonUp->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonUp);
     for (QWidget* next : expected) {
@@ -404,8 +411,9 @@ void TestTiles::numbersKeepClearOfThePicture()
         QCOMPARE(number->text(), QString::number(slot + 1) + u'.');
         // Its whole text shows, left of the frame's line with white between.
         QVERIFY(number->width() >= number->fontMetrics().horizontalAdvance(number->text()));
-        QVERIFY2(number->geometry().right() < entry.ShapeFrame->x() - 1,
-                 qPrintable(QStringLiteral("%1 ends at %2").arg(number->text()).arg(number->geometry().right())));
+        QVERIFY2(
+            number->geometry().right() < entry.ShapeFrame->x() - 1,
+            qPrintable(QStringLiteral("%1 ends at %2").arg(number->text()).arg(number->geometry().right())));
         QCOMPARE(number->x(), 6);
         QCOMPARE(number->y(), 5);
         QVERIFY(number->font().pointSizeF() >= 6);

@@ -64,7 +64,8 @@ QList<Picture> LibraryPictures(const QString& path)
             const int h = static_cast<int>(MagickGetImageHeight(wand));
             QImage image(w, h, QImage::Format_RGB888);
             for (int y = 0; y < h; ++y)
-                MagickExportImagePixels(wand, 0, y, static_cast<size_t>(w), 1, "RGB", CharPixel, image.scanLine(y));
+                MagickExportImagePixels(wand, 0, y, static_cast<size_t>(w), 1, "RGB", CharPixel,
+                                        image.scanLine(y));
             pictures.append({QSize(w, h), image});
         }
     }
@@ -79,22 +80,28 @@ QImage Shown(const QImage& stored, int orientation)
     const int h = stored.height();
     QImage across(h, w, stored.format());
     switch (orientation) {
-    case 2: return stored.mirrored(true, false);
-    case 3: return stored.transformed(QTransform().rotate(180));
-    case 4: return stored.mirrored(false, true);
+    case 2:
+        return stored.mirrored(true, false);
+    case 3:
+        return stored.transformed(QTransform().rotate(180));
+    case 4:
+        return stored.mirrored(false, true);
     case 5: // transposed: the first row becomes the first column
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 across.setPixel(y, x, stored.pixel(x, y));
         return across;
-    case 6: return stored.transformed(QTransform().rotate(90));
+    case 6:
+        return stored.transformed(QTransform().rotate(90));
     case 7: // transversed: the last row becomes the first column, read upwards
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 across.setPixel(h - 1 - y, w - 1 - x, stored.pixel(x, y));
         return across;
-    case 8: return stored.transformed(QTransform().rotate(270));
-    default: return stored;
+    case 8:
+        return stored.transformed(QTransform().rotate(270));
+    default:
+        return stored;
     }
 }
 
@@ -213,18 +220,20 @@ void TestTurnedExport::turnedPagesComeOutTurned()
         }
     }
     const QList<QSize> expectedSizes = {{300, 400}, {300, 400}, {400, 300}, {40, 30}, {300, 400}};
-    const QList<QList<QColor>> corners = {{kWhite, kRed, kWhite, kWhite},
-                                          {kWhite, kRed, kWhite, kWhite},
-                                          {kBlue, kRed, kBlue, kRed},
-                                          {QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0)},
-                                          {kWhite, kRed, kWhite, kWhite}};
+    const QList<QList<QColor>> corners = {
+        {kWhite, kRed, kWhite, kWhite},
+        {kWhite, kRed, kWhite, kWhite},
+        {kBlue, kRed, kBlue, kRed},
+        {QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0)},
+        {kWhite, kRed, kWhite, kWhite}};
     QCOMPARE(sizes, expectedSizes);
     const QList<QPointF> spots = {{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.95}, {0.95, 0.95}};
     for (int page = 0; page < 5; ++page) {
         for (int i = 0; i < 4; ++i) {
             const QColor colour = ColourAt(pictures[page], spots[i].x(), spots[i].y());
-            QVERIFY2(SameColour(colour, corners[page][i], 40),
-                     qPrintable(QStringLiteral("page %1, corner %2: %3").arg(page + 1).arg(i).arg(colour.name())));
+            QVERIFY2(
+                SameColour(colour, corners[page][i], 40),
+                qPrintable(QStringLiteral("page %1, corner %2: %3").arg(page + 1).arg(i).arg(colour.name())));
         }
     }
 }

@@ -91,7 +91,8 @@ QList<QColor> ColoursInTiff(const QByteArray& path)
         while (MagickNextImage(wand) == MagickTrue) {
             PixelWand* pixel = NewPixelWand();
             MagickGetImagePixelColor(wand, 0, 0, pixel);
-            colours << QColor::fromRgbF(float(PixelGetRed(pixel)), float(PixelGetGreen(pixel)), float(PixelGetBlue(pixel)));
+            colours << QColor::fromRgbF(float(PixelGetRed(pixel)), float(PixelGetGreen(pixel)),
+                                        float(PixelGetBlue(pixel)));
             DestroyPixelWand(pixel);
         }
     }
@@ -158,23 +159,39 @@ void TestUnreadablePictures::eachCostsOnlyItsOwnPage_data()
     QTest::addColumn<QString>("make");
     QTest::addColumn<QString>("told");
     // Content that asks for a reader of its own, and one that would show another file.
-    QTest::newRow("an SVG drawing named .png that shows another file")
-        << "scan.png" << "svg" << "improper image header `%1'";
+    QTest::newRow("an SVG drawing named .png that shows another file") << "scan.png"
+                                                                       << "svg"
+                                                                       << "improper image header `%1'";
     QTest::newRow("a vector drawing named .jpg that shows another file")
-        << "drawing.jpg" << "mvg" << "Not a JPEG file: starts with 0x70 0x75 `%1'";
-    QTest::newRow("pixels written out as text, named .jpg")
-        << "pixels.jpg" << "text" << "Not a JPEG file: starts with 0x23 0x20 `%1'";
+        << "drawing.jpg"
+        << "mvg"
+        << "Not a JPEG file: starts with 0x70 0x75 `%1'";
+    QTest::newRow("pixels written out as text, named .jpg") << "pixels.jpg"
+                                                            << "text"
+                                                            << "Not a JPEG file: starts with 0x23 0x20 `%1'";
     // A good picture of another kind than its name says.
-    QTest::newRow("a PNG named .jpg") << "photo-of-it.jpg" << "png" << "Not a JPEG file: starts with 0x89 0x50 `%1'";
-    QTest::newRow("a GIF named .png") << "logo.png" << "gif" << "improper image header `%1'";
+    QTest::newRow("a PNG named .jpg") << "photo-of-it.jpg"
+                                      << "png"
+                                      << "Not a JPEG file: starts with 0x89 0x50 `%1'";
+    QTest::newRow("a GIF named .png") << "logo.png"
+                                      << "gif"
+                                      << "improper image header `%1'";
     // Read by the library as pictures of no pixels.
-    QTest::newRow("a JPEG of 12 bits a sample") << "twelve.jpg" << "twelve" << "Unsupported JPEG data precision 12 `%1'";
+    QTest::newRow("a JPEG of 12 bits a sample") << "twelve.jpg"
+                                                << "twelve"
+                                                << "Unsupported JPEG data precision 12 `%1'";
     QTest::newRow("a JPEG header followed by zeros")
-        << "zeros.jpg" << "zeros" << "Invalid JPEG file structure: missing SOS marker `%1'";
+        << "zeros.jpg"
+        << "zeros"
+        << "Invalid JPEG file structure: missing SOS marker `%1'";
     // Files the program cannot open, in the system's words.
     QTest::newRow("a link that leads round in a circle")
-        << "loop.png" << "loop" << "Could not open \"%1\": Too many levels of symbolic links";
-    QTest::newRow("a folder named like a picture") << "album.png" << "folder" << "\"%1\" is a folder, not a picture file.";
+        << "loop.png"
+        << "loop"
+        << "Could not open \"%1\": Too many levels of symbolic links";
+    QTest::newRow("a folder named like a picture") << "album.png"
+                                                   << "folder"
+                                                   << "\"%1\" is a folder, not a picture file.";
 }
 
 void TestUnreadablePictures::eachCostsOnlyItsOwnPage()
@@ -185,17 +202,19 @@ void TestUnreadablePictures::eachCostsOnlyItsOwnPage()
     const QString path = Path(name);
     const QByteArray privateFile = Encoded(Path("private.png"));
     if (make == "svg") {
-        QVERIFY(WriteBytes(path, R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink")"
-                                 R"( width="20" height="20"><image xlink:href="file://)"
-                                     + privateFile + R"(" width="20" height="20"/></svg>)"));
+        QVERIFY(WriteBytes(
+            path, R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink")"
+                  R"( width="20" height="20"><image xlink:href="file://)"
+                      + privateFile + R"(" width="20" height="20"/></svg>)"));
     } else if (make == "mvg") {
-        QVERIFY(WriteBytes(path, "push graphic-context\nviewbox 0 0 20 20\nimage over 0,0 20,20 '" + privateFile
-                                     + "'\npop graphic-context\n"));
+        QVERIFY(WriteBytes(path, "push graphic-context\nviewbox 0 0 20 20\nimage over 0,0 20,20 '"
+                                     + privateFile + "'\npop graphic-context\n"));
     } else if (make == "text") {
         QByteArray pixels("# ImageMagick pixel enumeration: 20,20,255,srgb\n");
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
-                pixels += QByteArray::number(x) + ',' + QByteArray::number(y) + ": (255,0,255)  #FF00FF  magenta\n";
+                pixels += QByteArray::number(x) + ',' + QByteArray::number(y)
+                          + ": (255,0,255)  #FF00FF  magenta\n";
         QVERIFY(WriteBytes(path, pixels));
     } else if (make == "png" || make == "gif") {
         QVERIFY(QFile::copy(Path("private." + make), path));
@@ -259,13 +278,15 @@ void TestUnreadablePictures::aFileWithoutReadPermissionIsToldSo()
     const QString pdf = out + QStringLiteral("/doc.pdf");
     const QList<QByteArray> paths{good_[0], Encoded(path), good_[1]};
     bool ended = false;
-    const QByteArray outcome = RunInChild([&] {
-        if (!DropPrivileges())
-            return QByteArray("could not drop privileges");
-        const DecodedThumbnail thumbnail = DecodeThumbnail(paths[1]);
-        const Saved document = Save(paths, Encoded(pdf));
-        return (thumbnail.ErrorText + '\n' + document.reports.join('\n')).toLocal8Bit();
-    }, &ended);
+    const QByteArray outcome = RunInChild(
+        [&] {
+            if (!DropPrivileges())
+                return QByteArray("could not drop privileges");
+            const DecodedThumbnail thumbnail = DecodeThumbnail(paths[1]);
+            const Saved document = Save(paths, Encoded(pdf));
+            return (thumbnail.ErrorText + '\n' + document.reports.join('\n')).toLocal8Bit();
+        },
+        &ended);
     QVERIFY(ended);
     const QString expected = QStringLiteral("Could not open \"%1\": Permission denied").arg(path);
     QCOMPARE(QString::fromLocal8Bit(outcome), expected + '\n' + expected);
@@ -287,20 +308,23 @@ void TestUnreadablePictures::aPictureThereIsNoMemoryForCostsOnlyItsOwnPage()
     const QList<QByteArray> paths{good_[0], Encoded(huge), good_[1]};
     const QString pdf = Path("doc.pdf");
     bool ended = false;
-    const QByteArray outcome = RunInChild([&] {
-        long pages = 0;
-        long pageSize = sysconf(_SC_PAGESIZE);
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (statm.open(QIODevice::ReadOnly))
-            pages = statm.readAll().split(' ').value(0).toLong();
-        const rlim_t limit = rlim_t(pages) * rlim_t(pageSize) + (rlim_t(1) << 30);
-        const rlimit limited{limit, limit};
-        if (pages == 0 || setrlimit(RLIMIT_AS, &limited) != 0)
-            return QByteArray("could not limit the memory");
-        const Saved document = Save(paths, Encoded(pdf));
-        return (QByteArray::number(document.saved) + '\n' + document.failed.toLocal8Bit() + '\n'
-                + QByteArray::number(document.reports.size()) + '\n' + document.reports.join('\n').toLocal8Bit());
-    }, &ended);
+    const QByteArray outcome = RunInChild(
+        [&] {
+            long pages = 0;
+            long pageSize = sysconf(_SC_PAGESIZE);
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            if (statm.open(QIODevice::ReadOnly))
+                pages = statm.readAll().split(' ').value(0).toLong();
+            const rlim_t limit = rlim_t(pages) * rlim_t(pageSize) + (rlim_t(1) << 30);
+            const rlimit limited{limit, limit};
+            if (pages == 0 || setrlimit(RLIMIT_AS, &limited) != 0)
+                return QByteArray("could not limit the memory");
+            const Saved document = Save(paths, Encoded(pdf));
+            return (QByteArray::number(document.saved) + '\n' + document.failed.toLocal8Bit() + '\n'
+                    + QByteArray::number(document.reports.size()) + '\n'
+                    + document.reports.join('\n').toLocal8Bit());
+        },
+        &ended);
     QVERIFY(ended);
     const QList<QByteArray> lines = outcome.split('\n');
     QVERIFY2(lines.size() == 4, outcome.constData());

@@ -99,8 +99,8 @@ QByteArray RampRows(QSize size)
 QList<HandMadeChunk> WideCalibration()
 {
     return {{"gAMA", Fixed(1.0)},
-            {"cHRM", Fixed(0.3457) + Fixed(0.3585) + Fixed(0.7347) + Fixed(0.2653) + Fixed(0.1152) + Fixed(0.8264)
-                         + Fixed(0.1566) + Fixed(0.0177)}};
+            {"cHRM", Fixed(0.3457) + Fixed(0.3585) + Fixed(0.7347) + Fixed(0.2653) + Fixed(0.1152)
+                         + Fixed(0.8264) + Fixed(0.1566) + Fixed(0.0177)}};
 }
 
 // The page against the reference's view: rendered finely enough that each of the view's
@@ -117,7 +117,8 @@ int DifferenceFromView(const QString& pdf, const QImage& view)
     for (int y = 0; y < view.height(); ++y) {
         for (int x = 0; x < view.width(); ++x) {
             const int atX = std::min(rendered.width() - 1, int((x + 0.5) * rendered.width() / view.width()));
-            const int atY = std::min(rendered.height() - 1, int((y + 0.5) * rendered.height() / view.height()));
+            const int atY = std::min(rendered.height() - 1,
+                                     int((y + 0.5) * rendered.height() / view.height()));
             sampled.setPixelColor(x, y, rendered.pixelColor(atX, atY));
         }
     }
@@ -131,7 +132,10 @@ bool PassesThrough(const QString& path)
 
 bool Exiftool(const QStringList& arguments)
 {
-    return QProcess::execute(QStringLiteral("exiftool"), QStringList{QStringLiteral("-q"), QStringLiteral("-overwrite_original")} + arguments) == 0;
+    return QProcess::execute(QStringLiteral("exiftool"),
+                             QStringList{QStringLiteral("-q"), QStringLiteral("-overwrite_original")}
+                                 + arguments)
+           == 0;
 }
 
 } // namespace
@@ -139,7 +143,8 @@ bool Exiftool(const QStringList& arguments)
 Q_DECLARE_METATYPE(Reference)
 
 // A picture of four quarters written by the library after `change`.
-QString TestViewedPages::Quarters(const QString& name, QSize size, const std::function<void(MagickWand*)>& change)
+QString TestViewedPages::Quarters(const QString& name, QSize size,
+                                  const std::function<void(MagickWand*)>& change)
 {
     const QString quarters = PathOf(name + QStringLiteral(".quarters.png"));
     const QString path = PathOf(name);
@@ -180,7 +185,8 @@ void TestViewedPages::pagesShowWhatAReferenceDecoderShows_data()
         }
         const QString path = PathOf(QStringLiteral("past-palette-%1.png").arg(past.depth));
         QVERIFY(WriteHandMadePng(path, {indices, 8}, past.depth, 3, {{"PLTE", palette}}, SameRows(8, row)));
-        QTest::addRow("a palette of %d colours in %d bits", past.entries, past.depth) << path << Reference::Libpng;
+        QTest::addRow("a palette of %d colours in %d bits", past.entries, past.depth)
+            << path << Reference::Libpng;
     }
 
     const QString wide = PathOf(QStringLiteral("wide.png"));
@@ -188,9 +194,10 @@ void TestViewedPages::pagesShowWhatAReferenceDecoderShows_data()
     QTest::newRow("wide primaries, gamma 1") << wide << Reference::ColourManaged;
     // A transparent colour no pixel has takes the picture through the library.
     const QString wideKeyed = PathOf(QStringLiteral("wide-keyed.png"));
-    QVERIFY(WriteHandMadePng(wideKeyed, {48, 32}, 8, 2,
-                             WideCalibration() + QList<HandMadeChunk>{{"tRNS", QByteArray("\0\1\0\1\0\1", 6)}},
-                             RampRows({48, 32})));
+    QVERIFY(
+        WriteHandMadePng(wideKeyed, {48, 32}, 8, 2,
+                         WideCalibration() + QList<HandMadeChunk>{{"tRNS", QByteArray("\0\1\0\1\0\1", 6)}},
+                         RampRows({48, 32})));
     QTest::newRow("wide primaries, gamma 1, through the library") << wideKeyed << Reference::ColourManaged;
     if (!HavePngSuite())
         return;
@@ -232,7 +239,9 @@ void TestViewedPages::aResolutionWithoutAUnitGivesTheShapeAlone_data()
     // Pixels half as tall again as they are wide, at 72 along the denser side.
     QTest::newRow("a PNG of pHYs 3:2 without a unit") << png << QSizeF(30, 30);
     const QString keyed = PathOf(QStringLiteral("three-by-two-keyed.png"));
-    QVERIFY(WriteHandMadePng(keyed, {30, 20}, 8, 2, threeByTwo + QList<HandMadeChunk>{{"tRNS", QByteArray("\0\1\0\1\0\1", 6)}}, ramp));
+    QVERIFY(WriteHandMadePng(keyed, {30, 20}, 8, 2,
+                             threeByTwo + QList<HandMadeChunk>{{"tRNS", QByteArray("\0\1\0\1\0\1", 6)}},
+                             ramp));
     QTest::newRow("the same through the library") << keyed << QSizeF(30, 30);
 
     const QString exif = Quarters(QStringLiteral("exif-none.jpg"), {64, 48}, [](MagickWand*) {});
@@ -277,10 +286,11 @@ void TestViewedPages::tinyPicturesGetTheSmallestPageReadersDraw_data()
     }
     // 100 x 2 pixels at 300 per inch: 24 x 0.48 points.
     for (const char* extension : {"png", "tif"}) {
-        const QString star = Quarters(QStringLiteral("star.%1").arg(extension), {100, 2}, [](MagickWand* wand) {
-            MagickSetImageUnits(wand, PixelsPerInchResolution);
-            MagickSetImageResolution(wand, 300, 300);
-        });
+        const QString star = Quarters(QStringLiteral("star.%1").arg(extension), {100, 2},
+                                      [](MagickWand* wand) {
+                                          MagickSetImageUnits(wand, PixelsPerInchResolution);
+                                          MagickSetImageResolution(wand, 300, 300);
+                                      });
         QVERIFY(!star.isEmpty());
         QTest::addRow("100 x 2 pixels at 300 per inch, %s", extension) << star << QSizeF(150, 3);
     }
@@ -302,11 +312,14 @@ void TestViewedPages::tinyPicturesGetTheSmallestPageReadersDraw()
     QVERIFY(SameColour(ColourAt(rendered, 0.1, 0.25), red, 24));
     const QString ghostscript = pdf + QStringLiteral(".png");
     QProcess gs;
-    gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                    QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r288"),
-                                    QStringLiteral("-sOutputFile=") + ghostscript, pdf});
+    gs.start(QStringLiteral("gs"),
+             {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+              QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r288"),
+              QStringLiteral("-sOutputFile=") + ghostscript, pdf});
     QVERIFY(gs.waitForFinished(30000));
-    QVERIFY2(!gs.readAllStandardError().contains("missing") && !gs.readAllStandardOutput().contains("missing"), "ghostscript drops the page");
+    QVERIFY2(!gs.readAllStandardError().contains("missing")
+                 && !gs.readAllStandardOutput().contains("missing"),
+             "ghostscript drops the page");
     QVERIFY(SameColour(ColourAt(QImage(ghostscript), 0.1, 0.25), red, 24));
 }
 
@@ -317,14 +330,15 @@ void TestViewedPages::aCanvasOfTheLibrarysOwnIsLeftOut_data()
     const auto cropped = [](MagickWand* wand) { MagickCropImage(wand, 32, 24, 16, 12); };
     // As "+append" leaves the second picture: on a canvas twice its width, at its right.
     const auto appended = [](MagickWand* wand) { MagickSetImagePage(wand, 128, 48, 64, 0); };
-    QTest::newRow("a crop that kept its canvas") << Quarters(QStringLiteral("cropped.png"), {64, 48}, cropped) << true;
-    QTest::newRow("the right half of an append") << Quarters(QStringLiteral("appended.png"), {64, 48}, appended) << true;
-    QTest::newRow("an interlaced crop, through the library")
-        << Quarters(QStringLiteral("cropped-interlaced.png"), {64, 48}, [&](MagickWand* wand) {
-               cropped(wand);
-               MagickSetInterlaceScheme(wand, PNGInterlace);
-           })
-        << false;
+    QTest::newRow("a crop that kept its canvas")
+        << Quarters(QStringLiteral("cropped.png"), {64, 48}, cropped) << true;
+    QTest::newRow("the right half of an append")
+        << Quarters(QStringLiteral("appended.png"), {64, 48}, appended) << true;
+    QTest::newRow("an interlaced crop, through the library") << Quarters(
+        QStringLiteral("cropped-interlaced.png"), {64, 48}, [&](MagickWand* wand) {
+            cropped(wand);
+            MagickSetInterlaceScheme(wand, PNGInterlace);
+        }) << false;
 }
 
 void TestViewedPages::aCanvasOfTheLibrarysOwnIsLeftOut()

@@ -25,17 +25,17 @@ QImage ExportRgb(MagickWand* wand, QSize size)
     const qsizetype stride = qsizetype(size.width()) * 3;
     // Zeroed, so a failed export shows black rather than stale memory.
     std::vector<uchar> buffer(static_cast<size_t>(stride * size.height()));
-    MagickExportImagePixels(wand, 0, 0, static_cast<size_t>(size.width()),
-                            static_cast<size_t>(size.height()), "RGB", CharPixel, buffer.data());
+    MagickExportImagePixels(wand, 0, 0, static_cast<size_t>(size.width()), static_cast<size_t>(size.height()),
+                            "RGB", CharPixel, buffer.data());
     return QImage(buffer.data(), size.width(), size.height(), stride, QImage::Format_RGB888).copy();
 }
 
 // The first picture of a file as its header describes it, before any pixel is decoded.
 struct Cover {
-    QSize stored;              // as the file stores it
-    bool turned;               // its orientation tag turns it by a quarter
+    QSize stored; // as the file stores it
+    bool turned; // its orientation tag turns it by a quarter
     bool jpeg;
-    std::uint64_t laterBytes;  // the pictures after it
+    std::uint64_t laterBytes; // the pictures after it
     QSize Upright() const { return turned ? stored.transposed() : stored; }
 };
 
@@ -53,7 +53,8 @@ std::optional<Cover> PingCover(PictureFile& picture)
     std::uint64_t laterBytes = 0;
     for (MagickSetLastIterator(wand.get()); MagickGetIteratorIndex(wand.get()) > 0;
          MagickPreviousImage(wand.get()))
-        laterBytes += PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()), MagickGetImageHeight(wand.get()));
+        laterBytes += PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()),
+                                              MagickGetImageHeight(wand.get()));
     MagickSetFirstIterator(wand.get());
     const OrientationType orientation = MagickGetImageOrientation(wand.get());
     const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
@@ -72,7 +73,8 @@ QSize PixelSize(QSize fitted, double pixelRatio)
 std::optional<PixelReservation> PrepareRead(MagickWand* wand, const PictureFile& picture, const Cover& cover,
                                             double pixelRatio, PixelBudget* budget)
 {
-    const QSize upright = PixelSize(FitThumbnail(cover.Upright().width(), cover.Upright().height()), pixelRatio);
+    const QSize upright = PixelSize(FitThumbnail(cover.Upright().width(), cover.Upright().height()),
+                                    pixelRatio);
     const QSize wanted = cover.turned ? 2 * upright.transposed() : 2 * upright;
     const QSize hint = cover.jpeg ? ReducingJpegHint(cover.stored, wanted) : QSize();
     if (!hint.isEmpty()) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "InOrderWorkers.h"
-#include "ProcessWideLibraryThreads.h"
 #include "PixelBudget.h"
+#include "ProcessWideLibraryThreads.h"
 #include "Thumbnail.h"
 
 #include <QByteArray>

@@ -29,8 +29,8 @@ bool AskToReplace(Shown& shown, QWidget* window, const QList<QByteArray>& existi
     std::future<bool> answered = answer->get_future();
     shown.progress.Post([&shown, window, answer, existing] {
         answer->set_value(!shown.progress.Cancelled()
-                          && platform::AskYesNo(window, ReplaceQuestionText(existing), ReplaceQuestionCaption(),
-                                                QMessageBox::Warning));
+                          && platform::AskYesNo(window, ReplaceQuestionText(existing),
+                                                ReplaceQuestionCaption(), QMessageBox::Warning));
     });
     return answered.get();
 }
@@ -57,7 +57,9 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
     platform::LongWork& progress = shown.progress;
     const int count = static_cast<int>(shown.pages.size());
     SaveEvents events;
-    events.replace = [&shown, window](const QList<QByteArray>& existing) { return AskToReplace(shown, window, existing); };
+    events.replace = [&shown, window](const QList<QByteArray>& existing) {
+        return AskToReplace(shown, window, existing);
+    };
     events.slotDone = [&shown, count](int slot, bool leftOut, const QStringList& reports) {
         shown.progress.Post([&shown, count, slot, leftOut, reports] {
             if (shown.progress.Cancelled())
@@ -88,7 +90,8 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             shown.saved = true;
             if (shown.progress.Cancelled() || shown.leftOut.isEmpty())
                 return;
-            ShowError(LeftOutSummaryText(count - static_cast<int>(shown.leftOut.size()), count, target, shown.leftOut));
+            ShowError(LeftOutSummaryText(count - static_cast<int>(shown.leftOut.size()), count, target,
+                                         shown.leftOut));
         });
     };
     return events;
@@ -101,7 +104,9 @@ bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteAr
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
     Shown shown{progress, pages, ErrorRuns(SameReasonText), {}};
-    progress.Run([&](BackgroundJob& job) { SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper); });
+    progress.Run([&](BackgroundJob& job) {
+        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper);
+    });
     // A save that ended at a picture (a page that could not be written) still tells it.
     if (!progress.Cancelled())
         shown.runs.Flush();

@@ -3,9 +3,9 @@
 
 #include "ActionsMenu.h"
 #include "Anchors.h"
+#include "ArrangeTiles.h"
 #include "CentreOnScreen.h"
 #include "ErrorBox.h"
-#include "ArrangeTiles.h"
 #include "FocusRings.h"
 #include "FolderPictures.h"
 #include "FooterLinks.h"
@@ -27,8 +27,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -115,8 +115,8 @@ void TForm1::WMDropFiles(const platform::DroppedItems& items)
 
 void TForm1::AddPicturesClick()
 {
-    const QStringList chosen =
-        platform::ChooseFilesToOpen(this, QStringLiteral("Add pictures"), {PictureNameFilter()}, openFolder_);
+    const QStringList chosen = platform::ChooseFilesToOpen(this, QStringLiteral("Add pictures"),
+                                                           {PictureNameFilter()}, openFolder_);
     platform::DroppedItems items;
     for (const QString& path : chosen)
         items.append(QFile::encodeName(path));
@@ -168,15 +168,13 @@ void TForm1::SetUpPageSize()
     pageSize_->setGeometry(312 + label->width() + 6, 452, 110, 25);
     label->move(312, 452 + (25 - label->height()) / 2);
     label->setBuddy(pageSize_);
-    const std::optional<Paper> remembered =
-        PaperNamed(Settings().value(kPageSizeKey).toString().toLatin1());
+    const std::optional<Paper> remembered = PaperNamed(Settings().value(kPageSizeKey).toString().toLatin1());
     for (int i = 0; i < 3; ++i) {
         if (remembered == kPapers[i])
             pageSize_->setCurrentIndex(i);
     }
-    connect(pageSize_, &QComboBox::currentIndexChanged, this, [this] {
-        Settings().setValue(kPageSizeKey, QString::fromLatin1(NameOfPaper(PagePaper())));
-    });
+    connect(pageSize_, &QComboBox::currentIndexChanged, this,
+            [this] { Settings().setValue(kPageSizeKey, QString::fromLatin1(NameOfPaper(PagePaper()))); });
     setTabOrder(ui->Button4, pageSize_);
     using platform::Anchor;
     platform::SetAnchors(label, Anchor::Left | Anchor::Bottom);
@@ -197,13 +195,16 @@ void TForm1::SetUpActions()
         addAction(made);
         return made;
     };
-    QAction* add = action(QStringLiteral("Add pictures..."), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::AddPicturesClick);
+    QAction* add = action(QStringLiteral("Add pictures..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                          &TForm1::AddPicturesClick);
     action(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::PasteClick);
     addActions(history_.Actions());
     // Right on the tile area's free space; a tile has its own menu.
     new platform::ActionsMenu(
         ui->ScrollBox1->viewport(),
-        [this, add] { return QList<QAction*>{history_.Actions().value(0), history_.Actions().value(1), nullptr, add}; },
+        [this, add] {
+            return QList<QAction*>{history_.Actions().value(0), history_.Actions().value(1), nullptr, add};
+        },
         QStringLiteral("AreaMenu"));
 }
 
@@ -226,16 +227,17 @@ void TForm1::SetUpFooter()
     // Labels take the width of their text; each product note follows its link.
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         label->adjustSize();
-    const std::pair<QLabel*, QLabel*> rows[] = {
-        {ui->LabelProduct1, ui->LabelProductNote1}, {ui->LabelProduct2, ui->LabelProductNote2},
-        {ui->LabelProduct3, ui->LabelProductNote3}, {ui->LabelProduct4, ui->LabelProductNote4}};
+    const std::pair<QLabel*, QLabel*> rows[] = {{ui->LabelProduct1, ui->LabelProductNote1},
+                                                {ui->LabelProduct2, ui->LabelProductNote2},
+                                                {ui->LabelProduct3, ui->LabelProductNote3},
+                                                {ui->LabelProduct4, ui->LabelProductNote4}};
     for (const auto& [link, note] : rows)
         note->move(link->x() + link->width() + 4, link->y());
 
     const std::pair<platform::LinkLabel*, const char*> targets[] = {
-        {ui->LabelProduct1, links::kUserGuide}, {ui->LabelProduct2, links::kReleases},
+        {ui->LabelProduct1, links::kUserGuide},  {ui->LabelProduct2, links::kReleases},
         {ui->LabelProduct3, links::kSourceCode}, {ui->LabelProduct4, links::kReportProblem},
-        {ui->Label10, links::kImageMagickSite}, {ui->Label11, links::kMakerSite}};
+        {ui->Label10, links::kImageMagickSite},  {ui->Label11, links::kMakerSite}};
     for (const auto& [link, address] : targets) {
         connect(link, &platform::LinkLabel::clicked, this,
                 [address] { platform::OpenAddress(QString::fromLatin1(address)); });
@@ -289,7 +291,8 @@ void TForm1::Button1Click()
 {
     if (SaveDialog.FileName.isEmpty())
         SaveDialog.FileName = ProposedFileName(QDate::currentDate());
-    if (SaveDialog.Execute(this) && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.FileName), PagePaper()))
+    if (SaveDialog.Execute(this)
+        && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.FileName), PagePaper()))
         history_.MarkSaved();
 }
 

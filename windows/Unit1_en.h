@@ -12,7 +12,9 @@
 
 #include <memory>
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+} // namespace Ui
 class QCloseEvent;
 class QComboBox;
 class QWheelEvent;

@@ -18,8 +18,8 @@ namespace {
 
 // A fixed frame that offers minimizing but not maximizing.
 constexpr Qt::WindowFlags kHelpFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-    | Qt::MSWindowsFixedSizeDialogHint;
+                                       | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                       | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 // The gap between the notice and the maker link as drawn: 16 + 83 + 7 = 106.
 constexpr int kNoticeToLink = 7;

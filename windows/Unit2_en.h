@@ -4,7 +4,9 @@
 
 #include <memory>
 
-namespace Ui { class TForm2; }
+namespace Ui {
+class TForm2;
+} // namespace Ui
 class QKeyEvent;
 
 // The help window: the product name, a fixed usage text, the maker link and the link to

@@ -2,8 +2,7 @@
 
 BackgroundJob::BackgroundJob(Work work, Finished finished)
     : work(std::move(work)), finished(std::move(finished)), thread([this] { Run(); })
-{
-}
+{}
 
 BackgroundJob::~BackgroundJob()
 {

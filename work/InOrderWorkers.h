@@ -24,8 +24,8 @@ public:
     using Failed = std::function<Result(int slot, const std::string& what)>;
 
     InOrderWorkers(int count, int threads, Work work, Failed failed)
-        : count(count), work(std::move(work)), failed(std::move(failed)),
-          taken(static_cast<size_t>(count)), results(static_cast<size_t>(count))
+        : count(count), work(std::move(work)), failed(std::move(failed)), taken(static_cast<size_t>(count)),
+          results(static_cast<size_t>(count))
     {
         for (int i = 0; i < threads && i < count; ++i)
             workers.emplace_back([this] { Run(); });

@@ -18,7 +18,8 @@ QByteArray RunInChild(const std::function<QByteArray()>& work, bool* ok)
         close(pipeEnds[0]);
         const QByteArray result = work();
         for (qsizetype done = 0; done < result.size();) {
-            const ssize_t written = write(pipeEnds[1], result.constData() + done, static_cast<size_t>(result.size() - done));
+            const ssize_t written = write(pipeEnds[1], result.constData() + done,
+                                          static_cast<size_t>(result.size() - done));
             if (written <= 0)
                 break;
             done += written;
@@ -33,7 +34,7 @@ QByteArray RunInChild(const std::function<QByteArray()>& work, bool* ok)
     close(pipeEnds[0]);
     int status = 0;
     const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
+                       && WEXITSTATUS(status) == 0;
     if (ok)
         *ok = ended;
     return ended ? result : QByteArray();

@@ -14,8 +14,8 @@ QColor ColourAt(const QImage& picture, double x, double y)
 
 int ColourDistance(QColor a, QColor b)
 {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                     std::abs(a.blue() - b.blue())});
+    return std::max(
+        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
 bool SameColour(QColor a, QColor b, int tolerance)
@@ -26,7 +26,9 @@ bool SameColour(QColor a, QColor b, int tolerance)
 double ContrastRatio(QColor a, QColor b)
 {
     const auto luminance = [](QColor c) {
-        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
         return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
     };
     const double la = luminance(a);

@@ -25,9 +25,19 @@ class Records {
 public:
     Records() : stream(&bytes, QIODevice::WriteOnly) { stream.setByteOrder(QDataStream::LittleEndian); }
     template <typename... Values>
-    void Put(Values... values) { (stream << ... << values); }
-    void PutFloat(float value) { stream.setFloatingPointPrecision(QDataStream::SinglePrecision); stream << value; }
-    void PutBytes(const QByteArray& raw) { stream.writeRawData(raw.constData(), static_cast<int>(raw.size())); }
+    void Put(Values... values)
+    {
+        (stream << ... << values);
+    }
+    void PutFloat(float value)
+    {
+        stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        stream << value;
+    }
+    void PutBytes(const QByteArray& raw)
+    {
+        stream.writeRawData(raw.constData(), static_cast<int>(raw.size()));
+    }
     QByteArray bytes;
     int count = 0;
 
@@ -93,10 +103,12 @@ bool WritePstoeditDrawing(const QString& path, PstoeditKind kind)
 {
     const QTemporaryDir folder;
     const QString postScript = folder.filePath(QStringLiteral("drawing.ps"));
-    if (!WriteBytes(postScript, "%!PS\n"
-                                "1 0 0 setrgbcolor 100 100 moveto 200 100 lineto 200 200 lineto 100 200 lineto closepath fill\n"
-                                "0 0 1 setrgbcolor 200 100 moveto 300 100 lineto 300 200 lineto 200 200 lineto closepath fill\n"
-                                "showpage\n"))
+    if (!WriteBytes(
+            postScript,
+            "%!PS\n"
+            "1 0 0 setrgbcolor 100 100 moveto 200 100 lineto 200 200 lineto 100 200 lineto closepath fill\n"
+            "0 0 1 setrgbcolor 200 100 moveto 300 100 lineto 300 200 lineto 200 200 lineto closepath fill\n"
+            "showpage\n"))
         return false;
     QProcess pstoedit;
     pstoedit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -105,7 +117,7 @@ bool WritePstoeditDrawing(const QString& path, PstoeditKind kind)
                     kind == PstoeditKind::Default ? QStringLiteral("emf") : QStringLiteral("emf:-OO"),
                     postScript, path});
     return pstoedit.waitForFinished(60000) && pstoedit.exitStatus() == QProcess::NormalExit
-        && pstoedit.exitCode() == 0 && QFile::exists(path);
+           && pstoedit.exitCode() == 0 && QFile::exists(path);
 }
 
 bool WriteEmfPlusDrawing(const QString& path)
@@ -113,9 +125,10 @@ bool WriteEmfPlusDrawing(const QString& path)
     Records body;
     // EmfPlusHeader: dual (the EMF records that follow draw the same), 96 dpi.
     Records header;
-    header.Put(quint16(0x4001), quint16(0x0001), quint32(28), quint32(16), quint32(0xDBC01002),
-               quint32(1), quint32(96), quint32(96));
-    EmfComment(body, header.bytes + EmfPlusFill(0xFFFF0000, 0, 0, 100, 100) + EmfPlusFill(0xFF0000FF, 100, 0, 100, 100));
+    header.Put(quint16(0x4001), quint16(0x0001), quint32(28), quint32(16), quint32(0xDBC01002), quint32(1),
+               quint32(96), quint32(96));
+    EmfComment(body, header.bytes + EmfPlusFill(0xFFFF0000, 0, 0, 100, 100)
+                         + EmfPlusFill(0xFF0000FF, 100, 0, 100, 100));
     body.Put(quint32(37), quint32(12), quint32(0x80000008));
     ++body.count;
     EmfRectangle(body, 0x000000FF, 0, 101);
@@ -133,10 +146,10 @@ bool WriteEmfPlusDrawing(const QString& path)
     // EMR_HEADER: bounds in device pixels, the frame, " EMF", version, sizes, two
     // handles (the reserved one and the brush), the reference screen.
     file.Put(quint32(1), HeaderSize, qint32(0), qint32(0), qint32(199), qint32(99), qint32(0), qint32(0),
-            qint32(FrameWidth), qint32(FrameHeight), quint32(0x464D4520), quint32(0x10000),
-            quint32(HeaderSize + body.bytes.size()), quint32(body.count + 1), quint16(2), quint16(0),
-            quint32(0), quint32(0), quint32(0), qint32(1024), qint32(768), qint32(320), qint32(240),
-            quint32(0), quint32(0), quint32(0), qint32(320000), qint32(240000));
+             qint32(FrameWidth), qint32(FrameHeight), quint32(0x464D4520), quint32(0x10000),
+             quint32(HeaderSize + body.bytes.size()), quint32(body.count + 1), quint16(2), quint16(0),
+             quint32(0), quint32(0), quint32(0), qint32(1024), qint32(768), qint32(320), qint32(240),
+             quint32(0), quint32(0), quint32(0), qint32(320000), qint32(240000));
     file.PutBytes(body.bytes);
     return WriteBytes(path, file.bytes);
 }

@@ -15,12 +15,12 @@ class QWidget;
 
 // What a test saw of a modal window.
 struct SeenModal {
-    QString kind;        // "file dialog", "message box", or the class name of anything else
+    QString kind; // "file dialog", "message box", or the class name of anything else
     QString caption;
-    QString text;        // a message box's text; a file dialog's name field
+    QString text; // a message box's text; a file dialog's name field
     QMessageBox::Icon icon = QMessageBox::NoIcon; // a message box's
     QStringList buttons; // a message box's buttons, without accelerator marks
-    QString ownerName;   // object name of the window it was modal to, if any
+    QString ownerName; // object name of the window it was modal to, if any
     bool answered = false; // false: no answer was left or it did not fit; the window was closed
     // A file dialog's settings.
     QString folder;

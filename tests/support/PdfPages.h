@@ -12,7 +12,7 @@
 
 // A page of a PDF.
 struct PdfPage {
-    QSizeF size;    // in points
+    QSizeF size; // in points
     QImage picture; // rendered at 72 dots per inch, so one pixel per point
 };
 

@@ -39,7 +39,8 @@ bool ReadCanvas(MagickWand* wand, int width, int height, const char* colour)
 {
     PixelWand* background = NewPixelWand();
     const bool made = PixelSetColor(background, colour)
-        && MagickNewImage(wand, static_cast<size_t>(width), static_cast<size_t>(height), background);
+                      && MagickNewImage(wand, static_cast<size_t>(width), static_cast<size_t>(height),
+                                        background);
     DestroyPixelWand(background);
     return made;
 }
@@ -47,8 +48,8 @@ bool ReadCanvas(MagickWand* wand, int width, int height, const char* colour)
 bool ConstituteRgb(MagickWand* wand, int width, int height, const std::vector<uchar>& rgb,
                    const char* channels = "RGB")
 {
-    return MagickConstituteImage(wand, static_cast<size_t>(width), static_cast<size_t>(height),
-                                 channels, CharPixel, rgb.data());
+    return MagickConstituteImage(wand, static_cast<size_t>(width), static_cast<size_t>(height), channels,
+                                 CharPixel, rgb.data());
 }
 
 // A picture whose every pixel the function gives, written in the format the name picks
@@ -65,8 +66,8 @@ bool WriteComputed(const QByteArray& path, QSize size, const std::function<QColo
     }
     const Wand wand(NewMagickWand());
     return ConstituteRgb(wand.get(), size.width(), size.height(), rgb)
-        && MagickSetImageCompressionQuality(wand.get(), 92)
-        && MagickWriteImage(wand.get(), path.constData());
+           && MagickSetImageCompressionQuality(wand.get(), 92)
+           && MagickWriteImage(wand.get(), path.constData());
 }
 
 quint32 Crc32(const QByteArray& bytes)
@@ -106,11 +107,11 @@ QByteArray ExifWithOrientation(int orientation)
 {
     QByteArray exif("Exif\0\0", 6);
     exif += QByteArray("II\x2a\x00\x08\x00\x00\x00", 8); // TIFF header, first IFD at 8
-    exif += QByteArray("\x01\x00", 2);                 // one entry
+    exif += QByteArray("\x01\x00", 2); // one entry
     exif += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8); // 0x0112 SHORT, count 1
     exif += static_cast<char>(orientation);
-    exif += QByteArray("\x00\x00\x00", 3);                     // value padded to 4
-    exif += QByteArray("\x00\x00\x00\x00", 4);                 // no next IFD
+    exif += QByteArray("\x00\x00\x00", 3); // value padded to 4
+    exif += QByteArray("\x00\x00\x00\x00", 4); // no next IFD
     return exif;
 }
 
@@ -118,7 +119,7 @@ bool WriteCanvas(const QString& path, int width, int height, const char* colour)
 {
     const Wand wand(NewMagickWand());
     return ReadCanvas(wand.get(), width, height, colour)
-        && MagickWriteImage(wand.get(), Name(path).constData());
+           && MagickWriteImage(wand.get(), Name(path).constData());
 }
 
 bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmyk)
@@ -140,15 +141,16 @@ bool WritePixels(const QString& path, const QList<QList<QColor>>& rows, bool cmy
     }
     const Wand wand(NewMagickWand());
     return ConstituteRgb(wand.get(), width, height, rgb, opaque ? "RGB" : "RGBA")
-        && (!cmyk || MagickTransformImageColorspace(wand.get(), CMYKColorspace))
-        && MagickWriteImage(wand.get(), Name(path).constData());
+           && (!cmyk || MagickTransformImageColorspace(wand.get(), CMYKColorspace))
+           && MagickWriteImage(wand.get(), Name(path).constData());
 }
 
 bool WriteFrames(const QString& path, const QList<Frame>& frames)
 {
     const Wand wand(NewMagickWand());
     for (const Frame& frame : frames) {
-        if (!ReadCanvas(wand.get(), frame.size.width(), frame.size.height(), frame.colour.name().toLatin1().constData()))
+        if (!ReadCanvas(wand.get(), frame.size.width(), frame.size.height(),
+                        frame.colour.name().toLatin1().constData()))
             return false;
     }
     return MagickWriteImages(wand.get(), Name(path).constData(), MagickTrue);
@@ -186,11 +188,10 @@ bool WriteOrientedJpeg(const QString& path, int width, int height, int orientati
     }
     const Wand wand(NewMagickWand());
     const QByteArray exif = ExifWithOrientation(orientation);
-    return ConstituteRgb(wand.get(), width, height, rgb)
-        && MagickSetImageFormat(wand.get(), "JPEG")
-        && MagickSetImageOrientation(wand.get(), static_cast<OrientationType>(orientation))
-        && MagickSetImageProfile(wand.get(), "exif", exif.constData(), static_cast<size_t>(exif.size()))
-        && MagickWriteImage(wand.get(), Name(path).constData());
+    return ConstituteRgb(wand.get(), width, height, rgb) && MagickSetImageFormat(wand.get(), "JPEG")
+           && MagickSetImageOrientation(wand.get(), static_cast<OrientationType>(orientation))
+           && MagickSetImageProfile(wand.get(), "exif", exif.constData(), static_cast<size_t>(exif.size()))
+           && MagickWriteImage(wand.get(), Name(path).constData());
 }
 
 int ReadOrientation(const QString& path)
@@ -209,16 +210,18 @@ bool WriteBlackPng(const QString& path, int side)
     QByteArray header = BigEndian(static_cast<quint32>(side)) + BigEndian(static_cast<quint32>(side));
     header += QByteArray("\x01\x00\x00\x00\x00", 5); // 1 bit, grey, deflate, no filter, no interlace
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header)
-        + PngChunk("IDAT", qCompress(raw, 9).mid(4)) // qCompress adds a 4-byte length first
-        + PngChunk("IEND", {});
+                           + PngChunk("IDAT",
+                                      qCompress(raw, 9).mid(4)) // qCompress adds a 4-byte length first
+                           + PngChunk("IEND", {});
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
 }
 
-bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType, const QList<HandMadeChunk>& chunks,
-                      const QByteArray& rows)
+bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType,
+                      const QList<HandMadeChunk>& chunks, const QByteArray& rows)
 {
-    QByteArray header = BigEndian(static_cast<quint32>(size.width())) + BigEndian(static_cast<quint32>(size.height()));
+    QByteArray header = BigEndian(static_cast<quint32>(size.width()))
+                        + BigEndian(static_cast<quint32>(size.height()));
     header += char(bitDepth);
     header += char(colourType);
     header += QByteArray(3, '\0'); // deflate, adaptive filtering, no interlace
@@ -234,9 +237,9 @@ QByteArray ReaderNamedBy(const QByteArray& path)
 {
     const QByteArray extension = path.mid(path.lastIndexOf('.') + 1).toLower();
     static const QMap<QByteArray, QByteArray> readers{
-        {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"gif", "GIF"}, {"bmp", "BMP"}, {"dib", "BMP"},
-        {"png", "PNG"},  {"tif", "TIFF"},  {"tiff", "TIFF"}, {"tga", "TGA"}, {"pcx", "PCX"},
-        {"pbm", "PNM"},  {"pgm", "PNM"},   {"ppm", "PNM"}, {"heif", "HEIC"},
+        {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"gif", "GIF"},   {"bmp", "BMP"},   {"dib", "BMP"},
+        {"png", "PNG"},  {"tif", "TIFF"},  {"tiff", "TIFF"}, {"tga", "TGA"},   {"pcx", "PCX"},
+        {"pbm", "PNM"},  {"pgm", "PNM"},   {"ppm", "PNM"},   {"heif", "HEIC"},
     };
     return readers.value(extension, extension.toUpper());
 }
@@ -262,7 +265,8 @@ QString ExpectedReadError(const QByteArray& path)
     const QString name = QFile::decodeName(path);
     struct stat status {};
     if (stat(path.constData(), &status) != 0)
-        return QStringLiteral("Could not open \"%1\": %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("Could not open \"%1\": %2")
+            .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
     if (S_ISDIR(status.st_mode))
         return QStringLiteral("\"%1\" is a folder, not a picture file.").arg(name);
     const QString text = LibraryReadError(path);

@@ -62,9 +62,8 @@ struct HandMadeChunk {
     QByteArray type;
     QByteArray data;
 };
-bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType, const QList<HandMadeChunk>& chunks,
-                      const QByteArray& rows);
-
+bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType,
+                      const QList<HandMadeChunk>& chunks, const QByteArray& rows);
 
 // The library's reader a file of that name is read with ("JPEG" for "x.jpg").
 QByteArray ReaderNamedBy(const QByteArray& path);

@@ -6,8 +6,8 @@ namespace {
 
 quint32 WordAt(const QByteArray& bytes, qsizetype at)
 {
-    return quint32(uchar(bytes[at])) << 24 | quint32(uchar(bytes[at + 1])) << 16 | quint32(uchar(bytes[at + 2])) << 8
-        | uchar(bytes[at + 3]);
+    return quint32(uchar(bytes[at])) << 24 | quint32(uchar(bytes[at + 1])) << 16
+           | quint32(uchar(bytes[at + 2])) << 8 | uchar(bytes[at + 3]);
 }
 
 QByteArray BigEndian(quint32 value)
@@ -34,7 +34,8 @@ QByteArray PngChunk(const QByteArray& type, const QByteArray& data)
 {
     const QByteArray typed = type + data;
     return BigEndian(quint32(data.size())) + typed
-        + BigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+           + BigEndian(
+               quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
 }
 
 QByteArray IdatDataOf(const QByteArray& png)
@@ -98,8 +99,8 @@ QByteArray Deflated(const QByteArray& bytes)
 {
     uLongf length = compressBound(uLong(bytes.size()));
     QByteArray stream(qsizetype(length), '\0');
-    if (compress(reinterpret_cast<Bytef*>(stream.data()), &length, reinterpret_cast<const Bytef*>(bytes.constData()),
-                 uLong(bytes.size()))
+    if (compress(reinterpret_cast<Bytef*>(stream.data()), &length,
+                 reinterpret_cast<const Bytef*>(bytes.constData()), uLong(bytes.size()))
         != Z_OK)
         return {};
     stream.truncate(qsizetype(length));

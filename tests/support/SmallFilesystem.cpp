@@ -24,7 +24,8 @@ bool EnterUserNamespace()
     const QByteArray uid = QByteArray::number(getuid());
     const QByteArray gid = QByteArray::number(getgid());
     return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteTo("/proc/self/setgroups", "deny")
-        && WriteTo("/proc/self/uid_map", uid + ' ' + uid + " 1") && WriteTo("/proc/self/gid_map", gid + ' ' + gid + " 1");
+           && WriteTo("/proc/self/uid_map", uid + ' ' + uid + " 1")
+           && WriteTo("/proc/self/gid_map", gid + ' ' + gid + " 1");
 }
 
 } // namespace
@@ -41,7 +42,8 @@ SmallFilesystem::SmallFilesystem(const QString& path, qint64 bytes) : path(path)
 {
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
     mounted = privateMounts
-        && mount("folivane-test", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0;
+              && mount("folivane-test", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData())
+                     == 0;
 }
 
 SmallFilesystem::~SmallFilesystem()
