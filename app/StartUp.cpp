@@ -2,10 +2,10 @@
 
 #include "ErrorBox.h"
 #include "FolivaneApplication.h"
+#include "HelpWindow.h"
 #include "ImagingSession.h"
+#include "MainWindow.h"
 #include "PageFolders.h"
-#include "Unit1_en.h"
-#include "Unit2_en.h"
 
 #include <QTimer>
 
@@ -15,17 +15,17 @@ namespace {
 
 // The windows outlive the event loop and go before the application object.
 struct Windows {
-    std::unique_ptr<TForm1> main;
-    std::unique_ptr<TForm2> help;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<HelpWindow> help;
 } windows;
 
 } // namespace
 
 void CreateWindows()
 {
-    windows.main = std::make_unique<TForm1>();
+    windows.main = std::make_unique<MainWindow>();
     SetErrorBoxOwner(windows.main.get());
-    windows.help = std::make_unique<TForm2>(windows.main.get());
+    windows.help = std::make_unique<HelpWindow>(windows.main.get());
     windows.main->show();
 }
 
@@ -34,7 +34,7 @@ void CreateWindowsWith(const QList<QByteArray>& files)
     CreateWindows();
     if (files.isEmpty())
         return;
-    TForm1* window = windows.main.get();
+    MainWindow* window = windows.main.get();
     QTimer::singleShot(0, window, [window, files] { window->WMDropFiles(files); });
 }
 

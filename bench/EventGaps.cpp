@@ -1,8 +1,8 @@
 #include "EventGaps.h"
 
 #include "ErrorBox.h"
+#include "MainWindow.h"
 #include "SaveInWindow.h"
-#include "Unit1_en.h"
 
 #include <QTimer>
 
@@ -46,7 +46,7 @@ void Print(const char* name, double milliseconds)
 
 void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos)
 {
-    TForm1 window;
+    MainWindow window;
     SetErrorBoxOwner(&window);
     window.show();
     Print("gap-drop", LargestGapMs([&] { window.WMDropFiles(photos); }));

@@ -1,10 +1,10 @@
 #include "ThumbnailTimes.h"
 
 #include "MagickHandles.h"
+#include "MainWindow.h"
 #include "Thumbnail.h"
 #include "ThumbnailBatch.h"
 #include "ThumbnailFit.h"
-#include "Unit1_en.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -73,7 +73,7 @@ void PrintThumbnailTimes(const QList<QByteArray>& photos)
                   batch.Wait(i);
           }));
     // The same drop on the real main window, tiles built and the grid arranged.
-    TForm1 window;
+    MainWindow window;
     window.show();
     Print("drop-window-ours", Milliseconds([&] {
               window.WMDropFiles(photos);

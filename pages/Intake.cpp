@@ -29,10 +29,10 @@ void AddAccepted(PageList& pages, const PageView& view, const QByteArray& path,
         ShowError(InvalidFileTypeText());
         return;
     }
-    view.Button1->setEnabled(true);
+    view.ButtonSaveAsPdf->setEnabled(true);
     pages.Append(NewPageEntry(path, pages.PageCount(), view, thumbnail()));
     ArrangeTiles(pages, view);
-    view.LabelDrag->hide();
+    view.LabelDropHint->hide();
 }
 
 int AcceptedCount(const QList<QByteArray>& dropped)

@@ -24,9 +24,9 @@ protected:
 
 // The main-window controls the page list works with, handed over by the window.
 struct PageView {
-    platform::AutoScrollBox* ScrollBox1 = nullptr; // the tile area
-    QLabel* LabelDrag = nullptr; // the drop hint
-    QPushButton* Button1 = nullptr; // "Save as PDF"
+    platform::AutoScrollBox* ScrollBoxTiles = nullptr; // the tile area
+    QLabel* LabelDropHint = nullptr; // the drop hint
+    QPushButton* ButtonSaveAsPdf = nullptr; // "Save as PDF"
     TileClickHandler* Handlers = nullptr;
     // Put on every new tile's panel as event filters: dragging it, its context menu.
     QList<QObject*> TileWatchers;

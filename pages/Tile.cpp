@@ -166,7 +166,7 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
 {
     auto entry = std::make_unique<PageEntry>(path, index);
     // The area places children in content coordinates; the visible part starts here.
-    entry->PanelTile = NewPanel(view.ScrollBox1->Content(), view.ScrollBox1->ScrollPos());
+    entry->PanelTile = NewPanel(view.ScrollBoxTiles->Content(), view.ScrollBoxTiles->ScrollPos());
     entry->ShapeFrame = NewFrame(entry->PanelTile);
 
     QLabel* image = new QLabel(entry->PanelTile);

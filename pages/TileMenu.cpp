@@ -59,7 +59,7 @@ bool TileMenu::eventFilter(QObject* watched, QEvent* event)
 
 void TileMenu::Open(QWidget* panel, QPoint global)
 {
-    auto* menu = new QMenu(view_.ScrollBox1);
+    auto* menu = new QMenu(view_.ScrollBoxTiles);
     menu->setObjectName(QStringLiteral("TileMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QWidget> tile = panel;

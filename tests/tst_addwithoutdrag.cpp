@@ -6,9 +6,9 @@
 #include "ErrorBox.h"
 #include "FolderPictures.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
-#include "Unit1_en.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +47,7 @@ private:
     void Activate();
 
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -109,7 +109,7 @@ void TestAddWithoutDrag::initTestCase()
 
 void TestAddWithoutDrag::init()
 {
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<MainWindow>();
     SetErrorBoxOwner(form_.get());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -151,7 +151,7 @@ void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
             QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
             return;
         }
-        auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBox1");
+        auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles");
         QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                           area->viewport()->mapTo(form_.get(), QPoint(300, 300)));
         QMenu* menu = nullptr;
@@ -176,8 +176,8 @@ void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
     sorted.sort();
     QCOMPARE(sorted, QStringList({Path("p0.png"), Path("p2.png"), Path("p3.png")}));
     QTRY_COMPARE(Names(), chosen);
-    QVERIFY(!form_->findChild<QLabel*>("LabelDrag")->isVisible());
-    QVERIFY(form_->findChild<QPushButton*>("Button1")->isEnabled());
+    QVERIFY(!form_->findChild<QLabel*>("LabelDropHint")->isVisible());
+    QVERIFY(form_->findChild<QPushButton*>("ButtonSaveAsPdf")->isEnabled());
     Activate();
 
     // The next dialog starts where the last choice was made; a cancel adds nothing.

@@ -6,11 +6,11 @@
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "Pictures.h"
 #include "ShownThumbnail.h"
 #include "Thumbnail.h"
 #include "TileButton.h"
-#include "Unit1_en.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -53,7 +53,10 @@ private:
     void AddPages(int count);
     QList<int> Order() const;
     void VerifyGrid() const;
-    platform::AutoScrollBox* Area() const { return form_->findChild<platform::AutoScrollBox*>("ScrollBox1"); }
+    platform::AutoScrollBox* Area() const
+    {
+        return form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles");
+    }
     const PageEntry& Entry(int slot) const { return form_->Pages()[slot]; }
     QWindow* Window() const { return form_->windowHandle(); }
     QPoint InWindow(const QWidget* widget, QPoint at) const { return widget->mapTo(form_.get(), at); }
@@ -67,7 +70,7 @@ private:
     void Choose(QMenu* menu, const QString& item, bool byKey = false);
 
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -106,7 +109,7 @@ void TestArrangeByHand::initTestCase()
 
 void TestArrangeByHand::init()
 {
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<MainWindow>();
     SetErrorBoxOwner(form_.get());
     // Tall enough for three full rows of tiles.
     form_->resize(form_->width(), 800);
@@ -285,7 +288,7 @@ void TestArrangeByHand::cancelledDragChangesNothing()
 {
     QFETCH(bool, escape);
     AddPages(7);
-    auto* save = form_->findChild<QPushButton*>("Button1");
+    auto* save = form_->findChild<QPushButton*>("ButtonSaveAsPdf");
     const QPoint outside = InWindow(save, save->rect().center());
     const QPoint end = escape ? ContentPoint({300, 60}) : outside;
     PressAndMove(4, end);
@@ -481,7 +484,8 @@ void TestArrangeByHand::spaceOnDeleteGoesOnToTheNextPage()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(Order(), order);
     VerifyGrid();
-    QWidget* expected = focusSlot < 0 ? form_->findChild<QWidget*>("Button1") : Entry(focusSlot).ButtonDel;
+    QWidget* expected = focusSlot < 0 ? form_->findChild<QWidget*>("ButtonSaveAsPdf")
+                                      : Entry(focusSlot).ButtonDel;
     QCOMPARE(QApplication::focusWidget(), expected);
     QVERIFY(!QApplication::activeModalWidget()); // no save dialog from a stray Space
 }

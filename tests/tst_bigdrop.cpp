@@ -5,10 +5,10 @@
 #include "ErrorBox.h"
 #include "GatedFile.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
 #include "ThumbnailFit.h"
-#include "Unit1_en.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,7 +31,7 @@ private slots:
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -111,8 +111,8 @@ private:
 void TestBigDrop::init()
 {
     QVERIFY(dir_.isValid());
-    form_ = std::make_unique<TForm1>();
-    form_->setObjectName("Form1");
+    form_ = std::make_unique<MainWindow>();
+    form_->setObjectName("TheMainWindow");
     SetErrorBoxOwner(form_.get());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

@@ -4,12 +4,12 @@
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "FolivaneApplication.h"
+#include "HelpWindow.h"
 #include "ImagingTestMain.h"
 #include "LinkLabel.h"
+#include "MainWindow.h"
 #include "PageEntry.h"
 #include "Pictures.h"
-#include "Unit1_en.h"
-#include "Unit2_en.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,8 +65,8 @@ private slots:
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> main_;
-    std::unique_ptr<TForm2> help_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<HelpWindow> help_;
     QPalette light_;
 };
 
@@ -75,9 +75,9 @@ void TestDarkStyle::initTestCase()
     QVERIFY(dir_.isValid());
     light_ = QApplication::palette();
     QApplication::setPalette(DarkPalette());
-    main_ = std::make_unique<TForm1>();
+    main_ = std::make_unique<MainWindow>();
     SetErrorBoxOwner(main_.get());
-    help_ = std::make_unique<TForm2>(main_.get());
+    help_ = std::make_unique<HelpWindow>(main_.get());
     main_->show();
     QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
 }
@@ -124,10 +124,10 @@ void TestDarkStyle::linksReadOnTheWindowsFace_data()
 {
     QTest::addColumn<bool>("inHelp");
     QTest::addColumn<QString>("name");
-    for (const char* name : {"LabelProduct1", "LabelProduct4", "Label10", "Label11"})
+    for (const char* name : {"LabelUserGuide", "LabelReportProblem", "LabelImageMagick", "LabelMakerSite"})
         QTest::newRow(qPrintable(QStringLiteral("main window, ") + name))
             << false << QString::fromLatin1(name);
-    for (const char* name : {"Label10", "Label11"})
+    for (const char* name : {"LabelLicence", "LabelMakerSite"})
         QTest::newRow(qPrintable(QStringLiteral("help window, ") + name))
             << true << QString::fromLatin1(name);
 }
@@ -150,7 +150,7 @@ void TestDarkStyle::linksReadOnTheWindowsFace()
 void TestDarkStyle::linksFollowAChangeOfStyle()
 {
     // The desktop may switch between light and dark while the program runs.
-    auto* link = main_->findChild<platform::LinkLabel*>(QStringLiteral("Label11"));
+    auto* link = main_->findChild<platform::LinkLabel*>(QStringLiteral("LabelMakerSite"));
     QVERIFY(link);
     QApplication::setPalette(light_);
     QTRY_COMPARE(link->palette().color(QPalette::WindowText),

@@ -77,7 +77,7 @@ void TestErrorBoxes::applicationTitleComesFromTheProgramName()
 void TestErrorBoxes::showErrorIsAModalBoxOwnedByTheMainWindow()
 {
     QWidget mainWindow;
-    mainWindow.setObjectName("TForm1");
+    mainWindow.setObjectName("MainWindow");
     mainWindow.show();
     SetErrorBoxOwner(&mainWindow);
     const QList<SeenModal> boxes = AnswerBoxesDuring([] { ShowError("Invalid file type"); });
@@ -88,7 +88,7 @@ void TestErrorBoxes::showErrorIsAModalBoxOwnedByTheMainWindow()
     QCOMPARE(boxes[0].text, QString("Invalid file type"));
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(boxes[0].buttons, QStringList{"OK"});
-    QCOMPARE(boxes[0].ownerName, QString("TForm1"));
+    QCOMPARE(boxes[0].ownerName, QString("MainWindow"));
 }
 
 void TestErrorBoxes::showErrorShowsAnEmptyTextAsItIs()

@@ -3,9 +3,9 @@
 // as a user's would, with the links caught where the desktop would open them.
 #include "FolivaneApplication.h"
 #include "FooterLinks.h"
+#include "HelpWindow.h"
 #include "LinkLabel.h"
-#include "Unit1_en.h"
-#include "Unit2_en.h"
+#include "MainWindow.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -131,8 +131,8 @@ private:
     void TryToClose(Way way) const;
     Showing ShowHelpAnd(const std::function<void()>& inside);
 
-    std::unique_ptr<TForm1> main_;
-    std::unique_ptr<TForm2> help_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<HelpWindow> help_;
     QString startFolder_;
 };
 
@@ -146,8 +146,8 @@ void TestHelpWindow::init()
 {
     // Built as start-up builds them: the main window, then the hidden help window.
     startFolder_ = QDir::currentPath();
-    main_ = std::make_unique<TForm1>();
-    help_ = std::make_unique<TForm2>(main_.get());
+    main_ = std::make_unique<MainWindow>();
+    help_ = std::make_unique<HelpWindow>(main_.get());
     main_->show();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
 }
@@ -175,10 +175,10 @@ Showing TestHelpWindow::ShowHelpAnd(const std::function<void()>& inside)
             inside();
         showing.endedByAction = !help_->isVisible();
         if (help_->isVisible())
-            Control<QPushButton>("Button1")->click();
+            Control<QPushButton>("ButtonClose")->click();
     });
     whileShown.start(0);
-    auto* helpButton = main_->findChild<QPushButton*>(QStringLiteral("Button4"));
+    auto* helpButton = main_->findChild<QPushButton*>(QStringLiteral("ButtonHelp"));
     QTest::mouseClick(main_->windowHandle(), Qt::LeftButton, {}, CentreIn(main_.get(), helpButton));
     return showing;
 }
@@ -187,7 +187,7 @@ void TestHelpWindow::showsTheUsageTextExactly()
 {
     // The text is fixed, even where it differs from the captions and extensions elsewhere
     // ("Back", "Forward", "Save As PDF"); the blanks at the ends of lines 1 and 2 belong to it.
-    QCOMPARE(Control<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n'), kUsageText);
+    QCOMPARE(Control<QPlainTextEdit>("MemoUsage")->toPlainText().split(u'\n'), kUsageText);
 }
 
 void TestHelpWindow::hasAFixedClientAreaWithoutMaximizing()
@@ -217,7 +217,8 @@ void TestHelpWindow::holdsItsControlsInDeclaredOrder()
     QStringList names;
     for (const QWidget* child : help_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         names << child->objectName();
-    QCOMPARE(names, (QStringList{"Label1", "Memo1", "Label9", "Label11", "Label10", "Button1"}));
+    QCOMPARE(names, (QStringList{"LabelProductName", "MemoUsage", "LabelFreeProgramOf", "LabelMakerSite",
+                                 "LabelLicence", "ButtonClose"}));
 }
 
 void TestHelpWindow::placesEachControl_data()
@@ -227,14 +228,14 @@ void TestHelpWindow::placesEachControl_data()
     QTest::addColumn<bool>("sizesToText");
     QTest::addColumn<QString>("text");
     QTest::newRow("the product name heads the window")
-        << "Label1" << QRect(112, 8, 123, 22) << true << "Folivane";
-    QTest::newRow("the usage text fills the middle") << "Memo1" << QRect(16, 40, 313, 113) << false << "";
+        << "LabelProductName" << QRect(112, 8, 123, 22) << true << "Folivane";
+    QTest::newRow("the usage text fills the middle") << "MemoUsage" << QRect(16, 40, 313, 113) << false << "";
     QTest::newRow("the maker's notice starts the footer line")
-        << "Label9" << QRect(16, 164, 83, 13) << true << "A free program of";
+        << "LabelFreeProgramOf" << QRect(16, 164, 83, 13) << true << "A free program of";
     QTest::newRow("the licence link stands below")
-        << "Label10" << QRect(16, 180, 91, 13) << true << "License Agreement";
+        << "LabelLicence" << QRect(16, 180, 91, 13) << true << "License Agreement";
     QTest::newRow("Close sits centred at the bottom")
-        << "Button1" << QRect(136, 200, 75, 25) << false << "Close";
+        << "ButtonClose" << QRect(136, 200, 75, 25) << false << "Close";
 }
 
 void TestHelpWindow::placesEachControl()
@@ -255,7 +256,7 @@ void TestHelpWindow::placesEachControl()
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
         QVERIFY(label->height() >= label->fontMetrics().height());
     }
-    if (name == QLatin1String("Button1"))
+    if (name == QLatin1String("ButtonClose"))
         QCOMPARE(static_cast<const QPushButton*>(control)->text(), text);
     QVERIFY(help_->rect().contains(control->geometry()));
 }
@@ -264,8 +265,8 @@ void TestHelpWindow::makerLinkFollowsTheNoticeOnOneLine()
 {
     // As drawn, the link stands 7 pixels after a notice 83 pixels wide, at 106; in a wider
     // substitute font it moves along so the two never overlap.
-    const auto* notice = Control<QLabel>("Label9");
-    const auto* link = Control<QLabel>("Label11");
+    const auto* notice = Control<QLabel>("LabelFreeProgramOf");
+    const auto* link = Control<QLabel>("LabelMakerSite");
     QCOMPARE(link->text(), QStringLiteral("Folivane"));
     QCOMPARE(link->y(), notice->y());
     QCOMPARE(link->x(), notice->x() + notice->width() + 7);
@@ -278,7 +279,7 @@ void TestHelpWindow::showsAllOfTheUsageText()
 {
     // Without scroll bars, text below the box's edge could not be read; the box's own
     // layout has nothing left to scroll once it is shown.
-    auto* memo = Control<QPlainTextEdit>("Memo1");
+    auto* memo = Control<QPlainTextEdit>("MemoUsage");
     int scrollable = -1;
     const Showing showing = ShowHelpAnd([&] { scrollable = memo->verticalScrollBar()->maximum(); });
     QVERIFY(showing.cameUp);
@@ -292,12 +293,12 @@ void TestHelpWindow::showsItsTextsInTheirFonts()
     QCOMPARE(help_->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(help_->font().pointSize(), 8);
 
-    const QFont heading = Control<QLabel>("Label1")->font();
+    const QFont heading = Control<QLabel>("LabelProductName")->font();
     QCOMPARE(heading.family(), QStringLiteral("Times New Roman"));
     QVERIFY(heading.bold());
     QCOMPARE(heading.pointSize(), 14);
 
-    for (const char* name : {"Label11", "Label10"}) {
+    for (const char* name : {"LabelMakerSite", "LabelLicence"}) {
         const auto* link = Control<platform::LinkLabel>(name);
         QVERIFY(link->font().underline());
         QCOMPARE(link->font().family(), QStringLiteral("MS Sans Serif"));
@@ -305,18 +306,18 @@ void TestHelpWindow::showsItsTextsInTheirFonts()
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(link->focusPolicy(), Qt::NoFocus);
     }
-    for (const char* name : {"Memo1", "Label9", "Button1"})
+    for (const char* name : {"MemoUsage", "LabelFreeProgramOf", "ButtonClose"})
         QCOMPARE(Control<QWidget>(name)->font().family(), QStringLiteral("MS Sans Serif"));
 
     // Close is an ordinary button: Enter elsewhere in the window must not reach it.
-    const auto* close = Control<QPushButton>("Button1");
+    const auto* close = Control<QPushButton>("ButtonClose");
     QVERIFY(!close->isDefault());
     QVERIFY(!close->autoDefault());
 }
 
 void TestHelpWindow::textReadsAsPartOfTheWindow()
 {
-    auto* memo = Control<QPlainTextEdit>("Memo1");
+    auto* memo = Control<QPlainTextEdit>("MemoUsage");
     QCOMPARE(memo->frameShape(), QFrame::NoFrame);
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -363,7 +364,7 @@ void TestHelpWindow::textCannotBeEdited()
     QFETCH(QKeySequence, keys);
     QFETCH(QString, typed);
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-    auto* memo = Control<QPlainTextEdit>("Memo1");
+    auto* memo = Control<QPlainTextEdit>("MemoUsage");
     QString after;
     bool focusOnText = false;
     const Showing showing = ShowHelpAnd([&] {
@@ -405,7 +406,8 @@ void TestHelpWindow::TryToClose(Way way) const
         QTest::keyClick(window, Qt::Key_Space);
         break;
     case Way::ClickOnClose:
-        QTest::mouseClick(window, Qt::LeftButton, {}, CentreIn(help_.get(), Control<QPushButton>("Button1")));
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          CentreIn(help_.get(), Control<QPushButton>("ButtonClose")));
         break;
     case Way::CloseBox:
         // The desktop's close request, which the title bar's close box and Alt+F4 both send.
@@ -421,15 +423,16 @@ void TestHelpWindow::closesOnlyTheWaysItOffers_data()
     QTest::addColumn<QString>("focusAtTheKey");
     // There is no cancel button, so Escape does nothing wherever the focus is.
     QTest::newRow("Escape with the focus on the text leaves it open")
-        << Way::EscapeOnText << false << "Memo1";
+        << Way::EscapeOnText << false << "MemoUsage";
     QTest::newRow("Escape with the focus on Close leaves it open")
-        << Way::EscapeOnClose << false << "Button1";
+        << Way::EscapeOnClose << false << "ButtonClose";
     // There is no default button, so Enter presses only the button that has the focus.
-    QTest::newRow("Enter with the focus on the text leaves it open") << Way::EnterOnText << false << "Memo1";
-    QTest::newRow("Enter with the focus on Close closes it") << Way::EnterOnClose << true << "Button1";
-    QTest::newRow("Space with the focus on Close closes it") << Way::SpaceOnClose << true << "Button1";
-    QTest::newRow("a click on Close closes it") << Way::ClickOnClose << true << "Memo1";
-    QTest::newRow("the close box or Alt+F4 closes it") << Way::CloseBox << true << "Memo1";
+    QTest::newRow("Enter with the focus on the text leaves it open")
+        << Way::EnterOnText << false << "MemoUsage";
+    QTest::newRow("Enter with the focus on Close closes it") << Way::EnterOnClose << true << "ButtonClose";
+    QTest::newRow("Space with the focus on Close closes it") << Way::SpaceOnClose << true << "ButtonClose";
+    QTest::newRow("a click on Close closes it") << Way::ClickOnClose << true << "MemoUsage";
+    QTest::newRow("the close box or Alt+F4 closes it") << Way::CloseBox << true << "MemoUsage";
 }
 
 void TestHelpWindow::closesOnlyTheWaysItOffers()
@@ -443,7 +446,7 @@ void TestHelpWindow::closesOnlyTheWaysItOffers()
         TryToClose(way);
         if (QWidget* focus = QApplication::focusWidget(); focus && help_->isVisible())
             focused = focus->objectName();
-        textAfter = Control<QPlainTextEdit>("Memo1")->toPlainText();
+        textAfter = Control<QPlainTextEdit>("MemoUsage")->toPlainText();
     });
     QVERIFY(showing.cameUp);
     QCOMPARE(showing.endedByAction, ends);
@@ -452,7 +455,7 @@ void TestHelpWindow::closesOnlyTheWaysItOffers()
     QCOMPARE(textAfter.split(u'\n'), kUsageText);
 
     // However it ended, the window is hidden, not destroyed, and the main window is active again.
-    QVERIFY(Form2 == help_.get());
+    QVERIFY(TheHelpWindow == help_.get());
     QVERIFY(!help_->isVisible());
     QTRY_VERIFY(main_->isActiveWindow());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -476,12 +479,12 @@ void TestHelpWindow::firstFocusGoesToTheTextAndTabMovesToClose()
     });
     QVERIFY(showing.cameUp);
     // The link labels take no focus, so Tab goes back and forth between the two.
-    QCOMPARE(focusPath, (QStringList{"Memo1", "Button1", "Memo1", "Button1"}));
+    QCOMPARE(focusPath, (QStringList{"MemoUsage", "ButtonClose", "MemoUsage", "ButtonClose"}));
 }
 
 void TestHelpWindow::mainWindowTakesNoInputMeanwhile()
 {
-    auto* helpButton = main_->findChild<QPushButton*>(QStringLiteral("Button4"));
+    auto* helpButton = main_->findChild<QPushButton*>(QStringLiteral("ButtonHelp"));
     QSignalSpy helpPresses(helpButton, &QPushButton::clicked);
     bool modal = false;
     const Showing showing = ShowHelpAnd([&] {
@@ -563,7 +566,7 @@ void TestHelpWindow::licenseLinkOpensTheFileBesideTheProgram()
     bool stillOpen = false;
     const Showing showing = ShowHelpAnd([&] {
         QTest::mouseClick(help_->windowHandle(), Qt::LeftButton, {},
-                          CentreIn(help_.get(), Control<QLabel>("Label10")));
+                          CentreIn(help_.get(), Control<QLabel>("LabelLicence")));
         stillOpen = help_->isVisible() && QApplication::activeModalWidget() == help_.get();
     });
     QVERIFY(showing.cameUp);
@@ -583,16 +586,17 @@ void TestHelpWindow::makerLinkOpensTheMakersSite()
     bool stillOpen = false;
     const Showing showing = ShowHelpAnd([&] {
         QTest::mouseClick(help_->windowHandle(), Qt::LeftButton, {},
-                          CentreIn(help_.get(), Control<QLabel>("Label11")));
+                          CentreIn(help_.get(), Control<QLabel>("LabelMakerSite")));
         stillOpen = help_->isVisible();
     });
     QVERIFY(showing.cameUp);
     QVERIFY(stillOpen);
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl(QString::fromLatin1(links::kMakerSite))});
     // The same maker as in the main window's footer.
-    QCOMPARE(Control<QLabel>("Label9")->text(), main_->findChild<QLabel*>(QStringLiteral("Label9"))->text());
-    QCOMPARE(Control<QLabel>("Label11")->text(),
-             main_->findChild<QLabel*>(QStringLiteral("Label11"))->text());
+    QCOMPARE(Control<QLabel>("LabelFreeProgramOf")->text(),
+             main_->findChild<QLabel*>(QStringLiteral("LabelFreeProgramOf"))->text());
+    QCOMPARE(Control<QLabel>("LabelMakerSite")->text(),
+             main_->findChild<QLabel*>(QStringLiteral("LabelMakerSite"))->text());
 }
 
 void TestHelpWindow::bothWindowsCarryTheProgramIcon()

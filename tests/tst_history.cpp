@@ -5,10 +5,10 @@
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
 #include "TileButton.h"
-#include "Unit1_en.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -48,7 +48,7 @@ private:
     QStringList MenuItems(QMenu* menu) const;
 
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -74,7 +74,7 @@ void TestHistory::initTestCase()
 
 void TestHistory::init()
 {
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<MainWindow>();
     SetErrorBoxOwner(form_.get());
     form_->resize(form_->width(), 800);
     form_->show();
@@ -133,7 +133,7 @@ void TestHistory::VerifyGrid() const
         const int number = QFileInfo(QFile::decodeName(pages[i].FilePath)).baseName().mid(1).toInt();
         QCOMPARE(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), QColor(kColours[number % 6]));
     }
-    const auto* hint = form_->findChild<QLabel*>("LabelDrag");
+    const auto* hint = form_->findChild<QLabel*>("LabelDropHint");
     QCOMPARE(hint->isVisible(), pages.PageCount() == 0);
 }
 
@@ -188,7 +188,7 @@ void TestHistory::eachChangeIsUndoneAndRedoneByKeys()
         }
         QTRY_VERIFY(!QApplication::activePopupWidget());
     } else if (change == "clear") {
-        QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+        QTest::mouseClick(Button("ButtonClearAll"), Qt::LeftButton);
     } else if (change == "drop") {
         QCOMPARE(AddPages(2, "q").size(), 2);
     }
@@ -253,7 +253,7 @@ void TestHistory::hundredPagesComeBackAfterClearAllWithoutReadingTheFiles()
     QCOMPARE(paths.size(), 100);
     QTest::mouseClick(form_->Pages()[7].ButtonUp, Qt::LeftButton);
     const QStringList arranged = Names();
-    QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+    QTest::mouseClick(Button("ButtonClearAll"), Qt::LeftButton);
     QCOMPARE(form_->Pages().PageCount(), 0);
     // Files gone: a page that came back by reading its file again would show an error.
     for (const QString& path : paths)
@@ -267,15 +267,15 @@ void TestHistory::hundredPagesComeBackAfterClearAllWithoutReadingTheFiles()
         QCOMPARE(pages[i].LabelNumber->text(), QString::number(i + 1) + u'.');
         QVERIFY(!pages[i].ImageThumb->pixmap().isNull());
     }
-    QVERIFY(Button("Button1")->isEnabled());
-    QVERIFY(!form_->findChild<QLabel*>("LabelDrag")->isVisible());
+    QVERIFY(Button("ButtonSaveAsPdf")->isEnabled());
+    QVERIFY(!form_->findChild<QLabel*>("LabelDropHint")->isVisible());
 }
 
 void TestHistory::menusNameWhatTheyUndo()
 {
     QCOMPARE(AddPages(3).size(), 3);
     QTest::mouseClick(form_->Pages()[0].ButtonDel, Qt::LeftButton);
-    auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBox1");
+    auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles");
     // Free space of the tile area, below the tiles.
     QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                       area->viewport()->mapTo(form_.get(), QPoint(400, 300)));
@@ -303,7 +303,7 @@ void TestHistory::savingKeepsTheHistoryAndLeavingAsksNothing()
     QCOMPARE(AddPages(3).size(), 3);
     form_->SaveDialog.FileName = Path("saved.pdf");
     const QList<SeenModal> seen = AnswerModalsDuring(
-        [&] { QTest::mouseClick(Button("Button1"), Qt::LeftButton); }, {SaveAs()});
+        [&] { QTest::mouseClick(Button("ButtonSaveAsPdf"), Qt::LeftButton); }, {SaveAs()});
     QCOMPARE(seen.size(), 1);
     QVERIFY(QFile::exists(Path("saved.pdf")));
     // Saved as they stand: nothing to ask.
@@ -350,15 +350,15 @@ void TestHistory::leavingWithPagesNotSavedAsks()
     QCOMPARE(AddPages(count).size(), count);
     const auto leave = [&] {
         if (how == "click")
-            QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+            QTest::mouseClick(Button("ButtonExit"), Qt::LeftButton);
         else if (how == "close")
             form_->windowHandle()->close();
         else if (form_->activateWindow(), // as the window manager does once the box is gone
-                 QTest::qWaitFor([&] { return QApplication::focusWidget() == Button("Button2"); }))
+                 QTest::qWaitFor([&] { return QApplication::focusWidget() == Button("ButtonExit"); }))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     };
     if (how == "return")
-        QCOMPARE(QApplication::focusWidget(), Button("Button2"));
+        QCOMPARE(QApplication::focusWidget(), Button("ButtonExit"));
     // "No" stays, with every page.
     const QList<SeenModal> kept = AnswerModalsDuring(leave, {Press(QMessageBox::No)});
     QCOMPARE(kept.size(), 1);
@@ -389,8 +389,8 @@ void TestHistory::leavingWithPagesNotSavedAsks()
 
 void TestHistory::focusedButtonShowsItsRing()
 {
-    QPushButton* exitButton = Button("Button2");
-    QPushButton* other = Button("Button3"); // "Clear all"
+    QPushButton* exitButton = Button("ButtonExit");
+    QPushButton* other = Button("ButtonClearAll"); // "Clear all"
     QCOMPARE(AddPages(2).size(), 2);
     // Where the focus stands after a drop, given by the program, not by Tab.
     QCOMPARE(QApplication::focusWidget(), exitButton);

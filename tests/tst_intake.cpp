@@ -4,10 +4,10 @@
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
 #include "TileButton.h"
-#include "Unit1_en.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,7 +47,7 @@ private:
     QList<QByteArray> Paths() const { return form_->Pages().FilePaths(); }
 
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -79,8 +79,8 @@ void TestIntake::initTestCase()
 
 void TestIntake::init()
 {
-    form_ = std::make_unique<TForm1>();
-    form_->setObjectName("Form1");
+    form_ = std::make_unique<MainWindow>();
+    form_->setObjectName("TheMainWindow");
     SetErrorBoxOwner(form_.get());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -94,10 +94,10 @@ void TestIntake::cleanup()
 
 QWidget* TestIntake::Control(const QString& name) const
 {
-    if (name == "Form1")
+    if (name == "TheMainWindow")
         return form_.get();
     if (name == "tile area")
-        return form_->findChild<platform::AutoScrollBox*>("ScrollBox1")->Content();
+        return form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles")->Content();
     if (name == "first tile's Delete button")
         return form_->Pages()[0].ButtonDel;
     return form_->findChild<QWidget*>(name);
@@ -106,11 +106,11 @@ QWidget* TestIntake::Control(const QString& name) const
 void TestIntake::dropAppendsAcceptedNamesInOrder_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("dropped on the window itself") << "Form1";
+    QTest::newRow("dropped on the window itself") << "TheMainWindow";
     QTest::newRow("dropped on the tile area") << "tile area";
-    QTest::newRow("dropped on the drop hint") << "LabelDrag";
-    QTest::newRow("dropped on the Exit button") << "Button2";
-    QTest::newRow("dropped on a footer link") << "Label11";
+    QTest::newRow("dropped on the drop hint") << "LabelDropHint";
+    QTest::newRow("dropped on the Exit button") << "ButtonExit";
+    QTest::newRow("dropped on a footer link") << "LabelMakerSite";
     QTest::newRow("dropped on a tile's button") << "first tile's Delete button";
 }
 
@@ -136,13 +136,13 @@ void TestIntake::dropAppendsAcceptedNamesInOrder()
     QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
     QCOMPARE(boxes[0].text, kInvalid);
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(boxes[0].ownerName, QStringLiteral("Form1"));
+    QCOMPARE(boxes[0].ownerName, QStringLiteral("TheMainWindow"));
     // The text file is met between the two pictures: its box shows after the first
     // picture has become a page and before the second has.
     QCOMPARE(pagesWhenBoxShowed, QList<int>{int(before.size()) + 1});
     QCOMPARE(Paths(), (before + QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("moving.gif"))}));
-    QVERIFY(form_->findChild<QPushButton*>("Button1")->isEnabled());
-    QVERIFY(!form_->findChild<QLabel*>("LabelDrag")->isVisible());
+    QVERIFY(form_->findChild<QPushButton*>("ButtonSaveAsPdf")->isEnabled());
+    QVERIFY(!form_->findChild<QLabel*>("LabelDropHint")->isVisible());
     QCOMPARE(form_->Pages()[before.size()].ImageThumb->size(), QSize(200, 150));
     QCOMPARE(form_->Pages()[before.size() + 1].ImageThumb->size(), QSize(80, 60));
 }
@@ -164,8 +164,8 @@ void TestIntake::dropOfRejectedNamesOnlyChangesNothing()
     for (const SeenModal& box : boxes)
         QCOMPARE(box.text, kInvalid);
     QCOMPARE(form_->Pages().PageCount(), 0);
-    QVERIFY(!form_->findChild<QPushButton*>("Button1")->isEnabled());
-    QVERIFY(form_->findChild<QLabel*>("LabelDrag")->isVisible());
+    QVERIFY(!form_->findChild<QPushButton*>("ButtonSaveAsPdf")->isEnabled());
+    QVERIFY(form_->findChild<QLabel*>("LabelDropHint")->isVisible());
 }
 
 void TestIntake::dragWithoutFilesOrCopyIsRefused_data()
@@ -321,13 +321,14 @@ void TestIntake::laterDropsComeAfterEarlierOnes()
             QTRY_COMPARE(form_->Pages().PageCount(), 1);
         },
         [&](const SeenModal&) {
-            secondTaken = DropUrls(form_->findChild<QWidget*>("Button3"), FileUrls({Path("last.png")}));
+            secondTaken = DropUrls(form_->findChild<QWidget*>("ButtonClearAll"),
+                                   FileUrls({Path("last.png")}));
         });
     QCOMPARE(boxes.size(), 1);
     QVERIFY(!secondTaken);
     QCOMPARE(Paths(), QList<QByteArray>{Bytes(Path("first.png"))});
 
-    QVERIFY(DropUrls(form_->findChild<QWidget*>("Button3"), FileUrls({Path("last.png")})));
+    QVERIFY(DropUrls(form_->findChild<QWidget*>("ButtonClearAll"), FileUrls({Path("last.png")})));
     QTRY_COMPARE(form_->Pages().PageCount(), 2);
     QCOMPARE(Paths(), (QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("last.png"))}));
 }

@@ -3,9 +3,9 @@
 #include "AutoScrollBox.h"
 #include "FolivaneApplication.h"
 #include "FooterLinks.h"
+#include "HelpWindow.h"
 #include "ImagingSession.h"
-#include "Unit1_en.h"
-#include "Unit2_en.h"
+#include "MainWindow.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -56,14 +56,14 @@ private:
     void FillTileArea(int contentHeight);
 
     ImagingSession imaging;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> help;
+    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<HelpWindow> help;
 };
 
 void TestMainWindow::init()
 {
-    form = std::make_unique<TForm1>();
-    help = std::make_unique<TForm2>(form.get());
+    form = std::make_unique<MainWindow>();
+    help = std::make_unique<HelpWindow>(form.get());
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
 }
@@ -76,7 +76,7 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::FillTileArea(int contentHeight)
 {
-    auto* area = Child<platform::AutoScrollBox>("ScrollBox1");
+    auto* area = Child<platform::AutoScrollBox>("ScrollBoxTiles");
     auto* block = new QWidget(area->Content());
     block->setGeometry(10, 10, 245, contentHeight - 10);
     block->show();
@@ -87,13 +87,13 @@ void TestMainWindow::controlsStandWhereTheLayoutPutsThem_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("the separator line") << "Shape1" << QRect(8, 444, 776, 1);
-    QTest::newRow("the tile area") << "ScrollBox1" << QRect(8, 8, 776, 435);
-    QTest::newRow("the drop hint, inside the tile area") << "LabelDrag" << QRect(232, 184, 325, 33);
-    QTest::newRow("Save as PDF") << "Button1" << QRect(568, 452, 209, 41);
-    QTest::newRow("Exit") << "Button2" << QRect(8, 452, 81, 25);
-    QTest::newRow("Clear all") << "Button3" << QRect(200, 452, 97, 25);
-    QTest::newRow("Help") << "Button4" << QRect(96, 452, 97, 25);
+    QTest::newRow("the separator line") << "ShapeFooterLine" << QRect(8, 444, 776, 1);
+    QTest::newRow("the tile area") << "ScrollBoxTiles" << QRect(8, 8, 776, 435);
+    QTest::newRow("the drop hint, inside the tile area") << "LabelDropHint" << QRect(232, 184, 325, 33);
+    QTest::newRow("Save as PDF") << "ButtonSaveAsPdf" << QRect(568, 452, 209, 41);
+    QTest::newRow("Exit") << "ButtonExit" << QRect(8, 452, 81, 25);
+    QTest::newRow("Clear all") << "ButtonClearAll" << QRect(200, 452, 97, 25);
+    QTest::newRow("Help") << "ButtonHelp" << QRect(96, 452, 97, 25);
 }
 
 void TestMainWindow::controlsStandWhereTheLayoutPutsThem()
@@ -110,16 +110,16 @@ void TestMainWindow::growingTheHeightGrowsTheTileAreaAndKeepsTheFooterAtTheBotto
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("topLeft");
-    QTest::newRow("the footer heading") << "Label1" << QPoint(8, 493);
-    QTest::newRow("the first product link") << "LabelProduct1" << QPoint(16, 509);
-    QTest::newRow("the last product link") << "LabelProduct4" << QPoint(16, 557);
-    QTest::newRow("the maker's notice") << "Label9" << QPoint(655, 541);
-    QTest::newRow("the imaging library's link") << "Label10" << QPoint(668, 557);
-    QTest::newRow("the maker's link") << "Label11" << QPoint(743, 541);
-    QTest::newRow("the imaging library's credit") << "Label12" << QPoint(569, 557);
-    QTest::newRow("the separator") << "Shape1" << QPoint(8, 444);
-    QTest::newRow("Save as PDF") << "Button1" << QPoint(568, 452);
-    QTest::newRow("Exit") << "Button2" << QPoint(8, 452);
+    QTest::newRow("the footer heading") << "LabelMoreFrom" << QPoint(8, 493);
+    QTest::newRow("the first product link") << "LabelUserGuide" << QPoint(16, 509);
+    QTest::newRow("the last product link") << "LabelReportProblem" << QPoint(16, 557);
+    QTest::newRow("the maker's notice") << "LabelFreeProgramOf" << QPoint(655, 541);
+    QTest::newRow("the imaging library's link") << "LabelImageMagick" << QPoint(668, 557);
+    QTest::newRow("the maker's link") << "LabelMakerSite" << QPoint(743, 541);
+    QTest::newRow("the imaging library's credit") << "LabelPicturesHandledBy" << QPoint(569, 557);
+    QTest::newRow("the separator") << "ShapeFooterLine" << QPoint(8, 444);
+    QTest::newRow("Save as PDF") << "ButtonSaveAsPdf" << QPoint(568, 452);
+    QTest::newRow("Exit") << "ButtonExit" << QPoint(8, 452);
 }
 
 void TestMainWindow::growingTheHeightGrowsTheTileAreaAndKeepsTheFooterAtTheBottom()
@@ -132,7 +132,7 @@ void TestMainWindow::growingTheHeightGrowsTheTileAreaAndKeepsTheFooterAtTheBotto
 
     form->resize(792, 581 + 200);
     QTRY_COMPARE(control->pos(), topLeft + QPoint(0, 200));
-    QCOMPARE(Child("ScrollBox1")->geometry(), QRect(8, 8, 776, 435 + 200));
+    QCOMPARE(Child("ScrollBoxTiles")->geometry(), QRect(8, 8, 776, 435 + 200));
 }
 
 void TestMainWindow::widthIsFixedAndHeightHasAMinimum()
@@ -144,50 +144,50 @@ void TestMainWindow::widthIsFixedAndHeightHasAMinimum()
     QCOMPARE(form->minimumHeight(), 510);
     QCOMPARE(form->maximumHeight(), QWIDGETSIZE_MAX);
     // At the smallest height the tile area has shrunk by the same 71 pixels.
-    QCOMPARE(Child("ScrollBox1")->height(), 435 - 71);
+    QCOMPARE(Child("ScrollBoxTiles")->height(), 435 - 71);
 }
 
 void TestMainWindow::opensWithTheDropHintAndSaveDisabled()
 {
     QCOMPARE(form->windowTitle(), QString("Folivane"));
-    QVERIFY(Child("LabelDrag")->isVisible());
-    QCOMPARE(Child<QLabel>("LabelDrag")->text(), QString("Drag and drop images here"));
-    QVERIFY(!Child("Button1")->isEnabled());
-    QVERIFY(Child("Button2")->isEnabled());
-    QVERIFY(Child("Button3")->isEnabled());
-    QVERIFY(Child("Button4")->isEnabled());
+    QVERIFY(Child("LabelDropHint")->isVisible());
+    QCOMPARE(Child<QLabel>("LabelDropHint")->text(), QString("Drag and drop images here"));
+    QVERIFY(!Child("ButtonSaveAsPdf")->isEnabled());
+    QVERIFY(Child("ButtonExit")->isEnabled());
+    QVERIFY(Child("ButtonClearAll")->isEnabled());
+    QVERIFY(Child("ButtonHelp")->isEnabled());
     const QStringList captions = {
-        Child<QPushButton>("Button1")->text(), Child<QPushButton>("Button2")->text(),
-        Child<QPushButton>("Button3")->text(), Child<QPushButton>("Button4")->text()};
+        Child<QPushButton>("ButtonSaveAsPdf")->text(), Child<QPushButton>("ButtonExit")->text(),
+        Child<QPushButton>("ButtonClearAll")->text(), Child<QPushButton>("ButtonHelp")->text()};
     QCOMPARE(captions, QStringList({"Save as PDF", "Exit", "Clear all", "Help"}));
 }
 
 void TestMainWindow::tabOrderAndFirstFocus()
 {
-    QCOMPARE(QApplication::focusWidget(), Child("Button2"));
+    QCOMPARE(QApplication::focusWidget(), Child("ButtonExit"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Child("Button3"));
+    QCOMPARE(QApplication::focusWidget(), Child("ButtonClearAll"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Child("Button4"));
+    QCOMPARE(QApplication::focusWidget(), Child("ButtonHelp"));
     // Then the "Page size" box.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Child("ComboPageSize"));
     // "Save as PDF" is skipped while disabled; the tile area is never a tab stop.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Child("Button2"));
+    QCOMPARE(QApplication::focusWidget(), Child("ButtonExit"));
 
-    Child("Button1")->setEnabled(true);
+    Child("ButtonSaveAsPdf")->setEnabled(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), Child("Button1"));
+    QCOMPARE(QApplication::focusWidget(), Child("ButtonSaveAsPdf"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), Child("ComboPageSize"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), Child("Button4"));
+    QCOMPARE(QApplication::focusWidget(), Child("ButtonHelp"));
 }
 
 void TestMainWindow::enterOnExitClosesTheWindow()
 {
-    QCOMPARE(QApplication::focusWidget(), Child("Button2"));
+    QCOMPARE(QApplication::focusWidget(), Child("ButtonExit"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!form->isVisible());
 }
@@ -215,7 +215,7 @@ void TestMainWindow::wheelMovesTheTileArea()
     QFETCH(int, notches);
     QFETCH(int, endAt);
     FillTileArea(contentHeight);
-    auto* area = Child<platform::AutoScrollBox>("ScrollBox1");
+    auto* area = Child<platform::AutoScrollBox>("ScrollBoxTiles");
     area->SetPosition(startAt);
     QCOMPARE(area->ScrollPos(), startAt);
 
@@ -230,8 +230,8 @@ void TestMainWindow::wheelOverAButtonScrollsTheSame()
 {
     // Wherever the pointer is, with any modifier held, one notch is 120 pixels.
     FillTileArea(2000);
-    auto* area = Child<platform::AutoScrollBox>("ScrollBox1");
-    for (const char* name : {"Button2", "Label1", "Shape1"}) {
+    auto* area = Child<platform::AutoScrollBox>("ScrollBoxTiles");
+    for (const char* name : {"ButtonExit", "LabelMoreFrom", "ShapeFooterLine"}) {
         area->SetPosition(600);
         QWidget* over = Child(name);
         QWheelEvent wheel(QPointF(2, 0), over->mapToGlobal(QPointF(2, 0)), QPoint(), QPoint(0, -120),
@@ -258,12 +258,12 @@ void TestMainWindow::footerLinksOpenTheirAddresses_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("address");
-    QTest::newRow("the maker's name") << "Label11" << links::kMakerSite;
-    QTest::newRow("the imaging library's name") << "Label10" << links::kImageMagickSite;
-    QTest::newRow("the first product") << "LabelProduct1" << links::kUserGuide;
-    QTest::newRow("the second product") << "LabelProduct2" << links::kReleases;
-    QTest::newRow("the third product") << "LabelProduct3" << links::kSourceCode;
-    QTest::newRow("the fourth product") << "LabelProduct4" << links::kReportProblem;
+    QTest::newRow("the maker's name") << "LabelMakerSite" << links::kMakerSite;
+    QTest::newRow("the imaging library's name") << "LabelImageMagick" << links::kImageMagickSite;
+    QTest::newRow("the first product") << "LabelUserGuide" << links::kUserGuide;
+    QTest::newRow("the second product") << "LabelDownloads" << links::kReleases;
+    QTest::newRow("the third product") << "LabelSourceCode" << links::kSourceCode;
+    QTest::newRow("the fourth product") << "LabelReportProblem" << links::kReportProblem;
 }
 
 void TestMainWindow::footerLinksOpenTheirAddresses()
@@ -283,11 +283,11 @@ void TestMainWindow::footerLinksOpenTheirAddresses()
 
 void TestMainWindow::clearAllOnAnEmptyListKeepsTheHint()
 {
-    Child("Button1")->setEnabled(true);
-    QTest::mouseClick(Child("Button3"), Qt::LeftButton);
-    QVERIFY(Child("LabelDrag")->isVisible());
+    Child("ButtonSaveAsPdf")->setEnabled(true);
+    QTest::mouseClick(Child("ButtonClearAll"), Qt::LeftButton);
+    QVERIFY(Child("LabelDropHint")->isVisible());
     QCOMPARE(form->Pages().PageCount(), 0);
-    QVERIFY(Child("Button1")->isEnabled());
+    QVERIFY(Child("ButtonSaveAsPdf")->isEnabled());
 }
 
 void TestMainWindow::helpShowsTheHelpWindowModally()
@@ -298,7 +298,7 @@ void TestMainWindow::helpShowsTheHelpWindowModally()
         wasModal = true;
         help->close();
     });
-    QTest::mouseClick(Child("Button4"), Qt::LeftButton);
+    QTest::mouseClick(Child("ButtonHelp"), Qt::LeftButton);
     QVERIFY(wasModal);
     QVERIFY(!help->isVisible());
     QVERIFY(form->isVisible());

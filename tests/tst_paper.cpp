@@ -4,10 +4,10 @@
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
-#include "Unit1_en.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,11 +32,11 @@ private slots:
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
-    std::unique_ptr<TForm1> NewForm();
+    std::unique_ptr<MainWindow> NewForm();
     void VerifyPages(const QString& pdf, const QString& paper);
 
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -100,9 +100,9 @@ void TestPaper::cleanup()
     form_.reset();
 }
 
-std::unique_ptr<TForm1> TestPaper::NewForm()
+std::unique_ptr<MainWindow> TestPaper::NewForm()
 {
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<MainWindow>();
     SetErrorBoxOwner(form.get());
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
@@ -127,8 +127,8 @@ void TestPaper::choiceStandsInTheBottomRowAndIsRemembered()
     QCOMPARE(combo->font(), form_->font());
     QCOMPARE(label->font(), form_->font());
     // Between "Clear all" and "Save as PDF", whose places stay.
-    const QRect clear = form_->findChild<QPushButton*>("Button3")->geometry();
-    const QRect save = form_->findChild<QPushButton*>("Button1")->geometry();
+    const QRect clear = form_->findChild<QPushButton*>("ButtonClearAll")->geometry();
+    const QRect save = form_->findChild<QPushButton*>("ButtonSaveAsPdf")->geometry();
     QCOMPARE(clear, QRect(200, 452, 97, 25));
     QCOMPARE(save, QRect(568, 452, 209, 41));
     for (const QRect& placed : {label->geometry(), combo->geometry()}) {
@@ -196,7 +196,8 @@ void TestPaper::windowSavesOnThePaperChosen()
     const QString pdf = Path(paper + ".pdf");
     form_->SaveDialog.FileName = pdf;
     const QList<SeenModal> seen = AnswerModalsDuring(
-        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("Button1"), Qt::LeftButton); }, {SaveAs()});
+        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
+        {SaveAs()});
     QCOMPARE(seen.size(), 1);
     VerifyPages(pdf, paper);
     form_->findChild<QComboBox*>("ComboPageSize")->setCurrentIndex(0);

@@ -6,9 +6,9 @@
 #include "Drops.h"
 #include "ExportReports.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "PdfPages.h"
 #include "Pictures.h"
-#include "Unit1_en.h"
 
 #include <QColorSpace>
 #include <QColorTransform>
@@ -268,7 +268,7 @@ void TestPhonePictures::AddUprightRows()
 
 QImage TestPhonePictures::Tile(const QString& path)
 {
-    TForm1 form;
+    MainWindow form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form) || !DropUrls(&form, FileUrls({path})))
         return {};

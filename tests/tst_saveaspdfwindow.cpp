@@ -3,11 +3,11 @@
 #include "Colours.h"
 #include "Drops.h"
 #include "ImagingSession.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "TileButton.h"
-#include "Unit1_en.h"
 
 #include <QDate>
 #include <QDir>
@@ -48,7 +48,7 @@ private:
     ImagingSession imaging_;
     QTemporaryDir home_;
     QTemporaryDir pictures_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -69,15 +69,15 @@ void TestSaveAsPdfWindow::initTestCase()
 
 void TestSaveAsPdfWindow::init()
 {
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<MainWindow>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     // The first accepted picture enables "Save as PDF"; it stays enabled when "Clear all"
     // empties the list again, which is where every test starts.
     Drop({Picture(QStringLiteral("first.png"), 20, 20, "gray")});
-    QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Button3")), Qt::LeftButton);
+    QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("ButtonClearAll")), Qt::LeftButton);
     QCOMPARE(form_->Pages().PageCount(), 0);
-    QVERIFY(form_->findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
+    QVERIFY(form_->findChild<QPushButton*>(QStringLiteral("ButtonSaveAsPdf"))->isEnabled());
 }
 
 void TestSaveAsPdfWindow::Drop(const QStringList& paths)
@@ -104,7 +104,7 @@ void TestSaveAsPdfWindow::cleanup()
 
 QList<SeenModal> TestSaveAsPdfWindow::ClickSave(QList<ModalAnswer> answers)
 {
-    auto* button = form_->findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* button = form_->findChild<QPushButton*>(QStringLiteral("ButtonSaveAsPdf"));
     return AnswerModalsDuring([button] { QTest::mouseClick(button, Qt::LeftButton); }, std::move(answers));
 }
 

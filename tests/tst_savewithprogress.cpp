@@ -7,11 +7,11 @@
 #include "ErrorBox.h"
 #include "GatedFile.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "TileButton.h"
-#include "Unit1_en.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,7 +63,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> home_;
     std::unique_ptr<QTemporaryDir> pictures_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
     QStringList colours_;
 };
 
@@ -153,8 +153,8 @@ void TestSaveWithProgress::init()
 {
     pictures_ = std::make_unique<QTemporaryDir>(OwnFolder() + QStringLiteral("/pictures-XXXXXX"));
     QVERIFY(pictures_->isValid());
-    form_ = std::make_unique<TForm1>();
-    form_->setObjectName("Form1");
+    form_ = std::make_unique<MainWindow>();
+    form_->setObjectName("TheMainWindow");
     SetErrorBoxOwner(form_.get());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -219,7 +219,7 @@ QList<SeenModal> TestSaveWithProgress::SaveWhile(const QString& target, const st
         answers << Press(QMessageBox::Yes);
     answers << moreAnswers;
     const QList<SeenModal> seen = AnswerModalsDuring(
-        [this] { QTest::mouseClick(Button("Button1"), Qt::LeftButton); }, answers);
+        [this] { QTest::mouseClick(Button("ButtonSaveAsPdf"), Qt::LeftButton); }, answers);
     [&] { QVERIFY(ran || !script); }();
     return seen;
 }
@@ -245,7 +245,7 @@ void TestSaveWithProgress::theWindowLivesAndTellsTheProgress()
         // Nothing shows at first, and nothing the user does reaches the window: no
         // button, no tile button, no drop, no close.
         QVERIFY(!Progress());
-        QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+        QTest::mouseClick(Button("ButtonClearAll"), Qt::LeftButton);
         QTest::mouseClick(form_->Pages()[0].ButtonDel, Qt::LeftButton);
         QTest::mouseClick(form_->Pages()[1].ButtonDown, Qt::LeftButton);
         QVERIFY(!DropUrls(form_.get(), FileUrls({pictures_->filePath("p0.png")})));
@@ -267,9 +267,9 @@ void TestSaveWithProgress::theWindowLivesAndTellsTheProgress()
         QVERIFY2(ticks - ticksAtStart >= 20, qPrintable(QString::number(ticks - ticksAtStart)));
         // It can be resized meanwhile, the tile area growing with it.
         const int height = form_->height();
-        const int area = form_->findChild<QWidget*>("ScrollBox1")->height();
+        const int area = form_->findChild<QWidget*>("ScrollBoxTiles")->height();
         form_->resize(form_->width(), height + 40);
-        QTRY_COMPARE(form_->findChild<QWidget*>("ScrollBox1")->height(), area + 40);
+        QTRY_COMPARE(form_->findChild<QWidget*>("ScrollBoxTiles")->height(), area + 40);
     });
 
     // Done: the progress is gone, the window takes input again, and the document is whole.

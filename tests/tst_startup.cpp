@@ -1,11 +1,11 @@
 // The whole program run from its entry, once per scenario (the imaging library and the
 // application object live once per process): it ends with 0 after a normal exit and after
 // a failed start, and shuts the imaging library down on every path.
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PageFolders.h"
 #include "Pictures.h"
 #include "StartUp.h"
-#include "Unit1_en.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,7 @@ QList<SeenModal> seenBoxes;
 void PressEnterOnceActive()
 {
     QTimer::singleShot(10, [] {
-        if (!Form1 || !Form1->isActiveWindow())
+        if (!TheMainWindow || !TheMainWindow->isActiveWindow())
             return PressEnterOnceActive();
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         if (!focused || focused->text() != "Exit") {
@@ -104,17 +104,18 @@ void OpenFilesGivenOnTheCommandLine(const QString& folder)
     CreateWindowsWith(files);
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (!Form1 || Form1->Pages().PageCount() < 2)
+        if (!TheMainWindow || TheMainWindow->Pages().PageCount() < 2)
             return;
         if (openedInOrder.isEmpty()) {
-            for (int slot = 0; slot < Form1->Pages().PageCount(); ++slot)
-                openedInOrder
-                    << QFileInfo(QFile::decodeName(Form1->Pages()[slot].FilePath)).fileName().toUtf8();
+            for (int slot = 0; slot < TheMainWindow->Pages().PageCount(); ++slot)
+                openedInOrder << QFileInfo(QFile::decodeName(TheMainWindow->Pages()[slot].FilePath))
+                                     .fileName()
+                                     .toUtf8();
         }
         // Stopped meanwhile, so that the question closing asks is asked once; the window
         // refuses to close until the drop has ended, and is then asked again.
         poll->stop();
-        if (!Form1->close())
+        if (!TheMainWindow->close())
             poll->start(10);
     });
     poll->start(10);

@@ -4,10 +4,10 @@
 #include "Drops.h"
 #include "ErrorBox.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
 #include "TileButton.h"
-#include "Unit1_en.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -44,11 +44,14 @@ private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QStringList Copies(const QString& source, int count) const;
     void Add(const QStringList& paths);
-    platform::AutoScrollBox* Area() const { return form_->findChild<platform::AutoScrollBox*>("ScrollBox1"); }
+    platform::AutoScrollBox* Area() const
+    {
+        return form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles");
+    }
     const PageEntry& Entry(int slot) const { return form_->Pages()[slot]; }
 
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -95,7 +98,7 @@ void TestTiles::initTestCase()
 
 void TestTiles::init()
 {
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<MainWindow>();
     SetErrorBoxOwner(form_.get());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -330,15 +333,15 @@ void TestTiles::emptyingTheListShowsTheDropHintAtTheTop_data()
 void TestTiles::emptyingTheListShowsTheDropHintAtTheTop()
 {
     QFETCH(bool, clearAll);
-    auto* hint = form_->findChild<QLabel*>("LabelDrag");
-    auto* save = form_->findChild<QPushButton*>("Button1");
+    auto* hint = form_->findChild<QLabel*>("LabelDropHint");
+    auto* save = form_->findChild<QPushButton*>("ButtonSaveAsPdf");
     Add(Copies("small.png", 9));
     QVERIFY(!hint->isVisible());
     QVERIFY(save->isEnabled());
     Area()->SetPosition(150);
     QCOMPARE(Area()->ScrollPos(), 150);
     if (clearAll) {
-        QTest::mouseClick(form_->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        QTest::mouseClick(form_->findChild<QPushButton*>("ButtonClearAll"), Qt::LeftButton);
     } else {
         while (form_->Pages().PageCount() > 0)
             QTest::mouseClick(Entry(form_->Pages().PageCount() - 1).ButtonDel, Qt::LeftButton);
@@ -386,10 +389,10 @@ void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
                                       Entry(1).ButtonUp,
                                       Entry(1).ButtonDown,
                                       Entry(1).ButtonDel,
-                                      form_->findChild<QWidget*>("Button1"),
-                                      form_->findChild<QWidget*>("Button2"),
-                                      form_->findChild<QWidget*>("Button3"),
-                                      form_->findChild<QWidget*>("Button4"),
+                                      form_->findChild<QWidget*>("ButtonSaveAsPdf"),
+                                      form_->findChild<QWidget*>("ButtonExit"),
+                                      form_->findChild<QWidget*>("ButtonClearAll"),
+                                      form_->findChild<QWidget*>("ButtonHelp"),
                                       form_->findChild<QWidget*>("ComboPageSize"),
                                       Entry(0).ButtonUp};
     Entry(0).ButtonUp->setFocus(Qt::TabFocusReason);

@@ -4,11 +4,11 @@
 #include "Colours.h"
 #include "Drops.h"
 #include "ImagingTestMain.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PageGeometry.h"
 #include "PdfPages.h"
 #include "Pictures.h"
-#include "Unit1_en.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +42,7 @@ private:
 
     QTemporaryDir home_;
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -127,7 +127,7 @@ void TestTurnedExport::initTestCase()
 
 void TestTurnedExport::init()
 {
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<MainWindow>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     const QStringList pictures = {Path("corner.png"), Path("corner.jpg"), Path("turned.jpg"),
@@ -198,7 +198,7 @@ void TestTurnedExport::turnedPagesComeOutTurned()
     QCOMPARE(form_->Pages()[3].QuarterTurns, 0);
 
     const QString target = Path(name);
-    auto* save = form_->findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* save = form_->findChild<QPushButton*>(QStringLiteral("ButtonSaveAsPdf"));
     const QList<SeenModal> seen = AnswerModalsDuring([save] { QTest::mouseClick(save, Qt::LeftButton); },
                                                      {SaveAs(target)});
     QCOMPARE(seen.size(), 1); // the dialog alone: success says nothing

@@ -1,10 +1,10 @@
 #include "ExportReports.h"
 
 #include "ErrorBox.h"
+#include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PdfJoin.h"
 #include "SaveInWindow.h"
-#include "Unit1_en.h"
 #include "WandPages.h"
 
 namespace {
@@ -29,7 +29,7 @@ QList<PageSource> Unturned(const QList<QByteArray>& paths)
 
 void SaveAsTheWindowDoes(const QList<QByteArray>& paths, const QByteArray& target)
 {
-    SaveInWindow(Form1, Unturned(paths), target);
+    SaveInWindow(TheMainWindow, Unturned(paths), target);
 }
 
 QStringList SaveAsPdfReports(const QList<QByteArray>& sources, const QByteArray& target)

@@ -13,7 +13,7 @@
 #include <memory>
 
 namespace Ui {
-class TForm1;
+class MainWindow;
 } // namespace Ui
 class QCloseEvent;
 class QComboBox;
@@ -21,21 +21,21 @@ class QWheelEvent;
 
 // The main window: the tile area with the drop hint, the four buttons and the footer.
 // Closing it ends the program.
-class TForm1 : public QWidget, public TileClickHandler {
+class MainWindow : public QWidget, public TileClickHandler {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The tile buttons' handlers; the sender is the clicked tile button.
     void UpClick(QObject* sender) override;
     void DownClick(QObject* sender) override;
     void DelClick(QObject* sender) override;
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
+    void SaveAsPdfClick();
+    void ExitClick();
+    void ClearAllClick();
+    void HelpClick();
     void FormMouseWheel(QWheelEvent* event);
 
     // The file-drop handler: every dropped item, in order, to AddImage; a folder gives
@@ -68,7 +68,7 @@ private:
     void SetUpActions();
     void SetUpPageSize();
 
-    std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     PageList pages_;
     PageView view_;
     PageHistory history_{pages_, view_};
@@ -80,4 +80,4 @@ private:
 };
 
 // The one main window, set while it is being built.
-extern TForm1* Form1;
+extern MainWindow* TheMainWindow;

@@ -1,5 +1,5 @@
-#include "Unit1_en.h"
-#include "ui_Unit1_en.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
 
 #include "ActionsMenu.h"
 #include "Anchors.h"
@@ -9,6 +9,7 @@
 #include "FocusRings.h"
 #include "FolderPictures.h"
 #include "FooterLinks.h"
+#include "HelpWindow.h"
 #include "Intake.h"
 #include "LastInput.h"
 #include "MessageBox.h"
@@ -22,7 +23,6 @@
 #include "TileButton.h"
 #include "TileDrag.h"
 #include "TileMenu.h"
-#include "Unit2_en.h"
 #include "WheelHook.h"
 
 #include <QAction>
@@ -41,7 +41,7 @@
 
 #include <algorithm>
 
-TForm1* Form1 = nullptr;
+MainWindow* TheMainWindow = nullptr;
 
 namespace {
 
@@ -56,9 +56,9 @@ PageEntry& EntryOf(QObject* sender)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::MainWindow>())
 {
-    Form1 = this;
+    TheMainWindow = this;
     ui->setupUi(this);
     setFixedWidth(kClientWidth);
     setMinimumHeight(kMinimumClientHeight);
@@ -67,11 +67,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setAutoFillBackground(true);
 
     // The drop hint lives among the tiles, in the content of the tile area.
-    ui->LabelDrag->setParent(ui->ScrollBox1->Content());
-    ui->LabelDrag->setGeometry(232, 184, 325, 33);
-    ui->LabelDrag->show();
+    ui->LabelDropHint->setParent(ui->ScrollBoxTiles->Content());
+    ui->LabelDropHint->setGeometry(232, 184, 325, 33);
+    ui->LabelDropHint->show();
 
-    view_ = PageView{ui->ScrollBox1, ui->LabelDrag, ui->Button1, this, {}, &history_};
+    view_ = PageView{ui->ScrollBoxTiles, ui->LabelDropHint, ui->ButtonSaveAsPdf, this, {}, &history_};
     SetUpActions();
     SetUpPageSize();
     openFolder_ = QDir::homePath();
@@ -86,18 +86,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     FormCreate();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
-    if (Form1 == this)
-        Form1 = nullptr;
+    if (TheMainWindow == this)
+        TheMainWindow = nullptr;
 }
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     new platform::FileDropTarget(this, [this](const platform::DroppedItems& items) { WMDropFiles(items); });
 }
 
-void TForm1::WMDropFiles(const platform::DroppedItems& items)
+void MainWindow::WMDropFiles(const platform::DroppedItems& items)
 {
     // The pictures are decoded on every core meanwhile; each name still goes to
     // AddImage in turn, tiles and boxes in drop order on this thread.
@@ -113,7 +113,7 @@ void TForm1::WMDropFiles(const platform::DroppedItems& items)
     AddDroppedImages(pages_, view_, opened.names, this);
 }
 
-void TForm1::AddPicturesClick()
+void MainWindow::AddPicturesClick()
 {
     const QStringList chosen = platform::ChooseFilesToOpen(this, QStringLiteral("Add pictures"),
                                                            {PictureNameFilter()}, openFolder_);
@@ -124,7 +124,7 @@ void TForm1::AddPicturesClick()
         WMDropFiles(items);
 }
 
-void TForm1::PasteClick()
+void MainWindow::PasteClick()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
@@ -156,7 +156,7 @@ const QString kPageSizeKey = QStringLiteral("PageSize");
 
 } // namespace
 
-void TForm1::SetUpPageSize()
+void MainWindow::SetUpPageSize()
 {
     // In the free space of the bottom row, between "Clear all" and "Save as PDF".
     auto* label = new QLabel(QStringLiteral("Page size:"), this);
@@ -175,20 +175,20 @@ void TForm1::SetUpPageSize()
     }
     connect(pageSize_, &QComboBox::currentIndexChanged, this,
             [this] { Settings().setValue(kPageSizeKey, QString::fromLatin1(NameOfPaper(PagePaper()))); });
-    setTabOrder(ui->Button4, pageSize_);
+    setTabOrder(ui->ButtonHelp, pageSize_);
     using platform::Anchor;
     platform::SetAnchors(label, Anchor::Left | Anchor::Bottom);
     platform::SetAnchors(pageSize_, Anchor::Left | Anchor::Bottom);
 }
 
-Paper TForm1::PagePaper() const
+Paper MainWindow::PagePaper() const
 {
     return kPapers[std::clamp(pageSize_->currentIndex(), 0, 2)];
 }
 
-void TForm1::SetUpActions()
+void MainWindow::SetUpActions()
 {
-    const auto action = [this](const QString& text, QKeySequence keys, void (TForm1::*handler)()) {
+    const auto action = [this](const QString& text, QKeySequence keys, void (MainWindow::*handler)()) {
         auto* made = new QAction(text, this);
         made->setShortcut(keys);
         connect(made, &QAction::triggered, this, handler);
@@ -196,63 +196,63 @@ void TForm1::SetUpActions()
         return made;
     };
     QAction* add = action(QStringLiteral("Add pictures..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                          &TForm1::AddPicturesClick);
-    action(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::PasteClick);
+                          &MainWindow::AddPicturesClick);
+    action(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::PasteClick);
     addActions(history_.Actions());
     // Right on the tile area's free space; a tile has its own menu.
     new platform::ActionsMenu(
-        ui->ScrollBox1->viewport(),
+        ui->ScrollBoxTiles->viewport(),
         [this, add] {
             return QList<QAction*>{history_.Actions().value(0), history_.Actions().value(1), nullptr, add};
         },
         QStringLiteral("AreaMenu"));
 }
 
-void TForm1::SetUpAnchors()
+void MainWindow::SetUpAnchors()
 {
     using platform::Anchor;
     const platform::Anchors leftBottom = Anchor::Left | Anchor::Bottom;
-    platform::SetAnchors(ui->Shape1, leftBottom | Anchor::Right);
-    platform::SetAnchors(ui->ScrollBox1, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
-    platform::SetAnchors(ui->Button1, Anchor::Right | Anchor::Bottom);
-    for (QWidget* control : {static_cast<QWidget*>(ui->Button2), static_cast<QWidget*>(ui->Button3),
-                             static_cast<QWidget*>(ui->Button4)})
+    platform::SetAnchors(ui->ShapeFooterLine, leftBottom | Anchor::Right);
+    platform::SetAnchors(ui->ScrollBoxTiles, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
+    platform::SetAnchors(ui->ButtonSaveAsPdf, Anchor::Right | Anchor::Bottom);
+    for (QWidget* control : {static_cast<QWidget*>(ui->ButtonExit), static_cast<QWidget*>(ui->ButtonClearAll),
+                             static_cast<QWidget*>(ui->ButtonHelp)})
         platform::SetAnchors(control, leftBottom);
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         platform::SetAnchors(label, leftBottom);
 }
 
-void TForm1::SetUpFooter()
+void MainWindow::SetUpFooter()
 {
     // Labels take the width of their text; each product note follows its link.
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         label->adjustSize();
-    const std::pair<QLabel*, QLabel*> rows[] = {{ui->LabelProduct1, ui->LabelProductNote1},
-                                                {ui->LabelProduct2, ui->LabelProductNote2},
-                                                {ui->LabelProduct3, ui->LabelProductNote3},
-                                                {ui->LabelProduct4, ui->LabelProductNote4}};
+    const std::pair<QLabel*, QLabel*> rows[] = {{ui->LabelUserGuide, ui->LabelUserGuideNote},
+                                                {ui->LabelDownloads, ui->LabelDownloadsNote},
+                                                {ui->LabelSourceCode, ui->LabelSourceCodeNote},
+                                                {ui->LabelReportProblem, ui->LabelReportProblemNote}};
     for (const auto& [link, note] : rows)
         note->move(link->x() + link->width() + 4, link->y());
 
     const std::pair<platform::LinkLabel*, const char*> targets[] = {
-        {ui->LabelProduct1, links::kUserGuide},  {ui->LabelProduct2, links::kReleases},
-        {ui->LabelProduct3, links::kSourceCode}, {ui->LabelProduct4, links::kReportProblem},
-        {ui->Label10, links::kImageMagickSite},  {ui->Label11, links::kMakerSite}};
+        {ui->LabelUserGuide, links::kUserGuide},         {ui->LabelDownloads, links::kReleases},
+        {ui->LabelSourceCode, links::kSourceCode},       {ui->LabelReportProblem, links::kReportProblem},
+        {ui->LabelImageMagick, links::kImageMagickSite}, {ui->LabelMakerSite, links::kMakerSite}};
     for (const auto& [link, address] : targets) {
         connect(link, &platform::LinkLabel::clicked, this,
                 [address] { platform::OpenAddress(QString::fromLatin1(address)); });
     }
 }
 
-void TForm1::ConnectButtons()
+void MainWindow::ConnectButtons()
 {
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(ui->ButtonSaveAsPdf, &QPushButton::clicked, this, &MainWindow::SaveAsPdfClick);
+    connect(ui->ButtonExit, &QPushButton::clicked, this, &MainWindow::ExitClick);
+    connect(ui->ButtonClearAll, &QPushButton::clicked, this, &MainWindow::ClearAllClick);
+    connect(ui->ButtonHelp, &QPushButton::clicked, this, &MainWindow::HelpClick);
 }
 
-void TForm1::SetUpSaveDialog()
+void MainWindow::SetUpSaveDialog()
 {
     using Option = platform::SaveDialog::Option;
     SaveDialog.DefaultExt = QStringLiteral(".pdf");
@@ -261,7 +261,7 @@ void TForm1::SetUpSaveDialog()
     SaveDialog.Options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (placed_)
@@ -272,22 +272,22 @@ void TForm1::showEvent(QShowEvent* event)
 
 // The keyboard focus follows the page: on the same button of its tile after a move, on
 // the same button of the next tile after a deletion.
-void TForm1::UpClick(QObject* sender)
+void MainWindow::UpClick(QObject* sender)
 {
     MovePageEarlier(pages_, view_, EntryOf(sender));
 }
 
-void TForm1::DownClick(QObject* sender)
+void MainWindow::DownClick(QObject* sender)
 {
     MovePageLater(pages_, view_, EntryOf(sender));
 }
 
-void TForm1::DelClick(QObject* sender)
+void MainWindow::DelClick(QObject* sender)
 {
     DeletePage(pages_, view_, EntryOf(sender));
 }
 
-void TForm1::Button1Click()
+void MainWindow::SaveAsPdfClick()
 {
     if (SaveDialog.FileName.isEmpty())
         SaveDialog.FileName = ProposedFileName(QDate::currentDate());
@@ -296,7 +296,7 @@ void TForm1::Button1Click()
         history_.MarkSaved();
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A drop still being added has pages the history does not hold yet.
     if (adding_) {
@@ -316,24 +316,24 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void TForm1::Button2Click()
+void MainWindow::ExitClick()
 {
     close();
 }
 
-void TForm1::Button3Click()
+void MainWindow::ClearAllClick()
 {
     ClearPages(pages_, view_);
 }
 
-void TForm1::Button4Click()
+void MainWindow::HelpClick()
 {
-    Form2->ShowModal();
+    TheHelpWindow->ShowModal();
 }
 
-void TForm1::FormMouseWheel(QWheelEvent* event)
+void MainWindow::FormMouseWheel(QWheelEvent* event)
 {
-    platform::AutoScrollBox* area = ui->ScrollBox1;
+    platform::AutoScrollBox* area = ui->ScrollBoxTiles;
     // With Alt held Qt hands the wheel's turn over as a horizontal one; it scrolls the same.
     const QPoint delta = event->angleDelta();
     const int turn = (event->modifiers() & Qt::AltModifier) && delta.y() == 0 ? delta.x() : delta.y();

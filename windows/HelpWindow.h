@@ -5,27 +5,27 @@
 #include <memory>
 
 namespace Ui {
-class TForm2;
+class HelpWindow;
 } // namespace Ui
 class QKeyEvent;
 
 // The help window: the product name, a fixed usage text, the maker link and the link to
 // the licence. Built once at start-up and hidden until "Help" shows it modally; every
 // showing uses the same instance and nothing in it changes at run time.
-class TForm2 : public QDialog {
+class HelpWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
-    ~TForm2() override;
+    explicit HelpWindow(QWidget* parent = nullptr);
+    ~HelpWindow() override;
 
     // Shows the window and returns when it has been closed; the other windows take no
     // input meanwhile. The first showing centres it on the screen of the active window;
     // later showings keep the place where it was left.
     void ShowModal();
 
-    void Label11Click();
-    void Label10Click();
-    void Button1Click();
+    void MakerSiteClick();
+    void LicenceClick();
+    void CloseClick();
 
 protected:
     // Escape does not close this window: it has no cancel button.
@@ -34,9 +34,9 @@ protected:
 private:
     void SetUpTexts();
 
-    std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<Ui::HelpWindow> ui;
     bool placed_ = false;
 };
 
 // The one help window, set while it is being built.
-extern TForm2* Form2;
+extern HelpWindow* TheHelpWindow;

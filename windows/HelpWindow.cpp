@@ -1,5 +1,5 @@
-#include "Unit2_en.h"
-#include "ui_Unit2_en.h"
+#include "HelpWindow.h"
+#include "ui_HelpWindow.h"
 
 #include "CentreOnScreen.h"
 #include "FitText.h"
@@ -12,7 +12,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-TForm2* Form2 = nullptr;
+HelpWindow* TheHelpWindow = nullptr;
 
 namespace {
 
@@ -27,9 +27,9 @@ constexpr double kSmallestTextSize = 6.0;
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm2>())
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::HelpWindow>())
 {
-    Form2 = this;
+    TheHelpWindow = this;
     ui->setupUi(this);
     setWindowFlags(kHelpFrame);
     setFixedSize(size());
@@ -38,34 +38,35 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     setAutoFillBackground(true);
 
     // The text reads as part of the window, not as a field to fill in.
-    QPalette memo = ui->Memo1->palette();
+    QPalette memo = ui->MemoUsage->palette();
     memo.setColor(QPalette::Base, memo.color(QPalette::Button));
-    ui->Memo1->setPalette(memo);
+    ui->MemoUsage->setPalette(memo);
 
     SetUpTexts();
-    connect(ui->Label11, &platform::LinkLabel::clicked, this, &TForm2::Label11Click);
-    connect(ui->Label10, &platform::LinkLabel::clicked, this, &TForm2::Label10Click);
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(ui->LabelMakerSite, &platform::LinkLabel::clicked, this, &HelpWindow::MakerSiteClick);
+    connect(ui->LabelLicence, &platform::LinkLabel::clicked, this, &HelpWindow::LicenceClick);
+    connect(ui->ButtonClose, &QPushButton::clicked, this, &HelpWindow::CloseClick);
 }
 
-TForm2::~TForm2()
+HelpWindow::~HelpWindow()
 {
-    if (Form2 == this)
-        Form2 = nullptr;
+    if (TheHelpWindow == this)
+        TheHelpWindow = nullptr;
 }
 
-void TForm2::SetUpTexts()
+void HelpWindow::SetUpTexts()
 {
     // Labels take the width of their text, so no text is cut in a wider font, and the
     // maker link keeps its place right after the notice.
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         label->adjustSize();
-    ui->Label11->move(ui->Label9->x() + ui->Label9->width() + kNoticeToLink, ui->Label11->y());
+    ui->LabelMakerSite->move(ui->LabelFreeProgramOf->x() + ui->LabelFreeProgramOf->width() + kNoticeToLink,
+                             ui->LabelMakerSite->y());
     // The usage text has no scroll bars, so all of it has to show.
-    platform::ShrinkFontToFit(ui->Memo1, kSmallestTextSize);
+    platform::ShrinkFontToFit(ui->MemoUsage, kSmallestTextSize);
 }
 
-void TForm2::ShowModal()
+void HelpWindow::ShowModal()
 {
     const QPointer<QWidget> before = QApplication::activeWindow();
     if (!placed_) {
@@ -80,22 +81,22 @@ void TForm2::ShowModal()
         before->activateWindow();
 }
 
-void TForm2::Label11Click()
+void HelpWindow::MakerSiteClick()
 {
     platform::OpenAddress(QString::fromLatin1(links::kMakerSite));
 }
 
-void TForm2::Label10Click()
+void HelpWindow::LicenceClick()
 {
     platform::OpenFile(platform::ProgramFilePath(QStringLiteral("License.txt")));
 }
 
-void TForm2::Button1Click()
+void HelpWindow::CloseClick()
 {
     close();
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event)
+void HelpWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->ignore();
