@@ -18,7 +18,7 @@ PACKAGES=(
   xvfb openbox xdotool x11-utils
   libjpeg-turbo-progs icc-profiles-free img2pdf
   libheif-examples webp libavif-bin libimage-exiftool-perl lintian
-  libpng-dev ghostscript
+  libpng-dev ghostscript clang-format
 )
 
 install_missing() {
