@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -88,7 +89,34 @@ void Settle(CommandLine& line)
         line.mode = CommandLine::Mode::UsageError;
 }
 
+// Whether one of Qt's platforms, as QT_QPA_PLATFORM names it ("xcb", "wayland-egl",
+// "offscreen:size=...") can start; only the window systems' need a display.
+bool PlatformCanStart(const QByteArray& platform, const QProcessEnvironment& environment)
+{
+    const QByteArray name = platform.split(':').first().trimmed();
+    if (name == "xcb")
+        return !environment.value(QStringLiteral("DISPLAY")).isEmpty();
+    if (name.startsWith("wayland"))
+        return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    return !name.isEmpty();
+}
+
 } // namespace
+
+bool HasGraphicalDisplay(const QList<QByteArray>& arguments, const QProcessEnvironment& environment)
+{
+    // Qt's own order: its -platform option (also --platform), then the environment.
+    QByteArray platforms = environment.value(QStringLiteral("QT_QPA_PLATFORM")).toLocal8Bit();
+    for (int index = 0; index + 1 < arguments.size(); ++index) {
+        if (arguments[index] == "-platform" || arguments[index] == "--platform")
+            platforms = arguments[index + 1];
+    }
+    if (platforms.isEmpty())
+        platforms = "xcb;wayland"; // Debian's Qt picks one of the two by the session
+    const QList<QByteArray> choices = platforms.split(';');
+    return std::any_of(choices.begin(), choices.end(),
+                       [&](const QByteArray& platform) { return PlatformCanStart(platform, environment); });
+}
 
 CommandLine ParseCommandLine(const QList<QByteArray>& arguments)
 {
@@ -154,4 +182,9 @@ QString UsageText()
 QString VersionText()
 {
     return QStringLiteral("folivane %1\n").arg(QStringLiteral(FOLIVANE_VERSION));
+}
+
+QString NoDisplayText()
+{
+    return QStringLiteral("no graphical display; to save without one, use folivane -o OUT FILE...");
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 
 // What the program was asked to do by its command line:
@@ -35,6 +36,13 @@ QList<QByteArray> ArgumentsOf(int argc, char** argv);
 // them, so the tiles show where each picture is.
 QList<QByteArray> AbsolutePaths(const QList<QByteArray>& paths);
 
+// Whether the window can open: Qt's platform (its -platform option, else QT_QPA_PLATFORM,
+// else the desktop's X11 or Wayland) needs no display, or the display it needs is named
+// in the environment. Asked before Qt starts, since Qt aborts where it finds none.
+bool HasGraphicalDisplay(const QList<QByteArray>& arguments, const QProcessEnvironment& environment);
+
 // The text of --help and --version.
 QString UsageText();
 QString VersionText();
+// Why the window did not open, after "folivane: ".
+QString NoDisplayText();

@@ -56,5 +56,10 @@ int main(int argc, char** argv)
     case CommandLine::Mode::Window:
         break;
     }
+    // Qt would abort, telling the user to reinstall.
+    if (!HasGraphicalDisplay(ArgumentsOf(argc, argv), QProcessEnvironment::systemEnvironment())) {
+        Print(stderr, QStringLiteral("folivane: %1\n").arg(NoDisplayText()));
+        return 2;
+    }
     return RunProgram(argc, argv, [&argc, argv] { CreateWindowsWith(WindowFiles(argc, argv)); });
 }

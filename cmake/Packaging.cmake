@@ -21,6 +21,10 @@ License: Expat
 ")
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/debian/copyright CONTENT "${copyright}")
 
+# The changelog and the AppStream metainfo are histories, one entry a release, each in its
+# own words: a new version needs a new entry written, so tst_version checks that their
+# newest one is this version rather than stamping it over the last release's entry.
+#
 # Compressed as Debian's tools do: best compression, no name or time stamp inside.
 find_program(FOLIVANE_GZIP gzip REQUIRED)
 set(changelog ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz)
@@ -29,10 +33,12 @@ add_custom_command(OUTPUT ${changelog}
   DEPENDS ${PROJECT_SOURCE_DIR}/resources/debian/changelog
   COMMENT "Compressing the package's changelog"
   VERBATIM)
+# The manual page names the version project() gives, the one place it is written.
+configure_file(${PROJECT_SOURCE_DIR}/resources/folivane.1.in ${PROJECT_BINARY_DIR}/debian/folivane.1 @ONLY)
 set(manual ${PROJECT_BINARY_DIR}/debian/folivane.1.gz)
 add_custom_command(OUTPUT ${manual}
-  COMMAND ${FOLIVANE_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/resources/folivane.1 > ${manual}
-  DEPENDS ${PROJECT_SOURCE_DIR}/resources/folivane.1
+  COMMAND ${FOLIVANE_GZIP} -9 -n -c ${PROJECT_BINARY_DIR}/debian/folivane.1 > ${manual}
+  DEPENDS ${PROJECT_BINARY_DIR}/debian/folivane.1
   COMMENT "Compressing the manual page"
   VERBATIM)
 add_custom_target(folivane_package_documents ALL DEPENDS ${changelog} ${manual})

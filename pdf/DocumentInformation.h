@@ -5,7 +5,8 @@
 
 #include <qpdf/QPDF.hh>
 
-// The program that makes the documents, as a document names it: "Folivane 1.0.0".
+// The program that makes the documents, as a document names it: "Folivane" and the
+// project's version.
 QString ProducerName();
 
 // Gives the document its information, in its information dictionary and in XMP

@@ -74,6 +74,10 @@ private slots:
     void usageErrorsAreToldAndWriteNothing_data();
     void usageErrorsAreToldAndWriteNothing();
     void helpAndVersionNeedNoDisplay();
+    void theWindowWithoutADisplayIsRefusedPlainly_data();
+    void theWindowWithoutADisplayIsRefusedPlainly();
+    void aDisplayIsLookedForAsQtLooks_data();
+    void aDisplayIsLookedForAsQtLooks();
     void optionsAndFilesAreTold_data();
     void optionsAndFilesAreTold();
 
@@ -229,6 +233,61 @@ void TestCommandLine::helpAndVersionNeedNoDisplay()
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.out.startsWith("folivane "));
     QCOMPARE(Lines(version.out).size(), 1);
+}
+
+void TestCommandLine::theWindowWithoutADisplayIsRefusedPlainly_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("the empty window") << QStringList{};
+    QTest::newRow("the window with files") << QStringList{"a.jpg", "b.png"};
+    QTest::newRow("X11 asked for by Qt's option") << QStringList{"-platform", "xcb", "a.jpg"};
+}
+
+void TestCommandLine::theWindowWithoutADisplayIsRefusedPlainly()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = RunProgram(arguments, folder_->path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(
+        run.err,
+        QByteArray("folivane: no graphical display; to save without one, use folivane -o OUT FILE...\n"));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCommandLine::aDisplayIsLookedForAsQtLooks_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("found");
+    const QList<QByteArray> none;
+    QTest::newRow("nothing set") << none << QStringList{} << false;
+    QTest::newRow("an empty DISPLAY") << none << QStringList{"DISPLAY="} << false;
+    QTest::newRow("an X11 display") << none << QStringList{"DISPLAY=:0"} << true;
+    QTest::newRow("a Wayland display") << none << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
+    QTest::newRow("offscreen chosen") << none << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+    QTest::newRow("offscreen with its settings")
+        << none << QStringList{"QT_QPA_PLATFORM=offscreen:size=800x600"} << true;
+    QTest::newRow("X11 chosen, only Wayland there")
+        << none << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"} << false;
+    QTest::newRow("Wayland chosen, only X11 there")
+        << none << QStringList{"QT_QPA_PLATFORM=wayland-egl", "DISPLAY=:0"} << false;
+    QTest::newRow("a list with X11 to fall back on")
+        << none << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0"} << true;
+    QTest::newRow("Qt's option over the environment")
+        << QList<QByteArray>{"-platform", "offscreen"} << QStringList{"QT_QPA_PLATFORM=xcb"} << true;
+    QTest::newRow("Qt's option with two dashes")
+        << QList<QByteArray>{"--platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+}
+
+void TestCommandLine::aDisplayIsLookedForAsQtLooks()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, found);
+    QProcessEnvironment variables;
+    for (const QString& variable : environment)
+        variables.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    QCOMPARE(HasGraphicalDisplay(arguments, variables), found);
 }
 
 void TestCommandLine::optionsAndFilesAreTold_data()
