@@ -77,7 +77,7 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
         for (const QString& report : reports)
             console.Message(report);
         if (leftOut)
-            told.leftOut.append(pages[slot].Path);
+            told.leftOut.append(pages[slot].path);
         console.Progress(SavingText(slot + 1, count));
     };
     events.slotsDone = [&console, &job] {

@@ -75,7 +75,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     SetUpActions();
     SetUpPageSize();
     openFolder_ = QDir::homePath();
-    view_.TileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
+    view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
     SetUpFooter();
     SetUpAnchors();
     ConnectButtons();
@@ -255,10 +255,10 @@ void TForm1::ConnectButtons()
 void TForm1::SetUpSaveDialog()
 {
     using Option = platform::SaveDialog::Option;
-    SaveDialog.DefaultExt = QStringLiteral(".pdf");
-    SaveDialog.Filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
-    SaveDialog.InitialDir = QStringLiteral("%HOMEPATH%");
-    SaveDialog.Options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
+    SaveDialog.defaultExt = QStringLiteral(".pdf");
+    SaveDialog.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    SaveDialog.initialDir = QStringLiteral("%HOMEPATH%");
+    SaveDialog.options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -289,10 +289,10 @@ void TForm1::DelClick(QObject* sender)
 
 void TForm1::Button1Click()
 {
-    if (SaveDialog.FileName.isEmpty())
-        SaveDialog.FileName = ProposedFileName(QDate::currentDate());
+    if (SaveDialog.fileName.isEmpty())
+        SaveDialog.fileName = ProposedFileName(QDate::currentDate());
     if (SaveDialog.Execute(this)
-        && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.FileName), PagePaper()))
+        && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.fileName), PagePaper()))
         history_.MarkSaved();
 }
 

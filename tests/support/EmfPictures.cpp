@@ -23,26 +23,26 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 // Little-endian records, as EMF stores them.
 class Records {
 public:
-    Records() : stream(&bytes, QIODevice::WriteOnly) { stream.setByteOrder(QDataStream::LittleEndian); }
+    Records() : stream_(&bytes, QIODevice::WriteOnly) { stream_.setByteOrder(QDataStream::LittleEndian); }
     template <typename... Values>
     void Put(Values... values)
     {
-        (stream << ... << values);
+        (stream_ << ... << values);
     }
     void PutFloat(float value)
     {
-        stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
-        stream << value;
+        stream_.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        stream_ << value;
     }
     void PutBytes(const QByteArray& raw)
     {
-        stream.writeRawData(raw.constData(), static_cast<int>(raw.size()));
+        stream_.writeRawData(raw.constData(), static_cast<int>(raw.size()));
     }
     QByteArray bytes;
     int count = 0;
 
 private:
-    QDataStream stream;
+    QDataStream stream_;
 };
 
 // EMF+ records for a rectangle filled with one colour (0xAARRGGBB) and for the end.
