@@ -127,8 +127,9 @@ int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QL
     std::promise<std::exception_ptr> finished;
     {
         BackgroundJob job(
-            [&](BackgroundJob& job) {
-                SaveAsPdf(job, pages, output, ConsoleEvents(console, job, told, pages, output), paper);
+            [&](BackgroundJob& running) {
+                SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output),
+                          paper);
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
         if (const std::exception_ptr escaped = finished.get_future().get())

@@ -126,17 +126,17 @@ void TForm1::AddPicturesClick()
 
 void TForm1::PasteClick()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
         return;
-    if (platform::CarriesFiles(*data)) {
-        WMDropFiles(platform::DroppedItemsOf(*data));
+    if (platform::CarriesFiles(*mime)) {
+        WMDropFiles(platform::DroppedItemsOf(*mime));
         return;
     }
-    if (!data->hasImage())
+    if (!mime->hasImage())
         return;
     QString error;
-    const QByteArray path = pasted_.Write(qvariant_cast<QImage>(data->imageData()), &error);
+    const QByteArray path = pasted_.Write(qvariant_cast<QImage>(mime->imageData()), &error);
     if (path.isEmpty())
         ShowError(error);
     else
