@@ -21,28 +21,26 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // Little-endian records, as EMF stores them.
-class Records {
-public:
-    Records() : stream_(&bytes, QIODevice::WriteOnly) { stream_.setByteOrder(QDataStream::LittleEndian); }
+struct Records {
+    Records() : stream(&bytes, QIODevice::WriteOnly) { stream.setByteOrder(QDataStream::LittleEndian); }
     template <typename... Values>
     void Put(Values... values)
     {
-        (stream_ << ... << values);
+        (stream << ... << values);
     }
     void PutFloat(float value)
     {
-        stream_.setFloatingPointPrecision(QDataStream::SinglePrecision);
-        stream_ << value;
+        stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        stream << value;
     }
     void PutBytes(const QByteArray& raw)
     {
-        stream_.writeRawData(raw.constData(), static_cast<int>(raw.size()));
+        stream.writeRawData(raw.constData(), static_cast<int>(raw.size()));
     }
     QByteArray bytes;
     int count = 0;
 
-private:
-    QDataStream stream_;
+    QDataStream stream;
 };
 
 // EMF+ records for a rectangle filled with one colour (0xAARRGGBB) and for the end.
