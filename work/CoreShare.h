@@ -21,20 +21,19 @@ public:
         CoreShare& share_;
     };
 
-    // Up to `wanted` of the cores free at this moment, for the scope; `count` says how
+    // Up to `wanted` of the cores free at this moment, for the scope; Count() says how
     // many were had, possibly none.
     class Loan {
     public:
-        Loan(CoreShare& share, int wanted) : share_(share), count(share.Borrow(wanted)) {}
-        ~Loan() { share_.Give(count); }
+        Loan(CoreShare& share, int wanted) : share_(share), count_(share.Borrow(wanted)) {}
+        ~Loan() { share_.Give(count_); }
         Loan(const Loan&) = delete;
         Loan& operator=(const Loan&) = delete;
+        int Count() const { return count_; }
 
     private:
         CoreShare& share_;
-
-    public:
-        const int count;
+        const int count_;
     };
 
 private:
