@@ -77,7 +77,7 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
         for (const QString& report : reports)
             console.Message(report);
         if (leftOut)
-            told.leftOut.append(pages[slot].Path);
+            told.leftOut.append(pages[slot].path);
         console.Progress(SavingText(slot + 1, count));
     };
     events.slotsDone = [&console, &job] {
@@ -127,8 +127,9 @@ int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QL
     std::promise<std::exception_ptr> finished;
     {
         BackgroundJob job(
-            [&](BackgroundJob& job) {
-                SaveAsPdf(job, pages, output, ConsoleEvents(console, job, told, pages, output), paper);
+            [&](BackgroundJob& running) {
+                SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output),
+                          paper);
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
         if (const std::exception_ptr escaped = finished.get_future().get())

@@ -1,6 +1,6 @@
 # Compiler warnings and sanitizers as INTERFACE targets that every target of ours links.
 add_library(folivane_warnings INTERFACE)
-target_compile_options(folivane_warnings INTERFACE -Wall -Wextra)
+target_compile_options(folivane_warnings INTERFACE -Wall -Wextra -Wshadow)
 if(FOLIVANE_WERROR)
   target_compile_options(folivane_warnings INTERFACE -Werror)
 endif()

@@ -159,7 +159,7 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
     {
         const CoreShare::Loan loan(cores, count - 1);
         std::vector<std::jthread> helpers;
-        for (int i = 0; i < loan.count; ++i)
+        for (int i = 0; i < loan.Count(); ++i)
             helpers.emplace_back(work);
         work();
     }

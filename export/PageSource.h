@@ -6,6 +6,6 @@
 // bytes) and the quarter turns clockwise, 0 to 3, that the page gets on top of what the
 // file's own orientation tag does.
 struct PageSource {
-    QByteArray Path;
-    int QuarterTurns = 0;
+    QByteArray path;
+    int quarterTurns = 0;
 };

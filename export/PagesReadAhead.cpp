@@ -6,14 +6,14 @@
 #include "WandPages.h"
 
 PagesReadAhead::PagesReadAhead(QList<PageSource> pageList)
-    : pages(std::move(pageList)), budget(PixelBudget::LibraryMemoryLimit()),
+    : pages_(std::move(pageList)), budget_(PixelBudget::LibraryMemoryLimit()),
       // One reader: pages are reserved in the order they are taken, so the page waited
       // for never waits for room held by those after it.
-      reader(
+      reader_(
           Count(), 1, [this](int slot) { return Read(slot); },
           [this](int slot, const std::string& what) {
               auto failed = std::make_shared<ReadPictures>();
-              failed->reports = QStringList{UnexpectedFailureText(pages[slot].Path, what)};
+              failed->reports = QStringList{UnexpectedFailureText(pages_[slot].path, what)};
               return failed;
           })
 {}
@@ -21,21 +21,21 @@ PagesReadAhead::PagesReadAhead(QList<PageSource> pageList)
 void PagesReadAhead::ReadInto(ReadPictures& pictures, int slot)
 {
     pictures.wand = NewWand();
-    StopWhenCancelled(pictures.wand.get(), cancelled);
-    pictures.reports = AppendPages(pictures.wand.get(), pages[slot], pictures.read);
+    StopWhenCancelled(pictures.wand.get(), cancelled_);
+    pictures.reports = AppendPages(pictures.wand.get(), pages_[slot], pictures.read);
 }
 
 std::shared_ptr<ReadPictures> PagesReadAhead::Read(int slot)
 {
     auto pictures = std::make_shared<ReadPictures>();
-    PictureFile picture(pages[slot].Path);
+    PictureFile picture(pages_[slot].path);
     const std::uint64_t bytes = PixelBytesOf(picture);
-    pictures->reservation = std::make_unique<PixelReservation>(budget, bytes);
+    pictures->reservation = std::make_unique<PixelReservation>(budget_, bytes);
     ReadInto(*pictures, slot);
     // The library fits each picture whole into its memory, its mapped memory or its disk
     // cache, so pictures within the budget together may still find no room in any: a
     // read that failed while pages before it were held is tried again once they are gone.
-    if (!pictures->read && budget.WaitUntilAlone(bytes, cancelled) && !cancelled)
+    if (!pictures->read && budget_.WaitUntilAlone(bytes, cancelled_) && !cancelled_)
         ReadInto(*pictures, slot);
     if (!pictures->read)
         pictures->Release();
@@ -44,12 +44,12 @@ std::shared_ptr<ReadPictures> PagesReadAhead::Read(int slot)
 
 ReadPictures* PagesReadAhead::Take(int slot)
 {
-    const std::shared_ptr<ReadPictures>* pictures = reader.WaitUnlessStopped(slot);
-    return pictures && !cancelled ? pictures->get() : nullptr;
+    const std::shared_ptr<ReadPictures>* pictures = reader_.WaitUnlessStopped(slot);
+    return pictures && !cancelled_ ? pictures->get() : nullptr;
 }
 
 void PagesReadAhead::Cancel()
 {
-    cancelled = true;
-    reader.Stop();
+    cancelled_ = true;
+    reader_.Stop();
 }

@@ -37,8 +37,8 @@ class PagesReadAhead {
 public:
     explicit PagesReadAhead(QList<PageSource> pages);
 
-    int Count() const { return static_cast<int>(pages.size()); }
-    const QByteArray& Path(int slot) const { return pages[slot].Path; }
+    int Count() const { return static_cast<int>(pages_.size()); }
+    const QByteArray& Path(int slot) const { return pages_[slot].path; }
     // Blocks until the page in `slot` has been read and hands its pictures over, to be
     // released before the next page is taken; nothing once cancelled.
     ReadPictures* Take(int slot);
@@ -50,8 +50,8 @@ private:
     std::shared_ptr<ReadPictures> Read(int slot);
     void ReadInto(ReadPictures& pictures, int slot);
 
-    const QList<PageSource> pages;
-    PixelBudget budget;
-    std::atomic<bool> cancelled{false};
-    InOrderWorkers<std::shared_ptr<ReadPictures>> reader; // last: stopped before the budget goes
+    const QList<PageSource> pages_;
+    PixelBudget budget_;
+    std::atomic<bool> cancelled_{false};
+    InOrderWorkers<std::shared_ptr<ReadPictures>> reader_; // last: stopped before the budget goes
 };

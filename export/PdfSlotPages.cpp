@@ -30,18 +30,19 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 
 PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory)
-    : sources(std::move(sourceList)), folder(folder), parts(QDir(folder).filePath(PageFolderTemplate())),
-      budget(PixelBudget::LibraryMemoryLimit()),
-      memoryForPages(memory.value_or(PixelBudget::AvailableMemory() / 4)), cores(QThread::idealThreadCount()),
-      libraryThreads(std::min(QThread::idealThreadCount(), SlotCount())),
-      workers(
+    : sources_(std::move(sourceList)), folder_(folder), parts_(QDir(folder).filePath(PageFolderTemplate())),
+      budget_(PixelBudget::LibraryMemoryLimit()),
+      memoryForPages_(memory.value_or(PixelBudget::AvailableMemory() / 4)),
+      cores_(QThread::idealThreadCount()),
+      libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),
+      workers_(
           SlotCount(), QThread::idealThreadCount(), [this](int slot) { return MakeSlot(slot); },
           [this](int slot, const std::string& what) {
               // Whatever it was (no memory for this picture, most likely), this
               // slot's pages are not known to be whole: they are left out, and
               // only they.
               return SlotOutcome{SlotOutcome::Outcome::Unreadable,
-                                 {UnexpectedFailureText(sources[slot].Path, what)},
+                                 {UnexpectedFailureText(sources_[slot].path, what)},
                                  std::nullopt,
                                  {}};
           })
@@ -51,18 +52,18 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
 {
     // Without its own folder no page is written: a name of its own making in the shared
     // temporary folder could be anyone's.
-    if (!parts.isValid())
+    if (!parts_.isValid())
         return {SlotOutcome::Outcome::NotWritten,
-                {PageFolderFailureText(folder, parts.errorString())},
+                {PageFolderFailureText(folder_, parts_.errorString())},
                 std::nullopt,
                 {}};
-    const CoreShare::Slot held(cores);
-    const PageSource& page = sources[slot];
-    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.Path)) {
-        TurnPassThrough(*picture, page.QuarterTurns);
+    const CoreShare::Slot held(cores_);
+    const PageSource& page = sources_[slot];
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.path)) {
+        TurnPassThrough(*picture, page.quarterTurns);
         return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}};
     }
-    SlotOutcome decoded = WriteLibraryPdfPages(page.Path, budget, page.QuarterTurns, &cores, &cancelled);
+    SlotOutcome decoded = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, &cores_, &cancelled_);
     HoldOrSpill(slot, decoded);
     return decoded;
 }
@@ -72,11 +73,11 @@ void PdfSlotPages::HoldOrSpill(int slot, SlotOutcome& outcome)
     for (qsizetype i = 0; i < outcome.decoded.size(); ++i) {
         DecodedPicture& picture = outcome.decoded[i];
         const std::uint64_t bytes = static_cast<std::uint64_t>(picture.HeldBytes());
-        if (heldBytes.fetch_add(bytes) + bytes <= memoryForPages)
+        if (heldBytes_.fetch_add(bytes) + bytes <= memoryForPages_)
             continue;
-        heldBytes -= bytes;
+        heldBytes_ -= bytes;
         const QByteArray path = QFile::encodeName(
-            parts.filePath(QStringLiteral("page-%1-%2.rows").arg(slot).arg(i)));
+            parts_.filePath(QStringLiteral("page-%1-%2.rows").arg(slot).arg(i)));
         QString failure;
         const bool written = WriteScratchFile(
             path,
@@ -89,7 +90,7 @@ void PdfSlotPages::HoldOrSpill(int slot, SlotOutcome& outcome)
             failure);
         if (!written) {
             outcome.outcome = SlotOutcome::Outcome::NotWritten;
-            outcome.reports.append(PageWriteFailureText(sources[slot].Path, path, failure));
+            outcome.reports.append(PageWriteFailureText(sources_[slot].path, path, failure));
             return;
         }
         picture.spilledTo = path;

@@ -41,19 +41,19 @@ public:
     explicit PdfSlotPages(QList<PageSource> sources, const QString& folder = QDir::tempPath(),
                           std::optional<std::uint64_t> memoryForPages = std::nullopt);
 
-    int SlotCount() const { return static_cast<int>(sources.size()); }
+    int SlotCount() const { return static_cast<int>(sources_.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
-    const SlotOutcome& WaitForSlot(int slot) { return workers.Wait(slot); }
+    const SlotOutcome& WaitForSlot(int slot) { return workers_.Wait(slot); }
     // Starts no more slots, and those being read or written by the imaging library give
     // up at its next report of progress; no one waits for them. Safe from any thread.
     void Cancel()
     {
-        cancelled = true;
-        workers.Stop();
+        cancelled_ = true;
+        workers_.Stop();
     }
-    bool Cancelled() const { return cancelled; }
+    bool Cancelled() const { return cancelled_; }
     // WaitForSlot, giving nothing once cancelled for a slot that is not done by then.
-    const SlotOutcome* WaitForSlotUnlessCancelled(int slot) { return workers.WaitUnlessStopped(slot); }
+    const SlotOutcome* WaitForSlotUnlessCancelled(int slot) { return workers_.WaitUnlessStopped(slot); }
     // The number of slots whose pages were written; waits for every slot.
     int WrittenCount();
     // Writes the pages of every written slot, in slot order, as one document into
@@ -69,14 +69,14 @@ private:
     // into the page folder; where that fails, the outcome says so.
     void HoldOrSpill(int slot, SlotOutcome& outcome);
 
-    const QList<PageSource> sources;
-    const QString folder;
-    QTemporaryDir parts;
-    PixelBudget budget;
-    std::atomic<bool> cancelled{false};
-    const std::uint64_t memoryForPages;
-    std::atomic<std::uint64_t> heldBytes{0};
-    CoreShare cores;
-    ProcessWideLibraryThreads libraryThreads;
-    InOrderWorkers<SlotOutcome> workers; // last: stopped before the files and budget go
+    const QList<PageSource> sources_;
+    const QString folder_;
+    QTemporaryDir parts_;
+    PixelBudget budget_;
+    std::atomic<bool> cancelled_{false};
+    const std::uint64_t memoryForPages_;
+    std::atomic<std::uint64_t> heldBytes_{0};
+    CoreShare cores_;
+    ProcessWideLibraryThreads libraryThreads_;
+    InOrderWorkers<SlotOutcome> workers_; // last: stopped before the files and budget go
 };

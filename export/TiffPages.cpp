@@ -112,18 +112,18 @@ void SetProfile(TIFF* tiff, MagickWand* wand)
 
 } // namespace
 
-TiffPages::TiffPages(std::FILE* stream) : stream(stream), options(TIFFOpenOptionsAlloc())
+TiffPages::TiffPages(std::FILE* stream) : stream_(stream), options_(TIFFOpenOptionsAlloc())
 {
-    TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffPages::KeepError, this);
-    tiff = TIFFClientOpenExt("the document", "w", stream, ReadStream, WriteStream, SeekStream, CloseStream,
-                             StreamSize, NoMapping, NoUnmapping, options);
+    TIFFOpenOptionsSetErrorHandlerExtR(options_, &TiffPages::KeepError, this);
+    tiff_ = TIFFClientOpenExt("the document", "w", stream, ReadStream, WriteStream, SeekStream, CloseStream,
+                              StreamSize, NoMapping, NoUnmapping, options_);
 }
 
 TiffPages::~TiffPages()
 {
-    if (tiff)
-        TIFFCleanup(tiff);
-    TIFFOpenOptionsFree(options);
+    if (tiff_)
+        TIFFCleanup(tiff_);
+    TIFFOpenOptionsFree(options_);
 }
 
 int TiffPages::KeepError(TIFF*, void* self, const char* module, const char* format, va_list arguments)
@@ -134,14 +134,14 @@ int TiffPages::KeepError(TIFF*, void* self, const char* module, const char* form
     va_end(copy);
     QByteArray text(std::max(length, 0), '\0');
     std::vsnprintf(text.data(), static_cast<size_t>(text.size()) + 1, format, arguments);
-    static_cast<TiffPages*>(self)->error = QString::fromLocal8Bit(
+    static_cast<TiffPages*>(self)->error_ = QString::fromLocal8Bit(
         module && *module ? QByteArray(module) + ": " + text : text);
     return 1; // told here alone: nothing else of the process hears of it
 }
 
 bool TiffPages::Failed(QString& failure, const QString& fallback)
 {
-    failure = error.isEmpty() ? fallback : error;
+    failure = error_.isEmpty() ? fallback : error_;
     return false;
 }
 
@@ -157,7 +157,7 @@ bool TiffPages::Append(MagickWand* wand, QString& failure, const std::function<b
 
 bool TiffPages::AppendCurrent(MagickWand* wand, QString& failure, const std::function<bool()>& stopped)
 {
-    if (!tiff)
+    if (!tiff_)
         return Failed(failure, QStringLiteral("the file could not be begun"));
     bool converted = false;
     const Layout layout = LayoutOf(wand, converted);
@@ -167,24 +167,24 @@ bool TiffPages::AppendCurrent(MagickWand* wand, QString& failure, const std::fun
     // Bands of about a quarter of a megabyte: small in memory, large enough to compress well.
     const auto bandRows = static_cast<uint32_t>(
         std::clamp<size_t>((256u << 10) / std::max<size_t>(rowBytes, 1), 1, height));
-    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bits);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples());
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, bandRows);
+    TIFFSetField(tiff_, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, layout.bits);
+    TIFFSetField(tiff_, TIFFTAG_SAMPLESPERPIXEL, layout.samples());
+    TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, layout.grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff_, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff_, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tiff_, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, bandRows);
     if (layout.alpha) {
         const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
-        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
+        TIFFSetField(tiff_, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
-    SetResolution(tiff, wand);
+    SetResolution(tiff_, wand);
     if (!converted)
-        SetProfile(tiff, wand);
+        SetProfile(tiff_, wand);
     std::vector<unsigned char> band(rowBytes * bandRows);
     const StorageType storage = layout.bits == 16 ? ShortPixel : CharPixel;
     for (uint32_t top = 0, strip = 0; top < height; top += bandRows, ++strip) {
@@ -196,20 +196,20 @@ bool TiffPages::AppendCurrent(MagickWand* wand, QString& failure, const std::fun
             failure = ImagingErrorText(wand);
             return false;
         }
-        if (TIFFWriteEncodedStrip(tiff, strip, band.data(), static_cast<tmsize_t>(rowBytes * rows)) < 0)
+        if (TIFFWriteEncodedStrip(tiff_, strip, band.data(), static_cast<tmsize_t>(rowBytes * rows)) < 0)
             return Failed(failure, QStringLiteral("a strip could not be written"));
     }
-    if (TIFFWriteDirectory(tiff) != 1)
+    if (TIFFWriteDirectory(tiff_) != 1)
         return Failed(failure, QStringLiteral("a page could not be written"));
     return true;
 }
 
 bool TiffPages::Finish(QString& failure)
 {
-    if (!tiff)
+    if (!tiff_)
         return Failed(failure, QStringLiteral("the file could not be begun"));
-    const bool flushed = TIFFFlush(tiff) == 1;
-    TIFFCleanup(tiff);
-    tiff = nullptr;
+    const bool flushed = TIFFFlush(tiff_) == 1;
+    TIFFCleanup(tiff_);
+    tiff_ = nullptr;
     return flushed || Failed(failure, QStringLiteral("the file could not be ended"));
 }

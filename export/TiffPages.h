@@ -34,8 +34,8 @@ private:
     bool Failed(QString& failure, const QString& fallback);
     static int KeepError(TIFF*, void* self, const char* module, const char* format, va_list arguments);
 
-    std::FILE* stream;
-    TIFFOpenOptions* options = nullptr;
-    TIFF* tiff = nullptr;
-    QString error; // libtiff's last error
+    std::FILE* stream_;
+    TIFFOpenOptions* options_ = nullptr;
+    TIFF* tiff_ = nullptr;
+    QString error_; // libtiff's last error
 };

@@ -82,12 +82,12 @@ QStringList AppendPages(MagickWand* wand, const PageSource& page, bool& read)
 {
     const size_t before = MagickGetNumberImages(wand);
     QStringList reports;
-    PictureFile picture(page.Path);
+    PictureFile picture(page.path);
     read = picture.Read(wand);
     if (!read)
         reports.append(picture.FailureText());
     else
-        reports = TurnUpright(wand, before, page.QuarterTurns);
+        reports = TurnUpright(wand, before, page.quarterTurns);
     // Each report tells its own failure, never one left over from an earlier file.
     MagickClearException(wand);
     // The next file's pictures go after everything read so far.
@@ -128,7 +128,7 @@ QList<QByteArray> ExistingNumberedTargets(const QList<PageSource>& pages, const 
         return {};
     const WandPtr wand = NewWand();
     for (const PageSource& page : pages) {
-        PictureFile(page.Path).Ping(wand.get());
+        PictureFile(page.path).Ping(wand.get());
         MagickClearException(wand.get());
         MagickSetLastIterator(wand.get());
     }

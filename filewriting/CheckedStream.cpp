@@ -16,32 +16,32 @@ constexpr off_t kWriteBehindDistanceBytes = off_t(32) << 20;
 
 } // namespace
 
-CheckedStream::CheckedStream(int descriptor, bool writeBehind) : sink{descriptor, 0, writeBehind, 0, 0}
+CheckedStream::CheckedStream(int descriptor, bool writeBehind) : sink_{descriptor, 0, writeBehind, 0, 0}
 {
     const cookie_io_functions_t functions{&CheckedStream::Read, &CheckedStream::Write, &CheckedStream::Seek,
                                           nullptr};
-    stream = fopencookie(&sink, "w+", functions);
-    if (!stream) {
-        sink.error = errno;
+    stream_ = fopencookie(&sink_, "w+", functions);
+    if (!stream_) {
+        sink_.error = errno;
         return;
     }
-    setvbuf(stream, nullptr, _IOFBF, kBufferBytes);
+    setvbuf(stream_, nullptr, _IOFBF, kBufferBytes);
 }
 
 CheckedStream::~CheckedStream()
 {
-    if (stream)
-        std::fclose(stream);
+    if (stream_)
+        std::fclose(stream_);
 }
 
 int CheckedStream::Finish()
 {
-    if (stream && std::fflush(stream) != 0 && sink.error == 0)
-        sink.error = errno != 0 ? errno : EIO;
+    if (stream_ && std::fflush(stream_) != 0 && sink_.error == 0)
+        sink_.error = errno != 0 ? errno : EIO;
     // A writer may have cleared the error flag; the kept error stands.
-    if (stream && std::ferror(stream) && sink.error == 0)
-        sink.error = EIO;
-    return sink.error;
+    if (stream_ && std::ferror(stream_) && sink_.error == 0)
+        sink_.error = EIO;
+    return sink_.error;
 }
 
 ssize_t CheckedStream::Read(void* cookie, char* buffer, size_t size)

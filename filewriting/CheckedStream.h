@@ -21,7 +21,7 @@ public:
     CheckedStream& operator=(const CheckedStream&) = delete;
 
     // Null when the stream could not be made; Finish then tells why.
-    std::FILE* Stream() const { return stream; }
+    std::FILE* Stream() const { return stream_; }
     // Writes out what the stream still buffers. Returns 0, or the first system error
     // met by any write since the stream was made (errno values).
     int Finish();
@@ -39,6 +39,6 @@ private:
     static int Seek(void* cookie, off64_t* offset, int whence);
     static void WriteBehind(Sink& sink);
 
-    Sink sink;
-    std::FILE* stream = nullptr;
+    Sink sink_;
+    std::FILE* stream_ = nullptr;
 };

@@ -63,29 +63,29 @@ int SyncFolder(const QByteArray& folder)
 
 } // namespace
 
-PendingFile::PendingFile(const QByteArray& target) : finalPath(FollowLinks(target))
+PendingFile::PendingFile(const QByteArray& target) : finalPath_(FollowLinks(target))
 {}
 
 PendingFile::~PendingFile()
 {
     Close();
-    if (!temporaryPath.isEmpty())
-        unlink(temporaryPath.constData());
+    if (!temporaryPath_.isEmpty())
+        unlink(temporaryPath_.constData());
 }
 
 QByteArray PendingFile::Folder() const
 {
-    return FolderOf(finalPath);
+    return FolderOf(finalPath_);
 }
 
 int PendingFile::Open()
 {
     struct stat old {};
-    const bool exists = stat(finalPath.constData(), &old) == 0;
+    const bool exists = stat(finalPath_.constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return EISDIR;
     // Writing the file would be refused; replacing it by rename must not get round it.
-    if (exists && access(finalPath.constData(), W_OK) != 0)
+    if (exists && access(finalPath_.constData(), W_OK) != 0)
         return errno;
     // Rather than write a whole document only to find it cannot take the file's place.
     if (exists && OnlyOwnerMayReplace(Folder(), old))
@@ -93,51 +93,51 @@ int PendingFile::Open()
     if (const int error = OpenInFolder())
         return error == EACCES || error == EPERM ? FolderNotWritable : error;
     if (exists)
-        KeepOwnerAndMode(descriptor, old);
+        KeepOwnerAndMode(descriptor_, old);
     RemoveLeftoverTemporaryFiles(Folder());
-    stream = std::make_unique<CheckedStream>(descriptor, true);
-    return Stream() ? 0 : stream->Finish();
+    stream_ = std::make_unique<CheckedStream>(descriptor_, true);
+    return Stream() ? 0 : stream_->Finish();
 }
 
 int PendingFile::OpenInFolder()
 {
     // No name until it is whole: a write ended by force, even by a power cut, leaves
     // nothing in the user's folder.
-    descriptor = open(Folder().constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (descriptor >= 0)
+    descriptor_ = open(Folder().constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (descriptor_ >= 0)
         return 0;
     // The file system (or an old kernel) cannot make a file of no name.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return errno;
-    return CreateTemporaryFile(Folder(), descriptor, temporaryPath);
+    return CreateTemporaryFile(Folder(), descriptor_, temporaryPath_);
 }
 
 int PendingFile::Finish()
 {
-    int error = stream->Finish();
-    stream.reset();
-    if (error == 0 && fsync(descriptor) != 0)
+    int error = stream_->Finish();
+    stream_.reset();
+    if (error == 0 && fsync(descriptor_) != 0)
         error = errno;
-    if (error == 0 && temporaryPath.isEmpty())
-        error = NameTemporaryFile(descriptor, Folder(), temporaryPath);
-    if (close(descriptor) != 0 && error == 0)
+    if (error == 0 && temporaryPath_.isEmpty())
+        error = NameTemporaryFile(descriptor_, Folder(), temporaryPath_);
+    if (close(descriptor_) != 0 && error == 0)
         error = errno;
-    descriptor = -1;
+    descriptor_ = -1;
     return error;
 }
 
 int PendingFile::PutInPlace()
 {
-    if (rename(temporaryPath.constData(), finalPath.constData()) != 0)
+    if (rename(temporaryPath_.constData(), finalPath_.constData()) != 0)
         return errno;
-    temporaryPath.clear();
+    temporaryPath_.clear();
     return SyncFolder(Folder());
 }
 
 void PendingFile::Close()
 {
-    stream.reset();
-    if (descriptor >= 0)
-        close(descriptor);
-    descriptor = -1;
+    stream_.reset();
+    if (descriptor_ >= 0)
+        close(descriptor_);
+    descriptor_ = -1;
 }

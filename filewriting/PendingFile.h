@@ -40,7 +40,7 @@ public:
     QByteArray Folder() const;
     // Makes the file to write; its stream is Stream().
     int Open();
-    std::FILE* Stream() const { return stream ? stream->Stream() : nullptr; }
+    std::FILE* Stream() const { return stream_ ? stream_->Stream() : nullptr; }
     // Ends the writing: every byte written and on the disk, or the first error.
     int Finish();
     // The new content takes the target's place.
@@ -50,8 +50,8 @@ private:
     int OpenInFolder();
     void Close();
 
-    QByteArray finalPath; // the target with every symbolic link followed
-    QByteArray temporaryPath; // beside the target, once it has a name; empty once in place
-    int descriptor = -1;
-    std::unique_ptr<CheckedStream> stream;
+    QByteArray finalPath_; // the target with every symbolic link followed
+    QByteArray temporaryPath_; // beside the target, once it has a name; empty once in place
+    int descriptor_ = -1;
+    std::unique_ptr<CheckedStream> stream_;
 };

@@ -6,21 +6,21 @@
 #include <cstring>
 
 BufferedInput::BufferedInput(QIODevice& device)
-    : device(device), size(device.size()), position(device.pos()), buffer(kBufferBytes, '\0')
+    : device_(device), size_(device.size()), position_(device.pos()), buffer_(kBufferBytes, '\0')
 {}
 
 bool BufferedInput::Fill()
 {
     if (Buffered() > 0)
         return true;
-    next = end = 0;
+    next_ = end_ = 0;
     const qint64 wanted = std::min<qint64>(kBufferBytes, Left());
     if (wanted <= 0)
         return false;
-    const qint64 got = device.read(buffer.data(), wanted);
+    const qint64 got = device_.read(buffer_.data(), wanted);
     if (got <= 0)
         return false;
-    end = qsizetype(got);
+    end_ = qsizetype(got);
     return true;
 }
 
@@ -28,8 +28,8 @@ int BufferedInput::Byte()
 {
     if (!Fill())
         return -1;
-    ++position;
-    return static_cast<unsigned char>(buffer[next++]);
+    ++position_;
+    return static_cast<unsigned char>(buffer_[next_++]);
 }
 
 bool BufferedInput::Read(qsizetype count, QByteArray& into)
@@ -52,9 +52,9 @@ bool BufferedInput::Stream(qint64 count, const std::function<bool(QByteArrayView
         if (!Fill())
             return false;
         const qsizetype piece = qsizetype(std::min<qint64>(count, Buffered()));
-        const QByteArrayView bytes(buffer.constData() + next, piece);
-        next += piece;
-        position += piece;
+        const QByteArrayView bytes(buffer_.constData() + next_, piece);
+        next_ += piece;
+        position_ += piece;
         count -= piece;
         if (!take(bytes))
             return false;
@@ -67,13 +67,13 @@ bool BufferedInput::Skip(qint64 count)
     if (count < 0 || count > Left())
         return false;
     if (count <= Buffered()) {
-        next += qsizetype(count);
-        position += count;
+        next_ += qsizetype(count);
+        position_ += count;
         return true;
     }
-    next = end = 0;
-    position += count;
-    return device.seek(position);
+    next_ = end_ = 0;
+    position_ += count;
+    return device_.seek(position_);
 }
 
 bool BufferedInput::SkipTo(char wanted)
@@ -81,11 +81,11 @@ bool BufferedInput::SkipTo(char wanted)
     for (;;) {
         if (!Fill())
             return false;
-        const char* from = buffer.constData() + next;
+        const char* from = buffer_.constData() + next_;
         const void* found = std::memchr(from, wanted, size_t(Buffered()));
         const qsizetype passed = found ? qsizetype(static_cast<const char*>(found) - from) : Buffered();
-        next += passed;
-        position += passed;
+        next_ += passed;
+        position_ += passed;
         if (found)
             return true;
     }

@@ -17,9 +17,9 @@ public:
     // `device` open for reading; reading starts where it stands.
     explicit BufferedInput(QIODevice& device);
 
-    qint64 Position() const { return position; }
-    qint64 Size() const { return size; }
-    qint64 Left() const { return size - position; }
+    qint64 Position() const { return position_; }
+    qint64 Size() const { return size_; }
+    qint64 Left() const { return size_ - position_; }
 
     // The next byte, or -1 at the end of the file or on a failed read.
     int Byte();
@@ -37,12 +37,12 @@ public:
 
 private:
     bool Fill();
-    qsizetype Buffered() const { return end - next; }
+    qsizetype Buffered() const { return end_ - next_; }
 
-    QIODevice& device;
-    const qint64 size;
-    qint64 position;
-    QByteArray buffer;
-    qsizetype next = 0; // the buffered bytes not yet taken: [next, end)
-    qsizetype end = 0;
+    QIODevice& device_;
+    const qint64 size_;
+    qint64 position_;
+    QByteArray buffer_;
+    qsizetype next_ = 0; // the buffered bytes not yet taken: [next, end)
+    qsizetype end_ = 0;
 };

@@ -60,6 +60,6 @@ bool IsAcceptedName(const QByteArray& path)
     const QString extension = QFile::decodeName(ExtractFileExt(path));
     const QList<QByteArray> accepted = AcceptedExtensions();
     return std::any_of(accepted.begin(), accepted.end(), [&extension](const QByteArray& one) {
-        return platform::SameText(extension, QString::fromLatin1(one));
+        return SameText(extension, QString::fromLatin1(one));
     });
 }

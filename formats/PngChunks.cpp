@@ -21,25 +21,25 @@ uLong Crc(uLong crc, QByteArrayView bytes)
 
 } // namespace
 
-PngChunks::PngChunks(QIODevice& file) : input(file)
+PngChunks::PngChunks(QIODevice& file) : input_(file)
 {}
 
 bool PngChunks::ReadSignature()
 {
     QByteArray signature;
-    return input.Read(kSignatureLength, signature)
+    return input_.Read(kSignatureLength, signature)
            && signature == QByteArrayView(kSignature, kSignatureLength);
 }
 
 std::optional<PngChunks::Chunk> PngChunks::Next()
 {
     QByteArray header;
-    if (!input.Read(8, header))
+    if (!input_.Read(8, header))
         return std::nullopt;
     const quint32 length = WordAt(header, 0);
-    if (length > kLongestChunk || qint64(length) + 4 > input.Left())
+    if (length > kLongestChunk || qint64(length) + 4 > input_.Left())
         return std::nullopt;
-    return Chunk{header.sliced(4), input.Position(), qint64(length), {}};
+    return Chunk{header.sliced(4), input_.Position(), qint64(length), {}};
 }
 
 bool PngChunks::Hold(Chunk& chunk)
@@ -56,10 +56,10 @@ bool PngChunks::Hold(Chunk& chunk)
 bool PngChunks::Stream(const Chunk& chunk, const std::function<bool(QByteArrayView)>& take)
 {
     uLong crc = Crc(crc32(0, nullptr, 0), chunk.type);
-    const bool whole = input.Stream(chunk.length, [&](QByteArrayView piece) {
+    const bool whole = input_.Stream(chunk.length, [&](QByteArrayView piece) {
         crc = Crc(crc, piece);
         return take(piece);
     });
     QByteArray stored;
-    return whole && input.Read(4, stored) && crc == WordAt(stored, 0);
+    return whole && input_.Read(4, stored) && crc == WordAt(stored, 0);
 }

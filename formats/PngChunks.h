@@ -42,5 +42,5 @@ public:
     bool Stream(const Chunk& chunk, const std::function<bool(QByteArrayView)>& take);
 
 private:
-    BufferedInput input;
+    BufferedInput input_;
 };

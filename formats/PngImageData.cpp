@@ -26,42 +26,42 @@ struct PngImageData::Inflater {
 };
 
 PngImageData::PngImageData(quint32 width, quint32 height, int bitsPerPixel)
-    : inflater(std::make_unique<Inflater>())
+    : inflater_(std::make_unique<Inflater>())
 {
     const quint64 rowBits = quint64(width) * quint64(bitsPerPixel);
-    rowStride = 1 + (rowBits + 7) / 8;
-    if (height > 0 && rowStride <= std::numeric_limits<quint64>::max() / height)
-        expected = rowStride * height;
-    failed = !inflater->started || expected == 0;
+    rowStride_ = 1 + (rowBits + 7) / 8;
+    if (height > 0 && rowStride_ <= std::numeric_limits<quint64>::max() / height)
+        expected_ = rowStride_ * height;
+    failed_ = !inflater_->started || expected_ == 0;
 }
 
 PngImageData::~PngImageData() = default;
 
 bool PngImageData::Take(QByteArrayView piece)
 {
-    if (failed)
+    if (failed_)
         return false;
     // Anything after the stream's end is data no reader expects.
-    if (ended) {
-        failed = !piece.isEmpty();
-        return !failed;
+    if (ended_) {
+        failed_ = !piece.isEmpty();
+        return !failed_;
     }
-    z_stream& stream = inflater->stream;
+    z_stream& stream = inflater_->stream;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
     stream.avail_in = uInt(piece.size());
     do {
-        stream.next_out = inflater->output.data();
-        stream.avail_out = uInt(inflater->output.size());
+        stream.next_out = inflater_->output.data();
+        stream.avail_out = uInt(inflater_->output.size());
         const int result = inflate(&stream, Z_NO_FLUSH);
-        const auto produced = qsizetype(inflater->output.size() - stream.avail_out);
+        const auto produced = qsizetype(inflater_->output.size() - stream.avail_out);
         if ((result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) || !CheckFilters(produced)) {
-            failed = true;
+            failed_ = true;
             return false;
         }
         if (result == Z_STREAM_END) {
-            ended = true;
-            failed = stream.avail_in != 0;
-            return !failed;
+            ended_ = true;
+            failed_ = stream.avail_in != 0;
+            return !failed_;
         }
         if (result == Z_BUF_ERROR && stream.avail_in == 0)
             break;
@@ -71,13 +71,13 @@ bool PngImageData::Take(QByteArrayView piece)
 
 bool PngImageData::CheckFilters(qsizetype produced)
 {
-    const quint64 start = inflated;
-    inflated += quint64(produced);
-    if (inflated > expected)
+    const quint64 start = inflated_;
+    inflated_ += quint64(produced);
+    if (inflated_ > expected_)
         return false;
-    const Bytef* output = inflater->output.data();
-    for (; nextRowStart < inflated; nextRowStart += rowStride) {
-        if (output[nextRowStart - start] > kLastFilterType)
+    const Bytef* output = inflater_->output.data();
+    for (; nextRowStart_ < inflated_; nextRowStart_ += rowStride_) {
+        if (output[nextRowStart_ - start] > kLastFilterType)
             return false;
     }
     return true;
@@ -85,5 +85,5 @@ bool PngImageData::CheckFilters(qsizetype produced)
 
 bool PngImageData::Whole() const
 {
-    return !failed && ended && inflated == expected;
+    return !failed_ && ended_ && inflated_ == expected_;
 }

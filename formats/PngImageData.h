@@ -29,11 +29,11 @@ private:
     bool CheckFilters(qsizetype produced);
 
     struct Inflater;
-    std::unique_ptr<Inflater> inflater;
-    quint64 rowStride = 0; // a filter byte and the row's bytes
-    quint64 expected = 0; // bytes of all rows; 0 when they could not be counted
-    quint64 inflated = 0;
-    quint64 nextRowStart = 0;
-    bool ended = false;
-    bool failed = false;
+    std::unique_ptr<Inflater> inflater_;
+    quint64 rowStride_ = 0; // a filter byte and the row's bytes
+    quint64 expected_ = 0; // bytes of all rows; 0 when they could not be counted
+    quint64 inflated_ = 0;
+    quint64 nextRowStart_ = 0;
+    bool ended_ = false;
+    bool failed_ = false;
 };

@@ -15,7 +15,7 @@ QPoint TileSlot(int index)
 
 void ArrangeTiles(const PageList& pages, const PageView& view)
 {
-    const int position = view.ScrollBoxTiles->ScrollPos();
+    const int position = view.scrollBoxTiles->ScrollPos();
     for (int i = pages.PageCount() - 1; i >= 0; --i) {
         PageEntry& entry = pages[i];
         const QPoint slot = TileSlot(i);
@@ -27,7 +27,7 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
         entry.LabelNumber->setText(QString::number(i + 1) + u'.');
         FitNumber(entry); // "9." grows to "10." and back
     }
-    view.ScrollBoxTiles->SetPosition(position);
+    view.scrollBoxTiles->SetPosition(position);
     if (pages.PageCount() == 0)
-        view.LabelDropHint->show();
+        view.labelDropHint->show();
 }

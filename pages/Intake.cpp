@@ -29,10 +29,10 @@ void AddAccepted(PageList& pages, const PageView& view, const QByteArray& path,
         ShowError(InvalidFileTypeText());
         return;
     }
-    view.ButtonSaveAsPdf->setEnabled(true);
+    view.buttonSaveAsPdf->setEnabled(true);
     pages.Append(NewPageEntry(path, pages.PageCount(), view, thumbnail()));
     ArrangeTiles(pages, view);
-    view.LabelDropHint->hide();
+    view.labelDropHint->hide();
 }
 
 int AcceptedCount(const QList<QByteArray>& dropped)
@@ -79,15 +79,15 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
                 AddImage(pages, view, path);
                 return;
             }
-            if (thumbnail->Read) {
+            if (thumbnail->read) {
                 runs.Flush();
                 AddImage(pages, view, path, *thumbnail);
             } else {
                 // Its tile comes now; its text waits to learn whether the next picture
                 // fails for the same reason.
-                runs.Add(path, thumbnail->ErrorText);
+                runs.Add(path, thumbnail->errorText);
                 DecodedThumbnail toldApart = *thumbnail;
-                toldApart.ErrorText.clear();
+                toldApart.errorText.clear();
                 AddImage(pages, view, path, toldApart);
             }
             work.SetDone(++added);

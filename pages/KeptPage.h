@@ -10,11 +10,11 @@ struct PageEntry;
 // but without reading its file again: its path, its turns and its thumbnail as decoded.
 struct KeptPage {
     QByteArray FilePath;
-    int QuarterTurns = 0;
-    QSize DecodedSize; // invalid: the picture could not be read
-    QImage DecodedPixels;
-    QSize PictureSize;
-    QImage AcrossPixels;
+    int quarterTurns = 0;
+    QSize decodedSize; // invalid: the picture could not be read
+    QImage decodedPixels;
+    QSize pictureSize;
+    QImage acrossPixels;
 };
 
 KeptPage KeepPage(const PageEntry& entry);

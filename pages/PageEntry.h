@@ -30,16 +30,16 @@ struct PageEntry {
     int Index;
     // Quarter turns clockwise, 0 to 3, that the page gets on top of what the file's own
     // orientation does.
-    int QuarterTurns = 0;
+    int quarterTurns = 0;
     // The thumbnail as decoded, before any turn: a turned tile shows it turned, without
     // reading the file again. Its size is invalid when the picture could not be read;
     // the pixels are null when a side is 0.
-    QSize DecodedSize;
-    QImage DecodedPixels;
+    QSize decodedSize;
+    QImage decodedPixels;
     // The picture's own size as it was decoded, upright, before the fit: a turned page
     // is fitted from it, so a portrait page turned across fills the band.
-    QSize PictureSize;
+    QSize pictureSize;
     // The picture decoded again, as it stands before any turn, for a turn across that
-    // shows it larger than DecodedPixels; null until such a turn.
-    QImage AcrossPixels;
+    // shows it larger than decodedPixels; null until such a turn.
+    QImage acrossPixels;
 };

@@ -69,8 +69,8 @@ void PageHistory::Restore(int first, const QList<KeptPage>& kept) const
     for (int i = 0; i < kept.size(); ++i)
         pages_.Insert(RestoredPageEntry(kept[i], first + i, view_));
     if (!kept.isEmpty()) {
-        view_.ButtonSaveAsPdf->setEnabled(true);
-        view_.LabelDropHint->hide();
+        view_.buttonSaveAsPdf->setEnabled(true);
+        view_.labelDropHint->hide();
     }
 }
 

@@ -79,7 +79,7 @@ QList<PageSource> PageList::Sources() const
     QList<PageSource> sources;
     sources.reserve(PageCount());
     for (const auto& entry : slots_)
-        sources.append({entry->FilePath, entry->QuarterTurns});
+        sources.append({entry->FilePath, entry->quarterTurns});
     return sources;
 }
 

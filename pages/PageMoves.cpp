@@ -18,8 +18,8 @@ void Rearrange(PageList& pages, const PageView& view, PageEntry& entry, const Ch
     const int from = entry.Index;
     if (!change())
         return;
-    if (view.History)
-        view.History->Moved(from, entry.Index);
+    if (view.history)
+        view.history->Moved(from, entry.Index);
     ArrangeTiles(pages, view);
     focus.Restore(pages, view, false);
 }
@@ -47,8 +47,8 @@ void DeletePage(PageList& pages, const PageView& view, PageEntry& entry)
     const int slot = entry.Index;
     KeptPage kept = KeepPage(entry);
     pages.Remove(entry);
-    if (view.History)
-        view.History->Deleted(slot, std::move(kept));
+    if (view.history)
+        view.history->Deleted(slot, std::move(kept));
     ArrangeTiles(pages, view);
     focus.Restore(pages, view, true);
 }
@@ -56,8 +56,8 @@ void DeletePage(PageList& pages, const PageView& view, PageEntry& entry)
 void TurnPageBy(const PageView& view, PageEntry& entry, int quarterTurns)
 {
     TurnPage(entry, quarterTurns);
-    if (view.History)
-        view.History->Turned(entry.Index, quarterTurns);
+    if (view.history)
+        view.history->Turned(entry.Index, quarterTurns);
 }
 
 void ClearPages(PageList& pages, const PageView& view)
@@ -66,8 +66,8 @@ void ClearPages(PageList& pages, const PageView& view)
     for (int i = 0; i < pages.PageCount(); ++i)
         kept.append(KeepPage(pages[i]));
     pages.Clear();
-    if (view.History && !kept.isEmpty())
-        view.History->Cleared(std::move(kept));
+    if (view.history && !kept.isEmpty())
+        view.history->Cleared(std::move(kept));
     ArrangeTiles(pages, view);
 }
 

@@ -24,12 +24,12 @@ protected:
 
 // The main-window controls the page list works with, handed over by the window.
 struct PageView {
-    platform::AutoScrollBox* ScrollBoxTiles = nullptr; // the tile area
-    QLabel* LabelDropHint = nullptr; // the drop hint
-    QPushButton* ButtonSaveAsPdf = nullptr; // "Save as PDF"
-    TileClickHandler* Handlers = nullptr;
+    platform::AutoScrollBox* scrollBoxTiles = nullptr; // the tile area
+    QLabel* labelDropHint = nullptr; // the drop hint
+    QPushButton* buttonSaveAsPdf = nullptr; // "Save as PDF"
+    TileClickHandler* handlers = nullptr;
     // Put on every new tile's panel as event filters: dragging it, its context menu.
-    QList<QObject*> TileWatchers;
+    QList<QObject*> tileWatchers;
     // Where every change made by hand is recorded; none when null.
-    PageHistory* History = nullptr;
+    PageHistory* history = nullptr;
 };

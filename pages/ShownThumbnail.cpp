@@ -14,12 +14,12 @@ double ThumbnailPixelRatio()
 
 void ShowThumbnail(QLabel* imageThumb, const DecodedThumbnail& thumbnail)
 {
-    if (!thumbnail.Read) {
-        if (!thumbnail.ErrorText.isEmpty())
-            ShowError(thumbnail.ErrorText);
+    if (!thumbnail.read) {
+        if (!thumbnail.errorText.isEmpty())
+            ShowError(thumbnail.errorText);
         return;
     }
-    imageThumb->resize(thumbnail.Size);
-    if (!thumbnail.Pixels.isNull())
-        imageThumb->setPixmap(QPixmap::fromImage(thumbnail.Pixels));
+    imageThumb->resize(thumbnail.size);
+    if (!thumbnail.pixels.isNull())
+        imageThumb->setPixmap(QPixmap::fromImage(thumbnail.pixels));
 }

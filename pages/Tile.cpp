@@ -87,11 +87,11 @@ TileButton* NewButton(const QString& caption, PageEntry* entry, QWidget* panel, 
 
 void AddButtons(PageEntry& entry, const PageView& view)
 {
-    entry.ButtonUp = NewButton(QStringLiteral("<<"), &entry, entry.PanelTile, view.Handlers,
+    entry.ButtonUp = NewButton(QStringLiteral("<<"), &entry, entry.PanelTile, view.handlers,
                                &TileClickHandler::UpClick);
-    entry.ButtonDown = NewButton(QStringLiteral(">>"), &entry, entry.PanelTile, view.Handlers,
+    entry.ButtonDown = NewButton(QStringLiteral(">>"), &entry, entry.PanelTile, view.handlers,
                                  &TileClickHandler::DownClick);
-    entry.ButtonDel = NewButton(QStringLiteral("Delete"), &entry, entry.PanelTile, view.Handlers,
+    entry.ButtonDel = NewButton(QStringLiteral("Delete"), &entry, entry.PanelTile, view.handlers,
                                 &TileClickHandler::DelClick);
 }
 
@@ -126,21 +126,21 @@ QSize UprightLike(QSize decoded, QSize fitted)
 // up. What it was decoded at serves when the file can no longer be read.
 const QImage& PixelsFor(PageEntry& entry, QSize upright)
 {
-    const QSize have = entry.DecodedPixels.size();
+    const QSize have = entry.decodedPixels.size();
     if (have.width() >= upright.width() && have.height() >= upright.height())
-        return entry.DecodedPixels;
-    const QSize across = entry.AcrossPixels.size();
+        return entry.decodedPixels;
+    const QSize across = entry.acrossPixels.size();
     if (across.width() >= upright.width() && across.height() >= upright.height())
-        return entry.AcrossPixels;
-    const qreal ratio = entry.DecodedPixels.devicePixelRatio();
+        return entry.acrossPixels;
+    const qreal ratio = entry.decodedPixels.devicePixelRatio();
     const double larger = std::max(double(upright.width()) / have.width(),
                                    double(upright.height()) / have.height());
     const DecodedThumbnail again = DecodeThumbnail(entry.FilePath, nullptr, ratio * larger);
-    if (!again.Read || again.Pixels.isNull())
-        return entry.DecodedPixels;
-    entry.AcrossPixels = again.Pixels;
-    entry.AcrossPixels.setDevicePixelRatio(ratio);
-    return entry.AcrossPixels;
+    if (!again.read || again.pixels.isNull())
+        return entry.decodedPixels;
+    entry.acrossPixels = again.pixels;
+    entry.acrossPixels.setDevicePixelRatio(ratio);
+    return entry.acrossPixels;
 }
 
 // Everything of the tile that follows from its image control's size: the image in the
@@ -166,7 +166,7 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
 {
     auto entry = std::make_unique<PageEntry>(path, index);
     // The area places children in content coordinates; the visible part starts here.
-    entry->PanelTile = NewPanel(view.ScrollBoxTiles->Content(), view.ScrollBoxTiles->ScrollPos());
+    entry->PanelTile = NewPanel(view.scrollBoxTiles->Content(), view.scrollBoxTiles->ScrollPos());
     entry->ShapeFrame = NewFrame(entry->PanelTile);
 
     QLabel* image = new QLabel(entry->PanelTile);
@@ -179,7 +179,7 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
     entry->LabelNumber = NewNumber(entry->PanelTile, index);
     AddButtons(*entry, view);
     LayOutTile(*entry);
-    for (QObject* watcher : view.TileWatchers)
+    for (QObject* watcher : view.tileWatchers)
         entry->PanelTile->installEventFilter(watcher);
     entry->PanelTile->show();
     return entry;
@@ -192,10 +192,10 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
 {
     return BuildPageEntry(path, index, view, [&](PageEntry& entry) {
         ShowThumbnail(entry.ImageThumb, thumbnail);
-        if (thumbnail.Read) {
-            entry.DecodedSize = thumbnail.Size;
-            entry.DecodedPixels = thumbnail.Pixels;
-            entry.PictureSize = UprightLike(thumbnail.Decoded, thumbnail.Size);
+        if (thumbnail.read) {
+            entry.decodedSize = thumbnail.size;
+            entry.decodedPixels = thumbnail.pixels;
+            entry.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
         }
     });
 }
@@ -203,13 +203,13 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
 std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, const PageView& view)
 {
     auto restored = BuildPageEntry(kept.FilePath, index, view, [&](PageEntry& entry) {
-        entry.DecodedSize = kept.DecodedSize;
-        entry.DecodedPixels = kept.DecodedPixels;
-        entry.PictureSize = kept.PictureSize;
-        entry.AcrossPixels = kept.AcrossPixels;
+        entry.decodedSize = kept.decodedSize;
+        entry.decodedPixels = kept.decodedPixels;
+        entry.pictureSize = kept.pictureSize;
+        entry.acrossPixels = kept.acrossPixels;
     });
     // Shown as a turn from upright shows it; an unreadable picture keeps its empty image.
-    TurnPage(*restored, kept.QuarterTurns);
+    TurnPage(*restored, kept.quarterTurns);
     return restored;
 }
 
@@ -221,30 +221,30 @@ void FitNumber(PageEntry& entry)
 
 KeptPage KeepPage(const PageEntry& entry)
 {
-    return {entry.FilePath,      entry.QuarterTurns, entry.DecodedSize,
-            entry.DecodedPixels, entry.PictureSize,  entry.AcrossPixels};
+    return {entry.FilePath,      entry.quarterTurns, entry.decodedSize,
+            entry.decodedPixels, entry.pictureSize,  entry.acrossPixels};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)
 {
-    entry.QuarterTurns = ((entry.QuarterTurns + quarterTurns) % 4 + 4) % 4;
-    if (!entry.DecodedSize.isValid())
+    entry.quarterTurns = ((entry.quarterTurns + quarterTurns) % 4 + 4) % 4;
+    if (!entry.decodedSize.isValid())
         return; // an unreadable picture shows nothing to turn
-    const bool across = entry.QuarterTurns % 2 == 1;
-    const QSize upright = entry.PictureSize.isEmpty() ? entry.DecodedSize : entry.PictureSize;
+    const bool across = entry.quarterTurns % 2 == 1;
+    const QSize upright = entry.pictureSize.isEmpty() ? entry.decodedSize : entry.pictureSize;
     const QSize turned = across ? upright.transposed() : upright;
     const QSize fitted = FitThumbnail(turned.width(), turned.height());
     QLabel* image = entry.ImageThumb;
     image->resize(fitted);
-    if (fitted.isEmpty() || entry.DecodedPixels.isNull()) {
+    if (fitted.isEmpty() || entry.decodedPixels.isNull()) {
         image->setPixmap(QPixmap());
     } else {
         // Always from the picture as decoded, so turning back and forth loses nothing.
         // The pixels may be finer than the fit, for a screen's device pixel ratio.
-        const qreal ratio = entry.DecodedPixels.devicePixelRatio();
+        const qreal ratio = entry.decodedPixels.devicePixelRatio();
         const QSize pixels = (QSizeF(fitted) * ratio).toSize();
         const QImage& source = PixelsFor(entry, across ? pixels.transposed() : pixels);
-        QImage picture = source.transformed(QTransform().rotate(90 * entry.QuarterTurns));
+        QImage picture = source.transformed(QTransform().rotate(90 * entry.quarterTurns));
         if (picture.size() != pixels)
             picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         picture.setDevicePixelRatio(ratio);

@@ -59,7 +59,7 @@ QPoint GlobalOf(QEvent* event)
 } // namespace
 
 TileDrag::TileDrag(PageList& pages, const PageView& view, QObject* parent)
-    : QObject(parent), pages_(pages), view_(view), mark_(NewMark(view.ScrollBoxTiles->Content()))
+    : QObject(parent), pages_(pages), view_(view), mark_(NewMark(view.scrollBoxTiles->Content()))
 {
     scrolling_.setInterval(kScrollTickMs);
     connect(&scrolling_, &QTimer::timeout, this, &TileDrag::ScrollNearEdge);
@@ -178,22 +178,22 @@ void TileDrag::Finish()
 
 void TileDrag::ScrollNearEdge()
 {
-    const QWidget* viewport = view_.ScrollBoxTiles->viewport();
+    const QWidget* viewport = view_.scrollBoxTiles->viewport();
     const int step = EdgeStep(viewport->mapFromGlobal(pointer_), viewport->size());
     if (step != 0)
-        view_.ScrollBoxTiles->SetPosition(view_.ScrollBoxTiles->ScrollPos() + step);
+        view_.scrollBoxTiles->SetPosition(view_.scrollBoxTiles->ScrollPos() + step);
     // The content may have moved under the pointer, by this or by the wheel.
     Follow(pointer_);
 }
 
 int TileDrag::GapUnder(QPoint global) const
 {
-    const QWidget* viewport = view_.ScrollBoxTiles->viewport();
+    const QWidget* viewport = view_.scrollBoxTiles->viewport();
     const int count = pages_.PageCount();
     const PageEntry* dragged = PageOfTile(pages_, panel_);
     if (!viewport->rect().contains(viewport->mapFromGlobal(global)) || !dragged)
         return -1;
-    const QPoint at = view_.ScrollBoxTiles->Content()->mapFromGlobal(global);
+    const QPoint at = view_.scrollBoxTiles->Content()->mapFromGlobal(global);
     const int row = std::max(0, at.y()) / kRowPitch;
     const int column = std::clamp((at.x() - kTileLeft) / kColumnPitch, 0, 2);
     const int across = at.x() - kTileLeft - column * kColumnPitch;
@@ -223,7 +223,7 @@ void TileDrag::ShowMark(int gap)
     }
     // A gap at a row's start is also the one at the end of the row before: the mark
     // stands in the row the pointer is in.
-    const int row = std::max(0, view_.ScrollBoxTiles->Content()->mapFromGlobal(pointer_).y()) / kRowPitch;
+    const int row = std::max(0, view_.scrollBoxTiles->Content()->mapFromGlobal(pointer_).y()) / kRowPitch;
     const bool beforeTile = gap == 0 || (gap < pages_.PageCount() && (gap % 3 != 0 || gap / 3 == row));
     const QRect tile = pages_[beforeTile ? gap : gap - 1].PanelTile->geometry();
     const int x = beforeTile ? tile.left() - kMarkWidth : tile.right() + 2;

@@ -28,7 +28,7 @@ void TileFocus::Restore(const PageList& pages, const PageView& view, bool change
     if (changedWasRemoved && onChanged_) {
         const int count = pages.PageCount();
         if (count == 0) {
-            view.ButtonSaveAsPdf->setFocus(Qt::OtherFocusReason);
+            view.buttonSaveAsPdf->setFocus(Qt::OtherFocusReason);
             return;
         }
         holder = &pages[slot_ < count ? slot_ : count - 1];
@@ -40,5 +40,5 @@ void TileFocus::Restore(const PageList& pages, const PageView& view, bool change
     // Only a change from the keyboard moves the view, and only as far as needed; after a
     // click the view stays where the user was looking.
     if (onChanged_ && platform::LastPressWasKey())
-        view.ScrollBoxTiles->ensureWidgetVisible(holder->PanelTile, 0, 10);
+        view.scrollBoxTiles->ensureWidgetVisible(holder->PanelTile, 0, 10);
 }

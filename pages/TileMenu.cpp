@@ -59,7 +59,7 @@ bool TileMenu::eventFilter(QObject* watched, QEvent* event)
 
 void TileMenu::Open(QWidget* panel, QPoint global)
 {
-    auto* menu = new QMenu(view_.ScrollBoxTiles);
+    auto* menu = new QMenu(view_.scrollBoxTiles);
     menu->setObjectName(QStringLiteral("TileMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QWidget> tile = panel;
@@ -78,9 +78,9 @@ void TileMenu::Open(QWidget* panel, QPoint global)
          [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, pages_.PageCount() - 1); });
     menu->addSeparator();
     item(QStringLiteral("Delete"), [this](PageEntry& entry) { DeletePage(pages_, view_, entry); });
-    if (view_.History) {
+    if (view_.history) {
         menu->addSeparator();
-        menu->addActions(view_.History->Actions());
+        menu->addActions(view_.history->Actions());
     }
     menu->popup(global);
 }

@@ -8,9 +8,9 @@ const char* DeviceColourSpace(int components)
 QPDFObjectHandle IccProfiles::ColourSpace(const QByteArray& profile, int components)
 {
     using Object = QPDFObjectHandle;
-    Object& stream = streams[{components, profile}];
+    Object& stream = streams_[{components, profile}];
     if (!stream.isInitialized()) {
-        stream = document.newStream();
+        stream = document_.newStream();
         const QByteArray compressed = qCompress(profile).mid(4); // qCompress puts a length first
         stream.replaceStreamData(compressed.toStdString(), Object::newName("/FlateDecode"),
                                  Object::newNull());

@@ -31,7 +31,7 @@ std::shared_ptr<QPDF> OpenPart(const QByteArray& path)
 // The joined document as it is being put together. The parts' documents must stay open
 // until the write: copied pages read their streams then.
 struct Joined {
-    explicit Joined(SplicingOutput& output) : output(output) {}
+    explicit Joined(SplicingOutput& into) : output(into) {}
     SplicingOutput& output;
     QPDF document;
     IccProfiles profiles{document};

@@ -61,23 +61,23 @@ std::string LengthBefore(long long length)
 } // namespace
 
 SplicingOutput::SplicingOutput(std::FILE* out, std::function<bool()> stopped)
-    : Pipeline("the joined document", nullptr), file("the joined document", out), stopped(std::move(stopped)),
-      key(NewKey())
+    : Pipeline("the joined document", nullptr), file_("the joined document", out),
+      stopped_(std::move(stopped)), key_(NewKey())
 {}
 
 void SplicingOutput::SetPictureData(QPDFObjectHandle& image, const PassThroughPicture& picture,
                                     const QPDFObjectHandle& filter, const QPDFObjectHandle& parameters)
 {
     if (picture.madeData.isEmpty() && PictureDataBytes(picture) >= kSpliceFromBytes) {
-        pictures.push_back(picture);
-        image.replaceStreamData(key + Hex16(pictures.size() - 1), filter, parameters);
+        pictures_.push_back(picture);
+        image.replaceStreamData(key_ + Hex16(pictures_.size() - 1), filter, parameters);
         return;
     }
     // Each range in one piece: qpdf holds the data whole, growing its buffer with every
     // piece it is given.
     image.replaceStreamData(
         [this, picture](Pipeline* pipeline) {
-            ReadPictureData(picture, buffer, 0, [pipeline](const unsigned char* data, size_t size) {
+            ReadPictureData(picture, buffer_, 0, [pipeline](const unsigned char* data, size_t size) {
                 pipeline->write(data, size);
             });
             pipeline->finish();
@@ -87,7 +87,7 @@ void SplicingOutput::SetPictureData(QPDFObjectHandle& image, const PassThroughPi
 
 void SplicingOutput::ThrowIfStopped() const
 {
-    if (stopped && stopped())
+    if (stopped_ && stopped_())
         throw std::runtime_error("the writing was stopped");
 }
 
@@ -95,12 +95,12 @@ void SplicingOutput::write(unsigned char const* data, size_t length)
 {
     ThrowIfStopped();
     if (!Splices()) {
-        file.write(data, length);
+        file_.write(data, length);
         return;
     }
     while (length > 0) {
         const size_t piece = std::min(length, kFeedBytes);
-        held.append(reinterpret_cast<const char*>(data), piece);
+        held_.append(reinterpret_cast<const char*>(data), piece);
         data += piece;
         length -= piece;
         Process();
@@ -118,26 +118,26 @@ void SplicingOutput::Complete()
         Process();
         WriteTableRight();
     }
-    file.finish();
+    file_.finish();
 }
 
 void SplicingOutput::Process()
 {
     for (;;) {
-        const size_t standIn = held.find(key);
-        if (standIn != std::string::npos && standIn + kStandInBytes <= held.size()) {
+        const size_t standIn = held_.find(key_);
+        if (standIn != std::string::npos && standIn + kStandInBytes <= held_.size()) {
             SpliceAt(standIn);
             continue;
         }
-        const size_t table = held.find(kTableStart);
+        const size_t table = held_.find(kTableStart);
         if (table != std::string::npos && table < standIn) {
             // Held from here to the end, to be put right then.
             Emit(table + kEndObj);
-            tableAt = heldAt;
+            tableAt_ = heldAt_;
             continue;
         }
-        if (tableAt < 0 && held.size() > kHeldBackBytes)
-            Emit(held.size() - kHeldBackBytes);
+        if (tableAt_ < 0 && held_.size() > kHeldBackBytes)
+            Emit(held_.size() - kHeldBackBytes);
         return;
     }
 }
@@ -146,78 +146,79 @@ void SplicingOutput::Emit(size_t bytes)
 {
     if (bytes == 0)
         return;
-    file.write(reinterpret_cast<unsigned char const*>(held.data()), bytes);
-    held.erase(0, bytes);
-    heldAt += static_cast<long long>(bytes);
+    file_.write(reinterpret_cast<unsigned char const*>(held_.data()), bytes);
+    held_.erase(0, bytes);
+    heldAt_ += static_cast<long long>(bytes);
 }
 
 void SplicingOutput::SpliceAt(size_t standIn)
 {
     const std::string before = LengthBefore(kStandInBytes);
-    if (standIn < before.size() || held.compare(standIn - before.size(), before.size(), before) != 0)
+    if (standIn < before.size() || held_.compare(standIn - before.size(), before.size(), before) != 0)
         Unexpected("a picture's data is not where its stream begins");
-    const size_t index = std::stoull(held.substr(standIn + kKeyDigits, kStandInBytes - kKeyDigits), nullptr,
+    const size_t index = std::stoull(held_.substr(standIn + kKeyDigits, kStandInBytes - kKeyDigits), nullptr,
                                      16);
-    if (index >= pictures.size())
+    if (index >= pictures_.size())
         Unexpected("a picture's data is not known");
-    const PassThroughPicture& picture = pictures[index];
+    const PassThroughPicture& picture = pictures_[index];
     const long long bytes = PictureDataBytes(picture);
     const std::string length = LengthBefore(bytes);
 
     Emit(standIn - before.size());
-    file.write(reinterpret_cast<unsigned char const*>(length.data()), length.size());
-    ReadPictureData(picture, buffer, kPieceBytes, [this](const unsigned char* data, size_t size) {
+    file_.write(reinterpret_cast<unsigned char const*>(length.data()), length.size());
+    ReadPictureData(picture, buffer_, kPieceBytes, [this](const unsigned char* data, size_t size) {
         ThrowIfStopped();
-        file.write(data, size);
+        file_.write(data, size);
     });
     const long long delta = static_cast<long long>(length.size()) - static_cast<long long>(before.size())
                             + bytes - static_cast<long long>(kStandInBytes);
-    const long long total = splices.empty() ? delta : splices.back().delta + delta;
-    splices.push_back({heldAt + static_cast<long long>(before.size()), total});
-    held.erase(0, before.size() + kStandInBytes);
-    heldAt += static_cast<long long>(before.size() + kStandInBytes);
+    const long long total = splices_.empty() ? delta : splices_.back().delta + delta;
+    splices_.push_back({heldAt_ + static_cast<long long>(before.size()), total});
+    held_.erase(0, before.size() + kStandInBytes);
+    heldAt_ += static_cast<long long>(before.size() + kStandInBytes);
     // What looked like the table's start came before a picture: it was only data.
-    tableAt = -1;
+    tableAt_ = -1;
 }
 
 long long SplicingOutput::DeltaBefore(long long offset) const
 {
     // The splices come in order, each with the sum of all deltas up to it.
-    const auto after = std::partition_point(splices.begin(), splices.end(),
+    const auto after = std::partition_point(splices_.begin(), splices_.end(),
                                             [offset](const Splice& splice) { return splice.at < offset; });
-    return after == splices.begin() ? 0 : std::prev(after)->delta;
+    return after == splices_.begin() ? 0 : std::prev(after)->delta;
 }
 
 void SplicingOutput::WriteTableRight()
 {
-    if (tableAt < 0 || held.compare(0, 5, "xref\n") != 0)
+    if (tableAt_ < 0 || held_.compare(0, 5, "xref\n") != 0)
         Unexpected("its cross-reference table was not found");
     size_t at = 5;
-    while (held.compare(at, 7, "trailer") != 0) {
-        const size_t lineEnd = held.find('\n', at);
-        const size_t space = held.find(' ', at);
+    while (held_.compare(at, 7, "trailer") != 0) {
+        const size_t lineEnd = held_.find('\n', at);
+        const size_t space = held_.find(' ', at);
         if (lineEnd == std::string::npos || space == std::string::npos || space > lineEnd)
             Unexpected("its cross-reference table is not as expected");
-        const long long count = std::stoll(held.substr(space + 1, lineEnd - space - 1));
+        const long long count = std::stoll(held_.substr(space + 1, lineEnd - space - 1));
         at = lineEnd + 1;
         for (long long entry = 0; entry < count; ++entry, at += 20) {
-            if (at + 20 > held.size())
+            if (at + 20 > held_.size())
                 Unexpected("its cross-reference table is cut short");
-            if (held[at + 17] != 'n')
+            if (held_[at + 17] != 'n')
                 continue;
-            const long long offset = std::stoll(held.substr(at, 10));
+            const long long offset = std::stoll(held_.substr(at, 10));
             const long long moved = offset + DeltaBefore(offset);
             if (moved < 0 || moved > 9999999999LL)
                 Unexpected("it is larger than a cross-reference table can tell");
             const std::string digits = std::to_string(moved);
-            held.replace(at, 10, std::string(10 - digits.size(), '0') + digits);
+            held_.replace(at, 10, std::string(10 - digits.size(), '0') + digits);
         }
     }
-    const size_t start = held.rfind("startxref\n");
+    const size_t start = held_.rfind("startxref\n");
     const size_t numberAt = start + 10;
-    const size_t numberEnd = start == std::string::npos ? std::string::npos : held.find('\n', numberAt);
-    if (numberEnd == std::string::npos || std::stoll(held.substr(numberAt, numberEnd - numberAt)) != tableAt)
+    const size_t numberEnd = start == std::string::npos ? std::string::npos : held_.find('\n', numberAt);
+    if (numberEnd == std::string::npos
+        || std::stoll(held_.substr(numberAt, numberEnd - numberAt)) != tableAt_)
         Unexpected("the end of its cross-reference table was not found");
-    held.replace(numberAt, numberEnd - numberAt, std::to_string(tableAt + DeltaBefore(tableAt)));
-    Emit(held.size());
+    held_.replace(numberAt, numberEnd - numberAt, std::to_string(tableAt_ + DeltaBefore(tableAt_)));
+    Emit(held_.size());
 }

@@ -34,7 +34,7 @@ public:
                         const QPDFObjectHandle& filter, const QPDFObjectHandle& parameters);
     // Whether any stand-in was given out: qpdf must then write a plain cross-reference
     // table, not a compressed one.
-    bool Splices() const { return !pictures.empty(); }
+    bool Splices() const { return !pictures_.empty(); }
 
     void write(unsigned char const* data, size_t length) override;
     void finish() override;
@@ -55,13 +55,13 @@ private:
     long long DeltaBefore(long long offset) const;
     void WriteTableRight();
 
-    Pl_StdioFile file; // leaves the stream open: it stays the caller's, who checks and closes it
-    const std::function<bool()> stopped;
-    const std::string key;
-    std::vector<PassThroughPicture> pictures;
-    std::vector<unsigned char> buffer; // for every picture's data in turn
-    std::string held; // what qpdf wrote that is not in the file yet
-    long long heldAt = 0; // where held begins, in what qpdf wrote
-    long long tableAt = -1; // where the cross-reference table begins, once held
-    std::vector<Splice> splices;
+    Pl_StdioFile file_; // leaves the stream open: it stays the caller's, who checks and closes it
+    const std::function<bool()> stopped_;
+    const std::string key_;
+    std::vector<PassThroughPicture> pictures_;
+    std::vector<unsigned char> buffer_; // for every picture's data in turn
+    std::string held_; // what qpdf wrote that is not in the file yet
+    long long heldAt_ = 0; // where held begins, in what qpdf wrote
+    long long tableAt_ = -1; // where the cross-reference table begins, once held
+    std::vector<Splice> splices_;
 };

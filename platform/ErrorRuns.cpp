@@ -14,29 +14,29 @@ QString ReasonOf(const QByteArray& path, const QString& text)
 
 } // namespace
 
-ErrorRuns::ErrorRuns(RunText runText) : runText(std::move(runText))
+ErrorRuns::ErrorRuns(RunText runText) : runText_(std::move(runText))
 {}
 
 void ErrorRuns::Add(const QByteArray& path, const QString& text)
 {
     const QString cause = ReasonOf(path, text);
-    if (!first.isEmpty() && cause == reason) {
-        others.append(QFileInfo(QFile::decodeName(path)).fileName());
+    if (!first_.isEmpty() && cause == reason_) {
+        others_.append(QFileInfo(QFile::decodeName(path)).fileName());
         return;
     }
     Flush();
-    first = text;
-    reason = cause;
+    first_ = text;
+    reason_ = cause;
 }
 
 void ErrorRuns::Flush()
 {
-    if (first.isEmpty())
+    if (first_.isEmpty())
         return;
     // Cleared first: the box runs an event loop, in which more may come.
-    const QString text = others.isEmpty() ? first : runText(first, others);
-    first.clear();
-    reason.clear();
-    others.clear();
+    const QString text = others_.isEmpty() ? first_ : runText_(first_, others_);
+    first_.clear();
+    reason_.clear();
+    others_.clear();
     ShowError(text);
 }

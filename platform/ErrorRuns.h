@@ -24,8 +24,8 @@ public:
     void Flush();
 
 private:
-    const RunText runText;
-    QString first;
-    QString reason; // the first report without its file's path
-    QStringList others;
+    const RunText runText_;
+    QString first_;
+    QString reason_; // the first report without its file's path
+    QStringList others_;
 };

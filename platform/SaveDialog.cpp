@@ -51,19 +51,19 @@ bool SaveDialog::Execute(QWidget* owner)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !Options.testFlag(Option::OverwritePrompt));
-    dialog.setDefaultSuffix(DefaultExt);
-    dialog.setNameFilters(NameFiltersOf(Filter));
-    if (!Title.isEmpty())
-        dialog.setWindowTitle(Title);
-    ProposeFileName(dialog, FileName, InitialDir);
-    dialog.setSizeGripEnabled(Options.testFlag(Option::EnableSizing));
-    if (!Options.testFlag(Option::EnableSizing))
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.testFlag(Option::OverwritePrompt));
+    dialog.setDefaultSuffix(defaultExt);
+    dialog.setNameFilters(NameFiltersOf(filter));
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    ProposeFileName(dialog, fileName, initialDir);
+    dialog.setSizeGripEnabled(options.testFlag(Option::EnableSizing));
+    if (!options.testFlag(Option::EnableSizing))
         dialog.setFixedSize(dialog.sizeHint());
     dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    FileName = dialog.selectedFiles().constFirst();
+    fileName = dialog.selectedFiles().constFirst();
     return true;
 }
 

@@ -21,31 +21,31 @@ public:
     Q_DECLARE_FLAGS(OpenOptions, Option)
 
     // Added to a name typed without an extension; a leading point is allowed.
-    QString DefaultExt;
+    QString defaultExt;
     // Entries "description|pattern|description|pattern...", patterns separated by ';'.
     // The first entry is the selected one.
-    QString Filter;
-    // The folder the dialog opens in while FileName names none. "%HOMEPATH%" stands for
+    QString filter;
+    // The folder the dialog opens in while fileName names none. "%HOMEPATH%" stands for
     // the user's home folder; any other text is taken as a folder path.
-    QString InitialDir;
-    OpenOptions Options;
+    QString initialDir;
+    OpenOptions options;
     // Empty for the dialog's own default title.
-    QString Title;
+    QString title;
     // Proposed in the name field when the dialog opens; a folder in it is where the
     // dialog opens. After a confirmed dialog, the chosen full path.
-    QString FileName;
+    QString fileName;
 
     // Shows the dialog modally over the owner. Returns true when the user confirmed a
-    // name, which is then in FileName; false on cancel, FileName left as it was.
+    // name, which is then in fileName; false on cancel, fileName left as it was.
     bool Execute(QWidget* owner);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SaveDialog::OpenOptions)
 
-// The Filter text as Qt name filters, one per entry, each "description (patterns)".
+// The filter text as Qt name filters, one per entry, each "description (patterns)".
 QStringList NameFiltersOf(const QString& filter);
 
-// The folder an InitialDir text stands for.
+// The folder an initialDir text stands for.
 QString InitialFolderOf(const QString& initialDir);
 
 } // namespace platform

@@ -63,63 +63,63 @@ void RemoveFrom(MagickWand* wand, size_t first)
 } // namespace
 
 PictureFile::PictureFile(QByteArray path)
-    : path(std::move(path)), readers(ReadersOf(this->path)), refusal(RefusalOf(this->path, readers)),
-      rendered(refusal.isEmpty() && readers.emf ? RenderedEmf(this->path).value_or(QByteArray())
-                                                : QByteArray())
+    : path_(std::move(path)), readers_(ReadersOf(this->path_)), refusal_(RefusalOf(this->path_, readers_)),
+      rendered_(refusal_.isEmpty() && readers_.emf ? RenderedEmf(this->path_).value_or(QByteArray())
+                                                   : QByteArray())
 {}
 
 bool PictureFile::Ping(MagickWand* wand, Pictures pictures)
 {
-    return Load(wand, NameFor(pictures), true, libraryText);
+    return Load(wand, NameFor(pictures), true, libraryText_);
 }
 
 bool PictureFile::Read(MagickWand* wand, Pictures pictures)
 {
-    return Load(wand, NameFor(pictures), false, libraryText);
+    return Load(wand, NameFor(pictures), false, libraryText_);
 }
 
 bool PictureFile::PingOne(MagickWand* wand, int index)
 {
-    const std::optional<QByteArray> name = SelectedPictureName(path, index);
-    return name && !readers.emf && Load(wand, *name, true, libraryText);
+    const std::optional<QByteArray> name = SelectedPictureName(path_, index);
+    return name && !readers_.emf && Load(wand, *name, true, libraryText_);
 }
 
 bool PictureFile::ReadOne(MagickWand* wand, int index)
 {
-    const std::optional<QByteArray> name = SelectedPictureName(path, index);
-    return name && !readers.emf && Load(wand, *name, false, libraryText);
+    const std::optional<QByteArray> name = SelectedPictureName(path_, index);
+    return name && !readers_.emf && Load(wand, *name, false, libraryText_);
 }
 
 QByteArray PictureFile::NameFor(Pictures pictures) const
 {
-    return pictures == Pictures::First ? FirstPictureName(path) : path;
+    return pictures == Pictures::First ? FirstPictureName(path_) : path_;
 }
 
 bool PictureFile::ReadsFirstAlone() const
 {
-    return readers.emf || FirstPictureName(path) != path;
+    return readers_.emf || FirstPictureName(path_) != path_;
 }
 
 QString PictureFile::FailureText() const
 {
-    if (!refusal.isEmpty())
-        return refusal;
-    return ReadErrorText(libraryText, path, HeaderSize());
+    if (!refusal_.isEmpty())
+        return refusal_;
+    return ReadErrorText(libraryText_, path_, HeaderSize());
 }
 
 bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QString& text) const
 {
     text.clear();
-    if (!refusal.isEmpty() || (readers.emf && rendered.isEmpty()))
+    if (!refusal_.isEmpty() || (readers_.emf && rendered_.isEmpty()))
         return false;
     const size_t before = MagickGetNumberImages(wand);
-    for (qsizetype i = 0; i < readers.readers.size(); ++i) {
-        const bool loaded = LoadWith(wand, readers.readers[i], name, ping);
+    for (qsizetype i = 0; i < readers_.readers.size(); ++i) {
+        const bool loaded = LoadWith(wand, readers_.readers[i], name, ping);
         const std::optional<QString> empty = loaded ? EmptyPictureText(wand, before) : std::nullopt;
         MagickSetLastIterator(wand);
         if (loaded && !empty) {
-            if (!ping && IsHeifName(path))
-                KeepHeifColourProfile(wand, name, path);
+            if (!ping && IsHeifName(path_))
+                KeepHeifColourProfile(wand, name, path_);
             return true;
         }
         // The first reader is the one the name chiefly names; its words tell the user.
@@ -135,13 +135,13 @@ bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QStr
 bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name,
                            bool ping) const
 {
-    if (readers.emf) {
+    if (readers_.emf) {
         // Told the format, the library looks no further at what it is given.
         MagickSetFormat(wand, reader.constData());
         const auto forget = qScopeGuard([wand] { MagickSetFormat(wand, ""); });
-        const auto size = static_cast<size_t>(rendered.size());
-        return (ping ? MagickPingImageBlob(wand, rendered.constData(), size)
-                     : MagickReadImageBlob(wand, rendered.constData(), size))
+        const auto size = static_cast<size_t>(rendered_.size());
+        return (ping ? MagickPingImageBlob(wand, rendered_.constData(), size)
+                     : MagickReadImageBlob(wand, rendered_.constData(), size))
                == MagickTrue;
     }
     const QByteArray named = reader + ':' + name;
@@ -156,18 +156,18 @@ QSize PictureFile::HeaderSize() const
 {
     const WandPtr wand = NewWand();
     QString ignored;
-    if (Load(wand.get(), path, true, ignored)) {
+    if (Load(wand.get(), path_, true, ignored)) {
         MagickSetFirstIterator(wand.get());
         return QSize(static_cast<int>(MagickGetImageWidth(wand.get())),
                      static_cast<int>(MagickGetImageHeight(wand.get())));
     }
-    if (!refusal.isEmpty() || readers.emf)
+    if (!refusal_.isEmpty() || readers_.emf)
         return {};
     // Opened by the path's own bytes, which a name that is not UTF-8 would lose.
     QFile file;
-    if (!OpenForReading(file, path))
+    if (!OpenForReading(file, path_))
         return {};
-    QImageReader reader(&file, ExtractFileExt(path).mid(1).toLower());
+    QImageReader reader(&file, ExtractFileExt(path_).mid(1).toLower());
     reader.setAutoDetectImageFormat(false);
     return reader.size();
 }

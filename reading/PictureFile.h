@@ -48,9 +48,9 @@ private:
     bool LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name, bool ping) const;
     QSize HeaderSize() const;
 
-    const QByteArray path;
-    const PictureReaders readers;
-    const QString refusal; // why the file is not handed to the library at all
-    const QByteArray rendered; // an EMF's picture as a PNG; empty when it could not be made
-    QString libraryText; // the library's words for the last failed read
+    const QByteArray path_;
+    const PictureReaders readers_;
+    const QString refusal_; // why the file is not handed to the library at all
+    const QByteArray rendered_; // an EMF's picture as a PNG; empty when it could not be made
+    QString libraryText_; // the library's words for the last failed read
 };

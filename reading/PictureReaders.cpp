@@ -55,7 +55,7 @@ PictureReaders ReadersOf(const QByteArray& path)
 {
     const QString extension = QFile::decodeName(ExtractFileExt(path));
     for (const Row& row : kRows) {
-        if (!platform::SameText(extension, QString::fromLatin1(row.extension)))
+        if (!SameText(extension, QString::fromLatin1(row.extension)))
             continue;
         PictureReaders readers;
         for (const char* reader : row.readers) {

@@ -42,37 +42,37 @@ std::uint64_t PixelBudget::PixelBytes(std::uint64_t width, std::uint64_t height)
 
 void PixelBudget::Reserve(std::uint64_t bytes)
 {
-    std::unique_lock lock(mutex);
-    ++waiting;
-    freed.wait(lock, [&] { return reserved == 0 || reserved + bytes <= capacity; });
-    --waiting;
-    reserved += bytes;
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    freed_.wait(lock, [&] { return reserved_ == 0 || reserved_ + bytes <= capacity_; });
+    --waiting_;
+    reserved_ += bytes;
 }
 
 bool PixelBudget::WaitUntilAlone(std::uint64_t bytes, const std::atomic<bool>& stop)
 {
-    std::unique_lock lock(mutex);
-    if (reserved <= bytes)
+    std::unique_lock lock(mutex_);
+    if (reserved_ <= bytes)
         return false;
     // Nobody tells this wait of a stop, so it looks again from time to time.
-    while (reserved > bytes && !stop)
-        freed.wait_for(lock, std::chrono::milliseconds(50));
+    while (reserved_ > bytes && !stop)
+        freed_.wait_for(lock, std::chrono::milliseconds(50));
     return true;
 }
 
 int PixelBudget::WaitingCount()
 {
-    std::lock_guard lock(mutex);
-    return waiting;
+    std::lock_guard lock(mutex_);
+    return waiting_;
 }
 
 void PixelBudget::Release(std::uint64_t bytes)
 {
     {
-        std::lock_guard lock(mutex);
-        reserved -= bytes;
+        std::lock_guard lock(mutex_);
+        reserved_ -= bytes;
     }
-    freed.notify_all();
+    freed_.notify_all();
 }
 
 std::uint64_t PixelBytesOf(PictureFile& picture)

@@ -14,7 +14,7 @@ class PictureFile;
 // before decoding it, and waits while the others hold the budget.
 class PixelBudget {
 public:
-    explicit PixelBudget(std::uint64_t capacity) : capacity(capacity) {}
+    explicit PixelBudget(std::uint64_t capacity) : capacity_(capacity) {}
 
     // The pixel memory the imaging library holds in memory rather than on disk, as its
     // policy sets it (its memory and map limits together), within half of the memory
@@ -37,11 +37,11 @@ public:
     int WaitingCount();
 
 private:
-    const std::uint64_t capacity;
-    std::uint64_t reserved = 0;
-    int waiting = 0;
-    std::mutex mutex;
-    std::condition_variable freed;
+    const std::uint64_t capacity_;
+    std::uint64_t reserved_ = 0;
+    int waiting_ = 0;
+    std::mutex mutex_;
+    std::condition_variable freed_;
 };
 
 // The pixel bytes of every picture in the file, learnt from its header alone. A file
@@ -51,15 +51,15 @@ std::uint64_t PixelBytesOf(PictureFile& picture);
 // Holds a reservation for one scope.
 class PixelReservation {
 public:
-    PixelReservation(PixelBudget& budget, std::uint64_t bytes) : budget(budget), bytes(bytes)
+    PixelReservation(PixelBudget& budget, std::uint64_t bytes) : budget_(budget), bytes_(bytes)
     {
         budget.Reserve(bytes);
     }
-    ~PixelReservation() { budget.Release(bytes); }
+    ~PixelReservation() { budget_.Release(bytes_); }
     PixelReservation(const PixelReservation&) = delete;
     PixelReservation& operator=(const PixelReservation&) = delete;
 
 private:
-    PixelBudget& budget;
-    const std::uint64_t bytes;
+    PixelBudget& budget_;
+    const std::uint64_t bytes_;
 };

@@ -523,7 +523,7 @@ void TestArrangeByHand::turnsShowInTheThumbnailAtOnce()
     Choose(OpenMenuByRightClick(0), "Turn right");
     QCOMPARE(entry.ImageThumb->size(), before);
     Choose(OpenMenuByRightClick(0), "Turn left");
-    QCOMPARE(entry.QuarterTurns, 1);
+    QCOMPARE(entry.quarterTurns, 1);
     QCOMPARE(entry.ImageThumb->size(), after);
     QCOMPARE(entry.ImageThumb->pixmap().deviceIndependentSize().toSize(), after);
     // The tile is laid out around the turned thumbnail as when it was built.
@@ -544,10 +544,10 @@ void TestArrangeByHand::turnsShowInTheThumbnailAtOnce()
     // Three more turns to the right bring back the thumbnail as it was drawn.
     for (int i = 0; i < 3; ++i)
         Choose(OpenMenuByRightClick(0), "Turn right");
-    QCOMPARE(entry.QuarterTurns, 0);
+    QCOMPARE(entry.quarterTurns, 0);
     QCOMPARE(entry.ImageThumb->size(), before);
     QCOMPARE(entry.ImageThumb->pixmap().toImage().convertToFormat(QImage::Format_RGB888),
-             entry.DecodedPixels.convertToFormat(QImage::Format_RGB888));
+             entry.decodedPixels.convertToFormat(QImage::Format_RGB888));
 }
 
 void TestArrangeByHand::turnedAcrossIsDecodedAtItsNewSize()
@@ -567,14 +567,14 @@ void TestArrangeByHand::turnedAcrossIsDecodedAtItsNewSize()
     QCOMPARE(Entry(0).ImageThumb->size(), QSize(200, 150));
     // Decoded again, standing, at the size it shows across.
     const double ratio = ThumbnailPixelRatio();
-    QVERIFY(Entry(0).AcrossPixels.width() >= qRound(150 * ratio));
-    QVERIFY(Entry(0).AcrossPixels.height() >= qRound(200 * ratio));
+    QVERIFY(Entry(0).acrossPixels.width() >= qRound(150 * ratio));
+    QVERIFY(Entry(0).acrossPixels.height() >= qRound(200 * ratio));
 
     // As sharp as the turned picture's own thumbnail, not the standing one blown up.
     const QImage shown = Entry(0).ImageThumb->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage direct = DecodeThumbnail(QFile::encodeName(Path("lying.png")), nullptr,
                                           ThumbnailPixelRatio())
-                              .Pixels.convertToFormat(QImage::Format_RGB32);
+                              .pixels.convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), direct.size());
     double difference = 0;
     for (int y = 0; y < shown.height(); ++y) {

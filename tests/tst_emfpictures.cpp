@@ -146,11 +146,11 @@ void TestEmfPictures::eachKindShowsItsDrawing()
     // Decoded as a drop decodes them, on worker threads, two at once.
     ThumbnailBatch drop({path, path}, 1.0);
     const DecodedThumbnail& thumbnail = drop.Wait(0);
-    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
-    QVERIFY(TwiceAsWide(thumbnail.Size));
-    QCOMPARE(thumbnail.Size.width(), 200);
-    VerifyDrawing(thumbnail.Pixels);
-    QCOMPARE(drop.Wait(1).Pixels, thumbnail.Pixels);
+    QVERIFY2(thumbnail.read, qPrintable(thumbnail.errorText));
+    QVERIFY(TwiceAsWide(thumbnail.size));
+    QCOMPARE(thumbnail.size.width(), 200);
+    VerifyDrawing(thumbnail.pixels);
+    QCOMPARE(drop.Wait(1).pixels, thumbnail.pixels);
 
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
     const QString part = Path(QStringLiteral("part.pdf"));
@@ -190,10 +190,10 @@ void TestEmfPictures::theFramesUnpaintedPartIsWhite()
     const QString path = Path(QStringLiteral("tall-frame.emf"));
     QVERIFY(WriteLibEmfDrawing(path, 200));
     const DecodedThumbnail thumbnail = DecodeThumbnail(Encoded(path));
-    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
-    QCOMPARE(thumbnail.Size, QSize(150, 150));
-    QVERIFY(SameColour(ColourAt(thumbnail.Pixels, 0.25, 0.25), Qt::red));
-    QCOMPARE(ColourAt(thumbnail.Pixels, 0.5, 0.75), QColor(Qt::white));
+    QVERIFY2(thumbnail.read, qPrintable(thumbnail.errorText));
+    QCOMPARE(thumbnail.size, QSize(150, 150));
+    QVERIFY(SameColour(ColourAt(thumbnail.pixels, 0.25, 0.25), Qt::red));
+    QCOMPARE(ColourAt(thumbnail.pixels, 0.5, 0.75), QColor(Qt::white));
 
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
     const QString part = Path(QStringLiteral("tall.pdf"));
@@ -234,8 +234,8 @@ void TestEmfPictures::anEmfThatCannotBeRenderedIsAnUnreadablePicture()
     const QString expected = QStringLiteral("The picture could not be read: ") + QFile::decodeName(path);
 
     const DecodedThumbnail thumbnail = DecodeThumbnail(path);
-    QVERIFY(!thumbnail.Read);
-    QCOMPARE(thumbnail.ErrorText, expected);
+    QVERIFY(!thumbnail.read);
+    QCOMPARE(thumbnail.errorText, expected);
 
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
     const SlotOutcome written = WriteLibraryPdfPages(path, budget);
@@ -272,7 +272,7 @@ void TestEmfPictures::aBigDropRunsAFewRenderersAtOnce()
                                    + folder + "/seen.'$$; sleep 0.3; rm '" + folder + "/run.'$$");
     ThumbnailBatch drop(QList<QByteArray>(12, Encoded(drawing)), 1.0);
     for (int i = 0; i < drop.Count(); ++i)
-        QVERIFY(!drop.Wait(i).Read);
+        QVERIFY(!drop.Wait(i).read);
     int most = 0;
     const QStringList seen = QDir(running.path()).entryList({QStringLiteral("seen.*")});
     QVERIFY(!seen.isEmpty());
@@ -302,7 +302,7 @@ void TestEmfPictures::aDrawingIsRenderedOnceUntilItChanges()
     // Its thumbnail, then a save of it twice in another format, which looks at every
     // picture's size before it reads them: one rendering for all.
     const DecodedThumbnail thumbnail = DecodeThumbnail(Encoded(drawing));
-    QVERIFY(thumbnail.Read);
+    QVERIFY(thumbnail.read);
     const QString saved = Path(QStringLiteral("counted.png"));
     QCOMPARE(SaveAsPdfReports({Encoded(drawing), Encoded(drawing)}, Encoded(saved)), QStringList());
     QVERIFY(QFile::exists(Path(QStringLiteral("counted-0.png"))));
@@ -312,11 +312,11 @@ void TestEmfPictures::aDrawingIsRenderedOnceUntilItChanges()
     // Changed on the disk, it is drawn anew, once.
     QVERIFY(WriteLibEmfDrawing(drawing, 150));
     const DecodedThumbnail changed = DecodeThumbnail(Encoded(drawing));
-    QVERIFY(changed.Read);
+    QVERIFY(changed.read);
     QCOMPARE(SaveAsPdfReports({Encoded(drawing)}, Encoded(Path(QStringLiteral("changed.pdf")))),
              QStringList());
     QCOMPARE(renderings(), 2);
-    QVERIFY(changed.Decoded != thumbnail.Decoded);
+    QVERIFY(changed.decoded != thumbnail.decoded);
 }
 
 void TestEmfPictures::onlyAnEmfNamedSoIsRendered_data()
@@ -350,12 +350,12 @@ void TestEmfPictures::onlyAnEmfNamedSoIsRendered()
     const QString expected = told.arg(path);
 
     const DecodedThumbnail thumbnail = DecodeThumbnail(Encoded(path));
-    QVERIFY(!thumbnail.Read);
-    QVERIFY2(thumbnail.ErrorText.startsWith(expected), qPrintable(thumbnail.ErrorText));
+    QVERIFY(!thumbnail.read);
+    QVERIFY2(thumbnail.errorText.startsWith(expected), qPrintable(thumbnail.errorText));
     PixelBudget budget(PixelBudget::LibraryMemoryLimit());
     const SlotOutcome written = WriteLibraryPdfPages(Encoded(path), budget);
     QCOMPARE(written.outcome, SlotOutcome::Outcome::Unreadable);
-    QCOMPARE(written.reports, QStringList{thumbnail.ErrorText});
+    QCOMPARE(written.reports, QStringList{thumbnail.errorText});
     QVERIFY(!QFile::exists(log));
 }
 

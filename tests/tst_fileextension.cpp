@@ -109,7 +109,7 @@ void TestFileExtension::sameTextIgnoresCaseOnly()
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(bool, same);
-    QCOMPARE(platform::SameText(a, b), same);
+    QCOMPARE(SameText(a, b), same);
 }
 
 QTEST_GUILESS_MAIN(TestFileExtension)

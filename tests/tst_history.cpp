@@ -194,13 +194,13 @@ void TestHistory::eachChangeIsUndoneAndRedoneByKeys()
     }
     QCOMPARE(Names(), after);
     if (change == "turn") {
-        QCOMPARE(pages[3].QuarterTurns, 1);
+        QCOMPARE(pages[3].quarterTurns, 1);
         QCOMPARE(pages[3].ImageThumb->size(), QSize(90, 150)); // 150 x 90, standing
     }
 
     Key(Qt::Key_Z);
     QCOMPARE(Names(), before);
-    QCOMPARE(pages[3].QuarterTurns, 0);
+    QCOMPARE(pages[3].quarterTurns, 0);
     QCOMPARE(pages[3].ImageThumb->size(), QSize(150, 90));
     VerifyGrid();
 
@@ -213,7 +213,7 @@ void TestHistory::eachChangeIsUndoneAndRedoneByKeys()
     Key(Qt::Key_Y);
     QCOMPARE(Names(), after);
     if (change == "turn")
-        QCOMPARE(pages[3].QuarterTurns, 1);
+        QCOMPARE(pages[3].quarterTurns, 1);
     VerifyGrid();
 }
 
@@ -301,7 +301,7 @@ void TestHistory::menusNameWhatTheyUndo()
 void TestHistory::savingKeepsTheHistoryAndLeavingAsksNothing()
 {
     QCOMPARE(AddPages(3).size(), 3);
-    form_->SaveDialog.FileName = Path("saved.pdf");
+    form_->SaveDialog.fileName = Path("saved.pdf");
     const QList<SeenModal> seen = AnswerModalsDuring(
         [&] { QTest::mouseClick(Button("ButtonSaveAsPdf"), Qt::LeftButton); }, {SaveAs()});
     QCOMPARE(seen.size(), 1);

@@ -194,7 +194,7 @@ void TestPaper::windowSavesOnThePaperChosen()
     QVERIFY(DropUrls(form_.get(), FileUrls({Path("wide.jpg"), Path("tall.png"), Path("small.png")})));
     QTRY_COMPARE(form_->Pages().PageCount(), 3);
     const QString pdf = Path(paper + ".pdf");
-    form_->SaveDialog.FileName = pdf;
+    form_->SaveDialog.fileName = pdf;
     const QList<SeenModal> seen = AnswerModalsDuring(
         [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
         {SaveAs()});

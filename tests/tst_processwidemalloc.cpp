@@ -62,7 +62,7 @@ void TestProcessWideMalloc::dropsAndSavesChangeNothing()
 
     ThumbnailBatch thumbnails(paths, 1.0);
     for (int i = 0; i < thumbnails.Count(); ++i)
-        QVERIFY(thumbnails.Wait(i).Read);
+        QVERIFY(thumbnails.Wait(i).read);
 
     QList<PageSource> pages;
     for (const QByteArray& path : paths)

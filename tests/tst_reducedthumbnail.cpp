@@ -163,19 +163,19 @@ void TestReducedThumbnail::hasExactlyTheFittedSize()
     QVERIFY(WriteQuarters(path, source));
 
     const DecodedThumbnail thumbnail = DecodeThumbnail(path);
-    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
-    QCOMPARE(thumbnail.Size, fitted);
-    QCOMPARE(thumbnail.Decoded, decoded);
+    QVERIFY2(thumbnail.read, qPrintable(thumbnail.errorText));
+    QCOMPARE(thumbnail.size, fitted);
+    QCOMPARE(thumbnail.decoded, decoded);
     if (fitted.isEmpty()) {
-        QVERIFY(thumbnail.Pixels.isNull());
+        QVERIFY(thumbnail.pixels.isNull());
         return;
     }
-    QCOMPARE(thumbnail.Pixels.size(), fitted);
+    QCOMPARE(thumbnail.pixels.size(), fitted);
     // The middle of each quarter shows that quarter's colour, red first in the byte order.
     for (int quarter = 0; quarter < 4; ++quarter) {
         const int x = fitted.width() / 4 + (quarter % 2) * fitted.width() / 2;
         const int y = fitted.height() / 4 + (quarter / 2) * fitted.height() / 2;
-        const QColor seen = thumbnail.Pixels.pixelColor(x, y);
+        const QColor seen = thumbnail.pixels.pixelColor(x, y);
         QVERIFY2(ColourDistance(seen, kQuarterColours[quarter]) <= 12,
                  qPrintable(QStringLiteral("quarter %1 shows %2").arg(quarter).arg(seen.name())));
     }
@@ -223,16 +223,16 @@ void TestReducedThumbnail::looksLikeTheFullSizeThumbnail()
     QVERIFY(kind == "photo" ? WritePhotoLike(path, stored, 11)
                             : WriteOrientedJpeg(name, stored.width(), stored.height(), orientation));
     const DecodedThumbnail thumbnail = DecodeThumbnail(path);
-    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
-    QCOMPARE(thumbnail.Size, fitted);
+    QVERIFY2(thumbnail.read, qPrintable(thumbnail.errorText));
+    QCOMPARE(thumbnail.size, fitted);
     const QImage reference = FullSizeThumbnail(path, fitted);
-    QCOMPARE(reference.size(), thumbnail.Pixels.size());
+    QCOMPARE(reference.size(), thumbnail.pixels.size());
     int largest = 0;
     double total = 0;
     for (int y = 0; y < reference.height(); ++y) {
         for (int x = 0; x < reference.width(); ++x) {
             const int difference = ColourDistance(reference.pixelColor(x, y),
-                                                  thumbnail.Pixels.pixelColor(x, y));
+                                                  thumbnail.pixels.pixelColor(x, y));
             largest = std::max(largest, difference);
             total += difference;
         }
@@ -259,10 +259,10 @@ void TestReducedThumbnail::reportsAFileThatCannotBeRead()
         file.write(content);
     }
     const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(name));
-    QVERIFY(!thumbnail.Read);
-    QVERIFY(thumbnail.Pixels.isNull());
+    QVERIFY(!thumbnail.read);
+    QVERIFY(thumbnail.pixels.isNull());
     // The library's own words, which name the file.
-    QVERIFY2(thumbnail.ErrorText.contains(QFileInfo(name).fileName()), qPrintable(thumbnail.ErrorText));
+    QVERIFY2(thumbnail.errorText.contains(QFileInfo(name).fileName()), qPrintable(thumbnail.errorText));
 }
 
 void TestReducedThumbnail::parallelWorkHandsTheLibraryItsThreadsBack()
@@ -285,7 +285,7 @@ void TestReducedThumbnail::parallelWorkHandsTheLibraryItsThreadsBack()
         }
         QCOMPARE(GetMagickResourceLimit(ThreadResource), during);
         for (int index = 0; index < batch.Count(); ++index)
-            QVERIFY(batch.Wait(index).Read);
+            QVERIFY(batch.Wait(index).read);
     }
     QCOMPARE(GetMagickResourceLimit(ThreadResource), MagickSizeType{3});
 }

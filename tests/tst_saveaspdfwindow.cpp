@@ -110,7 +110,7 @@ QList<SeenModal> TestSaveAsPdfWindow::ClickSave(QList<ModalAnswer> answers)
 
 void TestSaveAsPdfWindow::theFirstSaveProposesTodaysDateInTheHomeFolder()
 {
-    QVERIFY(form_->SaveDialog.FileName.isEmpty());
+    QVERIFY(form_->SaveDialog.fileName.isEmpty());
     const QList<SeenModal> seen = ClickSave({CancelDialog()});
     QCOMPARE(seen.size(), 1);
     const SeenModal& dialog = seen.first();
@@ -122,15 +122,15 @@ void TestSaveAsPdfWindow::theFirstSaveProposesTodaysDateInTheHomeFolder()
     QCOMPARE(dialog.defaultSuffix, QStringLiteral("pdf"));
     QVERIFY(dialog.confirmsOverwrite);
     QVERIFY(dialog.resizable);
-    QCOMPARE(form_->SaveDialog.InitialDir, QStringLiteral("%HOMEPATH%"));
-    QCOMPARE(form_->SaveDialog.Title, QString());
+    QCOMPARE(form_->SaveDialog.initialDir, QStringLiteral("%HOMEPATH%"));
+    QCOMPARE(form_->SaveDialog.title, QString());
 }
 
 void TestSaveAsPdfWindow::aCancelledDialogProposesTheDateNameAgain()
 {
     QList<SeenModal> seen = ClickSave({CancelDialog()});
     QCOMPARE(seen.size(), 1);
-    QCOMPARE(form_->SaveDialog.FileName, TodaysName());
+    QCOMPARE(form_->SaveDialog.fileName, TodaysName());
     seen = ClickSave({CancelDialog()});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().text, TodaysName());
@@ -160,7 +160,7 @@ void TestSaveAsPdfWindow::aConfirmedNameIsProposedNextTimeAndReplacingIsAsked()
     Drop({Picture("red.png", 40, 30, "red")});
     QList<SeenModal> seen = ClickSave({SaveAs(chosen)});
     QCOMPARE(seen.size(), 1);
-    QCOMPARE(form_->SaveDialog.FileName, chosen);
+    QCOMPARE(form_->SaveDialog.fileName, chosen);
     QCOMPARE(ReadPdf(chosen).value_or(QList<PdfPage>()).size(), 1);
 
     // The next one opens in that folder with that name and, the file being there, asks
@@ -192,7 +192,7 @@ void TestSaveAsPdfWindow::pagesComeOutInTheTileOrder()
     const QList<SeenModal> seen = ClickSave({SaveAs()});
     QCOMPARE(seen.size(), 1);
     const QString pdf = home_.filePath(TodaysName());
-    QCOMPARE(form_->SaveDialog.FileName, pdf);
+    QCOMPARE(form_->SaveDialog.fileName, pdf);
     QCOMPARE(Entries(home_.path()), QStringList{TodaysName()});
 
     const std::optional<QList<PdfPage>> pages = ReadPdf(pdf);

@@ -39,11 +39,11 @@ private:
 SaveDialog TestSaveDialog::PdfDialog(const QString& fileName) const
 {
     SaveDialog dialog;
-    dialog.DefaultExt = QStringLiteral(".pdf");
-    dialog.Filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
-    dialog.InitialDir = QStringLiteral("%HOMEPATH%");
-    dialog.Options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
-    dialog.FileName = fileName;
+    dialog.defaultExt = QStringLiteral(".pdf");
+    dialog.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    dialog.initialDir = QStringLiteral("%HOMEPATH%");
+    dialog.options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
+    dialog.fileName = fileName;
     return dialog;
 }
 
@@ -138,7 +138,7 @@ void TestSaveDialog::optionsReachTheDialog()
     QFETCH(bool, confirmsOverwrite);
     QFETCH(bool, resizable);
     SaveDialog dialog = PdfDialog(QStringLiteral("a.pdf"));
-    dialog.Options = options;
+    dialog.options = options;
     const QList<SeenModal> seen = AnswerModalsDuring([&] { dialog.Execute(nullptr); }, {CancelDialog()});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().confirmsOverwrite, confirmsOverwrite);
@@ -170,13 +170,13 @@ void TestSaveDialog::confirmingGivesTheFullPath()
     QCOMPARE(seen.size(), 1);
     QVERIFY(seen.first().answered);
     QVERIFY(confirmed);
-    QCOMPARE(dialog.FileName, fileName);
+    QCOMPARE(dialog.fileName, fileName);
 }
 
 void TestSaveDialog::cancellingLeavesFileNameAsItWas()
 {
     SaveDialog dialog = PdfDialog(QStringLiteral("20261218_doc.pdf"));
-    // A name typed and then cancelled must not end up in FileName.
+    // A name typed and then cancelled must not end up in fileName.
     const ModalAnswer typeThenCancel = [](QWidget* modal) {
         auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!edit)
@@ -191,7 +191,7 @@ void TestSaveDialog::cancellingLeavesFileNameAsItWas()
     QCOMPARE(seen.size(), 1);
     QVERIFY(seen.first().answered);
     QVERIFY(!confirmed);
-    QCOMPARE(dialog.FileName, QStringLiteral("20261218_doc.pdf"));
+    QCOMPARE(dialog.fileName, QStringLiteral("20261218_doc.pdf"));
 }
 
 void TestSaveDialog::aFileNameWithAFolderOpensThere()
@@ -224,7 +224,7 @@ void TestSaveDialog::anExistingFileBringsTheOverwriteQuestion()
     QCOMPARE(seen[2].kind, QStringLiteral("file dialog"));
     QVERIFY(seen[2].answered);
     QVERIFY(!confirmed);
-    QCOMPARE(dialog.FileName, existing);
+    QCOMPARE(dialog.fileName, existing);
 
     // "Yes" accepts the name.
     seen = AnswerModalsDuring([&] { confirmed = dialog.Execute(nullptr); },
@@ -232,7 +232,7 @@ void TestSaveDialog::anExistingFileBringsTheOverwriteQuestion()
     QCOMPARE(seen.size(), 2);
     QVERIFY(seen[1].answered);
     QVERIFY(confirmed);
-    QCOMPARE(dialog.FileName, existing);
+    QCOMPARE(dialog.fileName, existing);
 }
 
 QTEST_MAIN(TestSaveDialog)

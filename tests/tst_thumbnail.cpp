@@ -311,9 +311,9 @@ void TestThumbnail::onlyTheFirstPictureIsDecoded()
     const LibraryLimits limits(8'000'000);
     QVERIFY(!LibraryReads(path));
     const DecodedThumbnail thumbnail = DecodeThumbnail(path);
-    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
-    QCOMPARE(thumbnail.Size, QSize(112, 150));
-    QCOMPARE(thumbnail.Pixels.pixelColor(56, 75), QColor(Qt::red));
+    QVERIFY2(thumbnail.read, qPrintable(thumbnail.errorText));
+    QCOMPARE(thumbnail.size, QSize(112, 150));
+    QCOMPARE(thumbnail.pixels.pixelColor(56, 75), QColor(Qt::red));
 }
 
 void TestThumbnail::namesReachTheLibraryAsTheyAre_data()
@@ -349,10 +349,10 @@ void TestThumbnail::namesReachTheLibraryAsTheyAre()
     for (const QString& decoy : decoys)
         QVERIFY(write(decoy, "blue"));
     const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(Path(name)));
-    QVERIFY2(thumbnail.Read, qPrintable(thumbnail.ErrorText));
-    QCOMPARE(thumbnail.Size, QSize(40, 30));
-    QVERIFY2(SameColour(thumbnail.Pixels.pixelColor(20, 15), QColor(255, 165, 0), kOneLevel),
-             qPrintable(thumbnail.Pixels.pixelColor(20, 15).name()));
+    QVERIFY2(thumbnail.read, qPrintable(thumbnail.errorText));
+    QCOMPARE(thumbnail.size, QSize(40, 30));
+    QVERIFY2(SameColour(thumbnail.pixels.pixelColor(20, 15), QColor(255, 165, 0), kOneLevel),
+             qPrintable(thumbnail.pixels.pixelColor(20, 15).name()));
 }
 
 void TestThumbnail::transparentPartsShowTheTilesWhite_data()
@@ -416,13 +416,13 @@ void TestThumbnail::pixelsFollowTheScreensPixelRatio()
     }
     QVERIFY(QFile::exists(path) || WritePixels(path, rows));
     const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(path), nullptr, ratio);
-    QVERIFY(thumbnail.Read);
-    QCOMPARE(thumbnail.Size, QSize(200, 150)); // the tile's arithmetic stays in points
-    QCOMPARE(thumbnail.Pixels.size(), pixels);
-    QCOMPARE(thumbnail.Pixels.devicePixelRatio(), ratio);
+    QVERIFY(thumbnail.read);
+    QCOMPARE(thumbnail.size, QSize(200, 150)); // the tile's arithmetic stays in points
+    QCOMPARE(thumbnail.pixels.size(), pixels);
+    QCOMPARE(thumbnail.pixels.devicePixelRatio(), ratio);
     if (ratio == 2.0) {
         for (int x = 0; x < 8; ++x)
-            QCOMPARE(thumbnail.Pixels.pixelColor(x, 100), rows[100][x]);
+            QCOMPARE(thumbnail.pixels.pixelColor(x, 100), rows[100][x]);
     }
     auto control = NewImageControl();
     ShowThumbnail(control.get(), thumbnail);
@@ -511,12 +511,12 @@ void TestThumbnail::decodingOnAnotherThreadGivesTheSamePicture()
     auto failure = std::async(std::launch::async, [&] { return DecodeThumbnail(missing); });
     const DecodedThumbnail here = DecodeThumbnail(bytes);
     const DecodedThumbnail there = picture.get();
-    QVERIFY(there.Read);
-    QCOMPARE(there.Size, QSize(200, 150));
-    QCOMPARE(there.Pixels, here.Pixels);
+    QVERIFY(there.read);
+    QCOMPARE(there.size, QSize(200, 150));
+    QCOMPARE(there.pixels, here.pixels);
     const DecodedThumbnail failed = failure.get();
-    QVERIFY(!failed.Read);
-    QCOMPARE(failed.ErrorText, ExpectedReadError(missing));
+    QVERIFY(!failed.read);
+    QCOMPARE(failed.errorText, ExpectedReadError(missing));
 }
 
 void TestThumbnail::handMadePngWithinTheLimitsIsRead()

@@ -177,7 +177,7 @@ void TestTurnedExport::TurnOnceToTheRight(int slot)
     Choose(slot, "Turn right");
     Choose(slot, "Turn right");
     Choose(slot, "Turn left");
-    QCOMPARE(form_->Pages()[slot].QuarterTurns, 1);
+    QCOMPARE(form_->Pages()[slot].quarterTurns, 1);
 }
 
 void TestTurnedExport::turnedPagesComeOutTurned_data()
@@ -195,7 +195,7 @@ void TestTurnedExport::turnedPagesComeOutTurned()
     // The fourth page is turned all the way round: as it was.
     for (int i = 0; i < 4; ++i)
         Choose(3, "Turn left");
-    QCOMPARE(form_->Pages()[3].QuarterTurns, 0);
+    QCOMPARE(form_->Pages()[3].quarterTurns, 0);
 
     const QString target = Path(name);
     auto* save = form_->findChild<QPushButton*>(QStringLiteral("ButtonSaveAsPdf"));

@@ -233,9 +233,9 @@ void TestUnreadablePictures::eachCostsOnlyItsOwnPage()
     const QString expected = told.arg(path);
 
     const DecodedThumbnail thumbnail = DecodeThumbnail(bytes);
-    QVERIFY(!thumbnail.Read);
-    QVERIFY(thumbnail.Pixels.isNull());
-    QVERIFY2(thumbnail.ErrorText.startsWith(expected), qPrintable(thumbnail.ErrorText));
+    QVERIFY(!thumbnail.read);
+    QVERIFY(thumbnail.pixels.isNull());
+    QVERIFY2(thumbnail.errorText.startsWith(expected), qPrintable(thumbnail.errorText));
 
     const QList<QByteArray> paths{good_[0], bytes, good_[1]};
     const QString pdf = Path("doc.pdf");
@@ -284,7 +284,7 @@ void TestUnreadablePictures::aFileWithoutReadPermissionIsToldSo()
                 return QByteArray("could not drop privileges");
             const DecodedThumbnail thumbnail = DecodeThumbnail(paths[1]);
             const Saved document = Save(paths, Encoded(pdf));
-            return (thumbnail.ErrorText + '\n' + document.reports.join('\n')).toLocal8Bit();
+            return (thumbnail.errorText + '\n' + document.reports.join('\n')).toLocal8Bit();
         },
         &ended);
     QVERIFY(ended);

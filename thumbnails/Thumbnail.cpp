@@ -126,7 +126,7 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
     // A PNG known by its gamma alone shows as its page does, not as its raw samples.
     CalibratedPngsToSrgb(wand, path);
     MagickSetFirstIterator(wand);
-    thumbnail.Decoded = SizeOf(wand);
+    thumbnail.decoded = SizeOf(wand);
     MagickAutoOrientImage(wand);
     ConvertToSrgb(wand);
     // The export takes the first three channels as they are; for a print-ready CMYK
@@ -135,14 +135,14 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
         MagickTransformImageColorspace(wand, sRGBColorspace);
     // A JPEG came out smaller than it is; the fit is that of its true size.
     const QSize upright = cover && cover->jpeg ? cover->Upright() : SizeOf(wand);
-    thumbnail.Size = FitThumbnail(upright.width(), upright.height());
-    const QSize pixels = PixelSize(thumbnail.Size, pixelRatio);
+    thumbnail.size = FitThumbnail(upright.width(), upright.height());
+    const QSize pixels = PixelSize(thumbnail.size, pixelRatio);
     // Also at an unchanged size; a failure shows in the pixels, not as a message.
     MagickResizeImage(wand, static_cast<size_t>(pixels.width()), static_cast<size_t>(pixels.height()),
                       LanczosFilter, 1.0);
     LayOverWhite(wand);
-    thumbnail.Pixels = ExportRgb(wand, pixels);
-    thumbnail.Pixels.setDevicePixelRatio(pixelRatio);
+    thumbnail.pixels = ExportRgb(wand, pixels);
+    thumbnail.pixels.setDevicePixelRatio(pixelRatio);
 }
 
 } // namespace
@@ -158,10 +158,10 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
     const std::optional<PixelReservation> reservation =
         cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
     if (!picture.Read(wand.get(), PictureFile::Pictures::First)) {
-        thumbnail.ErrorText = picture.FailureText();
+        thumbnail.errorText = picture.FailureText();
         return thumbnail;
     }
-    thumbnail.Read = true;
+    thumbnail.read = true;
     Fit(wand.get(), path, cover, pixelRatio, thumbnail);
     return thumbnail;
 }

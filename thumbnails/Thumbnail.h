@@ -9,12 +9,12 @@ class PixelBudget;
 
 // A picture read and fitted for its tile, not yet shown.
 struct DecodedThumbnail {
-    bool Read = false; // false when the library could not read the file
-    QString ErrorText; // the library's own text when it could not (ours if it gave none)
-    QSize Size; // the fitted size; a side may be 0
-    QImage Pixels; // Size at its device pixel ratio, colours as in the file over white;
+    bool read = false; // false when the library could not read the file
+    QString errorText; // the library's own text when it could not (ours if it gave none)
+    QSize size; // the fitted size; a side may be 0
+    QImage pixels; // size at its device pixel ratio, colours as in the file over white;
         // null when a side is 0
-    QSize Decoded; // the first picture as the library decoded it, before the fit
+    QSize decoded; // the first picture as the library decoded it, before the fit
 };
 
 // Reads the first picture of the file at `path` (the file system's bytes, passed on

@@ -7,14 +7,14 @@
 #include <algorithm>
 
 ThumbnailBatch::ThumbnailBatch(QList<QByteArray> pathList, double ratio)
-    : paths(std::move(pathList)), budget(PixelBudget::LibraryMemoryLimit()), pixelRatio(ratio),
-      libraryThreads(std::min(QThread::idealThreadCount(), Count())),
-      workers(
+    : paths_(std::move(pathList)), budget_(PixelBudget::LibraryMemoryLimit()), pixelRatio_(ratio),
+      libraryThreads_(std::min(QThread::idealThreadCount(), Count())),
+      workers_(
           Count(), QThread::idealThreadCount(),
-          [this](int index) { return DecodeThumbnail(paths[index], &budget, pixelRatio); },
+          [this](int index) { return DecodeThumbnail(paths_[index], &budget_, pixelRatio_); },
           [this](int index, const std::string& what) {
               DecodedThumbnail failed;
-              failed.ErrorText = UnexpectedFailureText(paths[index], what);
+              failed.errorText = UnexpectedFailureText(paths_[index], what);
               return failed;
           })
 {}

@@ -16,18 +16,18 @@ public:
     // The thumbnails are decoded at the screens' device pixel ratio `pixelRatio`.
     ThumbnailBatch(QList<QByteArray> paths, double pixelRatio);
 
-    int Count() const { return static_cast<int>(paths.size()); }
+    int Count() const { return static_cast<int>(paths_.size()); }
     // Blocks until the thumbnail of paths[index] is decoded.
-    const DecodedThumbnail& Wait(int index) { return workers.Wait(index); }
+    const DecodedThumbnail& Wait(int index) { return workers_.Wait(index); }
     // Starts no more decoding; what is being decoded goes on to its end. Any thread.
-    void Stop() { workers.Stop(); }
+    void Stop() { workers_.Stop(); }
     // Wait, giving nothing once stopped for a thumbnail not decoded by then.
-    const DecodedThumbnail* WaitUnlessStopped(int index) { return workers.WaitUnlessStopped(index); }
+    const DecodedThumbnail* WaitUnlessStopped(int index) { return workers_.WaitUnlessStopped(index); }
 
 private:
-    const QList<QByteArray> paths;
-    PixelBudget budget;
-    const double pixelRatio;
-    ProcessWideLibraryThreads libraryThreads;
-    InOrderWorkers<DecodedThumbnail> workers; // last: stopped before the budget goes
+    const QList<QByteArray> paths_;
+    PixelBudget budget_;
+    const double pixelRatio_;
+    ProcessWideLibraryThreads libraryThreads_;
+    InOrderWorkers<DecodedThumbnail> workers_; // last: stopped before the budget goes
 };

@@ -75,7 +75,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     SetUpActions();
     SetUpPageSize();
     openFolder_ = QDir::homePath();
-    view_.TileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
+    view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
     SetUpFooter();
     SetUpAnchors();
     ConnectButtons();
@@ -126,17 +126,17 @@ void MainWindow::AddPicturesClick()
 
 void MainWindow::PasteClick()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
         return;
-    if (platform::CarriesFiles(*data)) {
-        WMDropFiles(platform::DroppedItemsOf(*data));
+    if (platform::CarriesFiles(*mime)) {
+        WMDropFiles(platform::DroppedItemsOf(*mime));
         return;
     }
-    if (!data->hasImage())
+    if (!mime->hasImage())
         return;
     QString error;
-    const QByteArray path = pasted_.Write(qvariant_cast<QImage>(data->imageData()), &error);
+    const QByteArray path = pasted_.Write(qvariant_cast<QImage>(mime->imageData()), &error);
     if (path.isEmpty())
         ShowError(error);
     else
@@ -255,10 +255,10 @@ void MainWindow::ConnectButtons()
 void MainWindow::SetUpSaveDialog()
 {
     using Option = platform::SaveDialog::Option;
-    SaveDialog.DefaultExt = QStringLiteral(".pdf");
-    SaveDialog.Filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
-    SaveDialog.InitialDir = QStringLiteral("%HOMEPATH%");
-    SaveDialog.Options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
+    SaveDialog.defaultExt = QStringLiteral(".pdf");
+    SaveDialog.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    SaveDialog.initialDir = QStringLiteral("%HOMEPATH%");
+    SaveDialog.options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -289,10 +289,10 @@ void MainWindow::DelClick(QObject* sender)
 
 void MainWindow::SaveAsPdfClick()
 {
-    if (SaveDialog.FileName.isEmpty())
-        SaveDialog.FileName = ProposedFileName(QDate::currentDate());
+    if (SaveDialog.fileName.isEmpty())
+        SaveDialog.fileName = ProposedFileName(QDate::currentDate());
     if (SaveDialog.Execute(this)
-        && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.FileName), PagePaper()))
+        && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.fileName), PagePaper()))
         history_.MarkSaved();
 }
 

@@ -40,9 +40,9 @@ bool AskToReplace(Shown& shown, QWidget* window, const QList<QByteArray>& existi
 void TellSlot(Shown& shown, int slot, bool leftOut, const QStringList& reports)
 {
     if (leftOut)
-        shown.leftOut.append(shown.pages[slot].Path);
+        shown.leftOut.append(shown.pages[slot].path);
     if (leftOut && reports.size() == 1) {
-        shown.runs.Add(shown.pages[slot].Path, reports.first());
+        shown.runs.Add(shown.pages[slot].path, reports.first());
         return;
     }
     shown.runs.Flush();

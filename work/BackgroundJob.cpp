@@ -1,7 +1,7 @@
 #include "BackgroundJob.h"
 
 BackgroundJob::BackgroundJob(Work work, Finished finished)
-    : work(std::move(work)), finished(std::move(finished)), thread([this] { Run(); })
+    : work_(std::move(work)), finished_(std::move(finished)), thread_([this] { Run(); })
 {}
 
 BackgroundJob::~BackgroundJob()
@@ -14,45 +14,45 @@ BackgroundJob::~BackgroundJob()
 void BackgroundJob::GoAhead()
 {
     {
-        std::lock_guard lock(mutex);
-        goAhead = true;
+        std::lock_guard lock(mutex_);
+        goAhead_ = true;
     }
-    changed.notify_all();
+    changed_.notify_all();
 }
 
 void BackgroundJob::Cancel()
 {
-    std::unique_lock lock(mutex);
-    if (cancelled)
+    std::unique_lock lock(mutex_);
+    if (cancelled_)
         return;
-    cancelled = true;
-    changed.notify_all();
-    if (stop)
+    cancelled_ = true;
+    changed_.notify_all();
+    if (stop_)
         CallStop(lock);
 }
 
 bool BackgroundJob::Cancelled()
 {
-    std::lock_guard lock(mutex);
-    return cancelled;
+    std::lock_guard lock(mutex_);
+    return cancelled_;
 }
 
 void BackgroundJob::Run()
 {
     std::exception_ptr escaped;
     try {
-        work(*this);
+        work_(*this);
     } catch (...) {
         escaped = std::current_exception();
     }
-    finished(escaped);
+    finished_(escaped);
 }
 
 bool BackgroundJob::WaitForGoAhead()
 {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return goAhead || cancelled; });
-    return !cancelled;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return goAhead_ || cancelled_; });
+    return !cancelled_;
 }
 
 BackgroundJob::Stopper BackgroundJob::WhileRunning(std::function<void()> stopWith)
@@ -63,21 +63,21 @@ BackgroundJob::Stopper BackgroundJob::WhileRunning(std::function<void()> stopWit
 
 void BackgroundJob::SetStop(std::function<void()> stopWith)
 {
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(mutex_);
     // What the hook uses must outlive its call.
-    changed.wait(lock, [this] { return !stopping; });
-    stop = std::move(stopWith);
-    if (stop && cancelled)
+    changed_.wait(lock, [this] { return !stopping_; });
+    stop_ = std::move(stopWith);
+    if (stop_ && cancelled_)
         CallStop(lock);
 }
 
 void BackgroundJob::CallStop(std::unique_lock<std::mutex>& lock)
 {
     // Not under the lock: the hook may ask the job, or wait for what asks it.
-    stopping = true;
+    stopping_ = true;
     lock.unlock();
-    stop();
+    stop_();
     lock.lock();
-    stopping = false;
-    changed.notify_all();
+    stopping_ = false;
+    changed_.notify_all();
 }

@@ -51,24 +51,24 @@ private:
     // Calls the stop hook outside the lock; `lock` is held before and after.
     void CallStop(std::unique_lock<std::mutex>& lock);
 
-    const Work work;
-    const Finished finished;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool goAhead = false;
-    bool cancelled = false;
-    std::function<void()> stop;
-    bool stopping = false; // `stop` is being called
-    std::jthread thread; // last: it starts once everything it uses is there
+    const Work work_;
+    const Finished finished_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool goAhead_ = false;
+    bool cancelled_ = false;
+    std::function<void()> stop_;
+    bool stopping_ = false; // `stop` is being called
+    std::jthread thread_; // last: it starts once everything it uses is there
 };
 
 class BackgroundJob::Stopper {
 public:
-    explicit Stopper(BackgroundJob& job) : job(job) {}
-    ~Stopper() { job.SetStop({}); }
+    explicit Stopper(BackgroundJob& job) : job_(job) {}
+    ~Stopper() { job_.SetStop({}); }
     Stopper(const Stopper&) = delete;
     Stopper& operator=(const Stopper&) = delete;
 
 private:
-    BackgroundJob& job;
+    BackgroundJob& job_;
 };

@@ -24,62 +24,62 @@ public:
     using Failed = std::function<Result(int slot, const std::string& what)>;
 
     InOrderWorkers(int count, int threads, Work work, Failed failed)
-        : count(count), work(std::move(work)), failed(std::move(failed)), taken(static_cast<size_t>(count)),
-          results(static_cast<size_t>(count))
+        : count_(count), work_(std::move(work)), failed_(std::move(failed)),
+          taken_(static_cast<size_t>(count)), results_(static_cast<size_t>(count))
     {
         for (int i = 0; i < threads && i < count; ++i)
-            workers.emplace_back([this] { Run(); });
+            workers_.emplace_back([this] { Run(); });
     }
     ~InOrderWorkers()
     {
         Stop();
-        workers.clear();
+        workers_.clear();
     }
     InOrderWorkers(const InOrderWorkers&) = delete;
     InOrderWorkers& operator=(const InOrderWorkers&) = delete;
 
-    int Count() const { return count; }
+    int Count() const { return count_; }
 
     // Blocks until the slot's work is done, then gives its result. Always a result: once
     // stopped, a slot that no worker took is worked on the calling thread.
     const Result& Wait(int slot)
     {
-        std::unique_lock lock(mutex);
+        std::unique_lock lock(mutex_);
         const size_t at = static_cast<size_t>(slot);
-        done.wait(lock, [&] { return results[at].has_value() || (stopping && !taken[at]); });
-        if (!results[at]) {
-            taken[at] = true;
+        done_.wait(lock, [&] { return results_[at].has_value() || (stopping_ && !taken_[at]); });
+        if (!results_[at]) {
+            taken_[at] = true;
             lock.unlock();
             Store(slot, Attempt(slot));
             lock.lock();
         }
-        return *results[at];
+        return *results_[at];
     }
 
     // No slot starts from now on; those running go on to their end.
     void Stop()
     {
         {
-            std::lock_guard lock(mutex);
-            stopping = true;
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
         }
-        done.notify_all();
+        done_.notify_all();
     }
 
     // Blocks until the slot's work is done, then gives its result; once stopped, gives
     // nothing for a slot that is not done by then, so that no one waits for ever.
     const Result* WaitUnlessStopped(int slot)
     {
-        std::unique_lock lock(mutex);
-        const std::optional<Result>& result = results[static_cast<size_t>(slot)];
-        done.wait(lock, [&] { return result.has_value() || stopping; });
+        std::unique_lock lock(mutex_);
+        const std::optional<Result>& result = results_[static_cast<size_t>(slot)];
+        done_.wait(lock, [&] { return result.has_value() || stopping_; });
         return result ? &*result : nullptr;
     }
 
 private:
     void Run()
     {
-        for (int slot = Take(); slot < count; slot = Take())
+        for (int slot = Take(); slot < count_; slot = Take())
             Store(slot, Attempt(slot));
     }
 
@@ -88,44 +88,44 @@ private:
     // knows which ones it must work itself.
     int Take()
     {
-        std::lock_guard lock(mutex);
-        while (next < count && taken[static_cast<size_t>(next)])
-            ++next;
-        if (stopping || next == count)
-            return count;
-        taken[static_cast<size_t>(next)] = true;
-        return next++;
+        std::lock_guard lock(mutex_);
+        while (next_ < count_ && taken_[static_cast<size_t>(next_)])
+            ++next_;
+        if (stopping_ || next_ == count_)
+            return count_;
+        taken_[static_cast<size_t>(next_)] = true;
+        return next_++;
     }
 
     void Store(int slot, Result result)
     {
         {
-            std::lock_guard lock(mutex);
-            results[static_cast<size_t>(slot)] = std::move(result);
+            std::lock_guard lock(mutex_);
+            results_[static_cast<size_t>(slot)] = std::move(result);
         }
-        done.notify_all();
+        done_.notify_all();
     }
 
     Result Attempt(int slot)
     {
         try {
-            return work(slot);
+            return work_(slot);
         } catch (const std::exception& error) {
-            return failed(slot, error.what());
+            return failed_(slot, error.what());
         } catch (...) {
-            return failed(slot, std::string());
+            return failed_(slot, std::string());
         }
     }
 
-    const int count;
-    const Work work;
-    const Failed failed;
-    std::mutex mutex;
-    std::condition_variable done;
+    const int count_;
+    const Work work_;
+    const Failed failed_;
+    std::mutex mutex_;
+    std::condition_variable done_;
     // Under the mutex:
-    int next = 0;
-    bool stopping = false;
-    std::vector<char> taken;
-    std::vector<std::optional<Result>> results;
-    std::vector<std::jthread> workers; // last: the threads go before what they use
+    int next_ = 0;
+    bool stopping_ = false;
+    std::vector<char> taken_;
+    std::vector<std::optional<Result>> results_;
+    std::vector<std::jthread> workers_; // last: the threads go before what they use
 };

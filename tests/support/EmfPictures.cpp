@@ -21,8 +21,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // Little-endian records, as EMF stores them.
-class Records {
-public:
+struct Records {
     Records() : stream(&bytes, QIODevice::WriteOnly) { stream.setByteOrder(QDataStream::LittleEndian); }
     template <typename... Values>
     void Put(Values... values)
@@ -41,7 +40,6 @@ public:
     QByteArray bytes;
     int count = 0;
 
-private:
     QDataStream stream;
 };
 

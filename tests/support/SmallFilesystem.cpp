@@ -38,24 +38,24 @@ bool EnterPrivateMounts()
     return privateMounts;
 }
 
-SmallFilesystem::SmallFilesystem(const QString& path, qint64 bytes) : path(path)
+SmallFilesystem::SmallFilesystem(const QString& path, qint64 bytes) : path_(path)
 {
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
-    mounted = privateMounts
-              && mount("folivane-test", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData())
-                     == 0;
+    mounted_ = privateMounts
+               && mount("folivane-test", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData())
+                      == 0;
 }
 
 SmallFilesystem::~SmallFilesystem()
 {
-    if (mounted)
-        umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    if (mounted_)
+        umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
 }
 
 qint64 SmallFilesystem::FreeBytes() const
 {
     struct statvfs status {};
-    if (statvfs(QFile::encodeName(path).constData(), &status) != 0)
+    if (statvfs(QFile::encodeName(path_).constData(), &status) != 0)
         return -1;
     return static_cast<qint64>(status.f_bavail) * static_cast<qint64>(status.f_frsize);
 }

@@ -18,11 +18,11 @@ public:
     SmallFilesystem(const SmallFilesystem&) = delete;
     SmallFilesystem& operator=(const SmallFilesystem&) = delete;
 
-    bool IsMounted() const { return mounted; }
+    bool IsMounted() const { return mounted_; }
     // The bytes still free for files.
     qint64 FreeBytes() const;
 
 private:
-    const QString path;
-    bool mounted = false;
+    const QString path_;
+    bool mounted_ = false;
 };

@@ -7,55 +7,54 @@
 // slot holds, to decode its pictures side by side. Safe from any thread.
 class CoreShare {
 public:
-    explicit CoreShare(int cores) : free(cores) {}
+    explicit CoreShare(int cores) : free_(cores) {}
 
     // Holds one core for the scope of a slot's work (it may wait for none).
     class Slot {
     public:
-        explicit Slot(CoreShare& share) : share(share) { share.Take(1); }
-        ~Slot() { share.Give(1); }
+        explicit Slot(CoreShare& share) : share_(share) { share.Take(1); }
+        ~Slot() { share_.Give(1); }
         Slot(const Slot&) = delete;
         Slot& operator=(const Slot&) = delete;
 
     private:
-        CoreShare& share;
+        CoreShare& share_;
     };
 
-    // Up to `wanted` of the cores free at this moment, for the scope; `count` says how
+    // Up to `wanted` of the cores free at this moment, for the scope; Count() says how
     // many were had, possibly none.
     class Loan {
     public:
-        Loan(CoreShare& share, int wanted) : share(share), count(share.Borrow(wanted)) {}
-        ~Loan() { share.Give(count); }
+        Loan(CoreShare& share, int wanted) : share_(share), count_(share.Borrow(wanted)) {}
+        ~Loan() { share_.Give(count_); }
         Loan(const Loan&) = delete;
         Loan& operator=(const Loan&) = delete;
+        int Count() const { return count_; }
 
     private:
-        CoreShare& share;
-
-    public:
-        const int count;
+        CoreShare& share_;
+        const int count_;
     };
 
 private:
     void Take(int cores)
     {
-        std::lock_guard lock(mutex);
-        free -= cores;
+        std::lock_guard lock(mutex_);
+        free_ -= cores;
     }
     void Give(int cores)
     {
-        std::lock_guard lock(mutex);
-        free += cores;
+        std::lock_guard lock(mutex_);
+        free_ += cores;
     }
     int Borrow(int wanted)
     {
-        std::lock_guard lock(mutex);
-        const int had = wanted < free ? wanted : free > 0 ? free : 0;
-        free -= had;
+        std::lock_guard lock(mutex_);
+        const int had = wanted < free_ ? wanted : free_ > 0 ? free_ : 0;
+        free_ -= had;
         return had;
     }
 
-    std::mutex mutex;
-    int free;
+    std::mutex mutex_;
+    int free_;
 };
