@@ -1,5 +1,6 @@
 // Which PNG files a PDF reader shows as they are: the structure read from the bytes
 // alone, on files the imaging library writes and on the ways a file can fall short.
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "Pictures.h"
@@ -95,8 +96,7 @@ QByteArray TestPngStructure::Png(const char* colourType, const char* bitDepth, I
     MagickSetInterlaceScheme(wand.get(), interlace);
     if (MagickWriteImage(wand.get(), path.constData()) != MagickTrue)
         return {};
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadBytes(path);
 }
 
 // A photo's PNG, whose image data is long and varied, as a damaged file's would be.
@@ -105,8 +105,7 @@ QByteArray TestPngStructure::PhotoPng()
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("photo.png")));
     if (!WritePhotoLike(path, {200, 150}, 3))
         return {};
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadBytes(path);
 }
 
 void TestPngStructure::readsWhatReadersNeed_data()

@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "FileBytes.h"
+
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
@@ -213,8 +215,7 @@ bool WriteBlackPng(const QString& path, int side)
                            + PngChunk("IDAT",
                                       qCompress(raw, 9).mid(4)) // qCompress adds a 4-byte length first
                            + PngChunk("IEND", {});
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+    return WriteBytes(path, png);
 }
 
 bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType,
@@ -229,8 +230,7 @@ bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourT
     for (const HandMadeChunk& chunk : chunks)
         png += PngChunk(chunk.type.constData(), chunk.data);
     png += PngChunk("IDAT", qCompress(rows, 9).mid(4)) + PngChunk("IEND", {});
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+    return WriteBytes(path, png);
 }
 
 QByteArray ReaderNamedBy(const QByteArray& path)
