@@ -3,12 +3,13 @@
 #include "AutoScrollBox.h"
 #include "ChildProcess.h"
 #include "Drops.h"
-#include "ErrorBox.h"
+#include "FileBytes.h"
 #include "FolderPictures.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +48,7 @@ private:
     void Activate();
 
     QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
 };
 
 namespace {
@@ -74,28 +75,6 @@ ModalAnswer OpenFiles(const QString& folder, const QStringList& names, QStringLi
     };
 }
 
-QByteArray Bytes(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Written under the exact bytes of the name, which need not be UTF-8.
-bool WriteBytes(const QByteArray& path, const QByteArray& content)
-{
-    std::FILE* file = std::fopen(path.constData(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(content.constData(), 1, static_cast<size_t>(content.size()), file)
-                         == static_cast<size_t>(content.size());
-    return std::fclose(file) == 0 && written;
-}
-
 } // namespace
 
 void TestAddWithoutDrag::initTestCase()
@@ -109,22 +88,17 @@ void TestAddWithoutDrag::initTestCase()
 
 void TestAddWithoutDrag::init()
 {
-    form_ = std::make_unique<MainWindow>();
-    SetErrorBoxOwner(form_.get());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_.Show());
     Activate();
 }
 
 void TestAddWithoutDrag::Activate()
 {
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(form_.Activate());
 }
 
 void TestAddWithoutDrag::cleanup()
 {
-    SetErrorBoxOwner(nullptr);
     form_.reset();
 }
 
@@ -266,8 +240,8 @@ void TestAddWithoutDrag::pastedFilesAreAddedAsADrop()
 {
     QFETCH(QString, format);
     // A name that is not UTF-8 keeps its bytes.
-    const QByteArray latin1 = Bytes(dir_.path()) + "/caf\xe9.png";
-    QVERIFY(WriteBytes(latin1, ReadAll(Path("p1.png"))));
+    const QByteArray latin1 = Encoded(dir_.path()) + "/caf\xe9.png";
+    QVERIFY(WriteBytes(latin1, ReadBytes(Path("p1.png"))));
     QList<QByteArray> addresses = {QUrl::fromLocalFile(Path("p3.png")).toEncoded(),
                                    "file://" + latin1.toPercentEncoding("/"),
                                    QUrl::fromLocalFile(Path("p0.png")).toEncoded()};
@@ -282,9 +256,9 @@ void TestAddWithoutDrag::pastedFilesAreAddedAsADrop()
         QTRY_COMPARE(form_->Pages().PageCount(), 3);
     });
     QCOMPARE(boxes.size(), 0);
-    QCOMPARE(form_->Pages()[0].FilePath, Bytes(Path("p3.png")));
+    QCOMPARE(form_->Pages()[0].FilePath, Encoded(Path("p3.png")));
     QCOMPARE(form_->Pages()[1].FilePath, latin1);
-    QCOMPARE(form_->Pages()[2].FilePath, Bytes(Path("p0.png")));
+    QCOMPARE(form_->Pages()[2].FilePath, Encoded(Path("p0.png")));
     QVERIFY(!form_->Pages()[1].ImageThumb->pixmap().isNull());
     QCOMPARE(std::remove(latin1.constData()), 0); // the temporary folder could not name it
 }

@@ -4,10 +4,10 @@
 #include "AutoScrollBox.h"
 #include "Colours.h"
 #include "Drops.h"
-#include "ErrorBox.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 #include "ShownThumbnail.h"
 #include "Thumbnail.h"
 #include "TileButton.h"
@@ -70,7 +70,7 @@ private:
     void Choose(QMenu* menu, const QString& item, bool byKey = false);
 
     QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
 };
 
 namespace {
@@ -109,19 +109,13 @@ void TestArrangeByHand::initTestCase()
 
 void TestArrangeByHand::init()
 {
-    form_ = std::make_unique<MainWindow>();
-    SetErrorBoxOwner(form_.get());
     // Tall enough for three full rows of tiles.
-    form_->resize(form_->width(), 800);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(form_.Show({}, 800));
+    QVERIFY(form_.Activate());
 }
 
 void TestArrangeByHand::cleanup()
 {
-    SetErrorBoxOwner(nullptr);
     form_.reset();
 }
 

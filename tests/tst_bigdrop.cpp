@@ -2,12 +2,12 @@
 // threads, yet the user sees exactly what a one-by-one intake shows, in drop order.
 #include "Colours.h"
 #include "Drops.h"
-#include "ErrorBox.h"
 #include "GatedFile.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 #include "ThumbnailFit.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ private slots:
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
 };
 
 namespace {
@@ -111,16 +111,11 @@ private:
 void TestBigDrop::init()
 {
     QVERIFY(dir_.isValid());
-    form_ = std::make_unique<MainWindow>();
-    form_->setObjectName("TheMainWindow");
-    SetErrorBoxOwner(form_.get());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_.Show("TheMainWindow"));
 }
 
 void TestBigDrop::cleanup()
 {
-    SetErrorBoxOwner(nullptr);
     form_.reset();
 }
 

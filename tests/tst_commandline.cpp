@@ -2,6 +2,7 @@
 // display or window system, and tells what happened in its messages and exit status;
 // `folivane FILE...` is tested with the whole program run from its entry (tst_startup).
 #include "CommandLine.h"
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "PdfPages.h"
 #include "Pictures.h"
@@ -35,18 +36,6 @@ Run RunProgram(const QStringList& arguments, const QString& folder)
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QList<QByteArray> Lines(const QByteArray& text)
@@ -102,7 +91,7 @@ void TestCommandLine::WritePictures()
     QVERIFY(WriteCanvas(Path("c.tif"), 150, 150, "lime"));
     // A JPEG cut short inside its header: the library cannot read it at all.
     QVERIFY(WritePhotoLike(QFile::encodeName(Path("whole.jpg")), QSize(640, 480), 1));
-    QVERIFY(WriteBytes(Path("cut.jpg"), Contents(Path("whole.jpg")).left(100)));
+    QVERIFY(WriteBytes(Path("cut.jpg"), ReadBytes(Path("whole.jpg")).left(100)));
     QVERIFY(WriteBytes(Path("notes.txt"), "not a picture\n"));
 }
 
@@ -181,7 +170,7 @@ void TestCommandLine::nothingSavedLeavesTheTargetAsItWas()
     const Run run = RunProgram(QStringList{"-o", output} + files, folder_->path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY(!Lines(run.err).isEmpty());
-    QCOMPARE(Contents(Path("mine.pdf")), mine);
+    QCOMPARE(ReadBytes(Path("mine.pdf")), mine);
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden).filter(".part"), QStringList());
 }
 

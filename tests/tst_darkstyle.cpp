@@ -2,7 +2,6 @@
 // texts black, and every link takes a blue that reads on the window's own face.
 #include "Colours.h"
 #include "Drops.h"
-#include "ErrorBox.h"
 #include "FolivaneApplication.h"
 #include "HelpWindow.h"
 #include "ImagingTestMain.h"
@@ -10,6 +9,7 @@
 #include "MainWindow.h"
 #include "PageEntry.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,8 +65,7 @@ private slots:
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> main_;
-    std::unique_ptr<HelpWindow> help_;
+    ShownMainWindow main_;
     QPalette light_;
 };
 
@@ -75,17 +74,11 @@ void TestDarkStyle::initTestCase()
     QVERIFY(dir_.isValid());
     light_ = QApplication::palette();
     QApplication::setPalette(DarkPalette());
-    main_ = std::make_unique<MainWindow>();
-    SetErrorBoxOwner(main_.get());
-    help_ = std::make_unique<HelpWindow>(main_.get());
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(main_.Show());
 }
 
 void TestDarkStyle::cleanupTestCase()
 {
-    SetErrorBoxOwner(nullptr);
-    help_.reset();
     main_.reset();
     QApplication::setPalette(light_);
 }
@@ -136,7 +129,7 @@ void TestDarkStyle::linksReadOnTheWindowsFace()
 {
     QFETCH(bool, inHelp);
     QFETCH(QString, name);
-    QWidget* window = inHelp ? static_cast<QWidget*>(help_.get()) : main_.get();
+    QWidget* window = inHelp ? static_cast<QWidget*>(main_.Help()) : main_.get();
     auto* link = window->findChild<platform::LinkLabel*>(name);
     QVERIFY(link);
     const QColor face = window->palette().color(window->backgroundRole());

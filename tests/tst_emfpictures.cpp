@@ -5,6 +5,7 @@
 #include "EmfPictures.h"
 #include "EmfRendering.h"
 #include "ExportReports.h"
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "LibraryPdfPages.h"
 #include "ModalBoxes.h"
@@ -27,11 +28,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray Encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
 
 // The size of the drawing's frame on paper, 62.5 x 31.25 mm, in points.
 const QSizeF kFrameInPoints(62.5 / 25.4 * 72, 31.25 / 25.4 * 72);

@@ -6,6 +6,7 @@
 #include "HelpWindow.h"
 #include "LinkLabel.h"
 #include "MainWindow.h"
+#include "ShownMainWindow.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -122,17 +123,16 @@ private:
     template <typename T>
     T* Control(const char* name) const
     {
-        T* control = help_->findChild<T*>(QLatin1String(name));
+        T* control = main_.Help()->findChild<T*>(QLatin1String(name));
         if (!control)
             qFatal("the help window has no control %s", name);
         return control;
     }
-    void PressTab() const { QTest::keyClick(help_->windowHandle(), Qt::Key_Tab); }
+    void PressTab() const { QTest::keyClick(main_.Help()->windowHandle(), Qt::Key_Tab); }
     void TryToClose(Way way) const;
     Showing ShowHelpAnd(const std::function<void()>& inside);
 
-    std::unique_ptr<MainWindow> main_;
-    std::unique_ptr<HelpWindow> help_;
+    ShownMainWindow main_;
     QString startFolder_;
 };
 
@@ -146,15 +146,12 @@ void TestHelpWindow::init()
 {
     // Built as start-up builds them: the main window, then the hidden help window.
     startFolder_ = QDir::currentPath();
-    main_ = std::make_unique<MainWindow>();
-    help_ = std::make_unique<HelpWindow>(main_.get());
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QVERIFY(main_.Show());
+    QVERIFY(main_.Activate());
 }
 
 void TestHelpWindow::cleanup()
 {
-    help_.reset();
     main_.reset();
     QDir::setCurrent(startFolder_);
 }
@@ -168,13 +165,14 @@ Showing TestHelpWindow::ShowHelpAnd(const std::function<void()>& inside)
     // Owned here, so it cannot fire after this returns if the modal showing never came.
     QTimer whileShown;
     whileShown.setSingleShot(true);
-    connect(&whileShown, &QTimer::timeout, help_.get(), [&] {
-        showing.cameUp = QTest::qWaitFor(
-            [&] { return QApplication::activeModalWidget() == help_.get() && help_->isActiveWindow(); });
+    connect(&whileShown, &QTimer::timeout, main_.Help(), [&] {
+        showing.cameUp = QTest::qWaitFor([&] {
+            return QApplication::activeModalWidget() == main_.Help() && main_.Help()->isActiveWindow();
+        });
         if (showing.cameUp)
             inside();
-        showing.endedByAction = !help_->isVisible();
-        if (help_->isVisible())
+        showing.endedByAction = !main_.Help()->isVisible();
+        if (main_.Help()->isVisible())
             Control<QPushButton>("ButtonClose")->click();
     });
     whileShown.start(0);
@@ -192,11 +190,11 @@ void TestHelpWindow::showsTheUsageTextExactly()
 
 void TestHelpWindow::hasAFixedClientAreaWithoutMaximizing()
 {
-    QCOMPARE(help_->windowTitle(), QStringLiteral("Help"));
-    QCOMPARE(help_->size(), QSize(344, 233));
-    QCOMPARE(help_->minimumSize(), QSize(344, 233));
-    QCOMPARE(help_->maximumSize(), QSize(344, 233));
-    const Qt::WindowFlags flags = help_->windowFlags();
+    QCOMPARE(main_.Help()->windowTitle(), QStringLiteral("Help"));
+    QCOMPARE(main_.Help()->size(), QSize(344, 233));
+    QCOMPARE(main_.Help()->minimumSize(), QSize(344, 233));
+    QCOMPARE(main_.Help()->maximumSize(), QSize(344, 233));
+    const Qt::WindowFlags flags = main_.Help()->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -205,8 +203,8 @@ void TestHelpWindow::hasAFixedClientAreaWithoutMaximizing()
     // A resize request from outside, as a window manager would send, leaves it as it is.
     QSize shownSize;
     const Showing showing = ShowHelpAnd([&] {
-        help_->windowHandle()->resize(500, 400);
-        shownSize = help_->size();
+        main_.Help()->windowHandle()->resize(500, 400);
+        shownSize = main_.Help()->size();
     });
     QVERIFY(showing.cameUp);
     QCOMPARE(shownSize, QSize(344, 233));
@@ -215,7 +213,7 @@ void TestHelpWindow::hasAFixedClientAreaWithoutMaximizing()
 void TestHelpWindow::holdsItsControlsInDeclaredOrder()
 {
     QStringList names;
-    for (const QWidget* child : help_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (const QWidget* child : main_.Help()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         names << child->objectName();
     QCOMPARE(names, (QStringList{"LabelProductName", "MemoUsage", "LabelFreeProgramOf", "LabelMakerSite",
                                  "LabelLicence", "ButtonClose"}));
@@ -258,7 +256,7 @@ void TestHelpWindow::placesEachControl()
     }
     if (name == QLatin1String("ButtonClose"))
         QCOMPARE(static_cast<const QPushButton*>(control)->text(), text);
-    QVERIFY(help_->rect().contains(control->geometry()));
+    QVERIFY(main_.Help()->rect().contains(control->geometry()));
 }
 
 void TestHelpWindow::makerLinkFollowsTheNoticeOnOneLine()
@@ -272,7 +270,7 @@ void TestHelpWindow::makerLinkFollowsTheNoticeOnOneLine()
     QCOMPARE(link->x(), notice->x() + notice->width() + 7);
     QVERIFY(link->x() >= 106);
     QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(link->text()));
-    QVERIFY(help_->rect().contains(link->geometry()));
+    QVERIFY(main_.Help()->rect().contains(link->geometry()));
 }
 
 void TestHelpWindow::showsAllOfTheUsageText()
@@ -290,8 +288,8 @@ void TestHelpWindow::showsAllOfTheUsageText()
 
 void TestHelpWindow::showsItsTextsInTheirFonts()
 {
-    QCOMPARE(help_->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(help_->font().pointSize(), 8);
+    QCOMPARE(main_.Help()->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(main_.Help()->font().pointSize(), 8);
 
     const QFont heading = Control<QLabel>("LabelProductName")->font();
     QCOMPARE(heading.family(), QStringLiteral("Times New Roman"));
@@ -326,9 +324,9 @@ void TestHelpWindow::textReadsAsPartOfTheWindow()
 
     // The window and the text share the button-face colour: a corner of the text box, where
     // no text is drawn, shows the same colour as the window beside it.
-    const QColor face = help_->palette().color(QPalette::Button);
+    const QColor face = main_.Help()->palette().color(QPalette::Button);
     QImage painted;
-    const Showing showing = ShowHelpAnd([&] { painted = help_->grab().toImage(); });
+    const Showing showing = ShowHelpAnd([&] { painted = main_.Help()->grab().toImage(); });
     QVERIFY(showing.cameUp);
     QCOMPARE(painted.pixelColor(memo->geometry().bottomRight() - QPoint(2, 2)), face);
     QCOMPARE(painted.pixelColor(5, 5), face);
@@ -339,8 +337,8 @@ void TestHelpWindow::textCanBeCopied()
     QGuiApplication::clipboard()->clear();
     QString copied;
     const Showing showing = ShowHelpAnd([&] {
-        QTest::keyClick(help_->windowHandle(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(help_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(main_.Help()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(main_.Help()->windowHandle(), Qt::Key_C, Qt::ControlModifier);
         copied = QGuiApplication::clipboard()->text();
     });
     QVERIFY(showing.cameUp);
@@ -369,11 +367,11 @@ void TestHelpWindow::textCannotBeEdited()
     bool focusOnText = false;
     const Showing showing = ShowHelpAnd([&] {
         focusOnText = memo->hasFocus();
-        QTest::keyClick(help_->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(main_.Help()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
         if (!keys.isEmpty())
-            QTest::keySequence(help_->windowHandle(), keys);
+            QTest::keySequence(main_.Help()->windowHandle(), keys);
         for (const QChar letter : typed)
-            QTest::keyClick(help_->windowHandle(), letter.toLatin1());
+            QTest::keyClick(main_.Help()->windowHandle(), letter.toLatin1());
         after = memo->toPlainText();
     });
     QVERIFY(showing.cameUp);
@@ -385,7 +383,7 @@ void TestHelpWindow::textCannotBeEdited()
 
 void TestHelpWindow::TryToClose(Way way) const
 {
-    QWindow* window = help_->windowHandle();
+    QWindow* window = main_.Help()->windowHandle();
     switch (way) {
     case Way::EscapeOnText:
         QTest::keyClick(window, Qt::Key_Escape);
@@ -407,7 +405,7 @@ void TestHelpWindow::TryToClose(Way way) const
         break;
     case Way::ClickOnClose:
         QTest::mouseClick(window, Qt::LeftButton, {},
-                          CentreIn(help_.get(), Control<QPushButton>("ButtonClose")));
+                          CentreIn(main_.Help(), Control<QPushButton>("ButtonClose")));
         break;
     case Way::CloseBox:
         // The desktop's close request, which the title bar's close box and Alt+F4 both send.
@@ -444,7 +442,7 @@ void TestHelpWindow::closesOnlyTheWaysItOffers()
     QString textAfter;
     const Showing showing = ShowHelpAnd([&] {
         TryToClose(way);
-        if (QWidget* focus = QApplication::focusWidget(); focus && help_->isVisible())
+        if (QWidget* focus = QApplication::focusWidget(); focus && main_.Help()->isVisible())
             focused = focus->objectName();
         textAfter = Control<QPlainTextEdit>("MemoUsage")->toPlainText();
     });
@@ -455,8 +453,8 @@ void TestHelpWindow::closesOnlyTheWaysItOffers()
     QCOMPARE(textAfter.split(u'\n'), kUsageText);
 
     // However it ended, the window is hidden, not destroyed, and the main window is active again.
-    QVERIFY(TheHelpWindow == help_.get());
-    QVERIFY(!help_->isVisible());
+    QVERIFY(TheHelpWindow == main_.Help());
+    QVERIFY(!main_.Help()->isVisible());
     QTRY_VERIFY(main_->isActiveWindow());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
@@ -474,7 +472,7 @@ void TestHelpWindow::firstFocusGoesToTheTextAndTabMovesToClose()
         noteFocus();
         PressTab();
         noteFocus();
-        QTest::keyClick(help_->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(main_.Help()->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
         noteFocus();
     });
     QVERIFY(showing.cameUp);
@@ -488,7 +486,7 @@ void TestHelpWindow::mainWindowTakesNoInputMeanwhile()
     QSignalSpy helpPresses(helpButton, &QPushButton::clicked);
     bool modal = false;
     const Showing showing = ShowHelpAnd([&] {
-        modal = help_->isModal();
+        modal = main_.Help()->isModal();
         // A second press of "Help" while the window is up does not get through.
         QTest::mouseClick(main_->windowHandle(), Qt::LeftButton, {}, CentreIn(main_.get(), helpButton));
         QTest::keyClick(main_->windowHandle(), Qt::Key_Space);
@@ -521,9 +519,9 @@ void TestHelpWindow::firstShowingIsCentredOnTheScreen()
     QTRY_COMPARE(main_->frameGeometry().topLeft(), mainWindowAt);
 
     QRect frame;
-    const Showing showing = ShowHelpAnd([&] { frame = help_->frameGeometry(); });
+    const Showing showing = ShowHelpAnd([&] { frame = main_.Help()->frameGeometry(); });
     QVERIFY(showing.cameUp);
-    QCOMPARE(frame.size(), help_->size() + (main_->frameGeometry().size() - main_->size()));
+    QCOMPARE(frame.size(), main_.Help()->size() + (main_->frameGeometry().size() - main_->size()));
     const QRect area = (*screen)->geometry();
     const QPoint centred(area.x() + (area.width() - frame.width()) / 2,
                          area.y() + (area.height() - frame.height()) / 2);
@@ -536,16 +534,16 @@ void TestHelpWindow::laterShowingsKeepWhereItWasLeft()
     const QPoint dragged(37, 41);
     QPoint firstPlace;
     const Showing first = ShowHelpAnd([&] {
-        firstPlace = help_->frameGeometry().topLeft();
-        help_->windowHandle()->setFramePosition(dragged);
-        QTRY_COMPARE(help_->frameGeometry().topLeft(), dragged);
+        firstPlace = main_.Help()->frameGeometry().topLeft();
+        main_.Help()->windowHandle()->setFramePosition(dragged);
+        QTRY_COMPARE(main_.Help()->frameGeometry().topLeft(), dragged);
     });
     QVERIFY(first.cameUp);
     QVERIFY(firstPlace != dragged);
 
     for (int showingNumber = 2; showingNumber <= 3; ++showingNumber) {
         QPoint place;
-        const Showing later = ShowHelpAnd([&] { place = help_->frameGeometry().topLeft(); });
+        const Showing later = ShowHelpAnd([&] { place = main_.Help()->frameGeometry().topLeft(); });
         QVERIFY(later.cameUp);
         QCOMPARE(place, dragged);
     }
@@ -565,9 +563,9 @@ void TestHelpWindow::licenseLinkOpensTheFileBesideTheProgram()
     UrlRecorder desktop;
     bool stillOpen = false;
     const Showing showing = ShowHelpAnd([&] {
-        QTest::mouseClick(help_->windowHandle(), Qt::LeftButton, {},
-                          CentreIn(help_.get(), Control<QLabel>("LabelLicence")));
-        stillOpen = help_->isVisible() && QApplication::activeModalWidget() == help_.get();
+        QTest::mouseClick(main_.Help()->windowHandle(), Qt::LeftButton, {},
+                          CentreIn(main_.Help(), Control<QLabel>("LabelLicence")));
+        stillOpen = main_.Help()->isVisible() && QApplication::activeModalWidget() == main_.Help();
     });
     QVERIFY(showing.cameUp);
     QVERIFY(stillOpen);
@@ -585,9 +583,9 @@ void TestHelpWindow::makerLinkOpensTheMakersSite()
     UrlRecorder desktop;
     bool stillOpen = false;
     const Showing showing = ShowHelpAnd([&] {
-        QTest::mouseClick(help_->windowHandle(), Qt::LeftButton, {},
-                          CentreIn(help_.get(), Control<QLabel>("LabelMakerSite")));
-        stillOpen = help_->isVisible();
+        QTest::mouseClick(main_.Help()->windowHandle(), Qt::LeftButton, {},
+                          CentreIn(main_.Help(), Control<QLabel>("LabelMakerSite")));
+        stillOpen = main_.Help()->isVisible();
     });
     QVERIFY(showing.cameUp);
     QVERIFY(stillOpen);
@@ -602,7 +600,7 @@ void TestHelpWindow::makerLinkOpensTheMakersSite()
 void TestHelpWindow::bothWindowsCarryTheProgramIcon()
 {
     const QIcon mainIcon = main_->windowIcon();
-    const QIcon helpIcon = help_->windowIcon();
+    const QIcon helpIcon = main_.Help()->windowIcon();
     for (const int size : {16, 32, 48}) {
         QVERIFY2(helpIcon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
         const QImage fromHelp = helpIcon.pixmap(size).toImage();

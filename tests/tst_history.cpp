@@ -3,11 +3,11 @@
 #include "AutoScrollBox.h"
 #include "ButtonKeys.h"
 #include "Drops.h"
-#include "ErrorBox.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 #include "TileButton.h"
 
 #include <QApplication>
@@ -48,7 +48,7 @@ private:
     QStringList MenuItems(QMenu* menu) const;
 
     QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
 };
 
 namespace {
@@ -74,18 +74,12 @@ void TestHistory::initTestCase()
 
 void TestHistory::init()
 {
-    form_ = std::make_unique<MainWindow>();
-    SetErrorBoxOwner(form_.get());
-    form_->resize(form_->width(), 800);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(form_.Show({}, 800));
+    QVERIFY(form_.Activate());
 }
 
 void TestHistory::cleanup()
 {
-    SetErrorBoxOwner(nullptr);
     form_.reset();
 }
 
@@ -105,8 +99,7 @@ QStringList TestHistory::AddPages(int count, const QString& prefix)
         return {};
     // The progress of a long drop may have left the window inactive, as a window manager
     // would not; the keys go to the active window.
-    form_->activateWindow();
-    if (!QTest::qWaitForWindowActive(form_.get()))
+    if (!form_.Activate())
         return {};
     return paths;
 }

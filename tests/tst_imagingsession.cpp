@@ -3,6 +3,7 @@
 // those, the formats their names name, and PDF, whatever the system's policy says.
 // PDF is never read, so a dropped PDF never reaches Ghostscript.
 #include "Colours.h"
+#include "FileBytes.h"
 #include "FileNames.h"
 #include "ImagingSession.h"
 #include "MagickHandles.h"
@@ -47,12 +48,6 @@ QString LastError(MagickWand* wand)
     ExceptionType severity;
     const MagickMemoryPtr<char> text(MagickGetException(wand, &severity));
     return QString::fromLocal8Bit(text.get());
-}
-
-bool WriteBytes(const QByteArray& path, const QByteArray& bytes)
-{
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The installed program: an install into a fresh prefix holds what a desktop needs to list
 // and start it (executable, desktop entry, icons, metainfo) and the licence where the
 // program looks for it; the build folder carries the licence beside the executable too.
+#include "FileBytes.h"
 #include "FileNames.h"
 #include "ModulePath.h"
 
@@ -38,12 +39,6 @@ namespace {
 
 const QString kDesktopEntry = QStringLiteral("share/applications/org.folivane.Folivane.desktop");
 const QString kMetainfo = QStringLiteral("share/metainfo/org.folivane.Folivane.metainfo.xml");
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs a tool to its end; returns its exit code, or -1 when it could not run.
 int Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
@@ -84,7 +79,7 @@ void TestInstall::buildFolderHasTheLicenseBesideTheExecutable()
 {
     const QString executable = QStringLiteral(FOLIVANE_EXECUTABLE);
     const QString beside = QFileInfo(executable).dir().filePath(QStringLiteral("License.txt"));
-    QCOMPARE(Contents(beside), Contents(QStringLiteral(FOLIVANE_LICENSE_SOURCE)));
+    QCOMPARE(ReadBytes(beside), ReadBytes(QStringLiteral(FOLIVANE_LICENSE_SOURCE)));
     QCOMPARE(platform::ProgramFilePath(QFileInfo(executable).path(), platform::InstalledDataFolder(),
                                        QStringLiteral("License.txt")),
              beside);
@@ -101,7 +96,7 @@ void TestInstall::installsTheExecutableAndTheLicense()
                                                       QStringLiteral("License.txt"));
     QCOMPARE(QFileInfo(licence).canonicalFilePath(),
              QFileInfo(Installed(QStringLiteral("share/folivane/License.txt"))).canonicalFilePath());
-    const QByteArray text = Contents(licence);
+    const QByteArray text = ReadBytes(licence);
     QVERIFY(text.startsWith("MIT License"));
     QVERIFY(text.contains("Copyright (c) 2026 The Folivane project"));
 }
@@ -125,7 +120,7 @@ void TestInstall::installsTheIconAtEverySize()
 
 void TestInstall::desktopEntryStartsTheProgramWithItsIcon()
 {
-    const QByteArray entry = Contents(Installed(kDesktopEntry));
+    const QByteArray entry = ReadBytes(Installed(kDesktopEntry));
     QVERIFY(!entry.isEmpty());
     // "Open with Folivane" hands the program the chosen files, which become its pages.
     QCOMPARE(DesktopEntryValue(entry, "Exec"), QStringLiteral("folivane %F"));
@@ -145,9 +140,9 @@ void TestInstall::desktopEntryStartsTheProgramWithItsIcon()
 void TestInstall::desktopEntryOffersEveryAcceptedPicture()
 {
     // The system's own table of file names to types, as a file manager reads it.
-    const QByteArray globs = Contents(QStringLiteral("/usr/share/mime/globs2"));
+    const QByteArray globs = ReadBytes(QStringLiteral("/usr/share/mime/globs2"));
     QVERIFY2(!globs.isEmpty(), "shared-mime-info's globs2 is missing");
-    const QStringList offered = DesktopEntryValue(Contents(Installed(kDesktopEntry)), "MimeType")
+    const QStringList offered = DesktopEntryValue(ReadBytes(Installed(kDesktopEntry)), "MimeType")
                                     .split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QByteArray& extension : AcceptedExtensions()) {
         QStringList types;
@@ -177,7 +172,7 @@ void TestInstall::desktopEntryIsValid()
 
 void TestInstall::metainfoIsValidAndNamesTheDesktopEntry()
 {
-    const QByteArray metainfo = Contents(Installed(kMetainfo));
+    const QByteArray metainfo = ReadBytes(Installed(kMetainfo));
     QVERIFY(metainfo.contains("<launchable type=\"desktop-id\">org.folivane.Folivane.desktop</launchable>"));
     QVERIFY(metainfo.contains("<project_license>MIT</project_license>"));
 

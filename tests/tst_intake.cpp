@@ -2,11 +2,12 @@
 // the user is told about the others.
 #include "AutoScrollBox.h"
 #include "Drops.h"
-#include "ErrorBox.h"
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 #include "TileButton.h"
 
 #include <QApplication>
@@ -47,23 +48,12 @@ private:
     QList<QByteArray> Paths() const { return form_->Pages().FilePaths(); }
 
     QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
 };
 
 namespace {
 
 const QString kInvalid = QStringLiteral("Invalid file type");
-
-QByteArray Bytes(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 } // namespace
 
@@ -74,21 +64,16 @@ void TestIntake::initTestCase()
     QVERIFY(WriteCanvas(Path("first.jpg"), 400, 300, "red"));
     QVERIFY(WriteCanvas(Path("last.png"), 300, 600, "blue"));
     QVERIFY(WriteFrames(Path("moving.gif"), {{{80, 60}, "lime"}, {{60, 80}, "navy"}}));
-    QVERIFY(WriteFile(Path("notes.txt"), "shopping list\n"));
+    QVERIFY(WriteBytes(Path("notes.txt"), "shopping list\n"));
 }
 
 void TestIntake::init()
 {
-    form_ = std::make_unique<MainWindow>();
-    form_->setObjectName("TheMainWindow");
-    SetErrorBoxOwner(form_.get());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_.Show("TheMainWindow"));
 }
 
 void TestIntake::cleanup()
 {
-    SetErrorBoxOwner(nullptr);
     form_.reset();
 }
 
@@ -121,7 +106,7 @@ void TestIntake::dropAppendsAcceptedNamesInOrder()
     if (target == "first tile's Delete button") {
         QVERIFY(DropUrls(form_.get(), FileUrls({Path("last.png")})));
         QTRY_COMPARE(form_->Pages().PageCount(), 1);
-        before << Bytes(Path("last.png"));
+        before << Encoded(Path("last.png"));
     }
     QWidget* control = Control(target);
     QVERIFY(control);
@@ -140,7 +125,7 @@ void TestIntake::dropAppendsAcceptedNamesInOrder()
     // The text file is met between the two pictures: its box shows after the first
     // picture has become a page and before the second has.
     QCOMPARE(pagesWhenBoxShowed, QList<int>{int(before.size()) + 1});
-    QCOMPARE(Paths(), (before + QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("moving.gif"))}));
+    QCOMPARE(Paths(), (before + QList<QByteArray>{Encoded(Path("first.png")), Encoded(Path("moving.gif"))}));
     QVERIFY(form_->findChild<QPushButton*>("ButtonSaveAsPdf")->isEnabled());
     QVERIFY(!form_->findChild<QLabel*>("LabelDropHint")->isVisible());
     QCOMPARE(form_->Pages()[before.size()].ImageThumb->size(), QSize(200, 150));
@@ -149,7 +134,7 @@ void TestIntake::dropAppendsAcceptedNamesInOrder()
 
 void TestIntake::dropOfRejectedNamesOnlyChangesNothing()
 {
-    QVERIFY(WriteFile(Path("movie.mp4"), "RIFF"));
+    QVERIFY(WriteBytes(Path("movie.mp4"), "RIFF"));
     int shown = 0;
     const QList<SeenModal> boxes = AnswerBoxesDuring(
         [&] {
@@ -223,21 +208,21 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
     QFETCH(bool, readable);
     const QString path = Path(name);
     if (name == "empty.jpg")
-        QVERIFY(WriteFile(path, {}));
+        QVERIFY(WriteBytes(path, {}));
     else if (name == "damaged.gif")
-        QVERIFY(WriteFile(path, QByteArray("GIF89a\x10\x00\x10\x00", 10) + QByteArray(40, '\x7f')));
+        QVERIFY(WriteBytes(path, QByteArray("GIF89a\x10\x00\x10\x00", 10) + QByteArray(40, '\x7f')));
     else if (name == "huge.png")
         QVERIFY(WriteBlackPng(path, 20000));
     else if (name == "pipe.png")
-        QVERIFY(mkfifo(Bytes(path).constData(), 0644) == 0);
+        QVERIFY(mkfifo(Encoded(path).constData(), 0644) == 0);
     else if (readable) {
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QVERIFY(WriteCanvas(path, 640, 480, "purple"));
     }
     if (name.startsWith(QString(120, u'a')))
-        QVERIFY(Bytes(path).size() > 260);
+        QVERIFY(Encoded(path).size() > 260);
     if (name != "pipe.png")
-        QCOMPARE(LibraryReads(Bytes(path)), readable);
+        QCOMPARE(LibraryReads(Encoded(path)), readable);
     const QString tooLarge = QStringLiteral("The picture \"%1\" is 20000 x 20000 pixels, larger than the "
                                             "imaging library is allowed to decode.")
                                  .arg(path);
@@ -246,9 +231,9 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
     const QString expectedText = !accepted            ? kInvalid
                                  : name == "huge.png" ? tooLarge
                                  : name == "pipe.png" ? notRegular
-                                                      : ExpectedReadError(Bytes(path));
+                                                      : ExpectedReadError(Encoded(path));
 
-    const QList<QByteArray> good = {Bytes(Path("first.png")), Bytes(Path("last.png"))};
+    const QList<QByteArray> good = {Encoded(Path("first.png")), Encoded(Path("last.png"))};
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
         QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), path, Path("last.png")})));
         QTRY_COMPARE(form_->Pages().PageCount(), accepted ? 3 : 2);
@@ -261,7 +246,7 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
     // Every accepted name keeps its page and its place, readable or not.
     QList<QByteArray> expected = good;
     if (accepted)
-        expected.insert(1, Bytes(path));
+        expected.insert(1, Encoded(path));
     QCOMPARE(Paths(), expected);
     const PageList& pages = form_->Pages();
     QCOMPARE(pages[0].ImageThumb->size(), QSize(200, 150));
@@ -279,7 +264,7 @@ void TestIntake::sameFileDroppedTwiceGivesTwoPages()
     QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path("first.png")})));
     QTRY_COMPARE(form_->Pages().PageCount(), 2);
     QVERIFY(form_->Pages()[0].PanelTile != form_->Pages()[1].PanelTile);
-    QCOMPARE(Paths(), (QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("first.png"))}));
+    QCOMPARE(Paths(), (QList<QByteArray>{Encoded(Path("first.png")), Encoded(Path("first.png"))}));
 }
 
 void TestIntake::namesKeepTheBytesTheFileManagerSent_data()
@@ -295,9 +280,9 @@ void TestIntake::namesKeepTheBytesTheFileManagerSent_data()
 void TestIntake::namesKeepTheBytesTheFileManagerSent()
 {
     QFETCH(QByteArray, name);
-    const QByteArray path = Bytes(dir_.path()) + '/' + name;
+    const QByteArray path = Encoded(dir_.path()) + '/' + name;
     QVERIFY(QFile::copy(name.endsWith(".jpg") ? Path("first.jpg") : Path("first.png"), Path("renamed.png")));
-    QCOMPARE(::rename(Bytes(Path("renamed.png")).constData(), path.constData()), 0);
+    QCOMPARE(::rename(Encoded(Path("renamed.png")).constData(), path.constData()), 0);
     // The temporary folder removes by QString names, which cannot spell this one.
     const auto removal = qScopeGuard([&] { ::remove(path.constData()); });
     const QUrl address = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
@@ -326,11 +311,11 @@ void TestIntake::laterDropsComeAfterEarlierOnes()
         });
     QCOMPARE(boxes.size(), 1);
     QVERIFY(!secondTaken);
-    QCOMPARE(Paths(), QList<QByteArray>{Bytes(Path("first.png"))});
+    QCOMPARE(Paths(), QList<QByteArray>{Encoded(Path("first.png"))});
 
     QVERIFY(DropUrls(form_->findChild<QWidget*>("ButtonClearAll"), FileUrls({Path("last.png")})));
     QTRY_COMPARE(form_->Pages().PageCount(), 2);
-    QCOMPARE(Paths(), (QList<QByteArray>{Bytes(Path("first.png")), Bytes(Path("last.png"))}));
+    QCOMPARE(Paths(), (QList<QByteArray>{Encoded(Path("first.png")), Encoded(Path("last.png"))}));
 }
 
 void TestIntake::picturesInARowThatFailForTheSameReasonShareOneBox()
@@ -349,9 +334,9 @@ void TestIntake::picturesInARowThatFailForTheSameReasonShareOneBox()
     QStringList texts;
     for (const SeenModal& box : boxes)
         texts << box.text;
-    const QString first = ExpectedReadError(Bytes(Path("gone-a.png")));
+    const QString first = ExpectedReadError(Encoded(Path("gone-a.png")));
     QCOMPARE(texts, QStringList({first + "\n\nThe same for: gone-b.png, gone-c.png", kInvalid,
-                                 ExpectedReadError(Bytes(Path("gone-d.png")))}));
+                                 ExpectedReadError(Encoded(Path("gone-d.png")))}));
     QCOMPARE(form_->Pages().PageCount(), 6);
     for (int slot : {1, 2, 3, 4})
         QCOMPARE(form_->Pages()[slot].ImageThumb->size(), QSize(105, 105));

@@ -1,6 +1,7 @@
 // Which JPEG files a PDF reader shows as they are: the structure read from the bytes
 // alone, on files the imaging library and libjpeg's own cjpeg write, and on the ways
 // a file can fall short.
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "JpegStructure.h"
 #include "MagickHandles.h"
@@ -24,12 +25,6 @@ private:
 };
 
 namespace {
-
-QByteArray ReadAll(const QByteArray& path)
-{
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Where the segment with that marker starts (at its 0xFF), among those before the
 // first scan; -1 when there is none.
@@ -75,7 +70,7 @@ QByteArray TestJpegStructure::Photo(ColorspaceType colourspace, InterlaceType in
         || MagickSetInterlaceScheme(wand.get(), interlace) != MagickTrue
         || MagickWriteImage(wand.get(), jpeg.constData()) != MagickTrue)
         return {};
-    return ReadAll(jpeg);
+    return ReadBytes(jpeg);
 }
 
 // A photo written by libjpeg's own encoder with the options given.

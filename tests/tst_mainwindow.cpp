@@ -6,6 +6,7 @@
 #include "HelpWindow.h"
 #include "ImagingSession.h"
 #include "MainWindow.h"
+#include "ShownMainWindow.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -56,21 +57,17 @@ private:
     void FillTileArea(int contentHeight);
 
     ImagingSession imaging;
-    std::unique_ptr<MainWindow> form;
-    std::unique_ptr<HelpWindow> help;
+    ShownMainWindow form;
 };
 
 void TestMainWindow::init()
 {
-    form = std::make_unique<MainWindow>();
-    help = std::make_unique<HelpWindow>(form.get());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(form.Show());
+    QVERIFY(form.Activate());
 }
 
 void TestMainWindow::cleanup()
 {
-    help.reset();
     form.reset();
 }
 
@@ -294,13 +291,13 @@ void TestMainWindow::helpShowsTheHelpWindowModally()
 {
     bool wasModal = false;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activeModalWidget() == help.get());
+        QTRY_VERIFY(QApplication::activeModalWidget() == form.Help());
         wasModal = true;
-        help->close();
+        form.Help()->close();
     });
     QTest::mouseClick(Child("ButtonHelp"), Qt::LeftButton);
     QVERIFY(wasModal);
-    QVERIFY(!help->isVisible());
+    QVERIFY(!form.Help()->isVisible());
     QVERIFY(form->isVisible());
 }
 

@@ -3,6 +3,7 @@
 // memory, not there; and what a process ended by force left behind goes at the next start.
 #include "ChildProcess.h"
 #include "ExportReports.h"
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "ModalBoxes.h"
 #include "PageFolders.h"
@@ -31,18 +32,6 @@ namespace {
 QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The id of a process that has ended, after it made a page folder in `folder` and was

@@ -2,12 +2,13 @@
 // or given on the command line; each picture fitted whole and centred within the
 // margin, a JPEG's own data unchanged. Checked with poppler and its pdfimages.
 #include "Drops.h"
-#include "ErrorBox.h"
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,11 +33,10 @@ private slots:
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
-    std::unique_ptr<MainWindow> NewForm();
     void VerifyPages(const QString& pdf, const QString& paper);
 
     QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
 };
 
 namespace {
@@ -75,12 +75,6 @@ QStringList ImageFiles(const QString& pdf, const QString& folder)
     return files;
 }
 
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 void TestPaper::initTestCase()
@@ -96,24 +90,12 @@ void TestPaper::initTestCase()
 
 void TestPaper::cleanup()
 {
-    SetErrorBoxOwner(nullptr);
     form_.reset();
-}
-
-std::unique_ptr<MainWindow> TestPaper::NewForm()
-{
-    auto form = std::make_unique<MainWindow>();
-    SetErrorBoxOwner(form.get());
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        return nullptr;
-    return form;
 }
 
 void TestPaper::choiceStandsInTheBottomRowAndIsRemembered()
 {
-    form_ = NewForm();
-    QVERIFY(form_);
+    QVERIFY(form_.Show());
     auto* combo = form_->findChild<QComboBox*>("ComboPageSize");
     auto* label = form_->findChild<QLabel*>("LabelPageSize");
     QVERIFY(combo && label);
@@ -141,7 +123,7 @@ void TestPaper::choiceStandsInTheBottomRowAndIsRemembered()
     combo->setCurrentIndex(2);
     QCOMPARE(form_->PagePaper(), Paper::Letter);
     form_.reset();
-    form_ = NewForm();
+    QVERIFY(form_.Show());
     QCOMPARE(form_->findChild<QComboBox*>("ComboPageSize")->currentText(), "Letter");
     form_->findChild<QComboBox*>("ComboPageSize")->setCurrentIndex(0);
 }
@@ -175,7 +157,7 @@ void TestPaper::VerifyPages(const QString& pdf, const QString& paper)
     const QStringList files = ImageFiles(pdf, images.path());
     QCOMPARE(files.size(), 3);
     QVERIFY(files[0].endsWith(".jpg"));
-    QCOMPARE(Contents(files[0]), Contents(Path("wide.jpg")));
+    QCOMPARE(ReadBytes(files[0]), ReadBytes(Path("wide.jpg")));
 }
 
 void TestPaper::windowSavesOnThePaperChosen_data()
@@ -188,8 +170,7 @@ void TestPaper::windowSavesOnThePaperChosen_data()
 void TestPaper::windowSavesOnThePaperChosen()
 {
     QFETCH(QString, paper);
-    form_ = NewForm();
-    QVERIFY(form_);
+    QVERIFY(form_.Show());
     form_->findChild<QComboBox*>("ComboPageSize")->setCurrentText(paper);
     QVERIFY(DropUrls(form_.get(), FileUrls({Path("wide.jpg"), Path("tall.png"), Path("small.png")})));
     QTRY_COMPARE(form_->Pages().PageCount(), 3);

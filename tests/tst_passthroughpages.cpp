@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "Colours.h"
 #include "ExportReports.h"
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "LibraryPdfPages.h"
 #include "MagickHandles.h"
@@ -88,12 +89,6 @@ private:
 
 namespace {
 
-QByteArray ReadAll(const QByteArray& path)
-{
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct PageSeen {
     QList<double> mediaBox;
     QByteArray image; // the page's image stream, still encoded
@@ -158,14 +153,6 @@ int NearestQuarterColour(QColor colour)
     return nearest;
 }
 
-// Writes the bytes to the file named by the path's own bytes, whatever their encoding.
-bool WriteBytes(const QByteArray& path, const QByteArray& bytes)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.constData(), "wb"), &std::fclose);
-    return file
-           && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file.get()) == size_t(bytes.size());
-}
-
 // The most memory the process has held at once, in kilobytes, since its peak was last
 // reset.
 long PeakKilobytes()
@@ -217,7 +204,7 @@ QByteArray TestPassThroughPages::WriteJpeg(const QString& name, const JpegOption
         MagickSetImageUnits(wand.get(), options.units);
     }
     if (options.profile) {
-        const QByteArray profile = ReadAll(options.profile);
+        const QByteArray profile = ReadBytes(options.profile);
         if (profile.isEmpty()
             || MagickSetImageProfile(wand.get(), "icc", profile.constData(), size_t(profile.size()))
                    != MagickTrue)
@@ -253,7 +240,7 @@ QByteArray TestPassThroughPages::WritePng(const QString& name, const PngOptions&
         MagickSetImageResolution(wand.get(), options.resolution, options.resolution);
     }
     if (options.profile) {
-        const QByteArray profile = ReadAll(options.profile);
+        const QByteArray profile = ReadBytes(options.profile);
         MagickSetImageProfile(wand.get(), "icc", profile.constData(), size_t(profile.size()));
     }
     MagickSetOption(wand.get(), "png:color-type", options.colourType);
@@ -328,7 +315,7 @@ void TestPassThroughPages::looksAsTheLibrarysPage()
     QVERIFY(!photo.isEmpty());
     // The library encodes the photo again, which shows a little.
     QImage mine;
-    VerifyAsTheLibrarysPage(photo, ReadAll(photo), 6, mine);
+    VerifyAsTheLibrarysPage(photo, ReadBytes(photo), 6, mine);
     if (QTest::currentTestFailed())
         return;
     if (showsTheQuarters) {
@@ -357,7 +344,7 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
     const QByteArray whole = WriteJpeg(QStringLiteral("whole.jpg"), {});
     const QByteArray truncated = PathOf(QStringLiteral("truncated.jpg"));
     QFile file(QFile::decodeName(truncated));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ReadAll(whole).left(300)) == 300);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ReadBytes(whole).left(300)) == 300);
     file.close();
     QTest::newRow("a truncated photo") << truncated;
 
@@ -365,7 +352,7 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
         << WritePng(QStringLiteral("interlaced.png"), PngOptions{"2", "8", 0, nullptr, PNGInterlace});
     QTest::newRow("a PNG with an alpha channel")
         << WritePng(QStringLiteral("alpha.png"), PngOptions{"6", "8", 0, nullptr, NoInterlace, true});
-    const QByteArray screenshot = ReadAll(WritePng(QStringLiteral("damaged.png"), {}));
+    const QByteArray screenshot = ReadBytes(WritePng(QStringLiteral("damaged.png"), {}));
     const QByteArray damaged = PathOf(QStringLiteral("damaged crc.png"));
     QFile damagedFile(QFile::decodeName(damaged));
     QVERIFY(damagedFile.open(QIODevice::WriteOnly));
@@ -382,7 +369,7 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
     // Damage the CRCs agree with: readers would draw it half as noise.
     const QByteArray photoPng = PathOf(QStringLiteral("photo.png"));
     QVERIFY(WritePhotoLike(photoPng, {300, 200}, 5));
-    const QByteArray photo = ReadAll(photoPng);
+    const QByteArray photo = ReadBytes(photoPng);
     const QByteArray damagedData = PathOf(QStringLiteral("damaged data.png"));
     QVERIFY(WriteBytes(damagedData, WithIdatDataDamaged(photo, 64)));
     QTest::newRow("a PNG with 64 bytes of its image data changed, CRCs right") << damagedData;
@@ -411,7 +398,7 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports()
     const QList<PageSeen> pages = PagesOf(ours);
     QCOMPARE(pages.size(), PagesOf(reference).size());
     for (int page = 0; page < pages.size(); ++page) {
-        QVERIFY(pages[page].image != ReadAll(source));
+        QVERIFY(pages[page].image != ReadBytes(source));
         QCOMPARE(pages[page].mediaBox, PagesOf(reference)[page].mediaBox);
         // Our own page of what the library decoded shows what the library's page shows.
         const QImage mine = RenderPdfPage(QFile::decodeName(ours), page);
@@ -445,11 +432,11 @@ void TestPassThroughPages::screenshotsLookAsTheLibrarysPage()
     QFETCH(int, pdfMinorVersion);
     const QByteArray screenshot = WritePng(QStringLiteral("%1.png").arg(QTest::currentDataTag()), options);
     QVERIFY(!screenshot.isEmpty());
-    const QByteArray header = ReadAll(screenshot).mid(16, 13); // IHDR's data
+    const QByteArray header = ReadBytes(screenshot).mid(16, 13); // IHDR's data
     QCOMPARE(int(uchar(header[8])), QByteArray(options.bitDepth).toInt());
     QCOMPARE(int(uchar(header[9])), QByteArray(options.colourType).toInt());
     QImage mine;
-    VerifyAsTheLibrarysPage(screenshot, IdatDataOf(ReadAll(screenshot)), 2, mine);
+    VerifyAsTheLibrarysPage(screenshot, IdatDataOf(ReadBytes(screenshot)), 2, mine);
     if (QTest::currentTestFailed())
         return;
     QPDF document;
@@ -467,7 +454,7 @@ void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
     const QByteArray phone = PathOf(QStringLiteral("phone.jpg"));
     QFile file(QFile::decodeName(phone));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ReadAll(photo) + ReadAll(cmyk));
+    file.write(ReadBytes(photo) + ReadBytes(cmyk));
     file.close();
     const QByteArray png = PathOf(QStringLiteral("mixed.png"));
     QVERIFY(WriteFrames(QFile::decodeName(png), {{{40, 30}, Qt::green}}));
@@ -479,8 +466,8 @@ void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
     QCOMPARE(SaveAsPdfReports({phone, png, tiff, cmyk}, ours), QStringList());
     const QList<PageSeen> pages = PagesOf(ours);
     QCOMPARE(pages.size(), 6);
-    QCOMPARE(pages[0].image, ReadAll(photo)); // what followed the photo's end is left out
-    QCOMPARE(pages[5].image, ReadAll(cmyk));
+    QCOMPARE(pages[0].image, ReadBytes(photo)); // what followed the photo's end is left out
+    QCOMPARE(pages[5].image, ReadBytes(cmyk));
     const QList<QSize> sizes{{192, 128}, {40, 30}, {30, 20}, {20, 30}, {25, 25}, {50, 70}};
     const QList<QColor> centres{Qt::white, Qt::green, Qt::cyan, Qt::magenta, Qt::yellow, Qt::white};
     for (int page = 0; page < 6; ++page) {
@@ -592,7 +579,7 @@ void TestPassThroughPages::aNameThatIsNoUtf8GoesInAsItIs()
     QFETCH(QByteArray, written);
     QFETCH(QByteArray, name);
     QFETCH(bool, jpeg);
-    const QByteArray bytes = ReadAll(written);
+    const QByteArray bytes = ReadBytes(written);
     QVERIFY(!bytes.isEmpty());
     const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
     const QByteArray ours = path + ".pdf";
@@ -616,14 +603,14 @@ void TestPassThroughPages::examiningAHugeFileTakesLittleMemory_data()
 
     // A photo's headers up to its scan, then nothing but a hole where the scan's data
     // would be: all of it must be looked through for the marker that ends it.
-    const QByteArray photo = ReadAll(WriteJpeg(QStringLiteral("huge.jpg"), {}));
+    const QByteArray photo = ReadBytes(WriteJpeg(QStringLiteral("huge.jpg"), {}));
     const qsizetype scan = photo.indexOf("\xFF\xDA");
     QVERIFY(scan > 0);
     const qsizetype scanHeader = 2 + (qsizetype(uchar(photo[scan + 2])) << 8 | uchar(photo[scan + 3]));
     QTest::newRow("a JPEG whose scan is a 3 GB hole") << photo.left(scan + scanHeader) << kHole;
 
     // A screenshot's header, then a chunk of 2 GB that must stream by for its CRC.
-    const QByteArray screenshot = ReadAll(WritePng(QStringLiteral("huge.png"), {}));
+    const QByteArray screenshot = ReadBytes(WritePng(QStringLiteral("huge.png"), {}));
     QTest::newRow("a PNG with a chunk of 2 GB in a 3 GB hole")
         << screenshot.left(33) + QByteArray("\x7F\xFF\xFF\xF0zzZz", 8) << kHole;
     QTest::newRow("a PNG whose image data is a 3 GB hole")

@@ -3,6 +3,7 @@
 #include "Colours.h"
 #include "ExportReports.h"
 #include "ExportTexts.h"
+#include "FileBytes.h"
 #include "ImagingSession.h"
 #include "ModalBoxes.h"
 #include "PdfPages.h"
@@ -41,23 +42,6 @@ struct Page {
 const Page kRed{Qt::red, {40, 30}};
 const Page kGreen{QColor(0, 128, 0), {50, 20}};
 const Page kBlue{Qt::blue, {30, 60}};
-
-QByteArray Encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList EntriesOf(const QString& folder)
 {

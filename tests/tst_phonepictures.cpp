@@ -5,10 +5,12 @@
 #include "Colours.h"
 #include "Drops.h"
 #include "ExportReports.h"
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 
 #include <QColorSpace>
 #include <QColorTransform>
@@ -81,18 +83,6 @@ bool Ran(const QString& program, const QStringList& arguments)
     return Tool(program, arguments).has_value();
 }
 
-QByteArray ReadAllOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A phone records a photo taken on its side as the sensor saw it and says how to turn
 // it twice over: in the container (an "irot" property, which libheif applies when it
 // decodes) and in the EXIF orientation. heif-enc writes the EXIF block but no irot, so
@@ -100,7 +90,7 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
 // decoder needs: a quarter turn anticlockwise three times, the EXIF's 6 (turn right).
 bool AddContainerTurn(const QString& path)
 {
-    QByteArray bytes = ReadAllOf(path);
+    QByteArray bytes = ReadBytes(path);
     const QByteArray pixi = QByteArray::fromHex("00000010") + "pixi";
     const qsizetype at = bytes.indexOf(pixi);
     if (at < 0 || bytes.indexOf(pixi, at + 1) >= 0)
@@ -109,13 +99,13 @@ bool AddContainerTurn(const QString& path)
                   QByteArray::fromHex("00000010") + "irot"
                       + QByteArray::fromHex("03000000000000"
                                             "00"));
-    return WriteAll(path, bytes);
+    return WriteBytes(path, bytes);
 }
 
 // A PNG of one colour carrying a colour profile.
 bool WriteTaggedPng(const QString& path, QColor colour, const char* profilePath)
 {
-    const QByteArray profile = ReadAllOf(QString::fromLatin1(profilePath));
+    const QByteArray profile = ReadBytes(QString::fromLatin1(profilePath));
     const QByteArray name = QFile::encodeName(path);
     if (profile.isEmpty() || !WriteCanvas(path, 64, 48, qPrintable(colour.name())))
         return false;
@@ -133,7 +123,7 @@ bool WriteTaggedPng(const QString& path, QColor colour, const char* profilePath)
 // What a colour of the profile's space is in sRGB, by Qt's own colour engine.
 QColor InSrgb(QColor colour, const char* profilePath)
 {
-    const QColorSpace space = QColorSpace::fromIccProfile(ReadAllOf(QString::fromLatin1(profilePath)));
+    const QColorSpace space = QColorSpace::fromIccProfile(ReadBytes(QString::fromLatin1(profilePath)));
     return space.isValid() ? space.transformationToColorSpace(QColorSpace::SRgb).map(colour) : QColor();
 }
 
@@ -268,14 +258,14 @@ void TestPhonePictures::AddUprightRows()
 
 QImage TestPhonePictures::Tile(const QString& path)
 {
-    MainWindow form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form) || !DropUrls(&form, FileUrls({path})))
+    ShownMainWindow form;
+    if (!form.Show() || !DropUrls(form.get(), FileUrls({path})))
         return {};
-    if (!QTest::qWaitFor(
-            [&] { return form.Pages().PageCount() == 1 && !form.Pages()[0].ImageThumb->pixmap().isNull(); }))
+    if (!QTest::qWaitFor([&] {
+            return form->Pages().PageCount() == 1 && !form->Pages()[0].ImageThumb->pixmap().isNull();
+        }))
         return {};
-    return Rgb(form.Pages()[0].ImageThumb->pixmap().toImage());
+    return Rgb(form->Pages()[0].ImageThumb->pixmap().toImage());
 }
 
 QImage TestPhonePictures::Page(const QString& path)

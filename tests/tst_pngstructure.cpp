@@ -1,5 +1,6 @@
 // Which PNG files a PDF reader shows as they are: the structure read from the bytes
 // alone, on files the imaging library writes and on the ways a file can fall short.
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "MagickHandles.h"
 #include "Pictures.h"
@@ -9,8 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <zlib.h>
 
 class TestPngStructure : public QObject {
     Q_OBJECT
@@ -27,28 +26,13 @@ private:
 
 namespace {
 
-QByteArray BigEndian(quint32 value)
-{
-    return QByteArray(1, char(value >> 24)) + char(value >> 16) + char(value >> 8) + char(value);
-}
-
-QByteArray Chunk(const QByteArray& type, const QByteArray& data)
-{
-    const QByteArray typed = type + data;
-    return BigEndian(quint32(data.size())) + typed
-           + BigEndian(
-               quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
-}
-
 // Where the first chunk of that type starts (at its length); -1 when there is none.
 qsizetype ChunkAt(const QByteArray& png, const QByteArray& type)
 {
     for (qsizetype at = 8; at + 12 <= png.size();) {
         if (png.mid(at + 4, 4) == type)
             return at;
-        at += 12
-              + qsizetype(quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16
-                          | quint32(uchar(png[at + 2])) << 8 | uchar(png[at + 3]));
+        at += 12 + qsizetype(BigEndianWordAt(png, at));
     }
     return -1;
 }
@@ -95,8 +79,7 @@ QByteArray TestPngStructure::Png(const char* colourType, const char* bitDepth, I
     MagickSetInterlaceScheme(wand.get(), interlace);
     if (MagickWriteImage(wand.get(), path.constData()) != MagickTrue)
         return {};
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadBytes(path);
 }
 
 // A photo's PNG, whose image data is long and varied, as a damaged file's would be.
@@ -105,8 +88,7 @@ QByteArray TestPngStructure::PhotoPng()
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("photo.png")));
     if (!WritePhotoLike(path, {200, 150}, 3))
         return {};
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadBytes(path);
 }
 
 void TestPngStructure::readsWhatReadersNeed_data()
@@ -126,7 +108,7 @@ void TestPngStructure::readsWhatReadersNeed_data()
         << Png("3", "2") << true << 3 << 4;
     QTest::newRow("a palette in 8 bits") << Png("3", "8") << true << 3 << 8;
     QTest::newRow("with an ancillary chunk readers skip")
-        << WithChunkBeforeData(rgb, Chunk("tEXt", "Comment\0a screenshot")) << true << 2 << 8;
+        << WithChunkBeforeData(rgb, PngChunk("tEXt", "Comment\0a screenshot")) << true << 2 << 8;
     const QByteArray rgbData = IdatDataOf(rgb);
     QVERIFY(rgbData.size() > 40);
     QTest::newRow("its image data in chunks of 7 bytes") << WithIdatData(rgb, rgbData, 7) << true << 2 << 8;
@@ -134,11 +116,11 @@ void TestPngStructure::readsWhatReadersNeed_data()
     QTest::newRow("interlaced") << Png("2", "8", PNGInterlace) << false << 0 << 0;
     QTest::newRow("with an alpha channel") << Png("6", "8", NoInterlace, true) << false << 0 << 0;
     QTest::newRow("with a transparent colour (tRNS)")
-        << WithChunkBeforeData(rgb, Chunk("tRNS", QByteArray(6, '\0'))) << false << 0 << 0;
-    QTest::newRow("animated (acTL)") << WithChunkBeforeData(rgb, Chunk("acTL", QByteArray(8, '\0'))) << false
-                                     << 0 << 0;
+        << WithChunkBeforeData(rgb, PngChunk("tRNS", QByteArray(6, '\0'))) << false << 0 << 0;
+    QTest::newRow("animated (acTL)") << WithChunkBeforeData(rgb, PngChunk("acTL", QByteArray(8, '\0')))
+                                     << false << 0 << 0;
     QTest::newRow("a chunk that decoders must know and readers do not")
-        << WithChunkBeforeData(rgb, Chunk("ZZZZ", "?")) << false << 0 << 0;
+        << WithChunkBeforeData(rgb, PngChunk("ZZZZ", "?")) << false << 0 << 0;
     QTest::newRow("a damaged byte in its data")
         << WithByteFlipped(rgb, ChunkAt(rgb, "IDAT") + 10) << false << 0 << 0;
     QTest::newRow("its rows deflated afresh") << WithRowsEdited(rgb, [](QByteArray&) {}) << true << 2 << 8;

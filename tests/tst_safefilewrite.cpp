@@ -3,6 +3,7 @@
 // failure is told in the system's words naming the user's file, and nothing is left
 // behind.
 #include "ChildProcess.h"
+#include "FileBytes.h"
 #include "SafeFileWrite.h"
 #include "SmallFilesystem.h"
 
@@ -129,23 +130,6 @@ extern "C" int open64(const char* path, int flags, ...)
 }
 
 namespace {
-
-QByteArray Encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList Entries(const QString& folder)
 {

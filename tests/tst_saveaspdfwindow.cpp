@@ -7,6 +7,7 @@
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 #include "TileButton.h"
 
 #include <QDate>
@@ -48,7 +49,7 @@ private:
     ImagingSession imaging_;
     QTemporaryDir home_;
     QTemporaryDir pictures_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
 };
 
 namespace {
@@ -69,9 +70,7 @@ void TestSaveAsPdfWindow::initTestCase()
 
 void TestSaveAsPdfWindow::init()
 {
-    form_ = std::make_unique<MainWindow>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_.Show());
     // The first accepted picture enables "Save as PDF"; it stays enabled when "Clear all"
     // empties the list again, which is where every test starts.
     Drop({Picture(QStringLiteral("first.png"), 20, 20, "gray")});
@@ -104,8 +103,7 @@ void TestSaveAsPdfWindow::cleanup()
 
 QList<SeenModal> TestSaveAsPdfWindow::ClickSave(QList<ModalAnswer> answers)
 {
-    auto* button = form_->findChild<QPushButton*>(QStringLiteral("ButtonSaveAsPdf"));
-    return AnswerModalsDuring([button] { QTest::mouseClick(button, Qt::LeftButton); }, std::move(answers));
+    return form_.Click(QStringLiteral("ButtonSaveAsPdf"), std::move(answers));
 }
 
 void TestSaveAsPdfWindow::theFirstSaveProposesTodaysDateInTheHomeFolder()

@@ -4,13 +4,14 @@
 // network folder behaves) keeps the save running as long as the test needs.
 #include "Colours.h"
 #include "Drops.h"
-#include "ErrorBox.h"
+#include "FileBytes.h"
 #include "GatedFile.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 #include "TileButton.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> home_;
     std::unique_ptr<QTemporaryDir> pictures_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
     QStringList colours_;
 };
 
@@ -94,12 +95,6 @@ QStringList Leftovers(const QString& folder, const QStringList& expected = {})
     for (const QString& name : expected)
         left.removeAll(name);
     return left;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The size of every picture saved at path, in order: a PDF's pages as a PDF reader
@@ -153,16 +148,11 @@ void TestSaveWithProgress::init()
 {
     pictures_ = std::make_unique<QTemporaryDir>(OwnFolder() + QStringLiteral("/pictures-XXXXXX"));
     QVERIFY(pictures_->isValid());
-    form_ = std::make_unique<MainWindow>();
-    form_->setObjectName("TheMainWindow");
-    SetErrorBoxOwner(form_.get());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_.Show("TheMainWindow"));
 }
 
 void TestSaveWithProgress::cleanup()
 {
-    SetErrorBoxOwner(nullptr);
     form_.reset();
     colours_.clear();
     pictures_.reset();
@@ -322,11 +312,11 @@ void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
         QTRY_VERIFY(!Progress());
         QVERIFY(!gate->IsOpen());
         QVERIFY(TakesDrops(form_.get()));
-        QCOMPARE(ReadAll(target), old);
+        QCOMPARE(ReadBytes(target), old);
         QCOMPARE(Leftovers(pictures_->path()), files);
     });
 
-    QCOMPARE(ReadAll(target), old);
+    QCOMPARE(ReadBytes(target), old);
     QCOMPARE(Leftovers(pictures_->path()), files);
     QTRY_COMPARE(SaveLeftovers(), QStringList());
     QCOMPARE(form_->Pages().FilePaths(), before);
@@ -410,12 +400,12 @@ void TestSaveWithProgress::cancelWhileTheDocumentIsWrittenDoesNotWaitForIt()
                   QTRY_VERIFY(!Progress());
                   QVERIFY(!gate->IsOpen());
                   QVERIFY(TakesDrops(form_.get()));
-                  QCOMPARE(ReadAll(target), old);
+                  QCOMPARE(ReadBytes(target), old);
               },
               {gateAndPressOk});
 
     // Once the file opens, the writing left behind gives up and takes its file with it.
-    QCOMPARE(ReadAll(target), old);
+    QCOMPARE(ReadBytes(target), old);
     QTRY_COMPARE(Leftovers(pictures_->path()), files);
 }
 
@@ -448,7 +438,7 @@ void TestSaveWithProgress::cancelStopsLargePicturesBeingReadAndWritten()
         QVERIFY(TakesDrops(form_.get()));
     });
 
-    QCOMPARE(ReadAll(target), old);
+    QCOMPARE(ReadBytes(target), old);
     QTRY_COMPARE(Leftovers(pictures_->path()), files);
 }
 

@@ -2,11 +2,11 @@
 // rearrange them, scrolling, and the keyboard order.
 #include "AutoScrollBox.h"
 #include "Drops.h"
-#include "ErrorBox.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 #include "TileButton.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ private:
     const PageEntry& Entry(int slot) const { return form_->Pages()[slot]; }
 
     QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
 };
 
 namespace {
@@ -98,15 +98,11 @@ void TestTiles::initTestCase()
 
 void TestTiles::init()
 {
-    form_ = std::make_unique<MainWindow>();
-    SetErrorBoxOwner(form_.get());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_.Show());
 }
 
 void TestTiles::cleanup()
 {
-    SetErrorBoxOwner(nullptr);
     form_.reset();
 }
 
@@ -382,8 +378,7 @@ void TestTiles::deletingAtTheEndPullsTheViewBack()
 void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
 {
     Add({Path("small.png"), Path("wide.png")});
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(form_.Activate());
     const QList<QWidget*> expected = {Entry(0).ButtonDown,
                                       Entry(0).ButtonDel,
                                       Entry(1).ButtonUp,

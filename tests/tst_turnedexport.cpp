@@ -9,6 +9,7 @@
 #include "PageGeometry.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "ShownMainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ private:
 
     QTemporaryDir home_;
     QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> form_;
+    ShownMainWindow form_;
 };
 
 namespace {
@@ -127,9 +128,7 @@ void TestTurnedExport::initTestCase()
 
 void TestTurnedExport::init()
 {
-    form_ = std::make_unique<MainWindow>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_.Show());
     const QStringList pictures = {Path("corner.png"), Path("corner.jpg"), Path("turned.jpg"),
                                   Path("plain.png"), Path("corner.gif")};
     QVERIFY(DropUrls(form_.get(), FileUrls(pictures)));

@@ -6,6 +6,7 @@
 #include "BackgroundJob.h"
 #include "ChildProcess.h"
 #include "Colours.h"
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "PdfPages.h"
 #include "Pictures.h"
@@ -26,23 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray Encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What a save told, slot by slot, and how it ended.
 struct Saved {

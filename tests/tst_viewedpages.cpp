@@ -7,6 +7,7 @@
 #include "PassThroughPicture.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "PngEdits.h"
 #include "ReferenceViews.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -59,16 +59,9 @@ bool HavePngSuite()
     return QFile::exists(PngSuite(QStringLiteral("basn2c08.png")));
 }
 
-QByteArray Word(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
 QByteArray Fixed(double value)
 {
-    return Word(quint32(value * 100000 + 0.5));
+    return BigEndianWord(quint32(value * 100000 + 0.5));
 }
 
 // Rows of a picture whose every row holds the same bytes, each after filter 0.
@@ -233,7 +226,7 @@ void TestViewedPages::aResolutionWithoutAUnitGivesTheShapeAlone_data()
     QTest::addColumn<QSizeF>("page");
 
     const QByteArray ramp = RampRows({30, 20});
-    const QList<HandMadeChunk> threeByTwo{{"pHYs", Word(3) + Word(2) + '\0'}};
+    const QList<HandMadeChunk> threeByTwo{{"pHYs", BigEndianWord(3) + BigEndianWord(2) + '\0'}};
     const QString png = PathOf(QStringLiteral("three-by-two.png"));
     QVERIFY(WriteHandMadePng(png, {30, 20}, 8, 2, threeByTwo, ramp));
     // Pixels half as tall again as they are wide, at 72 along the denser side.

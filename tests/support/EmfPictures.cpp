@@ -1,4 +1,5 @@
 #include "EmfPictures.h"
+#include "FileBytes.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -13,12 +14,6 @@ namespace {
 // pixels on 320 x 240 mm, so 62.5 x 31.25 mm, in hundredths of a millimetre.
 constexpr int FrameWidth = 6250;
 constexpr int FrameHeight = 3125;
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Little-endian records, as EMF stores them.
 struct Records {

@@ -1,16 +1,17 @@
 #include "Pictures.h"
 
+#include "FileBytes.h"
+#include "PngEdits.h"
+
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
-#include <QtEndian>
 
 #include <wand/MagickWand.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -68,37 +69,6 @@ bool WriteComputed(const QByteArray& path, QSize size, const std::function<QColo
     return ConstituteRgb(wand.get(), size.width(), size.height(), rgb)
            && MagickSetImageCompressionQuality(wand.get(), 92)
            && MagickWriteImage(wand.get(), path.constData());
-}
-
-quint32 Crc32(const QByteArray& bytes)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (char byte : bytes)
-        crc = table[(crc ^ static_cast<uchar>(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-QByteArray BigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray PngChunk(const char* type, const QByteArray& data)
-{
-    const QByteArray typed = QByteArray(type, 4) + data;
-    return BigEndian(static_cast<quint32>(data.size())) + typed + BigEndian(Crc32(typed));
 }
 
 } // namespace
@@ -207,30 +177,28 @@ bool WriteBlackPng(const QString& path, int side)
     const int rowBytes = (side + 7) / 8;
     // Every row: filter 0, then all bits clear.
     const QByteArray raw(qsizetype(side) * (rowBytes + 1), '\0');
-    QByteArray header = BigEndian(static_cast<quint32>(side)) + BigEndian(static_cast<quint32>(side));
+    QByteArray header = BigEndianWord(static_cast<quint32>(side)) + BigEndianWord(static_cast<quint32>(side));
     header += QByteArray("\x01\x00\x00\x00\x00", 5); // 1 bit, grey, deflate, no filter, no interlace
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header)
                            + PngChunk("IDAT",
                                       qCompress(raw, 9).mid(4)) // qCompress adds a 4-byte length first
                            + PngChunk("IEND", {});
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+    return WriteBytes(path, png);
 }
 
 bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType,
                       const QList<HandMadeChunk>& chunks, const QByteArray& rows)
 {
-    QByteArray header = BigEndian(static_cast<quint32>(size.width()))
-                        + BigEndian(static_cast<quint32>(size.height()));
+    QByteArray header = BigEndianWord(static_cast<quint32>(size.width()))
+                        + BigEndianWord(static_cast<quint32>(size.height()));
     header += char(bitDepth);
     header += char(colourType);
     header += QByteArray(3, '\0'); // deflate, adaptive filtering, no interlace
     QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header);
     for (const HandMadeChunk& chunk : chunks)
-        png += PngChunk(chunk.type.constData(), chunk.data);
+        png += PngChunk(chunk.type, chunk.data);
     png += PngChunk("IDAT", qCompress(rows, 9).mid(4)) + PngChunk("IEND", {});
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+    return WriteBytes(path, png);
 }
 
 QByteArray ReaderNamedBy(const QByteArray& path)

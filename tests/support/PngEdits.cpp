@@ -4,23 +4,12 @@
 
 namespace {
 
-quint32 WordAt(const QByteArray& bytes, qsizetype at)
-{
-    return quint32(uchar(bytes[at])) << 24 | quint32(uchar(bytes[at + 1])) << 16
-           | quint32(uchar(bytes[at + 2])) << 8 | uchar(bytes[at + 3]);
-}
-
-QByteArray BigEndian(quint32 value)
-{
-    return QByteArray(1, char(value >> 24)) + char(value >> 16) + char(value >> 8) + char(value);
-}
-
 // Calls `each` with every chunk's type, its whole bytes and its data, in file order.
 template <typename Each>
 void ForEachChunk(const QByteArray& png, Each each)
 {
     for (qsizetype at = 8; at + 12 <= png.size();) {
-        const qsizetype length = qsizetype(WordAt(png, at));
+        const qsizetype length = qsizetype(BigEndianWordAt(png, at));
         if (at + 12 + length > png.size())
             return;
         each(png.mid(at + 4, 4), png.mid(at, 12 + length), png.mid(at + 8, length));
@@ -30,11 +19,22 @@ void ForEachChunk(const QByteArray& png, Each each)
 
 } // namespace
 
+QByteArray BigEndianWord(quint32 value)
+{
+    return QByteArray(1, char(value >> 24)) + char(value >> 16) + char(value >> 8) + char(value);
+}
+
+quint32 BigEndianWordAt(const QByteArray& bytes, qsizetype at)
+{
+    return quint32(uchar(bytes[at])) << 24 | quint32(uchar(bytes[at + 1])) << 16
+           | quint32(uchar(bytes[at + 2])) << 8 | uchar(bytes[at + 3]);
+}
+
 QByteArray PngChunk(const QByteArray& type, const QByteArray& data)
 {
     const QByteArray typed = type + data;
-    return BigEndian(quint32(data.size())) + typed
-           + BigEndian(
+    return BigEndianWord(quint32(data.size())) + typed
+           + BigEndianWord(
                quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
 }
 

@@ -5,6 +5,11 @@
 // Changes made to a PNG file's bytes by hand, each chunk written with its right CRC, so
 // that a test can make the damage a CRC does not show.
 
+// A number as PNG stores it: four bytes, the most significant first.
+QByteArray BigEndianWord(quint32 value);
+// The number stored so at `at`.
+quint32 BigEndianWordAt(const QByteArray& bytes, qsizetype at);
+
 // One chunk: its length, type, data and CRC.
 QByteArray PngChunk(const QByteArray& type, const QByteArray& data);
 

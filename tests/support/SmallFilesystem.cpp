@@ -1,5 +1,7 @@
 #include "SmallFilesystem.h"
 
+#include "FileBytes.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -12,20 +14,15 @@ namespace {
 
 bool privateMounts = false;
 
-bool WriteTo(const char* path, const QByteArray& text)
-{
-    QFile file(QString::fromLatin1(path));
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
 // Outside root, a user namespace in which this process is root, mapped to itself.
 bool EnterUserNamespace()
 {
     const QByteArray uid = QByteArray::number(getuid());
     const QByteArray gid = QByteArray::number(getgid());
-    return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteTo("/proc/self/setgroups", "deny")
-           && WriteTo("/proc/self/uid_map", uid + ' ' + uid + " 1")
-           && WriteTo("/proc/self/gid_map", gid + ' ' + gid + " 1");
+    return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0
+           && WriteBytes(QStringLiteral("/proc/self/setgroups"), "deny")
+           && WriteBytes(QStringLiteral("/proc/self/uid_map"), uid + ' ' + uid + " 1")
+           && WriteBytes(QStringLiteral("/proc/self/gid_map"), gid + ' ' + gid + " 1");
 }
 
 } // namespace

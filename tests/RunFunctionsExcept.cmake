@@ -1,0 +1,27 @@
+# Runs every function of a test binary but those named in EXCEPT (separated by commas),
+# which an entry of their own runs; a function added to the test later runs here
+# without being listed anywhere.
+#   cmake -DTEST=<test binary> -DEXCEPT=<function,...> -P RunFunctionsExcept.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${TEST} -functions OUTPUT_VARIABLE listed RESULT_VARIABLE listing)
+if(NOT listing EQUAL 0)
+  message(FATAL_ERROR "${TEST} could not list its functions: ${listing}")
+endif()
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\(\\)" found "${listed}")
+string(REPLACE "," ";" except "${EXCEPT}")
+foreach(function IN LISTS except)
+  if(NOT "${function}()" IN_LIST found)
+    message(FATAL_ERROR "${TEST} has no function ${function}")
+  endif()
+endforeach()
+set(functions)
+foreach(entry IN LISTS found)
+  string(REPLACE "()" "" function "${entry}")
+  if(NOT function IN_LIST except)
+    list(APPEND functions ${function})
+  endif()
+endforeach()
+execute_process(COMMAND ${TEST} ${functions} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${TEST} failed: ${result}")
+endif()

@@ -1,0 +1,56 @@
+#include "ShownMainWindow.h"
+
+#include "ErrorBox.h"
+#include "HelpWindow.h"
+#include "MainWindow.h"
+
+#include <QPushButton>
+#include <QTest>
+
+ShownMainWindow::ShownMainWindow() = default;
+
+ShownMainWindow::~ShownMainWindow()
+{
+    reset();
+}
+
+bool ShownMainWindow::Show(const QString& objectName, int height)
+{
+    reset();
+    main_ = std::make_unique<MainWindow>();
+    if (!objectName.isEmpty())
+        main_->setObjectName(objectName);
+    SetErrorBoxOwner(main_.get());
+    help_ = std::make_unique<HelpWindow>(main_.get());
+    if (height > 0)
+        main_->resize(main_->width(), height);
+    main_->show();
+    return QTest::qWaitForWindowExposed(main_.get());
+}
+
+bool ShownMainWindow::Activate() const
+{
+    if (!main_)
+        return false;
+    main_->activateWindow();
+    return QTest::qWaitForWindowActive(main_.get());
+}
+
+void ShownMainWindow::reset()
+{
+    if (!main_)
+        return;
+    SetErrorBoxOwner(nullptr);
+    help_.reset();
+    main_.reset();
+}
+
+QList<SeenModal> ShownMainWindow::Click(const QString& buttonName, QList<ModalAnswer> answers) const
+{
+    auto* button = main_ ? main_->findChild<QPushButton*>(buttonName) : nullptr;
+    if (!button) {
+        qWarning("the main window has no button %s", qPrintable(buttonName));
+        return {};
+    }
+    return AnswerModalsDuring([button] { QTest::mouseClick(button, Qt::LeftButton); }, std::move(answers));
+}
