@@ -19,6 +19,7 @@ PACKAGES=(
   libjpeg-turbo-progs icc-profiles-free img2pdf
   libheif-examples webp libavif-bin libimage-exiftool-perl lintian
   libpng-dev ghostscript clang-format
+  qt6-l10n-tools qt6-translations-l10n
 )
 
 install_missing() {

@@ -35,6 +35,5 @@ QList<QByteArray> ArgumentsOf(int argc, char** argv);
 // them, so the tiles show where each picture is.
 QList<QByteArray> AbsolutePaths(const QList<QByteArray>& paths);
 
-// The text of --help and --version.
-QString UsageText();
+// The text of --version.
 QString VersionText();
