@@ -231,7 +231,7 @@ So geht es:
     </message>
     <message>
         <source>A free program of</source>
-        <translation>Freie Software von</translation>
+        <translation>Software von</translation>
     </message>
     <message>
         <source>License Agreement</source>
@@ -361,7 +361,7 @@ Ebenso bei: %2</translation>
     </message>
     <message>
         <source>A free program of</source>
-        <translation>Freie Software von</translation>
+        <translation>Software von</translation>
     </message>
     <message>
         <source>Pictures handled by</source>
