@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "AppTexts.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +20,7 @@ void TakePaper(CommandLine& line, const QByteArray& argument, const QList<QByteA
     QByteArray name;
     if (argument == "--paper") {
         if (index + 1 >= arguments.size()) {
-            line.error = QStringLiteral("--paper needs a4, letter or picture");
+            line.error = PaperNeedsNameText();
             return;
         }
         name = arguments[++index];
@@ -28,8 +30,7 @@ void TakePaper(CommandLine& line, const QByteArray& argument, const QList<QByteA
     if (const std::optional<Paper> paper = PaperNamed(name))
         line.paper = *paper;
     else
-        line.error =
-            QStringLiteral("unknown paper %1: a4, letter or picture").arg(QString::fromLocal8Bit(name));
+        line.error = UnknownPaperText(name);
 }
 
 // Takes an option of ours, with its value from `next` where it needs one; false for
@@ -52,8 +53,7 @@ bool TakeOption(CommandLine& line, const QByteArray& argument, const QList<QByte
     QByteArray value;
     if (argument == "-o" || argument == "--output") {
         if (index + 1 >= arguments.size()) {
-            line.error =
-                QStringLiteral("%1 needs the name of the file to write").arg(QString::fromLatin1(argument));
+            line.error = OutputNeedsNameText(argument);
             return true;
         }
         value = arguments[++index];
@@ -65,9 +65,9 @@ bool TakeOption(CommandLine& line, const QByteArray& argument, const QList<QByte
         return false;
     }
     if (value.isEmpty())
-        line.error = QStringLiteral("the name of the file to write is empty");
+        line.error = EmptyOutputNameText();
     else if (!line.output.isEmpty())
-        line.error = QStringLiteral("only one file can be written at a time");
+        line.error = OneOutputOnlyText();
     line.output = value;
     return true;
 }
@@ -78,10 +78,9 @@ void Settle(CommandLine& line)
         return;
     if (line.error.isEmpty() && !line.output.isEmpty()) {
         if (!line.unknownOptions.isEmpty())
-            line.error =
-                QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(line.unknownOptions.first()));
+            line.error = UnknownOptionText(line.unknownOptions.first());
         else if (line.files.isEmpty())
-            line.error = QStringLiteral("no pictures to save");
+            line.error = NoPicturesGivenText();
         else
             line.mode = CommandLine::Mode::Save;
     }
@@ -155,36 +154,7 @@ QList<QByteArray> AbsolutePaths(const QList<QByteArray>& paths)
     return absolute;
 }
 
-QString UsageText()
-{
-    return QStringLiteral("Usage: folivane [FILE...]\n"
-                          "       folivane -o OUT FILE...\n"
-                          "\n"
-                          "Turns pictures into one multi-page PDF document.\n"
-                          "\n"
-                          "Without -o, the window opens with the pictures as its pages, in order.\n"
-                          "With -o, the pictures are saved as OUT without any window, in the format its\n"
-                          "extension names (\".pdf\": one PDF; a format of one picture per file gives\n"
-                          "numbered files beside OUT). An existing OUT is replaced.\n"
-                          "\n"
-                          "Options:\n"
-                          "  -o, --output OUT  save the pictures as OUT, without a window\n"
-                          "      --paper NAME  with -o, the paper of the PDF's pages: picture (each\n"
-                          "                    picture's own size, the default), a4 or letter (each\n"
-                          "                    picture fitted whole and centred, 10 mm from the edges)\n"
-                          "  -h, --help        show this text\n"
-                          "      --version     show the program's version\n"
-                          "\n"
-                          "Exit status: 0 when every picture became a page, 1 when some were left out (the\n"
-                          "rest is saved), 2 for a usage error or when nothing could be saved.\n");
-}
-
 QString VersionText()
 {
     return QStringLiteral("folivane %1\n").arg(QStringLiteral(FOLIVANE_VERSION));
-}
-
-QString NoDisplayText()
-{
-    return QStringLiteral("no graphical display; to save without one, use folivane -o OUT FILE...");
 }

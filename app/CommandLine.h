@@ -41,8 +41,5 @@ QList<QByteArray> AbsolutePaths(const QList<QByteArray>& paths);
 // in the environment. Asked before Qt starts, since Qt aborts where it finds none.
 bool HasGraphicalDisplay(const QList<QByteArray>& arguments, const QProcessEnvironment& environment);
 
-// The text of --help and --version.
-QString UsageText();
+// The text of --version.
 QString VersionText();
-// Why the window did not open, after "folivane: ".
-QString NoDisplayText();

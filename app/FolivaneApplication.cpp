@@ -3,6 +3,7 @@
 #include "ButtonKeys.h"
 #include "ExceptionBox.h"
 #include "FontSubstitutes.h"
+#include "Translations.h"
 
 #include <exception>
 
@@ -11,6 +12,7 @@ FolivaneApplication::FolivaneApplication(int& argc, char** argv) : QApplication(
     // The name of the menu entry, by which a desktop shell links the windows to their
     // launcher and icon (on Wayland it is the windows' application id).
     setDesktopFileName(QStringLiteral("org.folivane.Folivane"));
+    LoadTranslations(*this);
     platform::SubstituteMissingFonts();
     installEventFilter(new platform::EnterPressesButtons(this));
 }

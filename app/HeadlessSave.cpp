@@ -1,10 +1,12 @@
 #include "HeadlessSave.h"
 
+#include "AppTexts.h"
 #include "ExportTexts.h"
 #include "FileNames.h"
 #include "ImagingSession.h"
 #include "PageFolders.h"
 #include "SaveAsPdf.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -101,19 +103,15 @@ QList<PageSource> AcceptedPages(const QList<QByteArray>& files, Console& console
         if (IsAcceptedName(path)) {
             pages.append({path, 0});
         } else {
-            console.Message(QStringLiteral("%1: Invalid file type").arg(QFile::decodeName(path)));
+            console.Message(RefusedNameText(path));
             ++refused;
         }
     }
     return pages;
 }
 
-} // namespace
-
-int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
-                      Paper paper)
+int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper)
 {
-    const QCoreApplication application(argc, argv);
     // Qt's picture readers, asked only for a picture's size, would add lines of their
     // own to the one message each picture gets.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
@@ -139,4 +137,23 @@ int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QL
     if (!told.saved)
         return 2;
     return told.leftOut.size() + refused > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
+                      Paper paper)
+{
+    QCoreApplication application(argc, argv);
+    LoadTranslations(application);
+    // Told here, while the translations are loaded.
+    try {
+        return Save(output, files, paper);
+    } catch (const std::exception& exception) {
+        std::fputs(ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))).toLocal8Bit(),
+                   stderr);
+    } catch (...) {
+        std::fputs(ConsoleLineText(SaveEndedText({})).toLocal8Bit(), stderr);
+    }
+    return 2;
 }

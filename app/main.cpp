@@ -1,7 +1,10 @@
+#include "AppTexts.h"
 #include "CommandLine.h"
 #include "HeadlessSave.h"
 #include "StartUp.h"
+#include "Translations.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdio>
@@ -19,9 +22,9 @@ int SaveOrExplain(int& argc, char** argv, const CommandLine& line)
     try {
         return SaveWithoutWindow(argc, argv, line.output, line.files, line.paper);
     } catch (const std::exception& exception) {
-        Print(stderr, QStringLiteral("folivane: %1\n").arg(QString::fromLocal8Bit(exception.what())));
+        Print(stderr, ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))));
     } catch (...) {
-        Print(stderr, QStringLiteral("folivane: the save ended unexpectedly\n"));
+        Print(stderr, ConsoleLineText(SaveEndedText({})));
     }
     return 2;
 }
@@ -31,9 +34,24 @@ QList<QByteArray> WindowFiles(int argc, char** argv)
 {
     const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
     for (const QByteArray& option : line.unknownOptions)
-        Print(stderr,
-              QStringLiteral("folivane: unknown option %1 ignored\n").arg(QString::fromLocal8Bit(option)));
+        Print(stderr, UnknownOptionIgnoredText(option));
     return AbsolutePaths(line.files);
+}
+
+// The help or what is wrong with the command line, in the user's language: the
+// translations need an application object, and the reasons are told again under it.
+int Explain(int& argc, char** argv)
+{
+    const QList<QByteArray> arguments = ArgumentsOf(argc, argv);
+    QCoreApplication application(argc, argv);
+    LoadTranslations(application);
+    const CommandLine line = ParseCommandLine(arguments);
+    if (line.mode == CommandLine::Mode::Help) {
+        Print(stdout, UsageText());
+        return 0;
+    }
+    Print(stderr, UsageErrorText(line.error));
+    return 2;
 }
 
 } // namespace
@@ -43,14 +61,11 @@ int main(int argc, char** argv)
     const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        Print(stdout, UsageText());
-        return 0;
+    case CommandLine::Mode::UsageError:
+        return Explain(argc, argv);
     case CommandLine::Mode::Version:
         Print(stdout, VersionText());
         return 0;
-    case CommandLine::Mode::UsageError:
-        Print(stderr, QStringLiteral("folivane: %1\nTry \"folivane --help\".\n").arg(line.error));
-        return 2;
     case CommandLine::Mode::Save:
         return SaveOrExplain(argc, argv, line);
     case CommandLine::Mode::Window:
@@ -58,7 +73,9 @@ int main(int argc, char** argv)
     }
     // Qt would abort, telling the user to reinstall.
     if (!HasGraphicalDisplay(ArgumentsOf(argc, argv), QProcessEnvironment::systemEnvironment())) {
-        Print(stderr, QStringLiteral("folivane: %1\n").arg(NoDisplayText()));
+        QCoreApplication application(argc, argv);
+        LoadTranslations(application);
+        Print(stderr, ConsoleLineText(NoDisplayText()));
         return 2;
     }
     return RunProgram(argc, argv, [&argc, argv] { CreateWindowsWith(WindowFiles(argc, argv)); });

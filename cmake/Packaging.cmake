@@ -79,7 +79,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows are laid out for Arial's metrics, which Liberation Sans keeps; in a wider
 # font, such as the DejaVu Sans a fresh system falls back to, labels overlap and are cut.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmagickcore-6.q16-6 (>= 8:6.9.11.60+dfsg-1.6+deb12u16), fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS inkscape)
+# Qt's own translations give its dialogs' buttons (OK, Cancel, Yes, No) the words of the
+# program's translation; the program's own texts travel inside it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "inkscape, qt6-translations-l10n")
 # Files as root's, not as the builder's, and directories as Debian's policy has them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,6 +1,7 @@
 #include "DecodedPictures.h"
 
 #include "ColourProfile.h"
+#include "ExportTexts.h"
 #include "FlateRows.h"
 #include "LibraryPage.h"
 #include "MagickHandles.h"
@@ -75,7 +76,7 @@ void Export(MagickWand* wand, const Layout& layout, std::vector<unsigned char>& 
     if (MagickExportImagePixels(wand, 0, 0, width, height, map.c_str(),
                                 layout.sixteen ? ShortPixel : CharPixel, out.data())
         == MagickFalse)
-        throw std::runtime_error("the imaging library could not hand out the picture's pixels");
+        throw std::runtime_error(PixelsNotHandedOutText().toStdString());
 }
 
 // Whether every 16-bit sample is an 8-bit one widened (its two bytes alike), so that

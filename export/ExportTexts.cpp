@@ -2,49 +2,57 @@
 
 #include "FileNames.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 QString NoPicturesToSaveText()
 {
-    return QStringLiteral("There are no pictures to save.");
+    return QCoreApplication::translate("ExportTexts", "There are no pictures to save.");
 }
 
 QString SavingText(int slot, int count)
 {
-    return slot < count ? QStringLiteral("Saving page %1 of %2").arg(slot + 1).arg(count)
-                        : QStringLiteral("Writing the document");
+    return slot < count
+               ? QCoreApplication::translate("ExportTexts", "Saving page %1 of %2").arg(slot + 1).arg(count)
+               : QCoreApplication::translate("ExportTexts", "Writing the document");
 }
 
 QString ReplaceQuestionText(const QList<QByteArray>& existing)
 {
     const QString first = QFile::decodeName(FileNameOf(existing.value(0)));
     if (existing.size() == 1)
-        return QStringLiteral("%1 already exists. Do you want to replace it?").arg(first);
-    return QStringLiteral(
-               "%1 of the files to be written already exist, such as %2. Do you want to replace them?")
-        .arg(existing.size())
+        return QCoreApplication::translate("ExportTexts", "%1 already exists. Do you want to replace it?")
+            .arg(first);
+    const int count = static_cast<int>(existing.size());
+    return QCoreApplication::translate(
+               "ExportTexts",
+               "%n of the files to be written already exist, such as %1. Do you want to replace them?",
+               nullptr, count)
         .arg(first);
 }
 
 QString ReplaceQuestionCaption()
 {
-    return QStringLiteral("Confirm Save As");
+    return QCoreApplication::translate("ExportTexts", "Confirm Save As");
 }
 
 QString PageFolderFailureText(const QString& folder, const QString& reason)
 {
-    return QStringLiteral("Could not make a folder for the pages in \"%1\": %2").arg(folder, reason);
+    return QCoreApplication::translate("ExportTexts", "Could not make a folder for the pages in \"%1\": %2")
+        .arg(folder, reason);
 }
 
 QString PageWriteFailureText(const QByteArray& source, const QByteArray& part, const QString& reason)
 {
-    return QStringLiteral("Could not write the pages of \"%1\" in the temporary folder \"%2\": %3")
+    return QCoreApplication::translate(
+               "ExportTexts", "Could not write the pages of \"%1\" in the temporary folder \"%2\": %3")
         .arg(QFile::decodeName(source), QFile::decodeName(FolderOf(part)), reason);
 }
 
 QString SameReasonText(const QString& first, const QStringList& otherNames)
 {
-    return QStringLiteral("%1\n\nThe same for: %2").arg(first, otherNames.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("ExportTexts", "%1\n\nThe same for: %2")
+        .arg(first, otherNames.join(QStringLiteral(", ")));
 }
 
 QString LeftOutSummaryText(int saved, int count, const QByteArray& target, const QList<QByteArray>& leftOut)
@@ -52,8 +60,44 @@ QString LeftOutSummaryText(int saved, int count, const QByteArray& target, const
     QStringList names;
     for (const QByteArray& path : leftOut)
         names.append(QFile::decodeName(FileNameOf(path)));
-    return QStringLiteral("Saved %1 of %2 pages to %3. Left out: %4")
+    return QCoreApplication::translate("ExportTexts", "Saved %1 of %n pages to %2. Left out: %3", nullptr,
+                                       count)
         .arg(saved)
-        .arg(count)
         .arg(QFile::decodeName(FileNameOf(target)), names.join(QStringLiteral(", ")));
+}
+
+QString FileExistsText()
+{
+    return QCoreApplication::translate("ExportTexts", "the file already exists");
+}
+
+QString TiffNotBegunText()
+{
+    return QCoreApplication::translate("ExportTexts", "the file could not be begun");
+}
+
+QString WritingStoppedText()
+{
+    return QCoreApplication::translate("ExportTexts", "the writing was stopped");
+}
+
+QString TiffStripFailedText()
+{
+    return QCoreApplication::translate("ExportTexts", "a strip could not be written");
+}
+
+QString TiffPageFailedText()
+{
+    return QCoreApplication::translate("ExportTexts", "a page could not be written");
+}
+
+QString TiffNotEndedText()
+{
+    return QCoreApplication::translate("ExportTexts", "the file could not be ended");
+}
+
+QString PixelsNotHandedOutText()
+{
+    return QCoreApplication::translate("ExportTexts",
+                                       "the imaging library could not hand out the picture's pixels");
 }

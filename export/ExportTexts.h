@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// What a save tells the user, in the export's words; the window and the command line
-// show them as they stand. Paths are file-system bytes.
+// What a save tells the user, in the export's words and the user's language; the window
+// and the command line show them as they stand. Paths are file-system bytes.
 
 // When there is nothing to save.
 QString NoPicturesToSaveText();
@@ -35,3 +35,17 @@ QString SameReasonText(const QString& first, const QStringList& otherNames);
 // After a save that left pictures out: "Saved 2 of 3 pages to album.pdf. Left out:
 // gone.jpg", the pictures named as files, in page order.
 QString LeftOutSummaryText(int saved, int count, const QByteArray& target, const QList<QByteArray>& leftOut);
+
+// Why a file was not written: one of the user's that nobody agreed to replace.
+QString FileExistsText();
+
+// Why a multi-page TIFF was not written: it could not be begun, the save was cancelled
+// while writing, a strip or a page of it failed, it could not be ended.
+QString TiffNotBegunText();
+QString WritingStoppedText();
+QString TiffStripFailedText();
+QString TiffPageFailedText();
+QString TiffNotEndedText();
+
+// A decoded picture whose pixels the imaging library did not give.
+QString PixelsNotHandedOutText();

@@ -99,7 +99,7 @@ bool MayWrite(const QList<QByteArray>& names, const QList<QByteArray>& replacing
 {
     for (const QByteArray& name : names) {
         if (names.size() > 1 && Exists(name) && !replacing.contains(name)) {
-            failure = SaveFailureText(name, QStringLiteral("the file already exists"));
+            failure = SaveFailureText(name, FileExistsText());
             return false;
         }
     }

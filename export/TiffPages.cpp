@@ -1,5 +1,6 @@
 #include "TiffPages.h"
 
+#include "ExportTexts.h"
 #include "MagickHandles.h"
 #include "ReadErrorText.h"
 
@@ -158,7 +159,7 @@ bool TiffPages::Append(MagickWand* wand, QString& failure, const std::function<b
 bool TiffPages::AppendCurrent(MagickWand* wand, QString& failure, const std::function<bool()>& stopped)
 {
     if (!tiff_)
-        return Failed(failure, QStringLiteral("the file could not be begun"));
+        return Failed(failure, TiffNotBegunText());
     bool converted = false;
     const Layout layout = LayoutOf(wand, converted);
     const auto width = static_cast<uint32_t>(MagickGetImageWidth(wand));
@@ -189,7 +190,7 @@ bool TiffPages::AppendCurrent(MagickWand* wand, QString& failure, const std::fun
     const StorageType storage = layout.bits == 16 ? ShortPixel : CharPixel;
     for (uint32_t top = 0, strip = 0; top < height; top += bandRows, ++strip) {
         if (stopped && stopped())
-            return Failed(failure, QStringLiteral("the writing was stopped"));
+            return Failed(failure, WritingStoppedText());
         const uint32_t rows = std::min(bandRows, height - top);
         if (MagickExportImagePixels(wand, 0, top, width, rows, layout.map(), storage, band.data())
             != MagickTrue) {
@@ -197,19 +198,19 @@ bool TiffPages::AppendCurrent(MagickWand* wand, QString& failure, const std::fun
             return false;
         }
         if (TIFFWriteEncodedStrip(tiff_, strip, band.data(), static_cast<tmsize_t>(rowBytes * rows)) < 0)
-            return Failed(failure, QStringLiteral("a strip could not be written"));
+            return Failed(failure, TiffStripFailedText());
     }
     if (TIFFWriteDirectory(tiff_) != 1)
-        return Failed(failure, QStringLiteral("a page could not be written"));
+        return Failed(failure, TiffPageFailedText());
     return true;
 }
 
 bool TiffPages::Finish(QString& failure)
 {
     if (!tiff_)
-        return Failed(failure, QStringLiteral("the file could not be begun"));
+        return Failed(failure, TiffNotBegunText());
     const bool flushed = TIFFFlush(tiff_) == 1;
     TIFFCleanup(tiff_);
     tiff_ = nullptr;
-    return flushed || Failed(failure, QStringLiteral("the file could not be ended"));
+    return flushed || Failed(failure, TiffNotEndedText());
 }

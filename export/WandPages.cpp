@@ -1,5 +1,6 @@
 #include "WandPages.h"
 
+#include "ExportTexts.h"
 #include "FileNames.h"
 #include "PictureFile.h"
 #include "ReadErrorText.h"
@@ -156,7 +157,7 @@ bool SavePages(MagickWand* wand, const QByteArray& target, QString& failure,
     // A file of the user's that nobody agreed to replace stays as it is.
     for (const QByteArray& name : names) {
         if (Exists(name) && !replacing.contains(name)) {
-            failure = SaveFailureText(name, QStringLiteral("the file already exists"));
+            failure = SaveFailureText(name, FileExistsText());
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "SafeFileWrite.h"
 
 #include "CheckedStream.h"
+#include "FileWritingTexts.h"
 #include "PendingFile.h"
 
 #include <QFile>
@@ -20,11 +21,9 @@ QString ReasonOf(int error, const PendingFile& file)
     const QString folder = QFile::decodeName(file.Folder());
     switch (error) {
     case PendingFile::FolderNotWritable:
-        return QStringLiteral("the folder \"%1\" cannot be written. Choose another folder.").arg(folder);
+        return FolderNotWritableText(folder);
     case PendingFile::OnlyOwnerReplaces:
-        return QStringLiteral("the file belongs to another user, and the folder \"%1\" lets only its owner "
-                              "replace it. Choose another folder.")
-            .arg(folder);
+        return OnlyOwnerReplacesText(folder);
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -86,7 +85,7 @@ bool WriteScratchFile(const QByteArray& path, const StreamWriter& write, QString
 
 QString SaveFailureText(const QByteArray& target, const QString& reason)
 {
-    return QStringLiteral("Could not save \"%1\": %2").arg(QFile::decodeName(target), reason);
+    return CouldNotSaveText(QFile::decodeName(target), reason);
 }
 
 bool WriteFileSafely(const QByteArray& target, const StreamWriter& write, QString& failure)

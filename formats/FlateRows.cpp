@@ -1,5 +1,7 @@
 #include "FlateRows.h"
 
+#include "FormatTexts.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -97,7 +99,7 @@ struct Deflater {
     explicit Deflater(int level)
     {
         if (deflateInit(&stream, level) != Z_OK)
-            throw std::runtime_error("zlib could not start compressing");
+            throw std::runtime_error(CompressionNotStartedText());
     }
     ~Deflater() { deflateEnd(&stream); }
     Deflater(const Deflater&) = delete;
@@ -138,7 +140,7 @@ QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBy
         deflater.stream.next_in = &working.filtered[best * stride];
         deflater.stream.avail_in = static_cast<uInt>(stride);
         if (deflate(&deflater.stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH) == Z_STREAM_ERROR)
-            throw std::runtime_error("zlib could not compress the picture");
+            throw std::runtime_error(CompressionFailedText());
     }
     if (height == 0)
         deflate(&deflater.stream, Z_FINISH);

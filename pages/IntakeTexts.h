@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the intake tells the user, in its words.
+// What the pages' layer tells the user, in the user's language: the intake's boxes,
+// the tiles' buttons and menu, and the names of the changes that can be undone.
 
 // A dropped name whose extension is not accepted.
 QString InvalidFileTypeText();
@@ -20,3 +21,26 @@ QString NoPicturesInFolderText(const QString& folder);
 
 // A dropped or chosen folder whose files cannot be listed, with the system's reason.
 QString FolderNotListedText(const QString& folder, const QString& reason);
+
+// A pasted picture that could not be kept: the folder for pasted pictures could not be
+// made, could not be given a private folder (with Qt's reason), or the picture could not
+// be written to `path`.
+QString PasteFolderFailureText(const QString& folder);
+QString PasteKeepFailureText(const QString& reason);
+QString PasteWriteFailureText(const QString& path);
+
+// The file dialog's filter for the accepted pictures, `patterns` such as "*.jpg *.png".
+QString PicturesFilterText(const QString& patterns);
+
+// The tile's delete button and menu entries; the same words name the changes in the
+// history.
+QString DeleteText();
+QString TurnLeftText();
+QString TurnRightText();
+QString MoveToFirstText();
+QString MoveToLastText();
+
+// The names of the other changes that can be undone.
+QString MoveText();
+QString ClearAllText();
+QString AddPicturesText(int count);

@@ -1,6 +1,7 @@
 #include "PageHistory.h"
 
 #include "ArrangeTiles.h"
+#include "IntakeTexts.h"
 #include "PageList.h"
 #include "PageView.h"
 #include "Tile.h"
@@ -35,7 +36,7 @@ private:
 
 QString TurnText(int quarterTurns)
 {
-    return quarterTurns < 0 ? QStringLiteral("Turn left") : QStringLiteral("Turn right");
+    return quarterTurns < 0 ? TurnLeftText() : TurnRightText();
 }
 
 } // namespace
@@ -81,7 +82,7 @@ void PageHistory::Moved(int from, int to)
         Arrange();
     };
     Push(
-        QStringLiteral("Move"), [=] { move(to, from); }, [=] { move(from, to); });
+        MoveText(), [=] { move(to, from); }, [=] { move(from, to); });
 }
 
 void PageHistory::Turned(int slot, int quarterTurns)
@@ -94,7 +95,7 @@ void PageHistory::Turned(int slot, int quarterTurns)
 void PageHistory::Deleted(int slot, KeptPage kept)
 {
     Push(
-        QStringLiteral("Delete"),
+        DeleteText(),
         [this, slot, kept] {
             Restore(slot, {kept});
             Arrange();
@@ -108,7 +109,7 @@ void PageHistory::Deleted(int slot, KeptPage kept)
 void PageHistory::Cleared(QList<KeptPage> kept)
 {
     Push(
-        QStringLiteral("Clear all"),
+        ClearAllText(),
         [this, kept] {
             Restore(0, kept);
             Arrange();
@@ -126,7 +127,7 @@ void PageHistory::Added(int first)
     QList<KeptPage> kept;
     for (int i = first; i < pages_.PageCount(); ++i)
         kept.append(KeepPage(pages_[i]));
-    const QString text = kept.size() == 1 ? QStringLiteral("Add picture") : QStringLiteral("Add pictures");
+    const QString text = AddPicturesText(static_cast<int>(kept.size()));
     Push(
         text,
         [this, first] {

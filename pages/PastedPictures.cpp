@@ -1,5 +1,7 @@
 #include "PastedPictures.h"
 
+#include "IntakeTexts.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -30,13 +32,12 @@ QByteArray PastedPictures::Write(const QImage& picture, QString* error)
     if (!folder_) {
         const QString cache = CacheFolder();
         if (!QDir().mkpath(cache)) {
-            *error = QStringLiteral("The pasted picture could not be kept: the folder %1 could not be made.")
-                         .arg(QDir::toNativeSeparators(cache));
+            *error = PasteFolderFailureText(QDir::toNativeSeparators(cache));
             return {};
         }
         auto made = std::make_unique<QTemporaryDir>(cache + QStringLiteral("/pasted-XXXXXX"));
         if (!made->isValid()) {
-            *error = QStringLiteral("The pasted picture could not be kept: %1").arg(made->errorString());
+            *error = PasteKeepFailureText(made->errorString());
             return {};
         }
         folder_ = std::move(made);
@@ -45,8 +46,7 @@ QByteArray PastedPictures::Write(const QImage& picture, QString* error)
     const QString path = folder.filePath(FreeName(folder));
     if (!picture.save(path, "PNG")) {
         QFile::remove(path);
-        *error = QStringLiteral("The pasted picture could not be written to %1.")
-                     .arg(QDir::toNativeSeparators(path));
+        *error = PasteWriteFailureText(QDir::toNativeSeparators(path));
         return {};
     }
     return QFile::encodeName(path);

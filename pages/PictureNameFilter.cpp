@@ -1,6 +1,7 @@
 #include "PictureNameFilter.h"
 
 #include "FileNames.h"
+#include "IntakeTexts.h"
 
 #include <QStringList>
 
@@ -9,5 +10,5 @@ QString PictureNameFilter()
     QStringList patterns;
     for (const QByteArray& extension : AcceptedExtensions())
         patterns << u'*' + QString::fromLatin1(extension);
-    return QStringLiteral("Pictures (%1)").arg(patterns.join(u' '));
+    return PicturesFilterText(patterns.join(u' '));
 }

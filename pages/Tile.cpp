@@ -1,6 +1,7 @@
 #include "Tile.h"
 
 #include "AutoScrollBox.h"
+#include "IntakeTexts.h"
 #include "KeptPage.h"
 #include "PageEntry.h"
 #include "PageView.h"
@@ -91,7 +92,7 @@ void AddButtons(PageEntry& entry, const PageView& view)
                                &TileClickHandler::UpClick);
     entry.ButtonDown = NewButton(QStringLiteral(">>"), &entry, entry.PanelTile, view.handlers,
                                  &TileClickHandler::DownClick);
-    entry.ButtonDel = NewButton(QStringLiteral("Delete"), &entry, entry.PanelTile, view.handlers,
+    entry.ButtonDel = NewButton(DeleteText(), &entry, entry.PanelTile, view.handlers,
                                 &TileClickHandler::DelClick);
 }
 

@@ -1,6 +1,7 @@
 #include "TileMenu.h"
 
 #include "AutoScrollBox.h"
+#include "IntakeTexts.h"
 #include "PageHistory.h"
 #include "PageList.h"
 #include "PageMoves.h"
@@ -70,14 +71,14 @@ void TileMenu::Open(QWidget* panel, QPoint global)
                 act(*entry);
         });
     };
-    item(QStringLiteral("Turn left"), [this](PageEntry& entry) { TurnPageBy(view_, entry, -1); });
-    item(QStringLiteral("Turn right"), [this](PageEntry& entry) { TurnPageBy(view_, entry, 1); });
+    item(TurnLeftText(), [this](PageEntry& entry) { TurnPageBy(view_, entry, -1); });
+    item(TurnRightText(), [this](PageEntry& entry) { TurnPageBy(view_, entry, 1); });
     menu->addSeparator();
-    item(QStringLiteral("Move to first"), [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, 0); });
-    item(QStringLiteral("Move to last"),
+    item(MoveToFirstText(), [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, 0); });
+    item(MoveToLastText(),
          [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, pages_.PageCount() - 1); });
     menu->addSeparator();
-    item(QStringLiteral("Delete"), [this](PageEntry& entry) { DeletePage(pages_, view_, entry); });
+    item(DeleteText(), [this](PageEntry& entry) { DeletePage(pages_, view_, entry); });
     if (view_.history) {
         menu->addSeparator();
         menu->addActions(view_.history->Actions());

@@ -2,6 +2,7 @@
 
 #include "ImagePage.h"
 #include "PdfNumber.h"
+#include "PdfTexts.h"
 
 #include <QFile>
 
@@ -40,11 +41,7 @@ QByteArray Read(const Rows& rows)
     if (file.open(QIODevice::ReadOnly) && file.seek(rows.offset))
         data = file.read(rows.length);
     if (data.size() != rows.length)
-        throw std::runtime_error(
-            QStringLiteral("A page waiting in the temporary folder could not be read back: %1")
-                .arg(QFile::decodeName(rows.file))
-                .toLocal8Bit()
-                .toStdString());
+        throw std::runtime_error(PageNotReadBackText(rows.file));
     return data;
 }
 

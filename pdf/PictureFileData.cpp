@@ -1,6 +1,7 @@
 #include "PictureFileData.h"
 
 #include "OpenForReading.h"
+#include "PdfTexts.h"
 
 #include <QFile>
 
@@ -12,10 +13,7 @@ namespace {
 
 std::string Changed(const QByteArray& source)
 {
-    return QStringLiteral("The picture changed while it was being saved: %1")
-        .arg(QFile::decodeName(source))
-        .toLocal8Bit()
-        .toStdString();
+    return PictureChangedText(source);
 }
 
 } // namespace

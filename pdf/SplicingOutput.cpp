@@ -1,5 +1,6 @@
 #include "SplicingOutput.h"
 
+#include "PdfTexts.h"
 #include "PictureFileData.h"
 
 #include <QRandomGenerator>
@@ -53,9 +54,9 @@ std::string LengthBefore(long long length)
     return "/Length " + std::to_string(length) + " >>\nstream\n";
 }
 
-[[noreturn]] void Unexpected(const char* what)
+[[noreturn]] void Unexpected(SpliceFault fault)
 {
-    throw std::runtime_error(std::string("The document could not be put together: ") + what);
+    throw std::runtime_error(SpliceFailureText(fault));
 }
 
 } // namespace
@@ -155,11 +156,11 @@ void SplicingOutput::SpliceAt(size_t standIn)
 {
     const std::string before = LengthBefore(kStandInBytes);
     if (standIn < before.size() || held_.compare(standIn - before.size(), before.size(), before) != 0)
-        Unexpected("a picture's data is not where its stream begins");
+        Unexpected(SpliceFault::DataNotAtStream);
     const size_t index = std::stoull(held_.substr(standIn + kKeyDigits, kStandInBytes - kKeyDigits), nullptr,
                                      16);
     if (index >= pictures_.size())
-        Unexpected("a picture's data is not known");
+        Unexpected(SpliceFault::DataNotKnown);
     const PassThroughPicture& picture = pictures_[index];
     const long long bytes = PictureDataBytes(picture);
     const std::string length = LengthBefore(bytes);
@@ -191,24 +192,24 @@ long long SplicingOutput::DeltaBefore(long long offset) const
 void SplicingOutput::WriteTableRight()
 {
     if (tableAt_ < 0 || held_.compare(0, 5, "xref\n") != 0)
-        Unexpected("its cross-reference table was not found");
+        Unexpected(SpliceFault::NoCrossReference);
     size_t at = 5;
     while (held_.compare(at, 7, "trailer") != 0) {
         const size_t lineEnd = held_.find('\n', at);
         const size_t space = held_.find(' ', at);
         if (lineEnd == std::string::npos || space == std::string::npos || space > lineEnd)
-            Unexpected("its cross-reference table is not as expected");
+            Unexpected(SpliceFault::CrossReferenceUnexpected);
         const long long count = std::stoll(held_.substr(space + 1, lineEnd - space - 1));
         at = lineEnd + 1;
         for (long long entry = 0; entry < count; ++entry, at += 20) {
             if (at + 20 > held_.size())
-                Unexpected("its cross-reference table is cut short");
+                Unexpected(SpliceFault::CrossReferenceCut);
             if (held_[at + 17] != 'n')
                 continue;
             const long long offset = std::stoll(held_.substr(at, 10));
             const long long moved = offset + DeltaBefore(offset);
             if (moved < 0 || moved > 9999999999LL)
-                Unexpected("it is larger than a cross-reference table can tell");
+                Unexpected(SpliceFault::TooLargeForCrossReference);
             const std::string digits = std::to_string(moved);
             held_.replace(at, 10, std::string(10 - digits.size(), '0') + digits);
         }
@@ -218,7 +219,7 @@ void SplicingOutput::WriteTableRight()
     const size_t numberEnd = start == std::string::npos ? std::string::npos : held_.find('\n', numberAt);
     if (numberEnd == std::string::npos
         || std::stoll(held_.substr(numberAt, numberEnd - numberAt)) != tableAt_)
-        Unexpected("the end of its cross-reference table was not found");
+        Unexpected(SpliceFault::NoCrossReferenceEnd);
     held_.replace(numberAt, numberEnd - numberAt, std::to_string(tableAt_ + DeltaBefore(tableAt_)));
     Emit(held_.size());
 }

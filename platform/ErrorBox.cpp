@@ -1,6 +1,7 @@
 #include "ErrorBox.h"
 
 #include "MessageBox.h"
+#include "PlatformTexts.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,5 +23,5 @@ void SetErrorBoxOwner(QWidget* owner)
 
 void ShowError(const QString& text)
 {
-    platform::ShowMessageBox(Owner(), text, QStringLiteral("Error"), QMessageBox::Critical);
+    platform::ShowMessageBox(Owner(), text, ErrorCaptionText(), QMessageBox::Critical);
 }

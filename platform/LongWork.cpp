@@ -1,5 +1,7 @@
 #include "LongWork.h"
 
+#include "PlatformTexts.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QProgressBar>
@@ -220,7 +222,7 @@ void LongWork::Cancel()
     // The dialog hides itself on Cancel; it stays until the work has really stopped,
     // as what is running may take a moment to end.
     if (dialog_) {
-        dialog_->setLabelText(QStringLiteral("Cancelling"));
+        dialog_->setLabelText(CancellingText());
         if (bar_)
             bar_->setValue(done_); // the dialog's own cancel emptied it
         if (auto* button = dialog_->findChild<QPushButton*>())

@@ -26,11 +26,6 @@ bool BeyondLibraryLimits(QSize size)
            || PixelBudget::PixelBytes(width, height) > room;
 }
 
-QString Quoted(const QByteArray& path)
-{
-    return u'"' + QFile::decodeName(path) + u'"';
-}
-
 } // namespace
 
 QString ImagingErrorText(MagickWand* wand)
@@ -60,43 +55,5 @@ QString ReadErrorText(const QString& libraryText, const QByteArray& path, QSize 
         return TooLargeText(path, size);
     if (!libraryText.isEmpty())
         return libraryText;
-    return QStringLiteral("The picture could not be read: %1").arg(QFile::decodeName(path));
-}
-
-QString NotRegularFileText(const QByteArray& path)
-{
-    return QStringLiteral("%1 is not a picture file: it is not a regular file.").arg(Quoted(path));
-}
-
-QString FolderText(const QByteArray& path)
-{
-    return QStringLiteral("%1 is a folder, not a picture file.").arg(Quoted(path));
-}
-
-QString CannotOpenText(const QByteArray& path, int error)
-{
-    char buffer[256];
-    return QStringLiteral("Could not open %1: %2")
-        .arg(Quoted(path), QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer)));
-}
-
-QString NotEmfText(const QByteArray& path)
-{
-    return QStringLiteral("%1 is not an EMF picture.").arg(Quoted(path));
-}
-
-QString TooLargeText(const QByteArray& path, QSize size)
-{
-    return QStringLiteral(
-               "The picture %1 is %2 x %3 pixels, larger than the imaging library is allowed to decode.")
-        .arg(Quoted(path))
-        .arg(size.width())
-        .arg(size.height());
-}
-
-QString UnexpectedFailureText(const QByteArray& path, const std::string& what)
-{
-    const QString reason = what.empty() ? QStringLiteral("an unexpected error")
-                                        : QString::fromLocal8Bit(what);
-    return QStringLiteral("The picture %1 could not be processed: %2.").arg(Quoted(path), reason);
+    return UnreadablePictureText(path);
 }

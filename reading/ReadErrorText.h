@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ReadingTexts.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 
 #include <wand/MagickWand.h>
-
-#include <string>
 
 // The imaging library's text for the wand's last failure, exactly as the library formed
 // it. The wand stays the caller's, untouched. Safe on any thread that owns the wand.
@@ -23,23 +23,3 @@ QString PictureErrorText(const Image* image);
 // text, or, when it gives none, a sentence naming the file, since an empty box would
 // tell the user nothing. Safe on any thread.
 QString ReadErrorText(const QString& libraryText, const QByteArray& path, QSize size);
-
-// Which file, and that it is no picture file because it is not a regular file.
-QString NotRegularFileText(const QByteArray& path);
-
-// Which file, and that it is a folder.
-QString FolderText(const QByteArray& path);
-
-// Which file, and the system's reason (an errno value) why it cannot be opened.
-QString CannotOpenText(const QByteArray& path, int error);
-
-// Which file, and that it is no EMF drawing, as its name says.
-QString NotEmfText(const QByteArray& path);
-
-// Which picture, its size, and that it is larger than the library may decode.
-QString TooLargeText(const QByteArray& path, QSize size);
-
-// What to tell the user when the work on the picture at path ended unexpectedly (an
-// exception, with its text `what`, possibly empty) rather than with a failure the
-// library reported: which picture, and what little is known.
-QString UnexpectedFailureText(const QByteArray& path, const std::string& what);

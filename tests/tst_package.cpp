@@ -1,6 +1,7 @@
 // The Debian package: `cpack -G DEB` makes, in a folder of the test's own, one .deb that
 // holds what a desktop needs to list and start the program, names the libraries it
-// needs, recommends Inkscape for EMF drawings, and passes lintian without an error.
+// needs, recommends Inkscape for EMF drawings and Qt's translations for its dialogs, and
+// passes lintian without an error.
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -144,8 +145,9 @@ void TestPackage::asksForAnImagingLibraryThatWritesPdf()
 
 void TestPackage::recommendsInkscapeForEmf()
 {
-    QCOMPARE(Field(QStringLiteral("Recommends")), QByteArray("inkscape"));
+    QCOMPARE(Field(QStringLiteral("Recommends")), QByteArray("inkscape, qt6-translations-l10n"));
     QVERIFY(!Field(QStringLiteral("Depends")).contains("inkscape"));
+    QVERIFY(!Field(QStringLiteral("Depends")).contains("qt6-translations"));
 }
 
 void TestPackage::describesItselfAsDebianAsks()

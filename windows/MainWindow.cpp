@@ -24,6 +24,7 @@
 #include "TileDrag.h"
 #include "TileMenu.h"
 #include "WheelHook.h"
+#include "WindowTexts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -115,7 +116,7 @@ void MainWindow::WMDropFiles(const platform::DroppedItems& items)
 
 void MainWindow::AddPicturesClick()
 {
-    const QStringList chosen = platform::ChooseFilesToOpen(this, QStringLiteral("Add pictures"),
+    const QStringList chosen = platform::ChooseFilesToOpen(this, AddPicturesTitleText(),
                                                            {PictureNameFilter()}, openFolder_);
     platform::DroppedItems items;
     for (const QString& path : chosen)
@@ -159,12 +160,12 @@ const QString kPageSizeKey = QStringLiteral("PageSize");
 void MainWindow::SetUpPageSize()
 {
     // In the free space of the bottom row, between "Clear all" and "Save as PDF".
-    auto* label = new QLabel(QStringLiteral("Page size:"), this);
+    auto* label = new QLabel(PageSizeLabelText(), this);
     label->setObjectName(QStringLiteral("LabelPageSize"));
     label->adjustSize();
     pageSize_ = new QComboBox(this);
     pageSize_->setObjectName(QStringLiteral("ComboPageSize"));
-    pageSize_->addItems({QStringLiteral("Picture size"), QStringLiteral("A4"), QStringLiteral("Letter")});
+    pageSize_->addItems(PageSizeChoiceTexts());
     pageSize_->setGeometry(312 + label->width() + 6, 452, 110, 25);
     label->move(312, 452 + (25 - label->height()) / 2);
     label->setBuddy(pageSize_);
@@ -195,9 +196,9 @@ void MainWindow::SetUpActions()
         addAction(made);
         return made;
     };
-    QAction* add = action(QStringLiteral("Add pictures..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+    QAction* add = action(AddPicturesEntryText(), QKeySequence(Qt::CTRL | Qt::Key_O),
                           &MainWindow::AddPicturesClick);
-    action(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::PasteClick);
+    action(PasteEntryText(), QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::PasteClick);
     addActions(history_.Actions());
     // Right on the tile area's free space; a tile has its own menu.
     new platform::ActionsMenu(
@@ -256,7 +257,7 @@ void MainWindow::SetUpSaveDialog()
 {
     using Option = platform::SaveDialog::Option;
     SaveDialog.defaultExt = QStringLiteral(".pdf");
-    SaveDialog.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    SaveDialog.filter = PdfFilesFilterText();
     SaveDialog.initialDir = QStringLiteral("%HOMEPATH%");
     SaveDialog.options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
 }
@@ -308,9 +309,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    const QString text = count == 1 ? QStringLiteral("Discard the 1 page?")
-                                    : QStringLiteral("Discard the %1 pages?").arg(count);
-    if (platform::AskYesNo(this, text, windowTitle(), QMessageBox::Question))
+    if (platform::AskYesNo(this, DiscardPagesText(count), windowTitle(), QMessageBox::Question))
         event->accept();
     else
         event->ignore();

@@ -1,0 +1,98 @@
+#include "AppTexts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+QString UsageText()
+{
+    return QCoreApplication::translate(
+        "AppTexts", "Usage: folivane [FILE...]\n"
+                    "       folivane -o OUT FILE...\n"
+                    "\n"
+                    "Turns pictures into one multi-page PDF document.\n"
+                    "\n"
+                    "Without -o, the window opens with the pictures as its pages, in order.\n"
+                    "With -o, the pictures are saved as OUT without any window, in the format its\n"
+                    "extension names (\".pdf\": one PDF; a format of one picture per file gives\n"
+                    "numbered files beside OUT). An existing OUT is replaced.\n"
+                    "\n"
+                    "Options:\n"
+                    "  -o, --output OUT  save the pictures as OUT, without a window\n"
+                    "      --paper NAME  with -o, the paper of the PDF's pages: picture (each\n"
+                    "                    picture's own size, the default), a4 or letter (each\n"
+                    "                    picture fitted whole and centred, 10 mm from the edges)\n"
+                    "  -h, --help        show this text\n"
+                    "      --version     show the program's version\n"
+                    "\n"
+                    "Exit status: 0 when every picture became a page, 1 when some were left out (the\n"
+                    "rest is saved), 2 for a usage error or when nothing could be saved.\n");
+}
+
+QString UsageErrorText(const QString& reason)
+{
+    return QCoreApplication::translate("AppTexts", "folivane: %1\nTry \"folivane --help\".\n").arg(reason);
+}
+
+QString PaperNeedsNameText()
+{
+    return QCoreApplication::translate("AppTexts", "--paper needs a4, letter or picture");
+}
+
+QString UnknownPaperText(const QByteArray& name)
+{
+    return QCoreApplication::translate("AppTexts", "unknown paper %1: a4, letter or picture")
+        .arg(QString::fromLocal8Bit(name));
+}
+
+QString OutputNeedsNameText(const QByteArray& option)
+{
+    return QCoreApplication::translate("AppTexts", "%1 needs the name of the file to write")
+        .arg(QString::fromLatin1(option));
+}
+
+QString EmptyOutputNameText()
+{
+    return QCoreApplication::translate("AppTexts", "the name of the file to write is empty");
+}
+
+QString OneOutputOnlyText()
+{
+    return QCoreApplication::translate("AppTexts", "only one file can be written at a time");
+}
+
+QString UnknownOptionText(const QByteArray& option)
+{
+    return QCoreApplication::translate("AppTexts", "unknown option %1").arg(QString::fromLocal8Bit(option));
+}
+
+QString NoPicturesGivenText()
+{
+    return QCoreApplication::translate("AppTexts", "no pictures to save");
+}
+
+QString UnknownOptionIgnoredText(const QByteArray& option)
+{
+    return QCoreApplication::translate("AppTexts", "folivane: unknown option %1 ignored\n")
+        .arg(QString::fromLocal8Bit(option));
+}
+
+QString ConsoleLineText(const QString& text)
+{
+    return QStringLiteral("folivane: %1\n").arg(text);
+}
+
+QString NoDisplayText()
+{
+    return QCoreApplication::translate(
+        "AppTexts", "no graphical display; to save without one, use folivane -o OUT FILE...");
+}
+
+QString SaveEndedText(const QString& what)
+{
+    return what.isEmpty() ? QCoreApplication::translate("AppTexts", "the save ended unexpectedly") : what;
+}
+
+QString RefusedNameText(const QByteArray& path)
+{
+    return QCoreApplication::translate("AppTexts", "%1: Invalid file type").arg(QFile::decodeName(path));
+}

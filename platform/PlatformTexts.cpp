@@ -1,0 +1,13 @@
+#include "PlatformTexts.h"
+
+#include <QCoreApplication>
+
+QString ErrorCaptionText()
+{
+    return QCoreApplication::translate("PlatformTexts", "Error");
+}
+
+QString CancellingText()
+{
+    return QCoreApplication::translate("PlatformTexts", "Cancelling");
+}

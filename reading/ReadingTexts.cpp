@@ -1,0 +1,63 @@
+#include "ReadingTexts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+QString Quoted(const QByteArray& path)
+{
+    return u'"' + QFile::decodeName(path) + u'"';
+}
+
+} // namespace
+
+QString UnreadablePictureText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts", "The picture could not be read: %1")
+        .arg(QFile::decodeName(path));
+}
+
+QString NotRegularFileText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts", "%1 is not a picture file: it is not a regular file.")
+        .arg(Quoted(path));
+}
+
+QString FolderText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts", "%1 is a folder, not a picture file.")
+        .arg(Quoted(path));
+}
+
+QString CannotOpenText(const QByteArray& path, int error)
+{
+    char buffer[256];
+    return QCoreApplication::translate("ReadingTexts", "Could not open %1: %2")
+        .arg(Quoted(path), QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer)));
+}
+
+QString NotEmfText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts", "%1 is not an EMF picture.").arg(Quoted(path));
+}
+
+QString TooLargeText(const QByteArray& path, QSize size)
+{
+    return QCoreApplication::translate(
+               "ReadingTexts",
+               "The picture %1 is %2 x %3 pixels, larger than the imaging library is allowed to decode.")
+        .arg(Quoted(path))
+        .arg(size.width())
+        .arg(size.height());
+}
+
+QString UnexpectedFailureText(const QByteArray& path, const std::string& what)
+{
+    const QString reason = what.empty() ? QCoreApplication::translate("ReadingTexts", "an unexpected error")
+                                        : QString::fromLocal8Bit(what);
+    return QCoreApplication::translate("ReadingTexts", "The picture %1 could not be processed: %2.")
+        .arg(Quoted(path), reason);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <string>
+
+// What reading pictures tells the user, in the user's language.
+
+// A picture the library refused without a text of its own.
+QString UnreadablePictureText(const QByteArray& path);
+
+// Which file, and that it is no picture file because it is not a regular file.
+QString NotRegularFileText(const QByteArray& path);
+
+// Which file, and that it is a folder.
+QString FolderText(const QByteArray& path);
+
+// Which file, and the system's reason (an errno value) why it cannot be opened.
+QString CannotOpenText(const QByteArray& path, int error);
+
+// Which file, and that it is no EMF drawing, as its name says.
+QString NotEmfText(const QByteArray& path);
+
+// Which picture, its size, and that it is larger than the library may decode.
+QString TooLargeText(const QByteArray& path, QSize size);
+
+// What to tell the user when the work on the picture at path ended unexpectedly (an
+// exception, with its text `what`, possibly empty) rather than with a failure the
+// library reported: which picture, and what little is known.
+QString UnexpectedFailureText(const QByteArray& path, const std::string& what);

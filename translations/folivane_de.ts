@@ -1,0 +1,533 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>AppTexts</name>
+    <message>
+        <source>no graphical display; to save without one, use folivane -o OUT FILE...</source>
+        <translation>keine grafische Anzeige; zum Speichern ohne Anzeige: folivane -o AUSGABE DATEI...</translation>
+    </message>
+    <message>
+        <source>Usage: folivane [FILE...]
+       folivane -o OUT FILE...
+
+Turns pictures into one multi-page PDF document.
+
+Without -o, the window opens with the pictures as its pages, in order.
+With -o, the pictures are saved as OUT without any window, in the format its
+extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
+numbered files beside OUT). An existing OUT is replaced.
+
+Options:
+  -o, --output OUT  save the pictures as OUT, without a window
+      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
+                    picture&apos;s own size, the default), a4 or letter (each
+                    picture fitted whole and centred, 10 mm from the edges)
+  -h, --help        show this text
+      --version     show the program&apos;s version
+
+Exit status: 0 when every picture became a page, 1 when some were left out (the
+rest is saved), 2 for a usage error or when nothing could be saved.
+</source>
+        <translation>Aufruf: folivane [DATEI...]
+       folivane -o AUSGABE DATEI...
+
+Fügt Bilder zu einem mehrseitigen PDF-Dokument zusammen.
+
+Ohne -o öffnet sich das Fenster mit den Bildern als Seiten, in dieser Reihenfolge.
+Mit -o werden die Bilder ohne Fenster als AUSGABE gespeichert, im Format, das die
+Endung nennt („.pdf“: ein PDF; ein Format mit einem Bild je Datei ergibt
+nummerierte Dateien neben AUSGABE). Eine vorhandene AUSGABE wird ersetzt.
+
+Optionen:
+  -o, --output AUSGABE  die Bilder ohne Fenster als AUSGABE speichern
+      --paper NAME      mit -o das Papier der PDF-Seiten: picture (die eigene
+                        Größe jedes Bildes, die Vorgabe), a4 oder letter (jedes
+                        Bild ganz eingepasst und zentriert, 10 mm vom Rand)
+  -h, --help            diesen Text anzeigen
+      --version         die Version des Programms anzeigen
+
+Rückgabewert: 0, wenn jedes Bild zu einer Seite wurde, 1, wenn einige fehlen (der
+Rest ist gespeichert), 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
+</translation>
+    </message>
+    <message>
+        <source>folivane: %1
+Try &quot;folivane --help&quot;.
+</source>
+        <translation>folivane: %1
+Weitere Informationen mit „folivane --help“.
+</translation>
+    </message>
+    <message>
+        <source>--paper needs a4, letter or picture</source>
+        <translation>--paper erwartet a4, letter oder picture</translation>
+    </message>
+    <message>
+        <source>unknown paper %1: a4, letter or picture</source>
+        <translation>unbekanntes Papier %1: a4, letter oder picture</translation>
+    </message>
+    <message>
+        <source>%1 needs the name of the file to write</source>
+        <translation>%1 erwartet den Namen der zu schreibenden Datei</translation>
+    </message>
+    <message>
+        <source>the name of the file to write is empty</source>
+        <translation>der Name der zu schreibenden Datei ist leer</translation>
+    </message>
+    <message>
+        <source>only one file can be written at a time</source>
+        <translation>es kann nur eine Datei auf einmal geschrieben werden</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>no pictures to save</source>
+        <translation>keine Bilder zum Speichern</translation>
+    </message>
+    <message>
+        <source>folivane: unknown option %1 ignored
+</source>
+        <translation>folivane: unbekannte Option %1 wird ignoriert
+</translation>
+    </message>
+    <message>
+        <source>the save ended unexpectedly</source>
+        <translation>das Speichern wurde unerwartet abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1: Invalid file type</source>
+        <translation>%1: Ungültiger Dateityp</translation>
+    </message>
+</context>
+<context>
+    <name>ExportTexts</name>
+    <message>
+        <source>There are no pictures to save.</source>
+        <translation>Es gibt keine Bilder zum Speichern.</translation>
+    </message>
+    <message>
+        <source>Saving page %1 of %2</source>
+        <translation>Seite %1 von %2 wird gespeichert</translation>
+    </message>
+    <message>
+        <source>Writing the document</source>
+        <translation>Dokument wird geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 existiert bereits. Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>Confirm Save As</source>
+        <translation>Speichern bestätigen</translation>
+    </message>
+    <message>
+        <source>Could not make a folder for the pages in &quot;%1&quot;: %2</source>
+        <translation>In „%1“ konnte kein Ordner für die Seiten angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not write the pages of &quot;%1&quot; in the temporary folder &quot;%2&quot;: %3</source>
+        <translation>Die Seiten von „%1“ konnten nicht in den temporären Ordner „%2“ geschrieben werden: %3</translation>
+    </message>
+    <message>
+        <source>%1
+
+The same for: %2</source>
+        <translation>%1
+
+Ebenso bei: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %1 of %n pages to %2. Left out: %3</source>
+        <translation>
+            <numerusform>%1 von %n Seite in %2 gespeichert. Ausgelassen: %3</numerusform>
+            <numerusform>%1 von %n Seiten in %2 gespeichert. Ausgelassen: %3</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the file already exists</source>
+        <translation>die Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>the file could not be begun</source>
+        <translation>die Datei konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the writing was stopped</source>
+        <translation>das Schreiben wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>a strip could not be written</source>
+        <translation>ein Bildstreifen konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>a page could not be written</source>
+        <translation>eine Seite konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the file could not be ended</source>
+        <translation>die Datei konnte nicht abgeschlossen werden</translation>
+    </message>
+    <message>
+        <source>the imaging library could not hand out the picture&apos;s pixels</source>
+        <translation>die Bildbibliothek konnte die Bildpunkte nicht liefern</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the files to be written already exist, such as %1. Do you want to replace them?</source>
+        <translation>
+            <numerusform>%n der zu schreibenden Dateien existiert bereits, zum Beispiel %1. Möchten Sie sie ersetzen?</numerusform>
+            <numerusform>%n der zu schreibenden Dateien existieren bereits, zum Beispiel %1. Möchten Sie sie ersetzen?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>FileWritingTexts</name>
+    <message>
+        <source>Could not save &quot;%1&quot;: %2</source>
+        <translation>„%1“ konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be written. Choose another folder.</source>
+        <translation>in den Ordner „%1“ kann nicht geschrieben werden. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>the file belongs to another user, and the folder &quot;%1&quot; lets only its owner replace it. Choose another folder.</source>
+        <translation>die Datei gehört einem anderen Benutzer, und im Ordner „%1“ darf nur ihr Eigentümer sie ersetzen. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+</context>
+<context>
+    <name>FormatTexts</name>
+    <message>
+        <source>zlib could not start compressing</source>
+        <translation>zlib konnte das Komprimieren nicht beginnen</translation>
+    </message>
+    <message>
+        <source>zlib could not compress the picture</source>
+        <translation>zlib konnte das Bild nicht komprimieren</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>This software is designed to convert various graphics formats into 
+multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
+PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM.
+
+Usage:
+- Drag-and-drop files to the program window
+- Arrange pictures using &quot;Back&quot; and &quot;Forward&quot; buttons
+- Click &quot;Save As PDF&quot;</source>
+        <translation>Dieses Programm wandelt Bilder vieler Formate in mehrseitige
+PDF-Dateien um. Unterstützte Formate: JPEG, GIF, BMP, PNG,
+TIF, TGA, PCX, EMF, PBM, PGM, PPM.
+
+So geht es:
+- Dateien in das Programmfenster ziehen
+- Bilder mit „Zurück“ und „Vor“ anordnen
+- Auf „Als PDF speichern“ klicken</translation>
+    </message>
+    <message>
+        <source>A free program of</source>
+        <translation>Software von</translation>
+    </message>
+    <message>
+        <source>License Agreement</source>
+        <translation>Lizenzvertrag</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>IntakeTexts</name>
+    <message>
+        <source>Invalid file type</source>
+        <translation>Ungültiger Dateityp</translation>
+    </message>
+    <message>
+        <source>Adding picture %1 of %2</source>
+        <translation>Bild %1 von %2 wird hinzugefügt</translation>
+    </message>
+    <message>
+        <source>%1
+
+The same for: %2</source>
+        <translation>%1
+
+Ebenso bei: %2</translation>
+    </message>
+    <message>
+        <source>There are no pictures to add in the folder &quot;%1&quot;.</source>
+        <translation>Im Ordner „%1“ gibt es keine Bilder zum Hinzufügen.</translation>
+    </message>
+    <message>
+        <source>Could not open the folder &quot;%1&quot;: %2</source>
+        <translation>Der Ordner „%1“ konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>The pasted picture could not be kept: the folder %1 could not be made.</source>
+        <translation>Das eingefügte Bild konnte nicht aufbewahrt werden: Der Ordner %1 konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The pasted picture could not be kept: %1</source>
+        <translation>Das eingefügte Bild konnte nicht aufbewahrt werden: %1</translation>
+    </message>
+    <message>
+        <source>The pasted picture could not be written to %1.</source>
+        <translation>Das eingefügte Bild konnte nicht nach %1 geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>Bilder (%1)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Turn left</source>
+        <translation>Nach links drehen</translation>
+    </message>
+    <message>
+        <source>Turn right</source>
+        <translation>Nach rechts drehen</translation>
+    </message>
+    <message>
+        <source>Move to first</source>
+        <translation>An den Anfang</translation>
+    </message>
+    <message>
+        <source>Move to last</source>
+        <translation>Ans Ende</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Add picture</source>
+        <translation>Bild hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add pictures</source>
+        <translation>Bilder hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>More from the Folivane project:</source>
+        <translation>Mehr vom Folivane-Projekt:</translation>
+    </message>
+    <message>
+        <source>User guide</source>
+        <translation>Handbuch</translation>
+    </message>
+    <message>
+        <source>step by step from pictures to one PDF</source>
+        <translation>Schritt für Schritt vom Bild zum PDF</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>new versions of Folivane</source>
+        <translation>neue Versionen von Folivane</translation>
+    </message>
+    <message>
+        <source>Source code</source>
+        <translation>Quellcode</translation>
+    </message>
+    <message>
+        <source>free software under the MIT licence</source>
+        <translation>freie Software unter MIT-Lizenz</translation>
+    </message>
+    <message>
+        <source>Report a problem</source>
+        <translation>Fehler melden</translation>
+    </message>
+    <message>
+        <source>tell us what went wrong</source>
+        <translation>sagen Sie uns, was nicht klappt</translation>
+    </message>
+    <message>
+        <source>A free program of</source>
+        <translation>Software von</translation>
+    </message>
+    <message>
+        <source>Pictures handled by</source>
+        <translation>Bildverarbeitung:</translation>
+    </message>
+    <message>
+        <source>Drag and drop images here</source>
+        <translation>Bilder hierher ziehen</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Als PDF speichern</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>PdfTexts</name>
+    <message>
+        <source>a picture&apos;s data is not where its stream begins</source>
+        <translation>die Daten eines Bildes stehen nicht am Anfang seines Datenstroms</translation>
+    </message>
+    <message>
+        <source>a picture&apos;s data is not known</source>
+        <translation>die Daten eines Bildes sind unbekannt</translation>
+    </message>
+    <message>
+        <source>its cross-reference table was not found</source>
+        <translation>seine Querverweistabelle wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>its cross-reference table is not as expected</source>
+        <translation>seine Querverweistabelle ist nicht wie erwartet</translation>
+    </message>
+    <message>
+        <source>its cross-reference table is cut short</source>
+        <translation>seine Querverweistabelle ist unvollständig</translation>
+    </message>
+    <message>
+        <source>it is larger than a cross-reference table can tell</source>
+        <translation>es ist größer, als eine Querverweistabelle angeben kann</translation>
+    </message>
+    <message>
+        <source>the end of its cross-reference table was not found</source>
+        <translation>das Ende seiner Querverweistabelle wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>A page waiting in the temporary folder could not be read back: %1</source>
+        <translation>Eine im temporären Ordner wartende Seite konnte nicht wieder gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The picture changed while it was being saved: %1</source>
+        <translation>Das Bild wurde während des Speicherns geändert: %1</translation>
+    </message>
+    <message>
+        <source>The document could not be put together: %1</source>
+        <translation>Das Dokument konnte nicht zusammengesetzt werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformTexts</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Cancelling</source>
+        <translation>Wird abgebrochen</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingTexts</name>
+    <message>
+        <source>The picture could not be read: %1</source>
+        <translation>Das Bild konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture file: it is not a regular file.</source>
+        <translation>%1 ist keine Bilddatei: Es ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a picture file.</source>
+        <translation>%1 ist ein Ordner, keine Bilddatei.</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2</source>
+        <translation>%1 konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not an EMF picture.</source>
+        <translation>%1 ist kein EMF-Bild.</translation>
+    </message>
+    <message>
+        <source>The picture %1 is %2 x %3 pixels, larger than the imaging library is allowed to decode.</source>
+        <translation>Das Bild %1 hat %2 × %3 Pixel, mehr, als die Bildbibliothek entschlüsseln darf.</translation>
+    </message>
+    <message>
+        <source>an unexpected error</source>
+        <translation>ein unerwarteter Fehler</translation>
+    </message>
+    <message>
+        <source>The picture %1 could not be processed: %2.</source>
+        <translation>Das Bild %1 konnte nicht verarbeitet werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTexts</name>
+    <message>
+        <source>Page size:</source>
+        <translation>Seitengröße:</translation>
+    </message>
+    <message>
+        <source>Picture size</source>
+        <translation>Bildgröße</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>US-Letter</translation>
+    </message>
+    <message>
+        <source>Add pictures...</source>
+        <translation>Bilder hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Add pictures</source>
+        <translation>Bilder hinzufügen</translation>
+    </message>
+    <message>
+        <source>PDF Files (*.pdf)|*.pdf</source>
+        <translation>PDF-Dateien (*.pdf)|*.pdf</translation>
+    </message>
+    <message numerus="yes">
+        <source>Discard the %n page?</source>
+        <translation>
+            <numerusform>%n ungespeicherte Seite verwerfen?</numerusform>
+            <numerusform>%n ungespeicherte Seiten verwerfen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Discard the %n pages?</source>
+        <translation>
+            <numerusform>%n ungespeicherte Seite verwerfen?</numerusform>
+            <numerusform>%n ungespeicherte Seiten verwerfen?</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,534 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>AppTexts</name>
+    <message>
+        <source>no graphical display; to save without one, use folivane -o OUT FILE...</source>
+        <translation>aucun affichage graphique ; pour enregistrer sans affichage, utilisez folivane -o SORTIE FICHIER...</translation>
+    </message>
+    <message>
+        <source>Usage: folivane [FILE...]
+       folivane -o OUT FILE...
+
+Turns pictures into one multi-page PDF document.
+
+Without -o, the window opens with the pictures as its pages, in order.
+With -o, the pictures are saved as OUT without any window, in the format its
+extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
+numbered files beside OUT). An existing OUT is replaced.
+
+Options:
+  -o, --output OUT  save the pictures as OUT, without a window
+      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
+                    picture&apos;s own size, the default), a4 or letter (each
+                    picture fitted whole and centred, 10 mm from the edges)
+  -h, --help        show this text
+      --version     show the program&apos;s version
+
+Exit status: 0 when every picture became a page, 1 when some were left out (the
+rest is saved), 2 for a usage error or when nothing could be saved.
+</source>
+        <translation>Usage&#xa0;: folivane [FICHIER...]
+        folivane -o SORTIE FICHIER...
+
+Réunit des images en un seul document PDF de plusieurs pages.
+
+Sans -o, la fenêtre s&apos;ouvre avec les images comme pages, dans l&apos;ordre donné.
+Avec -o, les images sont enregistrées dans SORTIE sans fenêtre, au format
+qu&apos;indique son extension («&#xa0;.pdf&#xa0;»&#xa0;: un PDF ; un format à une image par fichier
+donne des fichiers numérotés à côté de SORTIE). Une SORTIE existante est remplacée.
+
+Options&#xa0;:
+  -o, --output SORTIE  enregistrer les images dans SORTIE, sans fenêtre
+      --paper NOM      avec -o, le papier des pages du PDF&#xa0;: picture (la taille
+                       propre à chaque image, par défaut), a4 ou letter (chaque
+                       image ajustée en entier et centrée, à 10 mm des bords)
+  -h, --help           afficher cette aide
+      --version        afficher la version du programme
+
+Code de retour&#xa0;: 0 si chaque image est devenue une page, 1 si certaines ont été
+laissées de côté (le reste est enregistré), 2 en cas d&apos;erreur d&apos;utilisation ou si
+rien n&apos;a pu être enregistré.
+</translation>
+    </message>
+    <message>
+        <source>folivane: %1
+Try &quot;folivane --help&quot;.
+</source>
+        <translation>folivane: %1
+Saisissez «&#xa0;folivane --help&#xa0;» pour plus d&apos;informations.
+</translation>
+    </message>
+    <message>
+        <source>--paper needs a4, letter or picture</source>
+        <translation>--paper attend a4, letter ou picture</translation>
+    </message>
+    <message>
+        <source>unknown paper %1: a4, letter or picture</source>
+        <translation>papier inconnu %1&#xa0;: a4, letter ou picture</translation>
+    </message>
+    <message>
+        <source>%1 needs the name of the file to write</source>
+        <translation>%1 attend le nom du fichier à écrire</translation>
+    </message>
+    <message>
+        <source>the name of the file to write is empty</source>
+        <translation>le nom du fichier à écrire est vide</translation>
+    </message>
+    <message>
+        <source>only one file can be written at a time</source>
+        <translation>un seul fichier peut être écrit à la fois</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>option inconnue %1</translation>
+    </message>
+    <message>
+        <source>no pictures to save</source>
+        <translation>aucune image à enregistrer</translation>
+    </message>
+    <message>
+        <source>folivane: unknown option %1 ignored
+</source>
+        <translation>folivane: option inconnue %1 ignorée
+</translation>
+    </message>
+    <message>
+        <source>the save ended unexpectedly</source>
+        <translation>l&apos;enregistrement s&apos;est arrêté de façon inattendue</translation>
+    </message>
+    <message>
+        <source>%1: Invalid file type</source>
+        <translation>%1&#xa0;: Type de fichier non valide</translation>
+    </message>
+</context>
+<context>
+    <name>ExportTexts</name>
+    <message>
+        <source>There are no pictures to save.</source>
+        <translation>Il n&apos;y a aucune image à enregistrer.</translation>
+    </message>
+    <message>
+        <source>Saving page %1 of %2</source>
+        <translation>Enregistrement de la page %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Writing the document</source>
+        <translation>Écriture du document</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 existe déjà. Voulez-vous le remplacer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Confirm Save As</source>
+        <translation>Confirmer l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Could not make a folder for the pages in &quot;%1&quot;: %2</source>
+        <translation>Impossible de créer un dossier pour les pages dans «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Could not write the pages of &quot;%1&quot; in the temporary folder &quot;%2&quot;: %3</source>
+        <translation>Impossible d&apos;écrire les pages de «&#xa0;%1&#xa0;» dans le dossier temporaire «&#xa0;%2&#xa0;»&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>%1
+
+The same for: %2</source>
+        <translation>%1
+
+De même pour&#xa0;: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %1 of %n pages to %2. Left out: %3</source>
+        <translation>
+            <numerusform>Pages enregistrées dans %2&#xa0;: %1 sur %n. Laissée de côté&#xa0;: %3</numerusform>
+            <numerusform>Pages enregistrées dans %2&#xa0;: %1 sur %n. Laissées de côté&#xa0;: %3</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the file already exists</source>
+        <translation>le fichier existe déjà</translation>
+    </message>
+    <message>
+        <source>the file could not be begun</source>
+        <translation>le fichier n&apos;a pas pu être commencé</translation>
+    </message>
+    <message>
+        <source>the writing was stopped</source>
+        <translation>l&apos;écriture a été interrompue</translation>
+    </message>
+    <message>
+        <source>a strip could not be written</source>
+        <translation>une bande de l&apos;image n&apos;a pas pu être écrite</translation>
+    </message>
+    <message>
+        <source>a page could not be written</source>
+        <translation>une page n&apos;a pas pu être écrite</translation>
+    </message>
+    <message>
+        <source>the file could not be ended</source>
+        <translation>le fichier n&apos;a pas pu être terminé</translation>
+    </message>
+    <message>
+        <source>the imaging library could not hand out the picture&apos;s pixels</source>
+        <translation>la bibliothèque d&apos;images n&apos;a pas pu fournir les pixels de l&apos;image</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the files to be written already exist, such as %1. Do you want to replace them?</source>
+        <translation>
+            <numerusform>%n des fichiers à écrire existe déjà, par exemple %1. Voulez-vous le remplacer&#xa0;?</numerusform>
+            <numerusform>%n des fichiers à écrire existent déjà, par exemple %1. Voulez-vous les remplacer&#xa0;?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>FileWritingTexts</name>
+    <message>
+        <source>Could not save &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;enregistrer «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be written. Choose another folder.</source>
+        <translation>impossible d&apos;écrire dans le dossier «&#xa0;%1&#xa0;». Choisissez un autre dossier.</translation>
+    </message>
+    <message>
+        <source>the file belongs to another user, and the folder &quot;%1&quot; lets only its owner replace it. Choose another folder.</source>
+        <translation>le fichier appartient à un autre utilisateur, et le dossier «&#xa0;%1&#xa0;» ne permet qu&apos;à son propriétaire de le remplacer. Choisissez un autre dossier.</translation>
+    </message>
+</context>
+<context>
+    <name>FormatTexts</name>
+    <message>
+        <source>zlib could not start compressing</source>
+        <translation>zlib n&apos;a pas pu commencer la compression</translation>
+    </message>
+    <message>
+        <source>zlib could not compress the picture</source>
+        <translation>zlib n&apos;a pas pu compresser l&apos;image</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>This software is designed to convert various graphics formats into 
+multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
+PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM.
+
+Usage:
+- Drag-and-drop files to the program window
+- Arrange pictures using &quot;Back&quot; and &quot;Forward&quot; buttons
+- Click &quot;Save As PDF&quot;</source>
+        <translation>Ce logiciel convertit des images de divers formats en
+fichiers PDF de plusieurs pages. Formats pris en charge&#xa0;:
+JPEG, GIF, BMP, PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM.
+
+Utilisation&#xa0;:
+- Glissez-déposez les fichiers sur la fenêtre
+- Ordonnez les images avec «&#xa0;Précédent&#xa0;» et «&#xa0;Suivant&#xa0;»
+- Cliquez sur «&#xa0;Enregistrer en PDF&#xa0;»</translation>
+    </message>
+    <message>
+        <source>A free program of</source>
+        <translation>Logiciel libre de</translation>
+    </message>
+    <message>
+        <source>License Agreement</source>
+        <translation>Contrat de licence</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>IntakeTexts</name>
+    <message>
+        <source>Invalid file type</source>
+        <translation>Type de fichier non valide</translation>
+    </message>
+    <message>
+        <source>Adding picture %1 of %2</source>
+        <translation>Ajout de l&apos;image %1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1
+
+The same for: %2</source>
+        <translation>%1
+
+De même pour&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>There are no pictures to add in the folder &quot;%1&quot;.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» ne contient aucune image à ajouter.</translation>
+    </message>
+    <message>
+        <source>Could not open the folder &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;ouvrir le dossier «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The pasted picture could not be kept: the folder %1 could not be made.</source>
+        <translation>L&apos;image collée n&apos;a pas pu être conservée&#xa0;: impossible de créer le dossier %1.</translation>
+    </message>
+    <message>
+        <source>The pasted picture could not be kept: %1</source>
+        <translation>L&apos;image collée n&apos;a pas pu être conservée&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The pasted picture could not be written to %1.</source>
+        <translation>L&apos;image collée n&apos;a pas pu être écrite dans %1.</translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>Images (%1)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Turn left</source>
+        <translation>Tourner à gauche</translation>
+    </message>
+    <message>
+        <source>Turn right</source>
+        <translation>Tourner à droite</translation>
+    </message>
+    <message>
+        <source>Move to first</source>
+        <translation>Placer en premier</translation>
+    </message>
+    <message>
+        <source>Move to last</source>
+        <translation>Placer en dernier</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Déplacer</translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message>
+        <source>Add picture</source>
+        <translation>Ajouter une image</translation>
+    </message>
+    <message>
+        <source>Add pictures</source>
+        <translation>Ajouter des images</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>More from the Folivane project:</source>
+        <translation>Autour de Folivane&#xa0;:</translation>
+    </message>
+    <message>
+        <source>User guide</source>
+        <translation>Mode d&apos;emploi</translation>
+    </message>
+    <message>
+        <source>step by step from pictures to one PDF</source>
+        <translation>pas à pas, des images au PDF</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Téléchargement</translation>
+    </message>
+    <message>
+        <source>new versions of Folivane</source>
+        <translation>nouvelles versions de Folivane</translation>
+    </message>
+    <message>
+        <source>Source code</source>
+        <translation>Code source</translation>
+    </message>
+    <message>
+        <source>free software under the MIT licence</source>
+        <translation>logiciel libre sous licence MIT</translation>
+    </message>
+    <message>
+        <source>Report a problem</source>
+        <translation>Signaler un bogue</translation>
+    </message>
+    <message>
+        <source>tell us what went wrong</source>
+        <translation>dites-nous ce qui ne va pas</translation>
+    </message>
+    <message>
+        <source>A free program of</source>
+        <translation>Logiciel libre de</translation>
+    </message>
+    <message>
+        <source>Pictures handled by</source>
+        <translation>Images traitées par</translation>
+    </message>
+    <message>
+        <source>Drag and drop images here</source>
+        <translation>Déposez les images ici</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Enregistrer en PDF</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+</context>
+<context>
+    <name>PdfTexts</name>
+    <message>
+        <source>a picture&apos;s data is not where its stream begins</source>
+        <translation>les données d&apos;une image ne sont pas au début de son flux</translation>
+    </message>
+    <message>
+        <source>a picture&apos;s data is not known</source>
+        <translation>les données d&apos;une image sont inconnues</translation>
+    </message>
+    <message>
+        <source>its cross-reference table was not found</source>
+        <translation>sa table de références croisées est introuvable</translation>
+    </message>
+    <message>
+        <source>its cross-reference table is not as expected</source>
+        <translation>sa table de références croisées n&apos;est pas celle attendue</translation>
+    </message>
+    <message>
+        <source>its cross-reference table is cut short</source>
+        <translation>sa table de références croisées est tronquée</translation>
+    </message>
+    <message>
+        <source>it is larger than a cross-reference table can tell</source>
+        <translation>il est plus grand que ce qu&apos;une table de références croisées peut indiquer</translation>
+    </message>
+    <message>
+        <source>the end of its cross-reference table was not found</source>
+        <translation>la fin de sa table de références croisées est introuvable</translation>
+    </message>
+    <message>
+        <source>A page waiting in the temporary folder could not be read back: %1</source>
+        <translation>Une page en attente dans le dossier temporaire n&apos;a pas pu être relue&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The picture changed while it was being saved: %1</source>
+        <translation>L&apos;image a changé pendant son enregistrement&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The document could not be put together: %1</source>
+        <translation>Le document n&apos;a pas pu être assemblé&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformTexts</name>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Cancelling</source>
+        <translation>Annulation en cours</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingTexts</name>
+    <message>
+        <source>The picture could not be read: %1</source>
+        <translation>Impossible de lire l&apos;image&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture file: it is not a regular file.</source>
+        <translation>%1 n&apos;est pas un fichier image&#xa0;: ce n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a picture file.</source>
+        <translation>%1 est un dossier, pas un fichier image.</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2</source>
+        <translation>Impossible d&apos;ouvrir %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not an EMF picture.</source>
+        <translation>%1 n&apos;est pas une image EMF.</translation>
+    </message>
+    <message>
+        <source>The picture %1 is %2 x %3 pixels, larger than the imaging library is allowed to decode.</source>
+        <translation>L&apos;image %1 mesure %2 × %3 pixels, plus que ce que la bibliothèque d&apos;images est autorisée à décoder.</translation>
+    </message>
+    <message>
+        <source>an unexpected error</source>
+        <translation>une erreur inattendue</translation>
+    </message>
+    <message>
+        <source>The picture %1 could not be processed: %2.</source>
+        <translation>L&apos;image %1 n&apos;a pas pu être traitée&#xa0;: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTexts</name>
+    <message>
+        <source>Page size:</source>
+        <translation>Taille de page&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Picture size</source>
+        <translation>Taille de l&apos;image</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>Lettre US</translation>
+    </message>
+    <message>
+        <source>Add pictures...</source>
+        <translation>Ajouter des images…</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>Add pictures</source>
+        <translation>Ajouter des images</translation>
+    </message>
+    <message>
+        <source>PDF Files (*.pdf)|*.pdf</source>
+        <translation>Fichiers PDF (*.pdf)|*.pdf</translation>
+    </message>
+    <message numerus="yes">
+        <source>Discard the %n page?</source>
+        <translation>
+            <numerusform>Abandonner %n page non enregistrée&#xa0;?</numerusform>
+            <numerusform>Abandonner %n pages non enregistrées&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Discard the %n pages?</source>
+        <translation>
+            <numerusform>Abandonner %n page non enregistrée&#xa0;?</numerusform>
+            <numerusform>Abandonner %n pages non enregistrées&#xa0;?</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

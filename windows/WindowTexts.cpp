@@ -1,0 +1,43 @@
+#include "WindowTexts.h"
+
+#include <QCoreApplication>
+
+QString PageSizeLabelText()
+{
+    return QCoreApplication::translate("WindowTexts", "Page size:");
+}
+
+QStringList PageSizeChoiceTexts()
+{
+    return {QCoreApplication::translate("WindowTexts", "Picture size"),
+            QCoreApplication::translate("WindowTexts", "A4"),
+            QCoreApplication::translate("WindowTexts", "Letter")};
+}
+
+QString AddPicturesEntryText()
+{
+    return QCoreApplication::translate("WindowTexts", "Add pictures...");
+}
+
+QString PasteEntryText()
+{
+    return QCoreApplication::translate("WindowTexts", "Paste");
+}
+
+QString AddPicturesTitleText()
+{
+    return QCoreApplication::translate("WindowTexts", "Add pictures");
+}
+
+QString PdfFilesFilterText()
+{
+    return QCoreApplication::translate("WindowTexts", "PDF Files (*.pdf)|*.pdf");
+}
+
+QString DiscardPagesText(int count)
+{
+    // Two texts, so that the English one needs no translation of its own; each has its
+    // plural forms for languages that count otherwise.
+    return count == 1 ? QCoreApplication::translate("WindowTexts", "Discard the %n page?", nullptr, count)
+                      : QCoreApplication::translate("WindowTexts", "Discard the %n pages?", nullptr, count);
+}
