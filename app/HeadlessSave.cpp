@@ -24,42 +24,42 @@ namespace {
 // and on a terminal a progress line that each message clears first.
 class Console {
 public:
-    Console() : terminal(isatty(STDERR_FILENO) == 1) {}
+    Console() : terminal_(isatty(STDERR_FILENO) == 1) {}
 
     void Message(QString text)
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(mutex_);
         ClearProgress();
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         std::fprintf(stderr, "folivane: %s\n", text.toLocal8Bit().constData());
     }
     void Progress(const QString& text)
     {
-        std::lock_guard lock(mutex);
-        if (!terminal || (shown && text == last))
+        std::lock_guard lock(mutex_);
+        if (!terminal_ || (shown_ && text == last_))
             return;
         std::fprintf(stderr, "\r\033[K%s", text.toLocal8Bit().constData());
-        shown = true;
-        last = text;
+        shown_ = true;
+        last_ = text;
     }
     void EndProgress()
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(mutex_);
         ClearProgress();
     }
 
 private:
     void ClearProgress()
     {
-        if (shown)
+        if (shown_)
             std::fputs("\r\033[K", stderr);
-        shown = false;
+        shown_ = false;
     }
 
-    const bool terminal;
-    bool shown = false;
-    QString last;
-    std::mutex mutex;
+    const bool terminal_;
+    bool shown_ = false;
+    QString last_;
+    std::mutex mutex_;
 };
 
 // What became of the save, as its events told it.

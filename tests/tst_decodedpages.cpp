@@ -145,8 +145,8 @@ private slots:
     void decodingMayUseTheMemoryTheLibraryKeepsOffDisk();
 
 private:
-    QTemporaryDir dir;
-    QByteArray PathOf(const QString& name) const { return QFile::encodeName(dir.filePath(name)); }
+    QTemporaryDir dir_;
+    QByteArray PathOf(const QString& name) const { return QFile::encodeName(dir_.filePath(name)); }
 };
 
 void TestDecodedPages::framesWithAnOffsetShowAsAViewerComposesThem()
@@ -186,7 +186,7 @@ void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data()
     // No larger than the file itself, give or take the document's own few hundred bytes.
     QTest::addColumn<double>("sizeOfFile");
 
-    const QString quarters = dir.filePath(QStringLiteral("quarters.ppm"));
+    const QString quarters = dir_.filePath(QStringLiteral("quarters.ppm"));
     QVERIFY(WriteQuarters(QFile::encodeName(quarters), {96, 64}));
     const auto convert = [&](const QString& name, const QStringList& options) {
         const QByteArray path = PathOf(name);

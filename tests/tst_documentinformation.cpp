@@ -40,7 +40,7 @@ private slots:
     void theDocumentTellsItsTitleProducerAndDates();
 
 private:
-    QTemporaryDir dir;
+    QTemporaryDir dir_;
 };
 
 void TestDocumentInformation::theDocumentTellsItsTitleProducerAndDates_data()
@@ -59,11 +59,11 @@ void TestDocumentInformation::theDocumentTellsItsTitleProducerAndDates()
     QFETCH(QString, title);
     // A photo goes in as it is, a GIF through the library: the document's own
     // information holds either way.
-    const QByteArray png = QFile::encodeName(dir.filePath(QStringLiteral("info.png")));
-    const QByteArray gif = QFile::encodeName(dir.filePath(QStringLiteral("info.gif")));
+    const QByteArray png = QFile::encodeName(dir_.filePath(QStringLiteral("info.png")));
+    const QByteArray gif = QFile::encodeName(dir_.filePath(QStringLiteral("info.gif")));
     QVERIFY(WriteCanvas(QFile::decodeName(png), 30, 20, "blue")
             && WriteCanvas(QFile::decodeName(gif), 20, 30));
-    const QString target = dir.filePath(name);
+    const QString target = dir_.filePath(name);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     QCOMPARE(SaveAsPdfReports({png, gif}, QFile::encodeName(target)), QStringList());
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);

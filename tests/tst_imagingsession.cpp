@@ -28,10 +28,10 @@ private slots:
     void picturesTheWriterHandsOnBecomePages();
 
 private:
-    QByteArray Path(const QString& name) const { return QFile::encodeName(dir.filePath(name)); }
+    QByteArray Path(const QString& name) const { return QFile::encodeName(dir_.filePath(name)); }
 
-    ImagingSession imaging;
-    QTemporaryDir dir;
+    ImagingSession imaging_;
+    QTemporaryDir dir_;
 };
 
 namespace {
@@ -61,8 +61,8 @@ void TestImagingSession::pdfCanBeWritten()
     QVERIFY2(MagickWriteImages(wand.get(), target.constData(), MagickTrue),
              qPrintable(LastError(wand.get())));
 
-    QCOMPARE(PdfPageCount(dir.filePath("two.pdf")), 2);
-    const QSizeF second = PdfPageSize(dir.filePath("two.pdf"), 1);
+    QCOMPARE(PdfPageCount(dir_.filePath("two.pdf")), 2);
+    const QSizeF second = PdfPageSize(dir_.filePath("two.pdf"), 1);
     QCOMPARE(second.width() < second.height(), true);
 }
 

@@ -19,7 +19,7 @@ private slots:
     void readsWhatReadersNeed();
 
 private:
-    QTemporaryDir dir;
+    QTemporaryDir dir_;
     QByteArray Photo(ColorspaceType colourspace = sRGBColorspace, InterlaceType interlace = NoInterlace);
     QByteArray Cjpeg(const QStringList& options);
 };
@@ -60,11 +60,11 @@ QByteArray WithFrameByte(QByteArray jpeg, int offset, char value)
 
 QByteArray TestJpegStructure::Photo(ColorspaceType colourspace, InterlaceType interlace)
 {
-    const QByteArray png = QFile::encodeName(dir.filePath(QStringLiteral("quarters.png")));
+    const QByteArray png = QFile::encodeName(dir_.filePath(QStringLiteral("quarters.png")));
     if (!WriteQuarters(png, {64, 48}))
         return {};
     WandPtr wand = NewWand();
-    const QByteArray jpeg = QFile::encodeName(dir.filePath(QStringLiteral("photo.jpg")));
+    const QByteArray jpeg = QFile::encodeName(dir_.filePath(QStringLiteral("photo.jpg")));
     if (MagickReadImage(wand.get(), png.constData()) != MagickTrue
         || MagickTransformImageColorspace(wand.get(), colourspace) != MagickTrue
         || MagickSetInterlaceScheme(wand.get(), interlace) != MagickTrue
@@ -76,7 +76,7 @@ QByteArray TestJpegStructure::Photo(ColorspaceType colourspace, InterlaceType in
 // A photo written by libjpeg's own encoder with the options given.
 QByteArray TestJpegStructure::Cjpeg(const QStringList& options)
 {
-    const QByteArray ppm = QFile::encodeName(dir.filePath(QStringLiteral("photo.ppm")));
+    const QByteArray ppm = QFile::encodeName(dir_.filePath(QStringLiteral("photo.ppm")));
     if (!WritePhotoLike(ppm, {64, 48}, 1))
         return {};
     QProcess cjpeg;

@@ -51,24 +51,24 @@ private:
     template <typename T = QWidget>
     T* Child(const char* name) const
     {
-        return form->findChild<T*>(QString::fromLatin1(name));
+        return form_->findChild<T*>(QString::fromLatin1(name));
     }
     // Puts a content of the given height into the tile area, as tiles would.
     void FillTileArea(int contentHeight);
 
-    ImagingSession imaging;
-    ShownMainWindow form;
+    ImagingSession imaging_;
+    ShownMainWindow form_;
 };
 
 void TestMainWindow::init()
 {
-    QVERIFY(form.Show());
-    QVERIFY(form.Activate());
+    QVERIFY(form_.Show());
+    QVERIFY(form_.Activate());
 }
 
 void TestMainWindow::cleanup()
 {
-    form.reset();
+    form_.reset();
 }
 
 void TestMainWindow::FillTileArea(int contentHeight)
@@ -97,8 +97,8 @@ void TestMainWindow::controlsStandWhereTheLayoutPutsThem()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    QCOMPARE(form->size(), QSize(792, 581));
-    QWidget* control = form->findChild<QWidget*>(name);
+    QCOMPARE(form_->size(), QSize(792, 581));
+    QWidget* control = form_->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
 }
@@ -123,30 +123,30 @@ void TestMainWindow::growingTheHeightGrowsTheTileAreaAndKeepsTheFooterAtTheBotto
 {
     QFETCH(QString, name);
     QFETCH(QPoint, topLeft);
-    QWidget* control = form->findChild<QWidget*>(name);
+    QWidget* control = form_->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->pos(), topLeft);
 
-    form->resize(792, 581 + 200);
+    form_->resize(792, 581 + 200);
     QTRY_COMPARE(control->pos(), topLeft + QPoint(0, 200));
     QCOMPARE(Child("ScrollBoxTiles")->geometry(), QRect(8, 8, 776, 435 + 200));
 }
 
 void TestMainWindow::widthIsFixedAndHeightHasAMinimum()
 {
-    form->resize(1000, 300);
-    QTRY_COMPARE(form->size(), QSize(792, 510));
-    QCOMPARE(form->minimumWidth(), 792);
-    QCOMPARE(form->maximumWidth(), 792);
-    QCOMPARE(form->minimumHeight(), 510);
-    QCOMPARE(form->maximumHeight(), QWIDGETSIZE_MAX);
+    form_->resize(1000, 300);
+    QTRY_COMPARE(form_->size(), QSize(792, 510));
+    QCOMPARE(form_->minimumWidth(), 792);
+    QCOMPARE(form_->maximumWidth(), 792);
+    QCOMPARE(form_->minimumHeight(), 510);
+    QCOMPARE(form_->maximumHeight(), QWIDGETSIZE_MAX);
     // At the smallest height the tile area has shrunk by the same 71 pixels.
     QCOMPARE(Child("ScrollBoxTiles")->height(), 435 - 71);
 }
 
 void TestMainWindow::opensWithTheDropHintAndSaveDisabled()
 {
-    QCOMPARE(form->windowTitle(), QString("Folivane"));
+    QCOMPARE(form_->windowTitle(), QString("Folivane"));
     QVERIFY(Child("LabelDropHint")->isVisible());
     QCOMPARE(Child<QLabel>("LabelDropHint")->text(), QString("Drag and drop images here"));
     QVERIFY(!Child("ButtonSaveAsPdf")->isEnabled());
@@ -186,7 +186,7 @@ void TestMainWindow::enterOnExitClosesTheWindow()
 {
     QCOMPARE(QApplication::focusWidget(), Child("ButtonExit"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY(!form->isVisible());
+    QVERIFY(!form_->isVisible());
 }
 
 void TestMainWindow::wheelMovesTheTileArea_data()
@@ -269,13 +269,13 @@ void TestMainWindow::footerLinksOpenTheirAddresses()
     QFETCH(QString, address);
     OpenedUrls opened;
     QDesktopServices::setUrlHandler("https", &opened, "open");
-    QWidget* link = form->findChild<QWidget*>(name);
+    QWidget* link = form_->findChild<QWidget*>(name);
     QVERIFY(link);
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     QDesktopServices::unsetUrlHandler("https");
     QCOMPARE(opened.urls, QList<QUrl>{QUrl(address)});
-    QVERIFY(form->isVisible());
+    QVERIFY(form_->isVisible());
 }
 
 void TestMainWindow::clearAllOnAnEmptyListKeepsTheHint()
@@ -283,7 +283,7 @@ void TestMainWindow::clearAllOnAnEmptyListKeepsTheHint()
     Child("ButtonSaveAsPdf")->setEnabled(true);
     QTest::mouseClick(Child("ButtonClearAll"), Qt::LeftButton);
     QVERIFY(Child("LabelDropHint")->isVisible());
-    QCOMPARE(form->Pages().PageCount(), 0);
+    QCOMPARE(form_->Pages().PageCount(), 0);
     QVERIFY(Child("ButtonSaveAsPdf")->isEnabled());
 }
 
@@ -291,14 +291,14 @@ void TestMainWindow::helpShowsTheHelpWindowModally()
 {
     bool wasModal = false;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activeModalWidget() == form.Help());
+        QTRY_VERIFY(QApplication::activeModalWidget() == form_.Help());
         wasModal = true;
-        form.Help()->close();
+        form_.Help()->close();
     });
     QTest::mouseClick(Child("ButtonHelp"), Qt::LeftButton);
     QVERIFY(wasModal);
-    QVERIFY(!form.Help()->isVisible());
-    QVERIFY(form->isVisible());
+    QVERIFY(!form_.Help()->isVisible());
+    QVERIFY(form_->isVisible());
 }
 
 int main(int argc, char** argv)

@@ -27,8 +27,8 @@ private slots:
     void onlyPdfNamesGoPageByPage();
 
 private:
-    QTemporaryDir dir;
-    QByteArray PathOf(const QString& name) const { return QFile::encodeName(dir.filePath(name)); }
+    QTemporaryDir dir_;
+    QByteArray PathOf(const QString& name) const { return QFile::encodeName(dir_.filePath(name)); }
 };
 
 namespace {
@@ -178,7 +178,7 @@ void TestPageByPageExport::pagesThatCannotBeWrittenStopTheDocument()
     // be complete, and the library's words say where the write failed.
     const QByteArray picture = PathOf(QStringLiteral("keep.gif")); // one the library writes
     QVERIFY(WriteFrames(QFile::decodeName(picture), {{{40, 30}, Qt::red}}));
-    QFile plainFile(dir.filePath(QStringLiteral("a file, not a folder")));
+    QFile plainFile(dir_.filePath(QStringLiteral("a file, not a folder")));
     QVERIFY(plainFile.open(QIODevice::WriteOnly));
     plainFile.close();
 

@@ -78,8 +78,8 @@ private slots:
     void examiningAHugeFileTakesLittleMemory();
 
 private:
-    QTemporaryDir dir;
-    QByteArray PathOf(const QString& name) const { return QFile::encodeName(dir.filePath(name)); }
+    QTemporaryDir dir_;
+    QByteArray PathOf(const QString& name) const { return QFile::encodeName(dir_.filePath(name)); }
     QByteArray WriteJpeg(const QString& name, const JpegOptions& options);
     QByteArray WritePng(const QString& name, const PngOptions& options);
     QByteArray LibraryPage(const QByteArray& source);
@@ -581,7 +581,7 @@ void TestPassThroughPages::aNameThatIsNoUtf8GoesInAsItIs()
     QFETCH(bool, jpeg);
     const QByteArray bytes = ReadBytes(written);
     QVERIFY(!bytes.isEmpty());
-    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    const QByteArray path = QFile::encodeName(dir_.path()) + '/' + name;
     const QByteArray ours = path + ".pdf";
     // The temporary folder removes by QString names, which cannot spell these.
     const auto removal = qScopeGuard([&] {

@@ -39,7 +39,7 @@ private slots:
     void aStopEndsTheWritingWhereItStands();
 
 private:
-    QTemporaryDir dir;
+    QTemporaryDir dir_;
     QByteArray MakePart(const QString& name, const QList<Frame>& pictures);
 };
 
@@ -148,7 +148,7 @@ QByteArray DataOf(const PassThroughPicture& picture)
 
 QByteArray TestPdfJoin::MakePart(const QString& name, const QList<Frame>& pictures)
 {
-    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    const QByteArray path = QFile::encodeName(dir_.filePath(name));
     if (!WriteFrames(QFile::decodeName(path), pictures))
         return {};
     return path;
@@ -176,7 +176,7 @@ void TestPdfJoin::joinsPartsInTheOrderGiven()
         QVERIFY(!paths.back().isEmpty());
         expected += parts[i];
     }
-    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("joined.pdf")));
+    const QByteArray target = QFile::encodeName(dir_.filePath(QStringLiteral("joined.pdf")));
     QString failure;
     QVERIFY2(Join(paths, target, failure), qPrintable(failure));
 
@@ -195,16 +195,16 @@ void TestPdfJoin::copiesImageStreamsUnchanged()
 {
     // A photograph is stored as JPEG data; decoding and encoding it again would lose
     // quality and time, so the joined document must carry the very same bytes.
-    const QByteArray photo = QFile::encodeName(dir.filePath(QStringLiteral("photo.jpg")));
+    const QByteArray photo = QFile::encodeName(dir_.filePath(QStringLiteral("photo.jpg")));
     QVERIFY(WritePhotoLike(photo, {640, 480}, 3));
-    const QByteArray photoPart = QFile::encodeName(dir.filePath(QStringLiteral("photo.pdf")));
+    const QByteArray photoPart = QFile::encodeName(dir_.filePath(QStringLiteral("photo.pdf")));
     {
         WandPtr wand = NewWand();
         QVERIFY(MagickReadImage(wand.get(), photo.constData()) == MagickTrue);
         QVERIFY(MagickWriteImages(wand.get(), photoPart.constData(), MagickTrue) == MagickTrue);
     }
     const QByteArray plainPart = MakePart(QStringLiteral("plain.pdf"), {kRed, kBlue});
-    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("both.pdf")));
+    const QByteArray target = QFile::encodeName(dir_.filePath(QStringLiteral("both.pdf")));
     QString failure;
     QVERIFY2(Join({plainPart, photoPart}, target, failure), qPrintable(failure));
 
@@ -218,12 +218,12 @@ void TestPdfJoin::theDocumentHasTheHighestVersionOfItsParts()
     // A picture with transparency gets a soft mask, which needs PDF 1.4; a reader may
     // refuse what a document of an older version says it does not hold.
     const QByteArray plain = MakePart(QStringLiteral("plain13.pdf"), {kRed});
-    const QByteArray masked = QFile::encodeName(dir.filePath(QStringLiteral("masked.pdf")));
+    const QByteArray masked = QFile::encodeName(dir_.filePath(QStringLiteral("masked.pdf")));
     QVERIFY(WriteCanvas(QFile::decodeName(masked), 40, 30, "rgba(0,0,255,0.5)"));
     QPDF maskedPart;
     maskedPart.processFile(masked.constData());
     QCOMPARE(maskedPart.getPDFVersion(), std::string("1.4"));
-    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("versions.pdf")));
+    const QByteArray target = QFile::encodeName(dir_.filePath(QStringLiteral("versions.pdf")));
     QString failure;
     QVERIFY2(Join({plain, masked, plain}, target, failure), qPrintable(failure));
     QPDF joined;
@@ -234,13 +234,13 @@ void TestPdfJoin::theDocumentHasTheHighestVersionOfItsParts()
 void TestPdfJoin::reportsAPartThatIsNoPdf()
 {
     const QByteArray good = MakePart(QStringLiteral("good.pdf"), {kRed});
-    const QByteArray bad = QFile::encodeName(dir.filePath(QStringLiteral("bad.pdf")));
+    const QByteArray bad = QFile::encodeName(dir_.filePath(QStringLiteral("bad.pdf")));
     QFile file(QFile::decodeName(bad));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("this is not a document");
     file.close();
     QString failure;
-    QVERIFY(!Join({good, bad}, QFile::encodeName(dir.filePath(QStringLiteral("out.pdf"))), failure));
+    QVERIFY(!Join({good, bad}, QFile::encodeName(dir_.filePath(QStringLiteral("out.pdf"))), failure));
     QVERIFY(!failure.isEmpty());
 }
 
@@ -259,7 +259,7 @@ void TestPdfJoin::joinsMorePartsThanFilesMayBeOpenAtOnce()
     rlimit lowered = saved;
     lowered.rlim_cur = static_cast<rlim_t>(openNow + 40);
     QVERIFY(setrlimit(RLIMIT_NOFILE, &lowered) == 0);
-    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("many.pdf")));
+    const QByteArray target = QFile::encodeName(dir_.filePath(QStringLiteral("many.pdf")));
     QString failure;
     const bool joined = Join(parts, target, failure);
     setrlimit(RLIMIT_NOFILE, &saved);
@@ -282,9 +282,9 @@ void TestPdfJoin::picturesCopiedOnTheWayLeaveAnExactTable()
     // pictures' through qpdf, a page document's through qpdf: mixed, and one picture
     // twice, every stream and every offset must still be right.
     QFETCH(int, paper);
-    const QString big = dir.filePath(QStringLiteral("big.jpg"));
-    const QString small = dir.filePath(QStringLiteral("small.jpg"));
-    const QString screen = dir.filePath(QStringLiteral("screen.png"));
+    const QString big = dir_.filePath(QStringLiteral("big.jpg"));
+    const QString small = dir_.filePath(QStringLiteral("small.jpg"));
+    const QString screen = dir_.filePath(QStringLiteral("screen.png"));
     QVERIFY(WriteNoise(big, 400));
     QVERIFY(WriteCanvas(small, 40, 30, "teal"));
     QVERIFY(WriteNoise(screen, 300));
@@ -303,7 +303,7 @@ void TestPdfJoin::picturesCopiedOnTheWayLeaveAnExactTable()
     expected.insert(2, RawImages(document)[0]);
     expected.insert(3, RawImages(document)[1]);
 
-    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("mixed.pdf")));
+    const QByteArray target = QFile::encodeName(dir_.filePath(QStringLiteral("mixed.pdf")));
     std::FILE* out = std::fopen(target.constData(), "wb");
     QVERIFY(out);
     QString failure;
@@ -337,7 +337,7 @@ void TestPdfJoin::aStopEndsTheWritingWhereItStands()
         parts.append(MakePart(QStringLiteral("stopped%1.pdf").arg(i), {{{200 + i, 200}, Qt::red}}));
         QVERIFY(!parts.back().isEmpty());
     }
-    const QByteArray whole = QFile::encodeName(dir.filePath(QStringLiteral("whole.pdf")));
+    const QByteArray whole = QFile::encodeName(dir_.filePath(QStringLiteral("whole.pdf")));
     int asked = 0;
     QString failure;
     QVERIFY2(Join(parts, whole, failure, [&] { return ++asked < 0; }), qPrintable(failure));
@@ -347,7 +347,7 @@ void TestPdfJoin::aStopEndsTheWritingWhereItStands()
     QFETCH(int, goOnFor);
     const int writes = goOnFor >= 0 ? goOnFor : asked / -goOnFor;
     int askedNow = 0;
-    const QByteArray cut = QFile::encodeName(dir.filePath(QStringLiteral("cut.pdf")));
+    const QByteArray cut = QFile::encodeName(dir_.filePath(QStringLiteral("cut.pdf")));
     QVERIFY(!Join(parts, cut, failure, [&] { return ++askedNow > writes; }));
     QVERIFY(!failure.isEmpty());
     // Nothing more is written once it said stop.

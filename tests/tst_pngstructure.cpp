@@ -18,7 +18,7 @@ private slots:
     void readsWhatReadersNeed();
 
 private:
-    QTemporaryDir dir;
+    QTemporaryDir dir_;
     QByteArray Png(const char* colourType, const char* bitDepth, InterlaceType interlace = NoInterlace,
                    bool translucent = false);
     QByteArray PhotoPng();
@@ -63,8 +63,8 @@ QByteArray WithRowsEdited(const QByteArray& png, Edit edit)
 QByteArray TestPngStructure::Png(const char* colourType, const char* bitDepth, InterlaceType interlace,
                                  bool translucent)
 {
-    const QByteArray quarters = QFile::encodeName(dir.filePath(QStringLiteral("quarters.png")));
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("written.png")));
+    const QByteArray quarters = QFile::encodeName(dir_.filePath(QStringLiteral("quarters.png")));
+    const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("written.png")));
     WandPtr wand = NewWand();
     if (!WriteQuarters(quarters, {40, 30}) || MagickReadImage(wand.get(), quarters.constData()) != MagickTrue)
         return {};
@@ -85,7 +85,7 @@ QByteArray TestPngStructure::Png(const char* colourType, const char* bitDepth, I
 // A photo's PNG, whose image data is long and varied, as a damaged file's would be.
 QByteArray TestPngStructure::PhotoPng()
 {
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("photo.png")));
+    const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("photo.png")));
     if (!WritePhotoLike(path, {200, 150}, 3))
         return {};
     return ReadBytes(path);

@@ -31,7 +31,7 @@ private slots:
     void parallelWorkHandsTheLibraryItsThreadsBack();
 
 private:
-    QTemporaryDir dir;
+    QTemporaryDir dir_;
 };
 
 namespace {
@@ -107,7 +107,7 @@ void TestReducedThumbnail::jpegDecoderTakesTheLibrarysScale()
         return;
     // The rule is the library's own: a real JPEG of that size comes out so.
     const QByteArray path = QFile::encodeName(
-        dir.filePath(QStringLiteral("scale-%1x%2.jpg").arg(stored.width()).arg(stored.height())));
+        dir_.filePath(QStringLiteral("scale-%1x%2.jpg").arg(stored.width()).arg(stored.height())));
     QVERIFY(QFile::exists(QFile::decodeName(path)) || WriteQuarters(path, stored));
     QCOMPARE(LibraryDecodedSize(path, hint), decoded);
     // A hint is given only where it reduces.
@@ -159,7 +159,7 @@ void TestReducedThumbnail::hasExactlyTheFittedSize()
     QFETCH(QSize, fitted);
     QFETCH(QSize, decoded);
     const QByteArray path = QFile::encodeName(
-        dir.filePath(QStringLiteral("%1x%2.%3").arg(source.width()).arg(source.height()).arg(format)));
+        dir_.filePath(QStringLiteral("%1x%2.%3").arg(source.width()).arg(source.height()).arg(format)));
     QVERIFY(WriteQuarters(path, source));
 
     const DecodedThumbnail thumbnail = DecodeThumbnail(path);
@@ -214,11 +214,11 @@ void TestReducedThumbnail::looksLikeTheFullSizeThumbnail()
     QFETCH(QSize, fitted);
     QFETCH(double, meanLimit);
     QFETCH(int, largestLimit);
-    const QString name = dir.filePath(QStringLiteral("%1-%2x%3-%4.jpg")
-                                          .arg(kind)
-                                          .arg(stored.width())
-                                          .arg(stored.height())
-                                          .arg(orientation));
+    const QString name = dir_.filePath(QStringLiteral("%1-%2x%3-%4.jpg")
+                                           .arg(kind)
+                                           .arg(stored.width())
+                                           .arg(stored.height())
+                                           .arg(orientation));
     const QByteArray path = QFile::encodeName(name);
     QVERIFY(kind == "photo" ? WritePhotoLike(path, stored, 11)
                             : WriteOrientedJpeg(name, stored.width(), stored.height(), orientation));
@@ -252,7 +252,7 @@ void TestReducedThumbnail::reportsAFileThatCannotBeRead_data()
 void TestReducedThumbnail::reportsAFileThatCannotBeRead()
 {
     QFETCH(QByteArray, content);
-    const QString name = dir.filePath(QStringLiteral("broken%1.jpg").arg(content.size()));
+    const QString name = dir_.filePath(QStringLiteral("broken%1.jpg").arg(content.size()));
     if (!content.isEmpty()) {
         QFile file(name);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -271,7 +271,7 @@ void TestReducedThumbnail::parallelWorkHandsTheLibraryItsThreadsBack()
     const MagickSizeType own = GetMagickResourceLimit(ThreadResource);
     SetMagickResourceLimit(ThreadResource, 3);
     const auto restore = qScopeGuard([own] { SetMagickResourceLimit(ThreadResource, own); });
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("batch.png")));
+    const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("batch.png")));
     QVERIFY(WriteQuarters(path, {64, 48}));
     // While parallel work runs, each picture is decoded on one thread; overlapping
     // work keeps it so until the last one ends.

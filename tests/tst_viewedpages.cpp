@@ -34,8 +34,8 @@ private slots:
     void aCanvasOfTheLibrarysOwnIsLeftOut();
 
 private:
-    QTemporaryDir dir;
-    QString PathOf(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir_;
+    QString PathOf(const QString& name) const { return dir_.filePath(name); }
     QString Quarters(const QString& name, QSize size, const std::function<void(MagickWand*)>& change);
 };
 
