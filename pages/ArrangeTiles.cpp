@@ -4,6 +4,7 @@
 #include "PageList.h"
 #include "PageView.h"
 #include "Tile.h"
+#include "TileButton.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -26,6 +27,9 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
         }
         entry.LabelNumber->setText(QString::number(i + 1) + u'.');
         FitNumber(entry); // "9." grows to "10." and back
+        // A move that can do nothing is not offered.
+        entry.ButtonUp->setEnabled(i > 0);
+        entry.ButtonDown->setEnabled(i < pages.PageCount() - 1);
     }
     view.scrollBoxTiles->SetPosition(position);
     if (pages.PageCount() == 0)

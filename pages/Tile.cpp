@@ -23,6 +23,8 @@ namespace {
 constexpr int kPanelWidth = 245;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 25;
+constexpr int kButtonsLeft = 37;
+constexpr QPoint kNumberPlace{6, 5};
 
 // A solid white face; the window's own face colour is not inherited.
 void FillWhite(QWidget* control)
@@ -72,7 +74,7 @@ QLabel* NewNumber(QWidget* panel, int index)
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
     label->adjustSize();
-    label->move(6, 5);
+    label->move(kNumberPlace);
     return label;
 }
 
@@ -96,18 +98,12 @@ void AddButtons(PageEntry& entry, const PageView& view)
                                 &TileClickHandler::DelClick);
 }
 
-// The number in "Tahoma" at 12 points, or smaller, in half points down to 6, as far as
-// needed to keep it clear of the frame around the picture.
-void FitNumberInto(QLabel* label, int room)
+// The button row from `left`, at `top`.
+void PlaceButtons(PageEntry& entry, int left, int top)
 {
-    QFont font = label->font();
-    for (double size = 12.0; size >= 6.0; size -= 0.5) {
-        font.setPointSizeF(size);
-        label->setFont(font);
-        label->adjustSize();
-        if (label->width() <= room)
-            return;
-    }
+    entry.ButtonUp->move(left, top);
+    entry.ButtonDown->move(entry.ButtonUp->x() + entry.ButtonUp->width() + 2, top);
+    entry.ButtonDel->move(entry.ButtonDown->x() + entry.ButtonDown->width() + 2, top);
 }
 
 // The decoded size stands as the file stores it, the fit as the picture stands upright.
@@ -152,9 +148,7 @@ void LayOutTile(PageEntry& entry)
     image->move((200 - image->width()) / 2 + 30, 10);
     entry.ShapeFrame->setGeometry(image->x() - 2, image->y() - 2, image->width() + 4, image->height() + 4);
     const int top = image->y() + image->height() + 10;
-    entry.ButtonUp->move(37, top);
-    entry.ButtonDown->move(entry.ButtonUp->x() + entry.ButtonUp->width() + 2, top);
-    entry.ButtonDel->move(entry.ButtonDown->x() + entry.ButtonDown->width() + 2, top);
+    PlaceButtons(entry, kButtonsLeft, top);
     const TileButton* last = entry.ButtonDel;
     entry.PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
     FitNumber(entry);
@@ -173,6 +167,8 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
     QLabel* image = new QLabel(entry->PanelTile);
     entry->ImageThumb = image;
     image->setObjectName(QStringLiteral("ImageThumb"));
+    // A click on the picture focuses the tile, for the keys that act on its page.
+    image->setFocusPolicy(Qt::ClickFocus);
     image->resize(105, 105);
     image->setToolTip(QFile::decodeName(path));
     fillImage(*entry);
@@ -216,8 +212,20 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
 
 void FitNumber(PageEntry& entry)
 {
-    // A pixel of white between the number and the frame's line.
-    FitNumberInto(entry.LabelNumber, entry.ShapeFrame->x() - 1 - entry.LabelNumber->x());
+    // One size at any count. A number that would reach the frame around the picture
+    // ("100." beside a picture 200 wide; a pixel of white kept before the frame's line)
+    // stands at the start of the button row instead, the buttons moved right to clear it.
+    QLabel* number = entry.LabelNumber;
+    number->adjustSize();
+    const int room = entry.ShapeFrame->x() - 1 - kNumberPlace.x();
+    const int top = entry.ButtonUp->y();
+    if (number->width() <= room) {
+        number->move(kNumberPlace);
+        PlaceButtons(entry, kButtonsLeft, top);
+        return;
+    }
+    number->move(kNumberPlace.x(), top + (kButtonHeight - number->height()) / 2);
+    PlaceButtons(entry, std::max(kButtonsLeft, kNumberPlace.x() + number->width() + 4), top);
 }
 
 KeptPage KeepPage(const PageEntry& entry)
@@ -236,7 +244,7 @@ void TurnPage(PageEntry& entry, int quarterTurns)
     const QSize turned = across ? upright.transposed() : upright;
     const QSize fitted = FitThumbnail(turned.width(), turned.height());
     QLabel* image = entry.ImageThumb;
-    image->resize(fitted);
+    image->resize(VisibleThumbnailSize(fitted));
     if (fitted.isEmpty() || entry.decodedPixels.isNull()) {
         image->setPixmap(QPixmap());
     } else {
@@ -249,7 +257,7 @@ void TurnPage(PageEntry& entry, int quarterTurns)
         if (picture.size() != pixels)
             picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         picture.setDevicePixelRatio(ratio);
-        image->setPixmap(QPixmap::fromImage(picture));
+        image->setPixmap(QPixmap::fromImage(EnlargedToShow(picture, image->size())));
     }
     LayOutTile(entry);
 }

@@ -24,8 +24,9 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
 // file is not read again and nothing is reported.
 std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, const PageView& view);
 
-// Sizes the tile's number to its text, in a smaller font where the full size would
-// reach the frame around the picture ("100." beside a picture 200 wide).
+// Sizes the tile's number to its text, in one size at any count, and places it: at the
+// top left, or, where it would reach the frame around the picture ("100." beside a
+// picture 200 wide), at the start of the button row, the buttons moved right to clear it.
 void FitNumber(PageEntry& entry);
 
 // Adds quarter turns (positive: clockwise) to the entry's page, and shows it so at once:

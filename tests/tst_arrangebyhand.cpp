@@ -190,6 +190,11 @@ void TestArrangeByHand::Choose(QMenu* menu, const QString& item, bool byKey)
     } else {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
     }
+    // A disabled item does nothing and leaves the menu open, as any menu does.
+    if (!chosen->isEnabled()) {
+        QVERIFY(QApplication::activePopupWidget() == menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+    }
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
@@ -362,10 +367,14 @@ void TestArrangeByHand::menuMovesAndDeletesAsTheButtonsDo_data()
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("Move to first") << 4 << "Move to first" << QList<int>{4, 0, 1, 2, 3, 5, 6};
-    QTest::newRow("Move to first on the first") << 0 << "Move to first" << QList<int>{0, 1, 2, 3, 4, 5, 6};
-    QTest::newRow("Move to last") << 1 << "Move to last" << QList<int>{0, 2, 3, 4, 5, 6, 1};
-    QTest::newRow("Delete") << 2 << "Delete" << QList<int>{0, 1, 3, 4, 5, 6};
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("Move to first") << 4 << "Move to first" << QList<int>{4, 0, 1, 2, 3, 5, 6} << true;
+    QTest::newRow("Move to first on the first")
+        << 0 << "Move to first" << QList<int>{0, 1, 2, 3, 4, 5, 6} << false;
+    QTest::newRow("Move to last") << 1 << "Move to last" << QList<int>{0, 2, 3, 4, 5, 6, 1} << true;
+    QTest::newRow("Move to last on the last")
+        << 6 << "Move to last" << QList<int>{0, 1, 2, 3, 4, 5, 6} << false;
+    QTest::newRow("Delete") << 2 << "Delete" << QList<int>{0, 1, 3, 4, 5, 6} << true;
 }
 
 void TestArrangeByHand::menuMovesAndDeletesAsTheButtonsDo()
@@ -373,9 +382,16 @@ void TestArrangeByHand::menuMovesAndDeletesAsTheButtonsDo()
     QFETCH(int, slot);
     QFETCH(QString, item);
     QFETCH(QList<int>, order);
+    QFETCH(bool, offered);
     AddPages(7);
     const QPointer<QFrame> panel = Entry(slot).PanelTile;
-    Choose(OpenMenuByRightClick(slot), item);
+    QMenu* menu = OpenMenuByRightClick(slot);
+    QVERIFY(menu);
+    bool enabled = false;
+    for (const QAction* action : menu->actions())
+        enabled = enabled || (action->text() == item && action->isEnabled());
+    QCOMPARE(enabled, offered);
+    Choose(menu, item);
     QCOMPARE(Order(), order);
     VerifyGrid();
     if (item == "Delete")
@@ -400,7 +416,10 @@ void TestArrangeByHand::menuKeyOpensTheMenuAndTheFocusFollows()
     QTest::keyClick(Entry(0).ButtonDown, Qt::Key_F10, Qt::ShiftModifier);
     Choose(OpenMenu(), "Move to last", true);
     QCOMPARE(Order().last(), 28);
-    QTRY_COMPARE(QApplication::focusWidget(), Entry(29).ButtonDown);
+    // ">>" of the last page can do nothing and is disabled: the page's picture holds the
+    // focus.
+    QVERIFY(!Entry(29).ButtonDown->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), Entry(29).ImageThumb);
     const QRect shown(QPoint(0, Area()->ScrollPos()), Area()->viewport()->size());
     QVERIFY(shown.contains(Entry(29).PanelTile->geometry()));
 }
@@ -449,7 +468,10 @@ void TestArrangeByHand::spaceOnAMoveButtonKeepsTheFocusWithThePage()
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(page->Index, landing);
-    QCOMPARE(QApplication::focusWidget(), button);
+    // At the first slot "<<" can do nothing and is disabled: the picture holds the focus.
+    QWidget* holder = button->isEnabled() ? static_cast<QWidget*>(button) : page->ImageThumb;
+    QCOMPARE(QApplication::focusWidget(), holder);
+    QCOMPARE(button->isEnabled(), landing != 0);
     QVERIFY(!QApplication::activeModalWidget());
     VerifyGrid();
 }

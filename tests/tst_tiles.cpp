@@ -39,6 +39,7 @@ private slots:
     void appendKeepsTheScrollPosition();
     void deletingAtTheEndPullsTheViewBack();
     void tabVisitsTileButtonsBeforeTheWindowsButtons();
+    void focusRingIsTwoDevicePixelsOfTheHighlight();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -379,51 +380,102 @@ void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
 {
     Add({Path("small.png"), Path("wide.png")});
     QVERIFY(form_.Activate());
-    const QList<QWidget*> expected = {Entry(0).ButtonDown,
-                                      Entry(0).ButtonDel,
+    // "<<" of the first page and ">>" of the last can do nothing: they are disabled and
+    // Tab passes them by.
+    QVERIFY(!Entry(0).ButtonUp->isEnabled());
+    QVERIFY(!Entry(1).ButtonDown->isEnabled());
+    const QList<QWidget*> expected = {Entry(0).ButtonDel,
                                       Entry(1).ButtonUp,
-                                      Entry(1).ButtonDown,
                                       Entry(1).ButtonDel,
                                       form_->findChild<QWidget*>("ButtonSaveAsPdf"),
                                       form_->findChild<QWidget*>("ButtonExit"),
                                       form_->findChild<QWidget*>("ButtonClearAll"),
                                       form_->findChild<QWidget*>("ButtonHelp"),
                                       form_->findChild<QWidget*>("ComboPageSize"),
-                                      Entry(0).ButtonUp};
-    Entry(0).ButtonUp->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonUp);
+                                      Entry(0).ButtonDown};
+    Entry(0).ButtonDown->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonDown);
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
 }
 
+void TestTiles::focusRingIsTwoDevicePixelsOfTheHighlight()
+{
+    Add({Path("small.png"), Path("wide.png"), Path("small.png")});
+    QVERIFY(form_.Activate());
+    const PageEntry& entry = Entry(1);
+    // Focused by a click, not by Tab: the ring shows all the same.
+    QTest::mouseClick(entry.ButtonDel, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), Entry(1).ButtonDel);
+    const QPointer<QFrame> panel = Entry(1).PanelTile;
+    TileButton* up = Entry(1).ButtonUp;
+    up->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), up);
+    const QImage shown = panel->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QColor highlight = form_->palette().color(QPalette::Active, QPalette::Highlight);
+    // Left of "<<" and above it, from the button's edge outwards: two device pixels of
+    // the highlight, then the tile's white.
+    const int left = qRound(up->x() * ratio);
+    const int top = qRound(up->y() * ratio);
+    const int middleY = qRound((up->y() + up->height() / 2) * ratio);
+    const int middleX = qRound((up->x() + up->width() / 2) * ratio);
+    QCOMPARE(shown.pixelColor(left - 1, middleY), highlight);
+    QCOMPARE(shown.pixelColor(left - 2, middleY), highlight);
+    QCOMPARE(shown.pixelColor(left - 3, middleY), QColor(Qt::white));
+    QCOMPARE(shown.pixelColor(middleX, top - 1), highlight);
+    QCOMPARE(shown.pixelColor(middleX, top - 2), highlight);
+    QCOMPARE(shown.pixelColor(middleX, top - 3), QColor(Qt::white));
+    // The ring goes with the focus: none around the button that had it before.
+    const int delLeft = qRound(Entry(1).ButtonDel->x() * ratio);
+    QVERIFY(shown.pixelColor(delLeft - 3, middleY) != highlight);
+}
+
 void TestTiles::numbersKeepClearOfThePicture()
 {
-    // The same wide picture a hundred times over: its frame starts at 28.
+    // The same wide picture a hundred times over: its frame starts at 28, and beside it
+    // "9." fits, "10." does not. A small picture leaves room for "100.".
     QStringList paths(100, Path("wide.png"));
+    paths[99] = Path("small.png");
     Add(paths);
     for (int slot : {0, 8, 9, 98, 99}) {
         const PageEntry& entry = Entry(slot);
         const QLabel* number = entry.LabelNumber;
         QCOMPARE(number->text(), QString::number(slot + 1) + u'.');
-        // Its whole text shows, left of the frame's line with white between.
+        // One size at any count.
+        QCOMPARE(number->font().pointSizeF(), 12.0);
         QVERIFY(number->width() >= number->fontMetrics().horizontalAdvance(number->text()));
-        QVERIFY2(
-            number->geometry().right() < entry.ShapeFrame->x() - 1,
-            qPrintable(QStringLiteral("%1 ends at %2").arg(number->text()).arg(number->geometry().right())));
         QCOMPARE(number->x(), 6);
-        QCOMPARE(number->y(), 5);
-        QVERIFY(number->font().pointSizeF() >= 6);
+        const bool beside = number->fontMetrics().horizontalAdvance(number->text())
+                            < entry.ShapeFrame->x() - 7;
+        QCOMPARE(beside, slot < 9 || slot == 99);
+        if (beside) {
+            // Left of the frame's line with white between, the buttons where they were.
+            QCOMPARE(number->y(), 5);
+            QVERIFY(number->geometry().right() < entry.ShapeFrame->x() - 1);
+            QCOMPARE(entry.ButtonUp->x(), 37);
+        } else {
+            // At the start of the button row, the buttons moved right to clear it, all
+            // within the tile.
+            QVERIFY(number->y() >= entry.ShapeFrame->geometry().bottom());
+            QCOMPARE(number->geometry().center().y(), entry.ButtonUp->geometry().center().y());
+            QVERIFY2(
+                number->geometry().right() < entry.ButtonUp->x(),
+                qPrintable(
+                    QStringLiteral("%1 ends at %2").arg(number->text()).arg(number->geometry().right())));
+            QVERIFY(entry.ButtonDel->geometry().right() < entry.PanelTile->width() - 3);
+        }
+        QCOMPARE(entry.ButtonDown->x(), entry.ButtonUp->x() + 62);
+        QCOMPARE(entry.ButtonDel->x(), entry.ButtonUp->x() + 124);
     }
-    // Up to "9." the number keeps its full size.
-    QCOMPARE(Entry(8).LabelNumber->font().pointSizeF(), 12.0);
-    // Back to the full size once the page is first again.
-    QTest::mouseClick(Entry(0).ButtonDel, Qt::LeftButton);
-    for (int i = 0; i < 90; ++i)
+    // Back beside the picture once the page is among the first nine again.
+    for (int i = 0; i < 91; ++i)
         QTest::mouseClick(Entry(0).ButtonDel, Qt::LeftButton);
     QCOMPARE(form_->Pages().PageCount(), 9);
-    QCOMPARE(Entry(8).LabelNumber->font().pointSizeF(), 12.0);
+    QCOMPARE(Entry(7).LabelNumber->pos(), QPoint(6, 5));
+    QCOMPARE(Entry(7).ButtonUp->x(), 37);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestTiles)
