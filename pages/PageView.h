@@ -32,4 +32,7 @@ struct PageView {
     QList<QObject*> tileWatchers;
     // Where every change made by hand is recorded; none when null.
     PageHistory* history = nullptr;
+    // Put on every new tile's buttons and picture as an event filter: the keys that act
+    // on its page; none when null.
+    QObject* tileKeys = nullptr;
 };

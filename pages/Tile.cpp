@@ -178,6 +178,12 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
     LayOutTile(*entry);
     for (QObject* watcher : view.tileWatchers)
         entry->PanelTile->installEventFilter(watcher);
+    if (view.tileKeys) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(entry->ButtonUp), static_cast<QWidget*>(entry->ButtonDown),
+              static_cast<QWidget*>(entry->ButtonDel), static_cast<QWidget*>(entry->ImageThumb)})
+            control->installEventFilter(view.tileKeys);
+    }
     entry->PanelTile->show();
     return entry;
 }

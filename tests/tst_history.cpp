@@ -11,7 +11,9 @@
 #include "TileButton.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -266,6 +268,7 @@ void TestHistory::hundredPagesComeBackAfterClearAllWithoutReadingTheFiles()
 
 void TestHistory::menusNameWhatTheyUndo()
 {
+    QGuiApplication::clipboard()->setText(QStringLiteral("some words"));
     QCOMPARE(AddPages(3).size(), 3);
     QTest::mouseClick(form_->Pages()[0].ButtonDel, Qt::LeftButton);
     auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles");
@@ -273,7 +276,8 @@ void TestHistory::menusNameWhatTheyUndo()
     QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                       area->viewport()->mapTo(form_.get(), QPoint(400, 300)));
     QMenu* menu = OpenMenu();
-    QCOMPARE(MenuItems(menu), QStringList({"Undo Delete", "Redo (off)", "Add pictures..."}));
+    // Nothing to paste: text on the clipboard is no picture.
+    QCOMPARE(MenuItems(menu), QStringList({"Undo Delete", "Redo (off)", "Add pictures...", "Paste (off)"}));
     menu->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
     Key(Qt::Key_Z);

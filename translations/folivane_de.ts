@@ -216,24 +216,6 @@ Ebenso bei: %2</translation>
         <translation>Hilfe</translation>
     </message>
     <message>
-        <source>This software is designed to convert various graphics formats into 
-multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
-PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM.
-
-Usage:
-- Drag-and-drop files to the program window
-- Arrange pictures using &quot;Back&quot; and &quot;Forward&quot; buttons
-- Click &quot;Save As PDF&quot;</source>
-        <translation>Dieses Programm wandelt Bilder vieler Formate in mehrseitige
-PDF-Dateien um. Unterstützte Formate: JPEG, GIF, BMP, PNG,
-TIF, TGA, PCX, EMF, PBM, PGM, PPM.
-
-So geht es:
-- Dateien in das Programmfenster ziehen
-- Bilder mit „Zurück“ und „Vor“ anordnen
-- Auf „Als PDF speichern“ klicken</translation>
-    </message>
-    <message>
         <source>A free program of</source>
         <translation>Software von</translation>
     </message>
@@ -244,6 +226,32 @@ So geht es:
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>This software is designed to convert various graphics formats into 
+multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
+PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
+
+Usage:
+- Drag-and-drop files or folders to the program window, or right-click its free space for &quot;Add pictures...&quot; (Ctrl+O) and &quot;Paste&quot; (Ctrl+V)
+- Arrange pictures using &quot;&lt;&lt;&quot; and &quot;&gt;&gt;&quot; buttons, or drag a tile to its place
+- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot; or &quot;Delete&quot;
+- Undo a change with Ctrl+Z, redo it with Ctrl+Y
+- Choose the paper under &quot;Page size:&quot;
+- Click &quot;Save as PDF&quot; (Ctrl+S)
+- Without the window: folivane -o album.pdf pictures... (folivane --help tells more)</source>
+        <translation>Dieses Programm wandelt Bilder vieler Formate in mehrseitige
+PDF-Dateien um. Unterstützte Formate: JPEG, GIF, BMP, PNG,
+TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
+
+So geht es:
+- Dateien oder Ordner in das Programmfenster ziehen oder mit einem Rechtsklick auf die freie Fläche „Bilder hinzufügen …“ (Strg+O) und „Einfügen“ (Strg+V) wählen
+- Bilder mit „&lt;&lt;“ und „&gt;&gt;“ anordnen oder eine Kachel an ihren Platz ziehen
+- Mit einem Rechtsklick auf eine Kachel: „Nach links drehen“, „Nach rechts drehen“, „An den Anfang“, „Ans Ende“ oder „Löschen“
+- Eine Änderung mit Strg+Z rückgängig machen, mit Strg+Y wiederherstellen
+- Das Papier unter „Seitengröße:“ wählen
+- Auf „Als PDF speichern“ klicken (Strg+S)
+- Ohne Fenster: folivane -o album.pdf Bilder … (mehr dazu mit folivane --help)</translation>
     </message>
 </context>
 <context>
@@ -528,6 +536,10 @@ Ebenso bei: %2</translation>
             <numerusform>%n ungespeicherte Seite verwerfen?</numerusform>
             <numerusform>%n ungespeicherte Seiten verwerfen?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>or add them with Ctrl+O, paste them with Ctrl+V</source>
+        <translation>oder mit Strg+O hinzufügen, mit Strg+V einfügen</translation>
     </message>
 </context>
 </TS>

@@ -217,24 +217,6 @@ De même pour&#xa0;: %2</translation>
         <translation>Aide</translation>
     </message>
     <message>
-        <source>This software is designed to convert various graphics formats into 
-multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
-PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM.
-
-Usage:
-- Drag-and-drop files to the program window
-- Arrange pictures using &quot;Back&quot; and &quot;Forward&quot; buttons
-- Click &quot;Save As PDF&quot;</source>
-        <translation>Ce logiciel convertit des images de divers formats en
-fichiers PDF de plusieurs pages. Formats pris en charge&#xa0;:
-JPEG, GIF, BMP, PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM.
-
-Utilisation&#xa0;:
-- Glissez-déposez les fichiers sur la fenêtre
-- Ordonnez les images avec «&#xa0;Précédent&#xa0;» et «&#xa0;Suivant&#xa0;»
-- Cliquez sur «&#xa0;Enregistrer en PDF&#xa0;»</translation>
-    </message>
-    <message>
         <source>A free program of</source>
         <translation>Logiciel libre de</translation>
     </message>
@@ -245,6 +227,32 @@ Utilisation&#xa0;:
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>This software is designed to convert various graphics formats into 
+multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
+PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
+
+Usage:
+- Drag-and-drop files or folders to the program window, or right-click its free space for &quot;Add pictures...&quot; (Ctrl+O) and &quot;Paste&quot; (Ctrl+V)
+- Arrange pictures using &quot;&lt;&lt;&quot; and &quot;&gt;&gt;&quot; buttons, or drag a tile to its place
+- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot; or &quot;Delete&quot;
+- Undo a change with Ctrl+Z, redo it with Ctrl+Y
+- Choose the paper under &quot;Page size:&quot;
+- Click &quot;Save as PDF&quot; (Ctrl+S)
+- Without the window: folivane -o album.pdf pictures... (folivane --help tells more)</source>
+        <translation>Ce logiciel convertit des images de divers formats en
+fichiers PDF de plusieurs pages. Formats pris en charge&#xa0;:
+JPEG, GIF, BMP, PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
+
+Utilisation&#xa0;:
+- Glissez-déposez les fichiers ou dossiers sur la fenêtre, ou cliquez du bouton droit sur son espace libre pour «&#xa0;Ajouter des images…&#xa0;» (Ctrl+O) et «&#xa0;Coller&#xa0;» (Ctrl+V)
+- Ordonnez les images avec «&#xa0;&lt;&lt;&#xa0;» et «&#xa0;&gt;&gt;&#xa0;», ou faites glisser une vignette à sa place
+- Cliquez du bouton droit sur une vignette pour «&#xa0;Tourner à gauche&#xa0;», «&#xa0;Tourner à droite&#xa0;», «&#xa0;Placer en premier&#xa0;», «&#xa0;Placer en dernier&#xa0;» ou «&#xa0;Supprimer&#xa0;»
+- Annulez une modification avec Ctrl+Z, rétablissez-la avec Ctrl+Y
+- Choisissez le papier sous «&#xa0;Taille de page&#xa0;:&#xa0;»
+- Cliquez sur «&#xa0;Enregistrer en PDF&#xa0;» (Ctrl+S)
+- Sans la fenêtre&#xa0;: folivane -o album.pdf images… (folivane --help en dit plus)</translation>
     </message>
 </context>
 <context>
@@ -529,6 +537,10 @@ De même pour&#xa0;: %2</translation>
             <numerusform>Abandonner %n page non enregistrée&#xa0;?</numerusform>
             <numerusform>Abandonner %n pages non enregistrées&#xa0;?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>or add them with Ctrl+O, paste them with Ctrl+V</source>
+        <translation>ou ajoutez-les avec Ctrl+O, collez-les avec Ctrl+V</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,7 @@
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "TileDrag.h"
+#include "TileKeys.h"
 #include "TileMenu.h"
 #include "WheelHook.h"
 #include "WindowTexts.h"
@@ -71,12 +72,14 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->LabelDropHint->setParent(ui->ScrollBoxTiles->Content());
     ui->LabelDropHint->setGeometry(232, 184, 325, 33);
     ui->LabelDropHint->show();
+    SetUpAddHint();
 
     view_ = PageView{ui->ScrollBoxTiles, ui->LabelDropHint, ui->ButtonSaveAsPdf, this, {}, &history_};
     SetUpActions();
     SetUpPageSize();
     openFolder_ = QDir::homePath();
     view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
+    view_.tileKeys = new TileKeys(pages_, view_, this);
     SetUpFooter();
     SetUpAnchors();
     ConnectButtons();
@@ -198,15 +201,64 @@ void MainWindow::SetUpActions()
     };
     QAction* add = action(AddPicturesEntryText(), QKeySequence(Qt::CTRL | Qt::Key_O),
                           &MainWindow::AddPicturesClick);
-    action(PasteEntryText(), QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::PasteClick);
+    QAction* paste = action(PasteEntryText(), QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::PasteClick);
+    // Offered while the clipboard holds files or a picture.
+    const auto pasteable = [paste] {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        paste->setEnabled(mime && (platform::CarriesFiles(*mime) || mime->hasImage()));
+    };
+    pasteable();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, paste, pasteable);
+    // The buttons' keys; each does what its button does, and only while it is enabled.
+    QAction* save = action(ui->ButtonSaveAsPdf->text(), QKeySequence(Qt::CTRL | Qt::Key_S),
+                           &MainWindow::SaveAsPdfClick);
+    save->setObjectName(QStringLiteral("ActionSaveAsPdf"));
+    save->setEnabled(ui->ButtonSaveAsPdf->isEnabled());
+    ui->ButtonSaveAsPdf->installEventFilter(this);
+    saveAction_ = save;
+    action(ui->ButtonExit->text(), QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::ExitClick);
+    action(ui->ButtonHelp->text(), QKeySequence(Qt::Key_F1), &MainWindow::HelpClick);
     addActions(history_.Actions());
     // Right on the tile area's free space; a tile has its own menu.
     new platform::ActionsMenu(
         ui->ScrollBoxTiles->viewport(),
-        [this, add] {
-            return QList<QAction*>{history_.Actions().value(0), history_.Actions().value(1), nullptr, add};
+        [this, add, paste, pasteable] {
+            pasteable();
+            return QList<QAction*>{history_.Actions().value(0), history_.Actions().value(1), nullptr, add,
+                                   paste};
         },
         QStringLiteral("AreaMenu"));
+}
+
+void MainWindow::SetUpAddHint()
+{
+    // Below the drop hint, the other ways in; it comes and goes with the drop hint.
+    auto* hint = new QLabel(AddHintText(), ui->ScrollBoxTiles->Content());
+    hint->setObjectName(QStringLiteral("LabelAddHint"));
+    QFont font = ui->LabelDropHint->font();
+    font.setPointSize(11);
+    hint->setFont(font);
+    hint->setStyleSheet(QStringLiteral("color: gray;"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    const QRect drop = ui->LabelDropHint->geometry();
+    constexpr int kWidth = 560;
+    hint->setGeometry(drop.center().x() - kWidth / 2, drop.bottom() + 8, kWidth,
+                      hint->heightForWidth(kWidth));
+    hint->setVisible(ui->LabelDropHint->isVisible());
+    addHint_ = hint;
+    ui->LabelDropHint->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool shown = event->type() == QEvent::Show;
+    const bool hidden = event->type() == QEvent::Hide;
+    if (watched == ui->LabelDropHint && (shown || hidden))
+        addHint_->setVisible(shown);
+    if (watched == ui->ButtonSaveAsPdf && event->type() == QEvent::EnabledChange)
+        saveAction_->setEnabled(ui->ButtonSaveAsPdf->isEnabled());
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::SetUpAnchors()

@@ -16,7 +16,9 @@ namespace Ui {
 class MainWindow;
 } // namespace Ui
 class QCloseEvent;
+class QAction;
 class QComboBox;
+class QLabel;
 class QWheelEvent;
 
 // The main window: the tile area with the drop hint, the four buttons and the footer.
@@ -56,6 +58,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The add hint follows the drop hint; Ctrl+S follows "Save as PDF".
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Leaving with pages not saved as they stand asks first; "No" stays.
     void closeEvent(QCloseEvent* event) override;
 
@@ -67,6 +71,7 @@ private:
     void SetUpSaveDialog();
     void SetUpActions();
     void SetUpPageSize();
+    void SetUpAddHint();
 
     std::unique_ptr<Ui::MainWindow> ui;
     PageList pages_;
@@ -75,6 +80,8 @@ private:
     PastedPictures pasted_;
     QString openFolder_;
     QComboBox* pageSize_ = nullptr;
+    QLabel* addHint_ = nullptr;
+    QAction* saveAction_ = nullptr;
     bool placed_ = false;
     bool adding_ = false; // while a drop's pictures are being added
 };

@@ -41,3 +41,8 @@ QString DiscardPagesText(int count)
     return count == 1 ? QCoreApplication::translate("WindowTexts", "Discard the %n page?", nullptr, count)
                       : QCoreApplication::translate("WindowTexts", "Discard the %n pages?", nullptr, count);
 }
+
+QString AddHintText()
+{
+    return QCoreApplication::translate("WindowTexts", "or add them with Ctrl+O, paste them with Ctrl+V");
+}

@@ -19,3 +19,6 @@ QString PdfFilesFilterText();
 
 // The question before leaving `count` pages unsaved.
 QString DiscardPagesText(int count);
+
+// Below the drop hint in the empty window: the other ways to add pictures.
+QString AddHintText();
