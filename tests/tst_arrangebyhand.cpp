@@ -43,6 +43,8 @@ private slots:
     void spaceOnAMoveButtonKeepsTheFocusWithThePage();
     void spaceOnDeleteGoesOnToTheNextPage_data();
     void spaceOnDeleteGoesOnToTheNextPage();
+    void keysOnAFocusedTileActOnItsPage_data();
+    void keysOnAFocusedTileActOnItsPage();
     void turnsShowInTheThumbnailAtOnce_data();
     void turnsShowInTheThumbnailAtOnce();
     void turnedAcrossIsDecodedAtItsNewSize();
@@ -504,6 +506,56 @@ void TestArrangeByHand::spaceOnDeleteGoesOnToTheNextPage()
                                       : Entry(focusSlot).ButtonDel;
     QCOMPARE(QApplication::focusWidget(), expected);
     QVERIFY(!QApplication::activeModalWidget()); // no save dialog from a stray Space
+}
+
+void TestArrangeByHand::keysOnAFocusedTileActOnItsPage_data()
+{
+    QTest::addColumn<int>("slot"); // of the focused tile, on its "Delete" button
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<int>("focusSlot"); // whose "Delete" has the focus afterwards
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    const QList<int> same{0, 1, 2, 3, 4, 5, 6};
+    QTest::newRow("Delete deletes the page")
+        << 2 << int(Qt::Key_Delete) << none << QList<int>{0, 1, 3, 4, 5, 6} << 2;
+    QTest::newRow("Right to the next tile") << 2 << int(Qt::Key_Right) << none << same << 3;
+    QTest::newRow("Left to the one before") << 2 << int(Qt::Key_Left) << none << same << 1;
+    QTest::newRow("Left on the first stays") << 0 << int(Qt::Key_Left) << none << same << 0;
+    QTest::newRow("Down a row") << 1 << int(Qt::Key_Down) << none << same << 4;
+    QTest::newRow("Down from the second row to the last tile") << 5 << int(Qt::Key_Down) << none << same << 6;
+    QTest::newRow("Up a row") << 4 << int(Qt::Key_Up) << none << same << 1;
+    QTest::newRow("Home to the first") << 5 << int(Qt::Key_Home) << none << same << 0;
+    QTest::newRow("End to the last") << 1 << int(Qt::Key_End) << none << same << 6;
+    QTest::newRow("Ctrl+Left moves the page earlier")
+        << 2 << int(Qt::Key_Left) << ctrl << QList<int>{0, 2, 1, 3, 4, 5, 6} << 1;
+    QTest::newRow("Ctrl+Right moves the page later")
+        << 2 << int(Qt::Key_Right) << ctrl << QList<int>{0, 1, 3, 2, 4, 5, 6} << 3;
+    QTest::newRow("Ctrl+Right on the last changes nothing") << 6 << int(Qt::Key_Right) << ctrl << same << 6;
+}
+
+void TestArrangeByHand::keysOnAFocusedTileActOnItsPage()
+{
+    QFETCH(int, slot);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QList<int>, order);
+    QFETCH(int, focusSlot);
+    AddPages(7);
+    TileButton* del = Entry(slot).ButtonDel;
+    del->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), del);
+    QTest::keyClick(del, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Order(), order);
+    VerifyGrid();
+    QCOMPARE(QApplication::focusWidget(), Entry(focusSlot).ButtonDel);
+    QVERIFY(!QApplication::activeModalWidget());
+    // Each change is one step of the history.
+    if (order != QList<int>{0, 1, 2, 3, 4, 5, 6}) {
+        QTest::keyClick(form_->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Order(), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    }
 }
 
 void TestArrangeByHand::turnsShowInTheThumbnailAtOnce_data()
