@@ -1,6 +1,7 @@
 #include "ArrangeTiles.h"
 
 #include "AutoScrollBox.h"
+#include "IntakeTexts.h"
 #include "PageList.h"
 #include "PageView.h"
 #include "Tile.h"
@@ -32,6 +33,8 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
         entry.ButtonDown->setEnabled(i < pages.PageCount() - 1);
     }
     view.scrollBoxTiles->SetPosition(position);
+    if (view.labelPageCount)
+        view.labelPageCount->setText(PageCountText(pages.PageCount()));
     if (pages.PageCount() == 0)
         view.labelDropHint->show();
 }

@@ -15,6 +15,8 @@ struct KeptPage {
     QImage decodedPixels;
     QSize pictureSize;
     QImage acrossPixels;
+    QSize picturePixels;
+    QString leftOutReason;
 };
 
 KeptPage KeepPage(const PageEntry& entry);

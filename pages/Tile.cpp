@@ -1,6 +1,7 @@
 #include "Tile.h"
 
 #include "AutoScrollBox.h"
+#include "FileNames.h"
 #include "IntakeTexts.h"
 #include "KeptPage.h"
 #include "PageEntry.h"
@@ -17,6 +18,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -154,6 +156,24 @@ void LayOutTile(PageEntry& entry)
     FitNumber(entry);
 }
 
+// A picture that could not be read shows a mark, not a plain white page; its tip tells
+// why (TileToolTip).
+void MarkLeftOut(QLabel* image)
+{
+    image->setText(LeftOutText());
+    image->setAlignment(Qt::AlignCenter);
+    image->setWordWrap(true);
+    QPalette palette = image->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xa0, 0x10, 0x10));
+    palette.setColor(QPalette::Window, QColor(0xf4, 0xe4, 0xe4));
+    image->setPalette(palette);
+    image->setBackgroundRole(QPalette::Window);
+    image->setAutoFillBackground(true);
+    QFont font = image->font();
+    font.setBold(true);
+    image->setFont(font);
+}
+
 // The entry with its tile, whose image control the caller fills before the layout.
 template <typename FillImage>
 std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, const PageView& view,
@@ -170,8 +190,9 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
     // A click on the picture focuses the tile, for the keys that act on its page.
     image->setFocusPolicy(Qt::ClickFocus);
     image->resize(105, 105);
-    image->setToolTip(QFile::decodeName(path));
     fillImage(*entry);
+    if (!entry->leftOutReason.isEmpty())
+        MarkLeftOut(image);
 
     entry->LabelNumber = NewNumber(entry->PanelTile, index);
     AddButtons(*entry, view);
@@ -199,6 +220,11 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
             entry.decodedSize = thumbnail.size;
             entry.decodedPixels = thumbnail.pixels;
             entry.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
+            entry.picturePixels = thumbnail.upright;
+        } else {
+            const QString& reason = thumbnail.failureText.isEmpty() ? thumbnail.errorText
+                                                                    : thumbnail.failureText;
+            entry.leftOutReason = reason.isEmpty() ? QStringLiteral("?") : reason;
         }
     });
 }
@@ -210,6 +236,8 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
         entry.decodedPixels = kept.decodedPixels;
         entry.pictureSize = kept.pictureSize;
         entry.acrossPixels = kept.acrossPixels;
+        entry.picturePixels = kept.picturePixels;
+        entry.leftOutReason = kept.leftOutReason;
     });
     // Shown as a turn from upright shows it; an unreadable picture keeps its empty image.
     TurnPage(*restored, kept.quarterTurns);
@@ -236,8 +264,8 @@ void FitNumber(PageEntry& entry)
 
 KeptPage KeepPage(const PageEntry& entry)
 {
-    return {entry.FilePath,      entry.quarterTurns, entry.decodedSize,
-            entry.decodedPixels, entry.pictureSize,  entry.acrossPixels};
+    return {entry.FilePath,    entry.quarterTurns, entry.decodedSize,   entry.decodedPixels,
+            entry.pictureSize, entry.acrossPixels, entry.picturePixels, entry.leftOutReason};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)
@@ -266,4 +294,25 @@ void TurnPage(PageEntry& entry, int quarterTurns)
         image->setPixmap(QPixmap::fromImage(EnlargedToShow(picture, image->size())));
     }
     LayOutTile(entry);
+}
+
+QString TileToolTip(const PageEntry& entry, Paper paper)
+{
+    const QString name = QFile::decodeName(FileNameOf(entry.FilePath));
+    if (!entry.leftOutReason.isEmpty())
+        return LeftOutTipText(name, entry.leftOutReason);
+    const QString folder = QFile::decodeName(FolderOf(entry.FilePath));
+    const QSize upright = entry.picturePixels.isValid() ? entry.picturePixels : entry.pictureSize;
+    // As the page stands, turned.
+    const QSize pixels = entry.quarterTurns % 2 == 1 ? upright.transposed() : upright;
+    QString tip = PictureTipText(name, folder, pixels.width(), pixels.height());
+    if (paper == Paper::Picture || pixels.isEmpty())
+        return tip + u'\n' + OwnSizeSheetTipText();
+    const QSizeF sheet = SheetFor(paper, QSizeF(pixels));
+    const auto millimetres = [](double points) {
+        return static_cast<int>(std::lround(points * 25.4 / 72.0));
+    };
+    return tip + u'\n'
+           + SheetTipText(paper, sheet.width() > sheet.height(), millimetres(sheet.width()),
+                          millimetres(sheet.height()));
 }

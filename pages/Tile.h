@@ -1,6 +1,9 @@
 #pragma once
 
+#include "PaperSize.h"
+
 #include <QByteArray>
+#include <QString>
 
 #include <memory>
 
@@ -15,7 +18,7 @@ struct PageView;
 // the view's handlers with themselves as sender; the view's tile watchers are put on
 // the panel as event filters. The tile stands visible at the top-left
 // of the visible part of the area until the grid is arranged. An unreadable picture
-// leaves an empty 105 x 105 image; its error has been shown by then.
+// leaves a 105 x 105 image marked "Left out"; its error has been shown by then.
 std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view,
                                         const DecodedThumbnail& thumbnail);
 
@@ -33,3 +36,8 @@ void FitNumber(PageEntry& entry);
 // the thumbnail as decoded, turned, fitted into 200 x 150 again, and the tile laid out
 // around it as when it was built. The tile keeps its place in the grid.
 void TurnPage(PageEntry& entry, int quarterTurns);
+
+// What the tile tells of its page when the pointer rests on it: the file's name, its
+// folder, the picture's size in pixels as the page stands and the page's size on
+// `paper`; for a picture that could not be read, that it is left out and why.
+QString TileToolTip(const PageEntry& entry, Paper paper);

@@ -132,6 +132,11 @@ void TestHistory::VerifyGrid() const
     const auto* hint = form_->findChild<QLabel*>("LabelDropHint");
     QCOMPARE(hint->isVisible(), pages.PageCount() == 0);
     QCOMPARE(form_->findChild<QLabel*>("LabelAddHint")->isVisible(), pages.PageCount() == 0);
+    // The count under "Save as PDF" follows every change and its undoing.
+    const QString count = pages.PageCount() == 0   ? QString()
+                          : pages.PageCount() == 1 ? QStringLiteral("1 page")
+                                                   : QStringLiteral("%1 pages").arg(pages.PageCount());
+    QCOMPARE(form_->findChild<QLabel*>("LabelPageCount")->text(), count);
 }
 
 QStringList TestHistory::MenuItems(QMenu* menu) const

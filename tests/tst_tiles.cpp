@@ -5,11 +5,14 @@
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
+#include "PageMoves.h"
+#include "PageView.h"
 #include "Pictures.h"
 #include "ShownMainWindow.h"
 #include "TileButton.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -40,6 +43,8 @@ private slots:
     void deletingAtTheEndPullsTheViewBack();
     void tabVisitsTileButtonsBeforeTheWindowsButtons();
     void focusRingIsTwoDevicePixelsOfTheHighlight();
+    void tipTellsThePageAsItStands_data();
+    void tipTellsThePageAsItStands();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -209,7 +214,14 @@ void TestTiles::tileCarriesItsNumberPathAndButtons()
     Add({path});
     const PageEntry& entry = Entry(0);
     QCOMPARE(entry.FilePath, QFile::encodeName(path));
-    QCOMPARE(entry.ImageThumb->toolTip(), path);
+    // The tip names the file, its folder, the picture's size and the page it makes, over
+    // the picture as over the rest of the tile.
+    const QString tip = QStringLiteral("Ferien am Meer \u00e9t\u00e9 2026.png\nin %1\n100 x 100 pixels\n"
+                                       "Page: the picture's own size")
+                            .arg(dir_.path());
+    QCOMPARE(ToolTipShownOver(entry.ImageThumb), tip);
+    QCOMPARE(ToolTipShownOver(entry.ButtonDel), tip);
+    QCOMPARE(ToolTipShownOver(entry.PanelTile), tip);
     QCOMPARE(entry.LabelNumber->text(), QStringLiteral("1."));
     QCOMPARE(entry.LabelNumber->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(entry.LabelNumber->font().pointSize(), 12);
@@ -431,6 +443,32 @@ void TestTiles::focusRingIsTwoDevicePixelsOfTheHighlight()
     // The ring goes with the focus: none around the button that had it before.
     const int delLeft = qRound(Entry(1).ButtonDel->x() * ratio);
     QVERIFY(shown.pixelColor(delLeft - 3, middleY) != highlight);
+}
+
+void TestTiles::tipTellsThePageAsItStands_data()
+{
+    QTest::addColumn<int>("paper"); // in the "Page size" box
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<QString>("tail"); // the tip's last two lines
+    QTest::newRow("own size") << 0 << 0 << "400 x 300 pixels\nPage: the picture's own size";
+    QTest::newRow("A4, wide") << 1 << 0 << "400 x 300 pixels\nPage: A4 landscape, 297 x 210 mm";
+    QTest::newRow("A4, turned upright") << 1 << 1 << "300 x 400 pixels\nPage: A4 portrait, 210 x 297 mm";
+    QTest::newRow("Letter, turned twice")
+        << 2 << 2 << "400 x 300 pixels\nPage: Letter landscape, 279 x 216 mm";
+}
+
+void TestTiles::tipTellsThePageAsItStands()
+{
+    QFETCH(int, paper);
+    QFETCH(int, turns);
+    QFETCH(QString, tail);
+    Add({Path("wide.png")});
+    form_->findChild<QComboBox*>("ComboPageSize")->setCurrentIndex(paper);
+    PageEntry& entry = form_->Pages()[0];
+    TurnPageBy(PageView{}, entry, turns);
+    const QString tip = ToolTipShownOver(entry.ImageThumb);
+    QVERIFY2(tip.startsWith(QStringLiteral("wide.png\nin ") + dir_.path() + u'\n'), qPrintable(tip));
+    QVERIFY2(tip.endsWith(tail), qPrintable(tip));
 }
 
 void TestTiles::numbersKeepClearOfThePicture()

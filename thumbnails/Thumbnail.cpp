@@ -135,6 +135,7 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
         MagickTransformImageColorspace(wand, sRGBColorspace);
     // A JPEG came out smaller than it is; the fit is that of its true size.
     const QSize upright = cover && cover->jpeg ? cover->Upright() : SizeOf(wand);
+    thumbnail.upright = upright;
     thumbnail.size = FitThumbnail(upright.width(), upright.height());
     const QSize pixels = PixelSize(thumbnail.size, pixelRatio);
     // Also at an unchanged size; a failure shows in the pixels, not as a message.
@@ -159,6 +160,7 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
         cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
     if (!picture.Read(wand.get(), PictureFile::Pictures::First)) {
         thumbnail.errorText = picture.FailureText();
+        thumbnail.failureText = thumbnail.errorText;
         return thumbnail;
     }
     thumbnail.read = true;

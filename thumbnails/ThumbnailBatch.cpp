@@ -15,6 +15,7 @@ ThumbnailBatch::ThumbnailBatch(QList<QByteArray> pathList, double ratio)
           [this](int index, const std::string& what) {
               DecodedThumbnail failed;
               failed.errorText = UnexpectedFailureText(paths_[index], what);
+              failed.failureText = failed.errorText;
               return failed;
           })
 {}

@@ -332,6 +332,58 @@ Ebenso bei: %2</translation>
         <source>Add pictures</source>
         <translation>Bilder hinzufügen</translation>
     </message>
+    <message numerus="yes">
+        <source>%n page</source>
+        <translation>
+            <numerusform>%n Seite</numerusform>
+            <numerusform>%n Seiten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n Seite</numerusform>
+            <numerusform>%n Seiten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1
+in %2
+%3 x %4 pixels</source>
+        <translation>%1
+in %2
+%3 × %4 Pixel</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>US-Letter</translation>
+    </message>
+    <message>
+        <source>Page: %1 landscape, %2 x %3 mm</source>
+        <translation>Seite: %1 quer, %2 × %3 mm</translation>
+    </message>
+    <message>
+        <source>Page: %1 portrait, %2 x %3 mm</source>
+        <translation>Seite: %1 hoch, %2 × %3 mm</translation>
+    </message>
+    <message>
+        <source>Page: the picture&apos;s own size</source>
+        <translation>Seite: so groß wie das Bild</translation>
+    </message>
+    <message>
+        <source>Left out</source>
+        <translation>Ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 could not be read and is left out of the document:
+%2</source>
+        <translation>%1 konnte nicht gelesen werden und fehlt im Dokument:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -333,6 +333,58 @@ De même pour&#xa0;: %2</translation>
         <source>Add pictures</source>
         <translation>Ajouter des images</translation>
     </message>
+    <message numerus="yes">
+        <source>%n page</source>
+        <translation>
+            <numerusform>%n page</numerusform>
+            <numerusform>%n pages</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n page</numerusform>
+            <numerusform>%n pages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1
+in %2
+%3 x %4 pixels</source>
+        <translation>%1
+dans %2
+%3 × %4 pixels</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>Lettre US</translation>
+    </message>
+    <message>
+        <source>Page: %1 landscape, %2 x %3 mm</source>
+        <translation>Page&#xa0;: %1 paysage, %2 × %3 mm</translation>
+    </message>
+    <message>
+        <source>Page: %1 portrait, %2 x %3 mm</source>
+        <translation>Page&#xa0;: %1 portrait, %2 × %3 mm</translation>
+    </message>
+    <message>
+        <source>Page: the picture&apos;s own size</source>
+        <translation>Page&#xa0;: à la taille de l’image</translation>
+    </message>
+    <message>
+        <source>Left out</source>
+        <translation>Ignorée</translation>
+    </message>
+    <message>
+        <source>%1 could not be read and is left out of the document:
+%2</source>
+        <translation>%1 n’a pas pu être lu et ne figure pas dans le document&#xa0;:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -24,6 +24,7 @@
 #include "TileDrag.h"
 #include "TileKeys.h"
 #include "TileMenu.h"
+#include "TileTips.h"
 #include "WheelHook.h"
 #include "WindowTexts.h"
 
@@ -74,14 +75,25 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->LabelDropHint->show();
     SetUpAddHint();
 
-    view_ = PageView{ui->ScrollBoxTiles, ui->LabelDropHint, ui->ButtonSaveAsPdf, this, {}, &history_};
+    view_ = PageView{ui->ScrollBoxTiles,
+                     ui->LabelDropHint,
+                     ui->ButtonSaveAsPdf,
+                     this,
+                     {},
+                     &history_,
+                     nullptr,
+                     nullptr,
+                     {}};
     SetUpActions();
     SetUpPageSize();
+    view_.paper = [this] { return PagePaper(); };
     openFolder_ = QDir::homePath();
-    view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
+    view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this),
+                          new TileTips(pages_, view_, this)};
     view_.tileKeys = new TileKeys(pages_, view_, this);
     SetUpFooter();
     SetUpAnchors();
+    SetUpPageCount();
     ConnectButtons();
     SetUpSaveDialog();
     new platform::FocusRings(this);
@@ -228,6 +240,18 @@ void MainWindow::SetUpActions()
                                    paste};
         },
         QStringLiteral("AreaMenu"));
+}
+
+void MainWindow::SetUpPageCount()
+{
+    // Under "Save as PDF", what it would save.
+    auto* count = new QLabel(this);
+    count->setObjectName(QStringLiteral("LabelPageCount"));
+    const QRect save = ui->ButtonSaveAsPdf->geometry();
+    count->setGeometry(save.x(), save.bottom() + 3, save.width(), count->fontMetrics().height() + 2);
+    count->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    platform::SetAnchors(count, platform::Anchor::Right | platform::Anchor::Bottom);
+    view_.labelPageCount = count;
 }
 
 void MainWindow::SetUpAddHint()

@@ -72,6 +72,7 @@ private:
     void SetUpActions();
     void SetUpPageSize();
     void SetUpAddHint();
+    void SetUpPageCount();
 
     std::unique_ptr<Ui::MainWindow> ui;
     PageList pages_;

@@ -4,8 +4,12 @@
 #include "HelpWindow.h"
 #include "MainWindow.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
+#include <QWidget>
 
 ShownMainWindow::ShownMainWindow() = default;
 
@@ -53,4 +57,18 @@ QList<SeenModal> ShownMainWindow::Click(const QString& buttonName, QList<ModalAn
         return {};
     }
     return AnswerModalsDuring([button] { QTest::mouseClick(button, Qt::LeftButton); }, std::move(answers));
+}
+
+QString ToolTipShownOver(QWidget* control)
+{
+    QToolTip::hideText();
+    const QPoint middle = control->rect().center();
+    // Sent as the application sends it: an ignored one goes on to the parent.
+    QHelpEvent asked(QEvent::ToolTip, middle, control->mapToGlobal(middle));
+    QApplication::sendEvent(control, &asked);
+    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000))
+        return {};
+    const QString shown = QToolTip::text();
+    QToolTip::hideText();
+    return shown;
 }

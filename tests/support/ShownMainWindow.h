@@ -8,6 +8,12 @@
 #include <memory>
 
 class HelpWindow;
+class QWidget;
+
+// The tool-tip shown when the pointer rests on the middle of `control`, as the window
+// system asks for it; empty when none comes up.
+QString ToolTipShownOver(QWidget* control);
+
 class MainWindow;
 
 // The program's windows as it starts them: the main window, owning the error boxes,
