@@ -16,6 +16,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
@@ -92,6 +94,7 @@ QColor PixelAt(QWidget* control, int x, int y)
 
 void TestTiles::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true); // settings of the test's own
     QVERIFY(dir_.isValid());
     QVERIFY(WriteCanvas(Path("wide.png"), 400, 300, "orange"));
     QVERIFY(WriteCanvas(Path("tall.png"), 300, 600, "orange"));
@@ -212,6 +215,7 @@ void TestTiles::tileCarriesItsNumberPathAndButtons()
     const QString path = Path(QStringLiteral("Ferien am Meer \u00e9t\u00e9 2026.png"));
     QVERIFY(QFile::copy(Path("small.png"), path));
     Add({path});
+    form_->findChild<QComboBox*>("ComboPageSize")->setCurrentIndex(0);
     const PageEntry& entry = Entry(0);
     QCOMPARE(entry.FilePath, QFile::encodeName(path));
     // The tip names the file, its folder, the picture's size and the page it makes, over
@@ -463,7 +467,10 @@ void TestTiles::tipTellsThePageAsItStands()
     QFETCH(int, turns);
     QFETCH(QString, tail);
     Add({Path("wide.png")});
-    form_->findChild<QComboBox*>("ComboPageSize")->setCurrentIndex(paper);
+    auto* pageSize = form_->findChild<QComboBox*>("ComboPageSize");
+    // The choice is remembered: the next test finds the picture's own size again.
+    const auto ownSizeAgain = qScopeGuard([pageSize] { pageSize->setCurrentIndex(0); });
+    pageSize->setCurrentIndex(paper);
     PageEntry& entry = form_->Pages()[0];
     TurnPageBy(PageView{}, entry, turns);
     const QString tip = ToolTipShownOver(entry.ImageThumb);
