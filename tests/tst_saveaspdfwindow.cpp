@@ -10,13 +10,35 @@
 #include "ShownMainWindow.h"
 #include "TileButton.h"
 
+#include <QAbstractButton>
 #include <QDate>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Stands where the desktop would open files, for as long as it lives.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
 
 class TestSaveAsPdfWindow : public QObject {
     Q_OBJECT
@@ -186,10 +208,26 @@ void TestSaveAsPdfWindow::pagesComeOutInTheTileOrder()
     QTest::mouseClick(form_->Pages()[0].ButtonDown, Qt::LeftButton);
     QTest::mouseClick(form_->Pages()[2].ButtonUp, Qt::LeftButton);
 
-    // The user confirms the proposed name as it stands; success says nothing.
+    // The user confirms the proposed name as it stands; success brings no box, the window
+    // says where the document went, and offers to open it or its folder.
     const QList<SeenModal> seen = ClickSave({SaveAs()});
     QCOMPARE(seen.size(), 1);
     const QString pdf = home_.filePath(TodaysName());
+    auto* notice = form_->findChild<QWidget*>(QStringLiteral("FrameSavedNotice"));
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->findChild<QLabel*>(QStringLiteral("LabelSavedNotice"))->text(),
+             QStringLiteral("Saved 3 pages to %1").arg(TodaysName()));
+    {
+        const UrlRecorder desktop;
+        QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("ButtonOpenDocument")),
+                          Qt::LeftButton);
+        QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("ButtonShowInFolder")),
+                          Qt::LeftButton);
+        QCOMPARE(desktop.opened, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(home_.path())}));
+    }
+    // Gone with the next change, or when closed.
+    QTest::mouseClick(form_->Pages()[0].ButtonDown, Qt::LeftButton);
+    QVERIFY(!notice->isVisible());
     QCOMPARE(form_->SaveDialog.fileName, pdf);
     QCOMPARE(Entries(home_.path()), QStringList{TodaysName()});
 
@@ -211,13 +249,33 @@ void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
     Drop({Picture("red.png", 40, 30, "red"), gone, Picture("blue.jpg", 30, 60, "blue")});
     QVERIFY(QFile::remove(gone));
 
-    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok), Press(QMessageBox::Ok)});
+    const UrlRecorder desktop;
+    const ModalAnswer open = [](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        for (QAbstractButton* button : box ? box->buttons() : QList<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("Open")) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
+    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok), open});
     QCOMPARE(seen.size(), 3);
     QCOMPARE(seen[1].caption, QStringLiteral("Error"));
     QVERIFY2(seen[1].text.contains(gone), qPrintable(seen[1].text));
-    // Once the document is written, one summary says what it lacks.
+    // Once the document is written, one warning, not an error, says what it lacks, with
+    // the same two actions as after a good save.
     QCOMPARE(seen[2].text, QStringLiteral("Saved 2 of 3 pages to %1. Left out: green.gif").arg(TodaysName()));
+    QCOMPARE(seen[2].caption, QStringLiteral("Warning"));
+    QCOMPARE(seen[2].icon, QMessageBox::Warning);
+    QCOMPARE(seen[2].buttons.size(), 3);
+    QVERIFY(seen[2].buttons.contains(QStringLiteral("Open")));
+    QVERIFY(seen[2].buttons.contains(QStringLiteral("Show in folder")));
+    QVERIFY(seen[2].buttons.contains(QStringLiteral("OK")));
     QVERIFY(seen[2].answered);
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(home_.filePath(TodaysName()))});
+    QVERIFY(!form_->findChild<QWidget*>(QStringLiteral("FrameSavedNotice"))->isVisible());
 
     const std::optional<QList<PdfPage>> pages = ReadPdf(home_.filePath(TodaysName()));
     QVERIFY(pages);

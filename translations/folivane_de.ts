@@ -593,5 +593,35 @@ in %2
         <source>or add them with Ctrl+O, paste them with Ctrl+V</source>
         <translation>oder mit Strg+O hinzufügen, mit Strg+V einfügen</translation>
     </message>
+    <message numerus="yes">
+        <source>Saved %n page to %1</source>
+        <translation>
+            <numerusform>%n Seite in %1 gespeichert</numerusform>
+            <numerusform>%n Seiten in %1 gespeichert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n pages to %1</source>
+        <translation>
+            <numerusform>%n Seite in %1 gespeichert</numerusform>
+            <numerusform>%n Seiten in %1 gespeichert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
 </context>
 </TS>

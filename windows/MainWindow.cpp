@@ -6,6 +6,7 @@
 #include "ArrangeTiles.h"
 #include "CentreOnScreen.h"
 #include "ErrorBox.h"
+#include "FileNames.h"
 #include "FocusRings.h"
 #include "FolderPictures.h"
 #include "FooterLinks.h"
@@ -35,9 +36,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QWheelEvent>
@@ -94,6 +99,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     SetUpFooter();
     SetUpAnchors();
     SetUpPageCount();
+    SetUpSavedNotice();
     ConnectButtons();
     SetUpSaveDialog();
     new platform::FocusRings(this);
@@ -254,6 +260,59 @@ void MainWindow::SetUpPageCount()
     view_.labelPageCount = count;
 }
 
+void MainWindow::SetUpSavedNotice()
+{
+    // Over the foot of the tile area, until it is closed or the pages change.
+    auto* notice = new QFrame(this);
+    notice->setObjectName(QStringLiteral("FrameSavedNotice"));
+    notice->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    QPalette palette = notice->palette();
+    palette.setColor(QPalette::Window, QColor(0xe6, 0xf2, 0xe6));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    notice->setPalette(palette);
+    notice->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(8, 3, 3, 3);
+    auto* text = new QLabel(notice);
+    text->setObjectName(QStringLiteral("LabelSavedNotice"));
+    text->setTextFormat(Qt::PlainText);
+    row->addWidget(text, 1);
+    for (const platform::BoxAction& none :
+         {platform::BoxAction{OpenDocumentText(), {}}, platform::BoxAction{ShowInFolderText(), {}},
+          platform::BoxAction{CloseNoticeText(), {}}}) {
+        auto* button = new QPushButton(none.text, notice);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    const QList<QPushButton*> buttons = notice->findChildren<QPushButton*>();
+    buttons[0]->setObjectName(QStringLiteral("ButtonOpenDocument"));
+    buttons[1]->setObjectName(QStringLiteral("ButtonShowInFolder"));
+    buttons[2]->setObjectName(QStringLiteral("ButtonCloseNotice"));
+    connect(buttons[2], &QPushButton::clicked, notice, &QWidget::hide);
+    const QRect area = ui->ScrollBoxTiles->geometry();
+    constexpr int kHeight = 34;
+    notice->setGeometry(area.x() + 8, area.bottom() - kHeight - 8, area.width() - 16 - 16, kHeight);
+    platform::SetAnchors(notice, platform::Anchor::Left | platform::Anchor::Right | platform::Anchor::Bottom);
+    notice->hide();
+    connect(&history_.Stack(), &QUndoStack::indexChanged, notice, &QWidget::hide);
+    savedNotice_ = notice;
+}
+
+void MainWindow::ShowSavedNotice(int count, const QByteArray& target)
+{
+    savedNotice_->findChild<QLabel*>(QStringLiteral("LabelSavedNotice"))
+        ->setText(SavedPagesText(count, QFile::decodeName(FileNameOf(target))));
+    const QList<platform::BoxAction> actions = SavedDocumentActions(target);
+    const char* names[] = {"ButtonOpenDocument", "ButtonShowInFolder"};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = savedNotice_->findChild<QPushButton*>(QLatin1String(names[i]));
+        button->disconnect(this);
+        connect(button, &QPushButton::clicked, this, actions[i].act);
+    }
+    savedNotice_->show();
+    savedNotice_->raise();
+}
+
 void MainWindow::SetUpAddHint()
 {
     // Below the drop hint, the other ways in; it comes and goes with the drop hint.
@@ -368,9 +427,18 @@ void MainWindow::SaveAsPdfClick()
 {
     if (SaveDialog.fileName.isEmpty())
         SaveDialog.fileName = ProposedFileName(QDate::currentDate());
-    if (SaveDialog.Execute(this)
-        && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.fileName), PagePaper()))
-        history_.MarkSaved();
+    if (!SaveDialog.Execute(this))
+        return;
+    const QByteArray target = QFile::encodeName(SaveDialog.fileName);
+    const int count = pages_.PageCount();
+    QList<QByteArray> leftOut;
+    savedNotice_->hide();
+    if (!SaveInWindow(this, pages_.Sources(), target, PagePaper(), &leftOut))
+        return;
+    history_.MarkSaved();
+    // A save that left pages out has said so in its warning.
+    if (leftOut.isEmpty())
+        ShowSavedNotice(count, target);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

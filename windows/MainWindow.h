@@ -73,6 +73,9 @@ private:
     void SetUpPageSize();
     void SetUpAddHint();
     void SetUpPageCount();
+    void SetUpSavedNotice();
+    // "Saved 12 pages to album.pdf", with "Open" and "Show in folder".
+    void ShowSavedNotice(int count, const QByteArray& target);
 
     std::unique_ptr<Ui::MainWindow> ui;
     PageList pages_;
@@ -83,6 +86,7 @@ private:
     QComboBox* pageSize_ = nullptr;
     QLabel* addHint_ = nullptr;
     QAction* saveAction_ = nullptr;
+    QWidget* savedNotice_ = nullptr;
     bool placed_ = false;
     bool adding_ = false; // while a drop's pictures are being added
 };

@@ -6,6 +6,11 @@
 #include "LongWork.h"
 #include "MessageBox.h"
 #include "SaveAsPdf.h"
+#include "ShellOpen.h"
+#include "WindowTexts.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <future>
 #include <memory>
@@ -85,13 +90,17 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             ShowError(text);
         });
     };
-    events.saved = [&shown, &progress, count, target] {
-        progress.Post([&shown, count, target] {
+    events.saved = [&shown, &progress, window, count, target] {
+        progress.Post([&shown, window, count, target] {
             shown.saved = true;
             if (shown.progress.Cancelled() || shown.leftOut.isEmpty())
                 return;
-            ShowError(LeftOutSummaryText(count - static_cast<int>(shown.leftOut.size()), count, target,
-                                         shown.leftOut));
+            // The document is there, only without these pages: a warning, not an error.
+            platform::ShowMessageBoxWithActions(
+                window,
+                LeftOutSummaryText(count - static_cast<int>(shown.leftOut.size()), count, target,
+                                   shown.leftOut),
+                WarningCaptionText(), QMessageBox::Warning, SavedDocumentActions(target));
         });
     };
     return events;
@@ -99,7 +108,8 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
 
 } // namespace
 
-bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper)
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper,
+                  QList<QByteArray>* leftOut)
 {
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
@@ -110,5 +120,14 @@ bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteAr
     // A save that ended at a picture (a page that could not be written) still tells it.
     if (!progress.Cancelled())
         shown.runs.Flush();
+    if (leftOut)
+        *leftOut = shown.leftOut;
     return shown.saved;
+}
+
+QList<platform::BoxAction> SavedDocumentActions(const QByteArray& target)
+{
+    const QString path = QFile::decodeName(target);
+    return {{OpenDocumentText(), [path] { platform::OpenFile(path); }},
+            {ShowInFolderText(), [path] { platform::OpenFile(QFileInfo(path).absolutePath()); }}};
 }
