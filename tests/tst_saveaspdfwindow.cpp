@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -51,6 +52,7 @@ private slots:
     void anEmptyListOpensTheDialogAndSaysThereIsNothingToSave();
     void aConfirmedNameIsProposedNextTimeAndReplacingIsAsked();
     void pagesComeOutInTheTileOrder();
+    void theSaveFolderAndTheWindowSurviveARestart();
     void aPictureDeletedAfterTheDropIsToldAndLeftOut();
     void numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo_data();
     void numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo();
@@ -241,6 +243,40 @@ void TestSaveAsPdfWindow::pagesComeOutInTheTileOrder()
         QVERIFY2(SameColour(ColourAt(pages->at(i).picture, 0.5, 0.5), expected[i].first),
                  qPrintable(QStringLiteral("page %1").arg(i + 1)));
     }
+}
+
+void TestSaveAsPdfWindow::theSaveFolderAndTheWindowSurviveARestart()
+{
+    Drop({Picture("red.png", 40, 30, "red")});
+    QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("albums")));
+    const QString albums = home_.filePath(QStringLiteral("albums"));
+    // Within the test's screen of 800 x 600, away from the centre.
+    form_->resize(form_->width(), 540);
+    form_->move(3, 8);
+    QTRY_COMPARE(form_->height(), 540);
+    const QRect before = form_->geometry();
+    QCOMPARE(ClickSave({SaveAs(albums + QStringLiteral("/holiday.pdf"))}).size(), 1);
+    QVERIFY(QFile::exists(albums + QStringLiteral("/holiday.pdf")));
+    QVERIFY(form_->close());
+
+    // The next run: the window where it was left, the dialog in the folder last saved to.
+    QVERIFY(form_.Show({}, 0, ShownMainWindow::Remembered::FromBefore));
+    QCOMPARE(form_->geometry(), before);
+    QCOMPARE(form_->SaveDialog.initialDir, albums);
+    Drop({Picture("blue.png", 40, 30, "blue")});
+    const QList<SeenModal> seen = ClickSave({CancelDialog()});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].folder, albums);
+    QCOMPARE(seen[0].text, TodaysName());
+
+    // A folder that has gone since is not proposed; nor a place no screen shows.
+    QVERIFY(QDir(albums).removeRecursively());
+    form_->move(5000, 5000);
+    form_->History().MarkSaved();
+    QVERIFY(form_->close());
+    QVERIFY(form_.Show({}, 0, ShownMainWindow::Remembered::FromBefore));
+    QCOMPARE(form_->SaveDialog.initialDir, QStringLiteral("%HOMEPATH%"));
+    QVERIFY(form_->screen()->availableGeometry().contains(form_->frameGeometry()));
 }
 
 void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()

@@ -36,6 +36,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QWheelEvent>
 
@@ -56,6 +58,35 @@ namespace {
 // The outer frame the layout was drawn with: 808 x 617 outside, 792 x 581 inside.
 constexpr int kClientWidth = 792;
 constexpr int kMinimumClientHeight = 510;
+
+const Paper kPapers[] = {Paper::Picture, Paper::A4, Paper::Letter};
+
+QSettings Settings()
+{
+    return QSettings(QStringLiteral("Folivane"), QStringLiteral("Folivane"));
+}
+
+const QString kPageSizeKey = QStringLiteral("PageSize");
+const QString kSaveFolderKey = QStringLiteral("SaveFolder");
+const QString kOpenFolderKey = QStringLiteral("OpenFolder");
+const QString kWindowPlaceKey = QStringLiteral("WindowPlace");
+const QString kWindowHeightKey = QStringLiteral("WindowHeight");
+
+// A folder remembered from an earlier run, while it is still there.
+QString RememberedFolder(const QString& key)
+{
+    const QString folder = Settings().value(key).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// Whether the whole of a window's frame stands on one of the screens there are now.
+bool FitsAScreen(const QRect& frame)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&frame](const QScreen* screen) {
+        return screen->availableGeometry().contains(frame);
+    });
+}
 
 PageEntry& EntryOf(QObject* sender)
 {
@@ -93,6 +124,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     SetUpPageSize();
     view_.paper = [this] { return PagePaper(); };
     openFolder_ = QDir::homePath();
+    RestoreFolders();
     view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this),
                           new TileTips(pages_, view_, this)};
     view_.tileKeys = new TileKeys(pages_, view_, this);
@@ -139,6 +171,8 @@ void MainWindow::AddPicturesClick()
 {
     const QStringList chosen = platform::ChooseFilesToOpen(this, AddPicturesTitleText(),
                                                            {PictureNameFilter()}, openFolder_);
+    if (!chosen.isEmpty())
+        Settings().setValue(kOpenFolderKey, openFolder_);
     platform::DroppedItems items;
     for (const QString& path : chosen)
         items.append(QFile::encodeName(path));
@@ -165,18 +199,11 @@ void MainWindow::PasteClick()
         WMDropFiles({path});
 }
 
-namespace {
-
-const Paper kPapers[] = {Paper::Picture, Paper::A4, Paper::Letter};
-
-QSettings Settings()
+void MainWindow::RestoreFolders()
 {
-    return QSettings(QStringLiteral("Folivane"), QStringLiteral("Folivane"));
+    if (const QString folder = RememberedFolder(kOpenFolderKey); !folder.isEmpty())
+        openFolder_ = folder;
 }
-
-const QString kPageSizeKey = QStringLiteral("PageSize");
-
-} // namespace
 
 void MainWindow::SetUpPageSize()
 {
@@ -395,6 +422,9 @@ void MainWindow::SetUpSaveDialog()
     SaveDialog.filter = PdfFilesFilterText();
     SaveDialog.initialDir = QStringLiteral("%HOMEPATH%");
     SaveDialog.options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
+    // The folder the last document went to, proposed again.
+    if (const QString folder = RememberedFolder(kSaveFolderKey); !folder.isEmpty())
+        SaveDialog.initialDir = folder;
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -403,6 +433,16 @@ void MainWindow::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
+    // Where the window was left, as long as a screen still shows it; else centred.
+    const QSettings settings = Settings();
+    const QPoint place = settings.value(kWindowPlaceKey).toPoint();
+    const int height = std::max(minimumHeight(), settings.value(kWindowHeightKey).toInt());
+    const QSize frame = frameGeometry().size() - size() + QSize(width(), height);
+    if (settings.contains(kWindowPlaceKey) && FitsAScreen(QRect(place, frame))) {
+        resize(width(), height);
+        move(place);
+        return;
+    }
     platform::CentreOnScreenByFrame(this);
 }
 
@@ -429,6 +469,7 @@ void MainWindow::SaveAsPdfClick()
         SaveDialog.fileName = ProposedFileName(QDate::currentDate());
     if (!SaveDialog.Execute(this))
         return;
+    Settings().setValue(kSaveFolderKey, QFileInfo(SaveDialog.fileName).absolutePath());
     const QByteArray target = QFile::encodeName(SaveDialog.fileName);
     const int count = pages_.PageCount();
     QList<QByteArray> leftOut;
@@ -449,14 +490,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     const int count = pages_.PageCount();
-    if (count == 0 || history_.Saved()) {
+    if (count == 0 || history_.Saved()
+        || platform::AskYesNo(this, DiscardPagesText(count), windowTitle(), QMessageBox::Question)) {
+        QSettings settings = Settings();
+        settings.setValue(kWindowPlaceKey, pos());
+        settings.setValue(kWindowHeightKey, height());
         event->accept();
-        return;
-    }
-    if (platform::AskYesNo(this, DiscardPagesText(count), windowTitle(), QMessageBox::Question))
-        event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void MainWindow::ExitClick()

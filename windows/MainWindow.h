@@ -57,10 +57,12 @@ public:
     platform::SaveDialog SaveDialog;
 
 protected:
+    // The first showing puts the window where the last run left it, or centres it.
     void showEvent(QShowEvent* event) override;
     // The add hint follows the drop hint; Ctrl+S follows "Save as PDF".
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Leaving with pages not saved as they stand asks first; "No" stays.
+    // Leaving with pages not saved as they stand asks first; "No" stays. Leaving
+    // remembers the window's size and place.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -71,6 +73,8 @@ private:
     void SetUpSaveDialog();
     void SetUpActions();
     void SetUpPageSize();
+    // The folders of the dialogs as the last run left them.
+    void RestoreFolders();
     void SetUpAddHint();
     void SetUpPageCount();
     void SetUpSavedNotice();

@@ -7,20 +7,30 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
 
-ShownMainWindow::ShownMainWindow() = default;
+ShownMainWindow::ShownMainWindow()
+{
+    // The window remembers what the user chose; a test's windows keep that to the test,
+    // away from the user's own settings.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 ShownMainWindow::~ShownMainWindow()
 {
     reset();
 }
 
-bool ShownMainWindow::Show(const QString& objectName, int height)
+bool ShownMainWindow::Show(const QString& objectName, int height, Remembered remembered)
 {
     reset();
+    // Each window starts as in a first run, unless it is the next run of one before.
+    if (remembered == Remembered::Nothing)
+        QSettings(QStringLiteral("Folivane"), QStringLiteral("Folivane")).clear();
     main_ = std::make_unique<MainWindow>();
     if (!objectName.isEmpty())
         main_->setObjectName(objectName);
