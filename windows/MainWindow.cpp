@@ -79,12 +79,12 @@ QString RememberedFolder(const QString& key)
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
-// Whether the whole of a window's frame stands on one of the screens there are now.
-bool FitsAScreen(const QRect& frame)
+// Whether the whole of a window's client area stands on one of the screens there are now.
+bool FitsAScreen(const QRect& client)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(), [&frame](const QScreen* screen) {
-        return screen->availableGeometry().contains(frame);
+    return std::any_of(screens.begin(), screens.end(), [&client](const QScreen* screen) {
+        return screen->availableGeometry().contains(client);
     });
 }
 
@@ -434,13 +434,12 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     placed_ = true;
     // Where the window was left, as long as a screen still shows it; else centred.
+    // The place is the client area's: the frame is not there yet to be placed by.
     const QSettings settings = Settings();
-    const QPoint place = settings.value(kWindowPlaceKey).toPoint();
-    const int height = std::max(minimumHeight(), settings.value(kWindowHeightKey).toInt());
-    const QSize frame = frameGeometry().size() - size() + QSize(width(), height);
-    if (settings.contains(kWindowPlaceKey) && FitsAScreen(QRect(place, frame))) {
-        resize(width(), height);
-        move(place);
+    const QRect client(settings.value(kWindowPlaceKey).toPoint(),
+                       QSize(width(), std::max(minimumHeight(), settings.value(kWindowHeightKey).toInt())));
+    if (settings.contains(kWindowPlaceKey) && FitsAScreen(client)) {
+        setGeometry(client);
         return;
     }
     platform::CentreOnScreenByFrame(this);
@@ -493,7 +492,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (count == 0 || history_.Saved()
         || platform::AskYesNo(this, DiscardPagesText(count), windowTitle(), QMessageBox::Question)) {
         QSettings settings = Settings();
-        settings.setValue(kWindowPlaceKey, pos());
+        settings.setValue(kWindowPlaceKey, geometry().topLeft());
         settings.setValue(kWindowHeightKey, height());
         event->accept();
     } else {
