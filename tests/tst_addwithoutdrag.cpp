@@ -168,6 +168,15 @@ void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
     Activate();
     QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(form_->Pages().PageCount(), 0);
+
+    // The next run's dialog starts there too.
+    QVERIFY(form_->close());
+    QVERIFY(form_.Show({}, 0, ShownMainWindow::Remembered::FromBefore));
+    Activate();
+    seen = AnswerModalsDuring([&] { QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier); },
+                              {CancelDialog()});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].folder, dir_.path());
 }
 
 void TestAddWithoutDrag::folderGivesItsPicturesInNaturalOrder()
