@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
@@ -94,7 +93,6 @@ QColor PixelAt(QWidget* control, int x, int y)
 
 void TestTiles::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true); // settings of the test's own
     QVERIFY(dir_.isValid());
     QVERIFY(WriteCanvas(Path("wide.png"), 400, 300, "orange"));
     QVERIFY(WriteCanvas(Path("tall.png"), 300, 600, "orange"));

@@ -5,19 +5,26 @@
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
 
 ShownMainWindow::ShownMainWindow()
 {
-    // The window remembers what the user chose; a test's windows keep that to the test,
-    // away from the user's own settings.
-    QStandardPaths::setTestModeEnabled(true);
+    // The window remembers what the user chose; a test's windows keep that to their own
+    // process, away from the user's settings and from tests running beside them. Qt takes
+    // the settings' folder once, at the first QSettings, so it is taken here.
+    static const QTemporaryDir settingsFolder;
+    static const bool taken = [] {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
+        return !QSettings(QStringLiteral("Folivane"), QStringLiteral("Folivane")).fileName().isEmpty();
+    }();
+    Q_UNUSED(taken);
 }
 
 ShownMainWindow::~ShownMainWindow()

@@ -34,7 +34,7 @@ public:
     // Builds the windows, in place of any shown before, and shows the main window:
     // named `objectName` when given (boxes tell their owner by it), `height` tall when
     // given. Returns whether the main window came up on the screen. The settings are the
-    // test's own (QStandardPaths' test mode).
+    // test process's own.
     [[nodiscard]] bool Show(const QString& objectName = {}, int height = 0,
                             Remembered remembered = Remembered::Nothing);
     // Makes the main window the active one, as a click on it would, and returns whether
