@@ -74,11 +74,11 @@ SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<in
     if (cancelled)
         StopWhenCancelled(wand.get(), *cancelled);
     if (!(picture ? file.ReadOne(wand.get(), *picture) : file.Read(wand.get())))
-        return {SlotOutcome::Outcome::Unreadable, {file.FailureText()}, std::nullopt, {}};
+        return {SlotOutcome::Outcome::Unreadable, {file.FailureText()}, std::nullopt, {}, {}};
     ComposeFrames(wand);
     DropPrivateCanvases(wand.get());
     CalibratedPngsToSrgb(wand.get(), source);
-    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}};
+    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
     written.reports = TurnUpright(wand.get(), 0, quarterTurns);
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
@@ -123,7 +123,7 @@ SlotOutcome JoinedOutcome(const std::vector<SlotOutcome>& pieces)
     });
     if (noneRead)
         return pieces.front();
-    SlotOutcome joined{SlotOutcome::Outcome::Written, {}, std::nullopt, {}};
+    SlotOutcome joined{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
     for (const SlotOutcome& piece : pieces) {
         joined.reports += piece.reports;
         joined.decoded += piece.decoded;
@@ -149,10 +149,14 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
                 piece = {SlotOutcome::Outcome::NotWritten,
                          {UnexpectedFailureText(source, error.what())},
                          std::nullopt,
+                         {},
                          {}};
             } catch (...) {
-                piece = {
-                    SlotOutcome::Outcome::NotWritten, {UnexpectedFailureText(source, {})}, std::nullopt, {}};
+                piece = {SlotOutcome::Outcome::NotWritten,
+                         {UnexpectedFailureText(source, {})},
+                         std::nullopt,
+                         {},
+                         {}};
             }
         }
     };

@@ -2,6 +2,7 @@
 
 #include "CoreShare.h"
 #include "InOrderWorkers.h"
+#include "OpenedSources.h"
 #include "PageSource.h"
 #include "PaperSize.h"
 #include "PixelBudget.h"
@@ -65,6 +66,8 @@ public:
 
 private:
     SlotOutcome MakeSlot(int slot);
+    // The pages of a PDF document that go in: all, or the one the slot names.
+    SlotOutcome PdfSlot(const PageSource& page);
     // Keeps the slot's decoded pages in memory while there is room, else writes them
     // into the page folder; where that fails, the outcome says so.
     void HoldOrSpill(int slot, SlotOutcome& outcome);
@@ -73,6 +76,7 @@ private:
     const QString folder_;
     QTemporaryDir parts_;
     PixelBudget budget_;
+    OpenedSources opened_;
     std::atomic<bool> cancelled_{false};
     const std::uint64_t memoryForPages_;
     std::atomic<std::uint64_t> heldBytes_{0};

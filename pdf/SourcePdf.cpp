@@ -1,0 +1,40 @@
+#include "SourcePdf.h"
+
+#include "SourcePdfDocument.h"
+
+#include <qpdf/ClosedFileInputSource.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <exception>
+
+OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password)
+{
+    OpenedSourcePdf opened;
+    auto source = std::make_shared<SourcePdf>();
+    try {
+        source->document.setSuppressWarnings(true);
+        // Closed between reads, so that a document of a great many sources never runs
+        // out of file handles.
+        source->document.processInputSource(std::make_shared<ClosedFileInputSource>(path.constData()),
+                                            password.isEmpty() ? nullptr : password.constData());
+        source->pages = QPDFPageDocumentHelper(source->document).getAllPages();
+        // Attributes a page takes from the page tree go onto the page, so that a page
+        // copied alone keeps its size, resources and turn.
+        QPDFPageDocumentHelper(source->document).pushInheritedAttributesToPage();
+    } catch (const QPDFExc& error) {
+        opened.outcome = error.getErrorCode() != qpdf_e_password ? OpenedSourcePdf::Outcome::Unreadable
+                         : password.isEmpty()                    ? OpenedSourcePdf::Outcome::NeedsPassword
+                                                                 : OpenedSourcePdf::Outcome::WrongPassword;
+        return opened;
+    } catch (const std::exception&) {
+        return opened;
+    }
+    if (source->pages.empty())
+        return opened;
+    opened.outcome = OpenedSourcePdf::Outcome::Opened;
+    opened.pageCount = static_cast<int>(source->pages.size());
+    opened.repaired = source->document.anyWarnings();
+    opened.document = std::move(source);
+    return opened;
+}
