@@ -136,7 +136,8 @@ const QImage& PixelsFor(PageEntry& entry, QSize upright)
     const qreal ratio = entry.decodedPixels.devicePixelRatio();
     const double larger = std::max(double(upright.width()) / have.width(),
                                    double(upright.height()) / have.height());
-    const DecodedThumbnail again = DecodeThumbnail(entry.FilePath, nullptr, ratio * larger);
+    const DecodedThumbnail again = DecodeThumbnail(
+        ThumbnailSource(entry.FilePath, entry.pageInFile, entry.password), nullptr, ratio * larger);
     if (!again.read || again.pixels.isNull())
         return entry.decodedPixels;
     entry.acrossPixels = again.pixels;
@@ -208,6 +209,9 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
         entry.decodedPixels = kept.decodedPixels;
         entry.pictureSize = kept.pictureSize;
         entry.acrossPixels = kept.acrossPixels;
+        entry.pageInFile = kept.pageInFile;
+        entry.pagesInFile = kept.pagesInFile;
+        entry.password = kept.password;
     });
     // Shown as a turn from upright shows it; an unreadable picture keeps its empty image.
     TurnPage(*restored, kept.quarterTurns);
@@ -222,8 +226,8 @@ void FitNumber(PageEntry& entry)
 
 KeptPage KeepPage(const PageEntry& entry)
 {
-    return {entry.FilePath,      entry.quarterTurns, entry.decodedSize,
-            entry.decodedPixels, entry.pictureSize,  entry.acrossPixels};
+    return {entry.FilePath,     entry.quarterTurns, entry.decodedSize, entry.decodedPixels, entry.pictureSize,
+            entry.acrossPixels, entry.pageInFile,   entry.pagesInFile, entry.password};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)

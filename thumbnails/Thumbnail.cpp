@@ -1,9 +1,11 @@
 #include "Thumbnail.h"
 
 #include "CalibratedToSrgb.h"
+#include "FileNames.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
 #include "PageGeometry.h"
+#include "PdfThumbnail.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
 #include "ThumbnailFit.h"
@@ -11,6 +13,7 @@
 #include <QColorSpace>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -164,4 +167,11 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
     thumbnail.read = true;
     Fit(wand.get(), path, cover, pixelRatio, thumbnail);
     return thumbnail;
+}
+
+DecodedThumbnail DecodeThumbnail(const ThumbnailSource& source, PixelBudget* budget, double pixelRatio)
+{
+    if (IsPdfName(source.path))
+        return DecodePdfThumbnail(source.path, std::max(source.page, 0), source.password, pixelRatio);
+    return DecodeThumbnail(source.path, budget, pixelRatio);
 }

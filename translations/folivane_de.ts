@@ -334,6 +334,25 @@ Ebenso bei: %2</translation>
         <source>Add pictures</source>
         <translation>Bilder hinzufügen</translation>
     </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Das Passwort öffnet %1 nicht.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>%1 konnte nicht gelesen werden: Es ist kein PDF-Dokument oder so beschädigt, dass es sich nicht reparieren lässt.</translation>
+    </message>
+    <message>
+        <source>Split into pages</source>
+        <translation>In Seiten aufteilen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n Seite</numerusform>
+            <numerusform>%n Seiten</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -475,6 +494,14 @@ Ebenso bei: %2</translation>
         <source>Cancelling</source>
         <translation>Wird abgebrochen</translation>
     </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>%1 is protected by a password. Enter it to add its pages:</source>
+        <translation>%1 ist durch ein Passwort geschützt. Geben Sie es ein, um seine Seiten hinzuzufügen:</translation>
+    </message>
 </context>
 <context>
     <name>ReadingTexts</name>
@@ -509,6 +536,13 @@ Ebenso bei: %2</translation>
     <message>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>Das Bild %1 konnte nicht verarbeitet werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailTexts</name>
+    <message>
+        <source>Page %1 of %2 could not be read.</source>
+        <translation>Seite %1 von %2 konnte nicht gelesen werden.</translation>
     </message>
 </context>
 <context>

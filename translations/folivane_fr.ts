@@ -335,6 +335,25 @@ De même pour&#xa0;: %2</translation>
         <source>Add pictures</source>
         <translation>Ajouter des images</translation>
     </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Le mot de passe n’ouvre pas %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>Impossible de lire %1&#xa0;: ce n’est pas un document PDF, ou il est trop endommagé pour être réparé.</translation>
+    </message>
+    <message>
+        <source>Split into pages</source>
+        <translation>Séparer en pages</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n&#xa0;page</numerusform>
+            <numerusform>%n&#xa0;pages</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -476,6 +495,14 @@ De même pour&#xa0;: %2</translation>
         <source>Cancelling</source>
         <translation>Annulation en cours</translation>
     </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>%1 is protected by a password. Enter it to add its pages:</source>
+        <translation>%1 est protégé par un mot de passe. Saisissez-le pour ajouter ses pages&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>ReadingTexts</name>
@@ -510,6 +537,13 @@ De même pour&#xa0;: %2</translation>
     <message>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>L&apos;image %1 n&apos;a pas pu être traitée&#xa0;: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailTexts</name>
+    <message>
+        <source>Page %1 of %2 could not be read.</source>
+        <translation>La page %1 de %2 n’a pas pu être lue.</translation>
     </message>
 </context>
 <context>
