@@ -173,9 +173,11 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
 } // namespace
 
 SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns,
-                                 CoreShare* cores, const std::atomic<bool>* cancelled)
+                                 CoreShare* cores, const std::atomic<bool>* cancelled, int picture)
 {
     const PictureFile file(source);
+    if (picture >= 0)
+        return PagesOf(file, source, picture, budget, quarterTurns, cancelled);
     const int count = cores ? SeparatePictureCount(file, source) : 1;
     if (count > 1)
         return PicturesSideBySide(file, source, count, budget, quarterTurns, *cores, cancelled);

@@ -64,6 +64,12 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
     const PageSource& page = sources_[slot];
     if (IsPdfName(page.path))
         return PdfSlot(page);
+    if (page.page >= 0) {
+        SlotOutcome one = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, nullptr, &cancelled_,
+                                               page.page);
+        HoldOrSpill(slot, one);
+        return one;
+    }
     if (std::optional<PassThroughPicture> picture = PassThroughOf(page.path)) {
         TurnPassThrough(*picture, page.quarterTurns);
         return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}, {}};

@@ -19,6 +19,8 @@ struct PageEntry {
 
     QLabel* ImageThumb = nullptr;
     QLabel* LabelNumber = nullptr;
+    // "3 pages" over the thumbnail of a file of several pictures while it is whole.
+    QLabel* LabelPages = nullptr;
     QFrame* PanelTile = nullptr;
     QFrame* ShapeFrame = nullptr;
     TileButton* ButtonDel = nullptr;

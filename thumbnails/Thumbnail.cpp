@@ -39,6 +39,7 @@ struct Cover {
     bool turned; // its orientation tag turns it by a quarter
     bool jpeg;
     std::uint64_t laterBytes; // the pictures after it
+    int pages; // the pictures of a TIFF, each a page by itself; 1 for any other file
     QSize Upright() const { return turned ? stored.transposed() : stored; }
 };
 
@@ -61,8 +62,10 @@ std::optional<Cover> PingCover(PictureFile& picture)
     MagickSetFirstIterator(wand.get());
     const OrientationType orientation = MagickGetImageOrientation(wand.get());
     const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
+    const bool tiff = format && qstrcmp(format.get(), "TIFF") == 0;
     return Cover{SizeOf(wand.get()), TurnsAQuarter(static_cast<int>(orientation)),
-                 format && qstrcmp(format.get(), "JPEG") == 0, laterBytes};
+                 format && qstrcmp(format.get(), "JPEG") == 0, laterBytes,
+                 tiff ? std::max(1, static_cast<int>(MagickGetNumberImages(wand.get()))) : 1};
 }
 
 QSize PixelSize(QSize fitted, double pixelRatio)
@@ -165,13 +168,35 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
         return thumbnail;
     }
     thumbnail.read = true;
+    thumbnail.pages = cover ? cover->pages : 1;
     Fit(wand.get(), path, cover, pixelRatio, thumbnail);
     return thumbnail;
 }
+
+namespace {
+
+// One picture of a file of several, read by itself.
+DecodedThumbnail DecodeOnePicture(const QByteArray& path, int index, double pixelRatio)
+{
+    DecodedThumbnail thumbnail;
+    PictureFile picture(path);
+    const WandPtr wand = NewWand();
+    if (!picture.ReadOne(wand.get(), index)) {
+        thumbnail.errorText = picture.FailureText();
+        return thumbnail;
+    }
+    thumbnail.read = true;
+    Fit(wand.get(), path, std::nullopt, pixelRatio, thumbnail);
+    return thumbnail;
+}
+
+} // namespace
 
 DecodedThumbnail DecodeThumbnail(const ThumbnailSource& source, PixelBudget* budget, double pixelRatio)
 {
     if (IsPdfName(source.path))
         return DecodePdfThumbnail(source.path, std::max(source.page, 0), source.password, pixelRatio);
+    if (source.page >= 0)
+        return DecodeOnePicture(source.path, source.page, pixelRatio);
     return DecodeThumbnail(source.path, budget, pixelRatio);
 }

@@ -17,6 +17,7 @@ struct DecodedThumbnail {
     QImage pixels; // size at its device pixel ratio, colours as in the file over white;
         // null when a side is 0
     QSize decoded; // the first picture as the library decoded it, before the fit
+    int pages = 1; // the pictures of a file whose pictures stand alone (a TIFF's pages)
 };
 
 // What a thumbnail shows: a file, or one page of it (from 0; -1: its first picture, as

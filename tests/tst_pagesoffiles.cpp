@@ -1,6 +1,7 @@
-// A PDF document dropped on the real main window: one tile per page, each moved, turned,
-// deleted and brought back on its own, the save following the tiles; an encrypted one
-// asks for its password.
+// Files of several pages on the real main window: a PDF document one tile per page, each
+// moved, turned, deleted and brought back on its own, the save following the tiles, an
+// encrypted one asking for its password; a multi-page TIFF one tile that says how many
+// pages it holds until it is split into pages.
 #include "Drops.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
@@ -20,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestPdfPagesInWindow : public QObject {
+class TestPagesOfFiles : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -30,6 +31,7 @@ private slots:
     void anEncryptedDocumentAsksForItsPassword_data();
     void anEncryptedDocumentAsksForItsPassword();
     void anUnreadableDocumentIsRefusedInPlainWords();
+    void aMultiPageTiffIsSplitIntoPages();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -67,7 +69,7 @@ QMenu* OpenMenu()
 
 } // namespace
 
-void TestPdfPagesInWindow::initTestCase()
+void TestPagesOfFiles::initTestCase()
 {
     QVERIFY(dir_.isValid());
     QVERIFY(WriteCanvas(Path("first.png"), 400, 300, "red"));
@@ -75,21 +77,22 @@ void TestPdfPagesInWindow::initTestCase()
     QVERIFY(WriteSamplePdf(
         Path("three.PDF"),
         {{{595, 842}, 0, "Page one"}, {{842, 595}, 90, "Page two"}, {{400, 300}, 0, "Page three"}}));
+    QVERIFY(WriteFrames(Path("scans.tif"), {{{80, 60}, "red"}, {{60, 80}, "lime"}, {{100, 50}, "blue"}}));
     QVERIFY(WriteSamplePdf(Path("locked.pdf"), {{{300, 300}, 0, "Locked one"}, {{300, 300}, 0, "Locked two"}},
                            false, SampleEncryption::R6));
 }
 
-void TestPdfPagesInWindow::init()
+void TestPagesOfFiles::init()
 {
     QVERIFY(form_.Show("TheMainWindow"));
 }
 
-void TestPdfPagesInWindow::cleanup()
+void TestPagesOfFiles::cleanup()
 {
     form_.reset();
 }
 
-QString TestPdfPagesInWindow::Text(const QString& path, int page)
+QString TestPagesOfFiles::Text(const QString& path, int page)
 {
     QProcess text;
     const QString number = QString::number(page + 1);
@@ -98,7 +101,7 @@ QString TestPdfPagesInWindow::Text(const QString& path, int page)
     return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
 
-void TestPdfPagesInWindow::eachPageIsATileOfItsOwn()
+void TestPagesOfFiles::eachPageIsATileOfItsOwn()
 {
     const PageList& pages = form_->Pages();
     QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path("three.PDF"), Path("last.png")})));
@@ -154,7 +157,7 @@ void TestPdfPagesInWindow::eachPageIsATileOfItsOwn()
     QCOMPARE(PdfPageSize(saved, 4), QSizeF(842, 595));
 }
 
-void TestPdfPagesInWindow::anEncryptedDocumentAsksForItsPassword_data()
+void TestPagesOfFiles::anEncryptedDocumentAsksForItsPassword_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("tiles");
@@ -164,7 +167,7 @@ void TestPdfPagesInWindow::anEncryptedDocumentAsksForItsPassword_data()
     QTest::newRow("Cancel") << QString() << 0 << QString();
 }
 
-void TestPdfPagesInWindow::anEncryptedDocumentAsksForItsPassword()
+void TestPagesOfFiles::anEncryptedDocumentAsksForItsPassword()
 {
     QFETCH(QString, password);
     QFETCH(int, tiles);
@@ -194,7 +197,7 @@ void TestPdfPagesInWindow::anEncryptedDocumentAsksForItsPassword()
     QCOMPARE(Text(saved, 1), QStringLiteral("Locked two"));
 }
 
-void TestPdfPagesInWindow::anUnreadableDocumentIsRefusedInPlainWords()
+void TestPagesOfFiles::anUnreadableDocumentIsRefusedInPlainWords()
 {
     QFile notPdf(Path("letter.pdf"));
     QVERIFY(notPdf.open(QIODevice::WriteOnly));
@@ -210,5 +213,72 @@ void TestPdfPagesInWindow::anUnreadableDocumentIsRefusedInPlainWords()
                                 .arg(Path("letter.pdf")));
 }
 
-FOLIVANE_IMAGING_TEST_MAIN(TestPdfPagesInWindow)
-#include "tst_pdfpagesinwindow.moc"
+void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()
+{
+    const PageList& pages = form_->Pages();
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path("scans.tif")})));
+    QTRY_COMPARE(pages.PageCount(), 2);
+    const auto label = [&](int slot) { return pages[slot].PanelTile->findChild<QLabel*>("LabelPages"); };
+    QVERIFY(label(1));
+    QCOMPARE(label(1)->text(), QStringLiteral("3 pages"));
+    QVERIFY(label(1)->isVisible());
+    QVERIFY(!label(0));
+    // Turned while whole, each page keeps the turn.
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      pages[1].ImageThumb->mapTo(form_.get(), QPoint(10, 10)));
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu);
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << action->text();
+    QVERIFY2(items.contains("Split into pages"), qPrintable(items.join(", ")));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Split into pages")
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(pages.PageCount(), 4);
+    const QList<QSize> sizes = {{80, 60}, {60, 80}, {100, 50}};
+    const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
+    for (int picture = 0; picture < 3; ++picture) {
+        QCOMPARE(pages[1 + picture].pageInFile, picture);
+        QVERIFY(!label(1 + picture));
+        QCOMPARE(pages[1 + picture].ImageThumb->size(), sizes[picture]);
+        const QImage shown = pages[1 + picture].ImageThumb->pixmap().toImage();
+        QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), colours[picture]);
+    }
+    // The right-hand menu of a part offers no split.
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      pages[2].ImageThumb->mapTo(form_.get(), QPoint(10, 10)));
+    menu = OpenMenu();
+    QVERIFY(menu);
+    for (QAction* action : menu->actions())
+        QVERIFY(action->text() != "Split into pages");
+    menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pages.PageCount(), 2);
+    QVERIFY(label(1));
+    QCOMPARE(pages[1].pageInFile, -1);
+    QTest::keyClick(form_.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(pages.PageCount(), 4);
+
+    // The last page first: the save follows the tiles, each picture a page of its own.
+    QTest::mouseClick(pages[3].ButtonUp, Qt::LeftButton);
+    QTest::mouseClick(pages[2].ButtonUp, Qt::LeftButton);
+    const QString saved = Path("scans.pdf");
+    form_->SaveDialog.fileName = saved;
+    AnswerModalsDuring(
+        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
+        {SaveAs()});
+    QCOMPARE(PdfPageCount(saved), 4);
+    QCOMPARE(PdfPageSize(saved, 1), QSizeF(100, 50));
+    QCOMPARE(PdfPageSize(saved, 2), QSizeF(80, 60));
+    QCOMPARE(PdfPageSize(saved, 3), QSizeF(60, 80));
+    const QImage third = RenderPdfPage(saved, 3);
+    QCOMPARE(QColor(third.pixel(30, 40)), QColor(Qt::green));
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestPagesOfFiles)
+#include "tst_pagesoffiles.moc"
