@@ -52,18 +52,18 @@ int AcceptedCount(const QList<ThumbnailSource>& items)
 void AddPdfPages(QList<ThumbnailSource>& items, const QByteArray& path, QWidget* window)
 {
     QByteArray password;
-    PdfPageCount count = CountPdfPages(path);
-    if (count.outcome == PdfPageCount::Outcome::NeedsPassword) {
+    PdfDocumentPages count = CountPdfPages(path);
+    if (count.outcome == PdfDocumentPages::Outcome::NeedsPassword) {
         password = platform::AskPassword(window, QFile::decodeName(path));
         if (password.isEmpty())
             return;
         count = CountPdfPages(path, password);
     }
-    if (count.outcome == PdfPageCount::Outcome::WrongPassword) {
+    if (count.outcome == PdfDocumentPages::Outcome::WrongPassword) {
         ShowError(WrongPasswordText(QFile::decodeName(path)));
         return;
     }
-    if (count.outcome != PdfPageCount::Outcome::Opened) {
+    if (count.outcome != PdfDocumentPages::Outcome::Opened) {
         ShowError(PdfUnreadableText(QFile::decodeName(path)));
         return;
     }

@@ -6,7 +6,34 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <atomic>
 #include <exception>
+
+namespace {
+
+// At most this many sources keep their files open at once.
+constexpr int kHeldOpen = 200;
+std::atomic<int> heldOpen{0};
+
+} // namespace
+
+SourcePdf::~SourcePdf()
+{
+    if (heldOpen_)
+        --heldOpen;
+}
+
+void SourcePdf::HoldOpen()
+{
+    if (heldOpen_ || !input)
+        return;
+    if (heldOpen.fetch_add(1) >= kHeldOpen) {
+        --heldOpen;
+        return;
+    }
+    heldOpen_ = true;
+    input->stayOpen(true);
+}
 
 OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password)
 {
@@ -16,7 +43,9 @@ OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password
         source->document.setSuppressWarnings(true);
         // Closed between reads, so that a document of a great many sources never runs
         // out of file handles.
-        source->document.processInputSource(std::make_shared<ClosedFileInputSource>(path.constData()),
+        source->input = std::make_shared<ClosedFileInputSource>(path.constData());
+        source->HoldOpen();
+        source->document.processInputSource(source->input,
                                             password.isEmpty() ? nullptr : password.constData());
         source->pages = QPDFPageDocumentHelper(source->document).getAllPages();
         // Attributes a page takes from the page tree go onto the page, so that a page

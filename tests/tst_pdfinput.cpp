@@ -5,6 +5,7 @@
 #include "PageSource.h"
 #include "PdfPages.h"
 #include "PdfSlotPages.h"
+#include "PdfThumbnail.h"
 #include "Pictures.h"
 #include "SamplePdfs.h"
 #include "SourcePdf.h"
@@ -31,6 +32,7 @@ private slots:
     void unusualDocumentsNeverCrashOrHang_data();
     void unusualDocumentsNeverCrashOrHang();
     void onPaperAPageStaysVector();
+    void aTileShowsItsPageAndAPageTooSlowAPlainFace();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -52,13 +54,25 @@ void TestPdfInput::initTestCase()
     QVERIFY(WriteOrientedJpeg(Path("photo.jpg"), 120, 80, 1));
 }
 
+namespace {
+
+// The limit is the program's as users run it; the sanitizers' checks of every access
+// make the same work several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kTimeLimit = 4 * 30000;
+#else
+constexpr int kTimeLimit = 30000;
+#endif
+
+} // namespace
+
 int TestPdfInput::Run(const QStringList& arguments, QString& told)
 {
     QProcess program;
     program.setProgram(QStringLiteral(FOLIVANE_EXECUTABLE));
     program.setArguments(arguments);
     program.start();
-    if (!program.waitForFinished(30000)) {
+    if (!program.waitForFinished(kTimeLimit)) {
         program.kill();
         program.waitForFinished();
         return -1;
@@ -303,6 +317,38 @@ void TestPdfInput::onPaperAPageStaysVector()
     images.start(QStringLiteral("pdfimages"), {"-list", out});
     QVERIFY(images.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size(), 2);
+}
+
+void TestPdfInput::aTileShowsItsPageAndAPageTooSlowAPlainFace()
+{
+    const QByteArray source = QFile::encodeName(Path("a.pdf"));
+    const PdfDocumentPages count = CountPdfPages(source);
+    QCOMPARE(count.outcome, PdfDocumentPages::Outcome::Opened);
+    QCOMPARE(count.pages, 3);
+    // The second page, 842 x 595 turned by its own /Rotate, stands upright; at twice the
+    // pixels for a screen of two device pixels to the point.
+    const DecodedThumbnail drawn = DecodePdfThumbnail(source, 1, {}, 2.0);
+    QVERIFY(drawn.read);
+    QCOMPARE(drawn.size, QSize(106, 150));
+    QCOMPARE(drawn.pixels.size(), QSize(212, 300));
+    // Its blue square stands where the page's own turn puts it: at the top left.
+    QCOMPARE(QColor(drawn.pixels.pixel(6, 6)), QColor(Qt::blue));
+    QCOMPARE(QColor(drawn.pixels.pixel(200, 290)), QColor(Qt::white));
+    // No time at all to draw: a plain face, and still a page that goes in.
+    const DecodedThumbnail late = DecodePdfThumbnail(source, 0, {}, 1.0, 0.0);
+    QVERIFY(late.read);
+    QVERIFY(late.errorText.isEmpty());
+    QCOMPARE(late.pixels.size(), QSize(106, 150));
+    QCOMPARE(QColor(late.pixels.pixel(5, 140)), QColor(0xd8, 0xd8, 0xd8));
+    // A page it does not have, and a document that needs a password.
+    QVERIFY(!DecodePdfThumbnail(source, 3, {}).read);
+    QVERIFY(
+        WriteSamplePdf(Path("locked-tile.pdf"), {{{300, 300}, 0, "Locked"}}, false, SampleEncryption::R4Aes));
+    const QByteArray locked = QFile::encodeName(Path("locked-tile.pdf"));
+    QCOMPARE(CountPdfPages(locked).outcome, PdfDocumentPages::Outcome::NeedsPassword);
+    QCOMPARE(CountPdfPages(locked, "guess").outcome, PdfDocumentPages::Outcome::WrongPassword);
+    QCOMPARE(CountPdfPages(locked, "secret").pages, 1);
+    QVERIFY(DecodePdfThumbnail(locked, 0, "secret").read);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPdfInput)

@@ -23,7 +23,7 @@ struct OpenDocument {
     QByteArray password;
     std::unique_ptr<QFile> file;
     std::unique_ptr<Poppler::Document> document; // after its file, so it goes first
-    PdfPageCount::Outcome outcome = PdfPageCount::Outcome::Unreadable;
+    PdfDocumentPages::Outcome outcome = PdfDocumentPages::Outcome::Unreadable;
 };
 
 OpenDocument Open(const QByteArray& path, const QByteArray& password)
@@ -43,8 +43,8 @@ OpenDocument Open(const QByteArray& path, const QByteArray& password)
     if (!open.document)
         return open;
     if (open.document->isLocked()) {
-        open.outcome = password.isEmpty() ? PdfPageCount::Outcome::NeedsPassword
-                                          : PdfPageCount::Outcome::WrongPassword;
+        open.outcome = password.isEmpty() ? PdfDocumentPages::Outcome::NeedsPassword
+                                          : PdfDocumentPages::Outcome::WrongPassword;
         open.document.reset();
         return open;
     }
@@ -54,7 +54,7 @@ OpenDocument Open(const QByteArray& path, const QByteArray& password)
     }
     open.document->setRenderHint(Poppler::Document::Antialiasing);
     open.document->setRenderHint(Poppler::Document::TextAntialiasing);
-    open.outcome = PdfPageCount::Outcome::Opened;
+    open.outcome = PdfDocumentPages::Outcome::Opened;
     return open;
 }
 
@@ -84,7 +84,7 @@ QImage PlainFace(QSize pixels)
 
 } // namespace
 
-PdfPageCount CountPdfPages(const QByteArray& path, const QByteArray& password)
+PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& password)
 {
     const OpenDocument& open = Held(path, password);
     return {open.outcome, open.document ? open.document->numPages() : 0};

@@ -8,7 +8,7 @@
 // reads no file but the document itself.
 
 // How a PDF document opens for its tiles: with its number of pages, or why it does not.
-struct PdfPageCount {
+struct PdfDocumentPages {
     enum class Outcome { Opened, NeedsPassword, WrongPassword, Unreadable };
     Outcome outcome = Outcome::Unreadable;
     int pages = 0;
@@ -16,7 +16,7 @@ struct PdfPageCount {
 
 // Opens the document at `path` (file-system bytes) with `password` where it needs one,
 // reading its cross-reference table and page tree only, not the whole file. Any thread.
-PdfPageCount CountPdfPages(const QByteArray& path, const QByteArray& password = {});
+PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& password = {});
 
 // The page `page` (from 0) of the document, drawn on white paper, turned as the page
 // itself says, fitted into 200 x 150 as a picture of its size in points would be, at
