@@ -13,6 +13,7 @@
 #include "TileButton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -32,6 +33,7 @@ private slots:
     void anEncryptedDocumentAsksForItsPassword();
     void anUnreadableDocumentIsRefusedInPlainWords();
     void aMultiPageTiffIsSplitIntoPages();
+    void aFolderGivesItsDocumentsPages();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -278,6 +280,19 @@ void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()
     QCOMPARE(PdfPageSize(saved, 3), QSizeF(60, 80));
     const QImage third = RenderPdfPage(saved, 3);
     QCOMPARE(QColor(third.pixel(30, 40)), QColor(Qt::green));
+}
+
+void TestPagesOfFiles::aFolderGivesItsDocumentsPages()
+{
+    QVERIFY(QDir(dir_.path()).mkpath("folder"));
+    QVERIFY(QFile::copy(Path("first.png"), Path("folder/a.png")));
+    QVERIFY(QFile::copy(Path("three.PDF"), Path("folder/b.Pdf")));
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("folder")})));
+    QTRY_COMPARE(form_->Pages().PageCount(), 4);
+    const QByteArray document = QFile::encodeName(Path("folder/b.Pdf"));
+    QCOMPARE(form_->Pages().FilePaths(),
+             (QList<QByteArray>{QFile::encodeName(Path("folder/a.png")), document, document, document}));
+    QCOMPARE(form_->Pages()[3].pageInFile, 2);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPagesOfFiles)
