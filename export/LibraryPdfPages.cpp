@@ -1,5 +1,7 @@
 #include "LibraryPdfPages.h"
 
+#include "SourcePdf.h"
+
 #include "CalibratedToSrgb.h"
 #include "CoreShare.h"
 #include "DecodedPictures.h"
@@ -176,8 +178,22 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
                                  CoreShare* cores, const std::atomic<bool>* cancelled, int picture)
 {
     const PictureFile file(source);
-    if (picture >= 0)
+    if (picture >= 0 && MayHoldSeparatePictures(source))
         return PagesOf(file, source, picture, budget, quarterTurns, cancelled);
+    if (picture >= 0) {
+        // An animation's frame builds on those before it: all are composed, one is kept.
+        SlotOutcome all = PagesOf(file, source, std::nullopt, budget, quarterTurns, cancelled);
+        if (all.outcome == SlotOutcome::Outcome::Written) {
+            if (picture >= all.decoded.size())
+                return {SlotOutcome::Outcome::Unreadable,
+                        {SourcePdfPageMissingText(source, picture)},
+                        std::nullopt,
+                        {},
+                        {}};
+            all.decoded = {all.decoded[picture]};
+        }
+        return all;
+    }
     const int count = cores ? SeparatePictureCount(file, source) : 1;
     if (count > 1)
         return PicturesSideBySide(file, source, count, budget, quarterTurns, *cores, cancelled);

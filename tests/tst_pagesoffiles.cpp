@@ -34,6 +34,7 @@ private slots:
     void anUnreadableDocumentIsRefusedInPlainWords();
     void aMultiPageTiffIsSplitIntoPages();
     void aFolderGivesItsDocumentsPages();
+    void anAnimationIsSplitIntoItsFramesAsTheyShow();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -79,6 +80,7 @@ void TestPagesOfFiles::initTestCase()
     QVERIFY(WriteSamplePdf(
         Path("three.PDF"),
         {{{595, 842}, 0, "Page one"}, {{842, 595}, 90, "Page two"}, {{400, 300}, 0, "Page three"}}));
+    QVERIFY(WriteFrames(Path("moving.gif"), {{{80, 60}, "red"}, {{80, 60}, "lime"}}));
     QVERIFY(WriteFrames(Path("scans.tif"), {{{80, 60}, "red"}, {{60, 80}, "lime"}, {{100, 50}, "blue"}}));
     QVERIFY(WriteSamplePdf(Path("locked.pdf"), {{{300, 300}, 0, "Locked one"}, {{300, 300}, 0, "Locked two"}},
                            false, SampleEncryption::R6));
@@ -293,6 +295,37 @@ void TestPagesOfFiles::aFolderGivesItsDocumentsPages()
     QCOMPARE(form_->Pages().FilePaths(),
              (QList<QByteArray>{QFile::encodeName(Path("folder/a.png")), document, document, document}));
     QCOMPARE(form_->Pages()[3].pageInFile, 2);
+}
+
+void TestPagesOfFiles::anAnimationIsSplitIntoItsFramesAsTheyShow()
+{
+    const PageList& pages = form_->Pages();
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("moving.gif")})));
+    QTRY_COMPARE(pages.PageCount(), 1);
+    QLabel* label = pages[0].PanelTile->findChild<QLabel*>("LabelPages");
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("2 pages"));
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      pages[0].ImageThumb->mapTo(form_.get(), QPoint(10, 10)));
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Split into pages")
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(pages.PageCount(), 2);
+    const QImage second = pages[1].ImageThumb->pixmap().toImage();
+    QCOMPARE(QColor(second.pixel(40, 30)), QColor(Qt::green));
+    // Only the second frame, first.
+    QTest::mouseClick(pages[0].ButtonDel, Qt::LeftButton);
+    const QString saved = Path("frame.pdf");
+    form_->SaveDialog.fileName = saved;
+    AnswerModalsDuring(
+        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
+        {SaveAs()});
+    QCOMPARE(PdfPageCount(saved), 1);
+    QCOMPARE(QColor(RenderPdfPage(saved, 0).pixel(40, 30)), QColor(Qt::green));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPagesOfFiles)

@@ -62,7 +62,10 @@ std::optional<Cover> PingCover(PictureFile& picture)
     MagickSetFirstIterator(wand.get());
     const OrientationType orientation = MagickGetImageOrientation(wand.get());
     const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
-    const bool tiff = format && qstrcmp(format.get(), "TIFF") == 0;
+    // A TIFF's pages, and an animation's frames, can be split into pages of their own.
+    const bool tiff = format
+                      && (qstrcmp(format.get(), "TIFF") == 0 || qstrcmp(format.get(), "GIF") == 0
+                          || qstrcmp(format.get(), "WEBP") == 0);
     return Cover{SizeOf(wand.get()), TurnsAQuarter(static_cast<int>(orientation)),
                  format && qstrcmp(format.get(), "JPEG") == 0, laterBytes,
                  tiff ? std::max(1, static_cast<int>(MagickGetNumberImages(wand.get()))) : 1};
@@ -175,13 +178,35 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
 
 namespace {
 
-// One picture of a file of several, read by itself.
+// An animation's frame as a viewer shows it: composed over those before it.
+WandPtr ComposedFrame(PictureFile& picture, int index)
+{
+    const WandPtr all = NewWand();
+    if (!picture.Read(all.get()) || index >= static_cast<int>(MagickGetNumberImages(all.get())))
+        return {};
+    MagickSetFirstIterator(all.get());
+    const MagickMemoryPtr<char> format(MagickGetImageFormat(all.get()));
+    WandPtr composed(format && qstrcmp(format.get(), "GIF") == 0 ? MagickCoalesceImages(all.get())
+                                                                 : CloneMagickWand(all.get()));
+    if (!composed || MagickSetIteratorIndex(composed.get(), index) == MagickFalse)
+        return {};
+    return WandPtr(MagickGetImage(composed.get()));
+}
+
+// One picture of a file of several: a TIFF's page read by itself, an animation's frame
+// composed.
 DecodedThumbnail DecodeOnePicture(const QByteArray& path, int index, double pixelRatio)
 {
     DecodedThumbnail thumbnail;
     PictureFile picture(path);
-    const WandPtr wand = NewWand();
-    if (!picture.ReadOne(wand.get(), index)) {
+    WandPtr wand = NewWand();
+    const bool separate = picture.ReadOne(wand.get(), index) && MagickGetNumberImages(wand.get()) > 0 && [&] {
+        const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
+        return format && qstrcmp(format.get(), "TIFF") == 0;
+    }();
+    if (!separate)
+        wand = ComposedFrame(picture, index);
+    if (!wand) {
         thumbnail.errorText = picture.FailureText();
         return thumbnail;
     }
