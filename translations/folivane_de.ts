@@ -98,7 +98,7 @@ Optionen:
                         Größe jedes Bildes, die Vorgabe), a4 oder letter (jedes
                         Bild ganz eingepasst und zentriert, 10 mm vom Rand)
       --password PASSWORT
-                        mit -o: das Passwort, das die angegebenen PDF-Dokumente
+                        mit -o das Passwort, das die angegebenen PDF-Dokumente
                         öffnet (eines, das ein anderes braucht, wird ausgelassen)
   -h, --help            diesen Text anzeigen
       --version         die Version des Programms anzeigen
