@@ -20,9 +20,9 @@ namespace {
 // tenths of a percent for a quarter more CPU time.
 constexpr int kLevel = 6;
 
-// Buffers a thread keeps for its next picture once they have grown this large are let
-// go instead, so that one huge picture does not hold its memory for the whole save.
-constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+// Buffers a thread keeps for its next picture up to a screenshot's size; a photo's are
+// let go once used, so that memory follows the pictures being decoded, not the threads.
+constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
 
 // PNG's filter types but Paeth: on photographs the usual guess below picks Paeth for most
 // rows, and the document comes out an eighth larger than with these four alone; on

@@ -15,8 +15,9 @@ constexpr std::size_t kOutputBytes = std::size_t(64) << 10;
 // Rows up to this size (a 4K screenshot's, with room) are inflated at once; beyond, as
 // they come.
 constexpr quint64 kHeldRowBytes = quint64(48) << 20;
-// A thread keeps its buffer of inflated rows for the next picture up to this size.
-constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
+// A thread keeps its buffer of inflated rows for the next picture up to this size (a
+// full-HD screenshot's rows); a larger one is let go once used.
+constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
 
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const
