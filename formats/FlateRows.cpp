@@ -14,11 +14,10 @@
 
 namespace {
 
-// libdeflate's level, chosen by measurement on scans, drawings and translucent pictures:
-// below it the documents grow by 1 to 4 % while the time hardly falls (decoding and the
-// filters cost more than compressing, up to here); above it, each level saves a few
-// tenths of a percent for a quarter more CPU time.
-constexpr int kLevel = 6;
+// libdeflate's level, chosen by measurement: on scans, drawings and translucent
+// pictures the documents come out within 0.2 to 0.6 % of level 6's and 1 to 2 % smaller
+// than at 4; on photographs it takes a fifth less CPU time than 6 for 1 % more bytes.
+constexpr int kLevel = 5;
 
 // Buffers a thread keeps for its next picture up to a screenshot's size; a photo's are
 // let go once used, so that memory follows the pictures being decoded, not the threads.
