@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 # EMF drawings also need Inkscape at run time, which the test set installs.
 PROGRAM_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev zlib1g-dev libjpeg62-turbo-dev
+  qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev
   libheif-dev libtiff-dev libpoppler-qt6-dev librsvg2-bin fonts-liberation2
   qt6-l10n-tools qt6-translations-l10n
 )

@@ -211,12 +211,12 @@ Ebenso bei: %2</translation>
 <context>
     <name>FormatTexts</name>
     <message>
-        <source>zlib could not start compressing</source>
-        <translation>zlib konnte das Komprimieren nicht beginnen</translation>
+        <source>There was not enough memory to compress the picture</source>
+        <translation>Es war nicht genug Speicher frei, um das Bild zu komprimieren</translation>
     </message>
     <message>
-        <source>zlib could not compress the picture</source>
-        <translation>zlib konnte das Bild nicht komprimieren</translation>
+        <source>The picture could not be compressed</source>
+        <translation>Das Bild konnte nicht komprimiert werden</translation>
     </message>
 </context>
 <context>

@@ -212,12 +212,12 @@ De même pour&#xa0;: %2</translation>
 <context>
     <name>FormatTexts</name>
     <message>
-        <source>zlib could not start compressing</source>
-        <translation>zlib n&apos;a pas pu commencer la compression</translation>
+        <source>There was not enough memory to compress the picture</source>
+        <translation>Il n&apos;y avait pas assez de mémoire pour compresser l&apos;image</translation>
     </message>
     <message>
-        <source>zlib could not compress the picture</source>
-        <translation>zlib n&apos;a pas pu compresser l&apos;image</translation>
+        <source>The picture could not be compressed</source>
+        <translation>L&apos;image n&apos;a pas pu être compressée</translation>
     </message>
 </context>
 <context>
