@@ -139,3 +139,32 @@ QString LeftOutTipText(const QString& name, const QString& reason)
                                        "%1 could not be read and is left out of the document:\n%2")
         .arg(name, reason);
 }
+
+QString WrongPasswordText(const QString& name)
+{
+    return QCoreApplication::translate("IntakeTexts", "The password does not open %1.").arg(name);
+}
+
+QString PdfUnreadableText(const QString& name)
+{
+    return QCoreApplication::translate("IntakeTexts",
+                                       "%1 could not be read: it is not a PDF document, or it is "
+                                       "damaged beyond repair.")
+        .arg(name);
+}
+
+QString SplitIntoPagesText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Split into pages");
+}
+
+QString PagesInFileText(int pages)
+{
+    return QCoreApplication::translate("IntakeTexts", "%n pages", nullptr, pages);
+}
+
+QString PageOfFileTipText(const QString& name, int page, int pages)
+{
+    return QCoreApplication::translate("IntakeTexts", "%1, page %2 of %3")
+        .arg(name, QString::number(page), QString::number(pages));
+}

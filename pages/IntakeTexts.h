@@ -60,3 +60,17 @@ QString OwnSizeSheetTipText();
 // The mark on the tile of a picture that could not be read, and its tip with the reason.
 QString LeftOutText();
 QString LeftOutTipText(const QString& name, const QString& reason);
+
+// A dropped PDF document that does not open: the password typed does not open it, or it
+// cannot be read at all.
+QString WrongPasswordText(const QString& name);
+QString PdfUnreadableText(const QString& name);
+
+// The menu item that makes a page of each picture of a file of several.
+QString SplitIntoPagesText();
+
+// On the tile of a file of several pictures while it is whole: "3 pages".
+QString PagesInFileText(int pages);
+
+// In a tile's tip, one picture of a file of several: "scan.tif, page 3 of 12".
+QString PageOfFileTipText(const QString& name, int page, int pages);

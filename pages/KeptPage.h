@@ -17,6 +17,9 @@ struct KeptPage {
     QImage acrossPixels;
     QSize picturePixels;
     QString leftOutReason;
+    int pageInFile = -1;
+    int pagesInFile = 1;
+    QByteArray password;
 };
 
 KeptPage KeepPage(const PageEntry& entry);

@@ -80,6 +80,23 @@ QLabel* NewNumber(QWidget* panel, int index)
     return label;
 }
 
+// Dark on a white face, small, so it reads over any picture.
+QLabel* NewPagesLabel(QWidget* panel, int pages)
+{
+    auto* label = new QLabel(PagesInFileText(pages), panel);
+    label->setObjectName(QStringLiteral("LabelPages"));
+    QFont font = label->font();
+    font.setPointSize(8);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Window, QColor(255, 255, 255, 220));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setContentsMargins(3, 1, 3, 1);
+    return label;
+}
+
 TileButton* NewButton(const QString& caption, PageEntry* entry, QWidget* panel, TileClickHandler* handlers,
                       void (TileClickHandler::*click)(QObject*))
 {
@@ -134,7 +151,8 @@ const QImage& PixelsFor(PageEntry& entry, QSize upright)
     const qreal ratio = entry.decodedPixels.devicePixelRatio();
     const double larger = std::max(double(upright.width()) / have.width(),
                                    double(upright.height()) / have.height());
-    const DecodedThumbnail again = DecodeThumbnail(entry.FilePath, nullptr, ratio * larger);
+    const DecodedThumbnail again = DecodeThumbnail(
+        ThumbnailSource(entry.FilePath, entry.pageInFile, entry.password), nullptr, ratio * larger);
     if (!again.read || again.pixels.isNull())
         return entry.decodedPixels;
     entry.acrossPixels = again.pixels;
@@ -151,6 +169,12 @@ void LayOutTile(PageEntry& entry)
     entry.ShapeFrame->setGeometry(image->x() - 2, image->y() - 2, image->width() + 4, image->height() + 4);
     const int top = image->y() + image->height() + 10;
     PlaceButtons(entry, kButtonsLeft, top);
+    if (entry.LabelPages) {
+        entry.LabelPages->adjustSize();
+        entry.LabelPages->move(image->x() + image->width() - entry.LabelPages->width(),
+                               image->y() + image->height() - entry.LabelPages->height());
+        entry.LabelPages->raise();
+    }
     const TileButton* last = entry.ButtonDel;
     entry.PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
     FitNumber(entry);
@@ -195,6 +219,8 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
         MarkLeftOut(image);
 
     entry->LabelNumber = NewNumber(entry->PanelTile, index);
+    if (entry->pagesInFile > 1 && entry->pageInFile < 0)
+        entry->LabelPages = NewPagesLabel(entry->PanelTile, entry->pagesInFile);
     AddButtons(*entry, view);
     LayOutTile(*entry);
     for (QObject* watcher : view.tileWatchers)
@@ -216,6 +242,7 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
 {
     return BuildPageEntry(path, index, view, [&](PageEntry& entry) {
         ShowThumbnail(entry.ImageThumb, thumbnail);
+        entry.pagesInFile = thumbnail.pages;
         if (thumbnail.read) {
             entry.decodedSize = thumbnail.size;
             entry.decodedPixels = thumbnail.pixels;
@@ -238,6 +265,9 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
         entry.acrossPixels = kept.acrossPixels;
         entry.picturePixels = kept.picturePixels;
         entry.leftOutReason = kept.leftOutReason;
+        entry.pageInFile = kept.pageInFile;
+        entry.pagesInFile = kept.pagesInFile;
+        entry.password = kept.password;
     });
     // Shown as a turn from upright shows it; an unreadable picture keeps its empty image.
     TurnPage(*restored, kept.quarterTurns);
@@ -265,7 +295,8 @@ void FitNumber(PageEntry& entry)
 KeptPage KeepPage(const PageEntry& entry)
 {
     return {entry.FilePath,    entry.quarterTurns, entry.decodedSize,   entry.decodedPixels,
-            entry.pictureSize, entry.acrossPixels, entry.picturePixels, entry.leftOutReason};
+            entry.pictureSize, entry.acrossPixels, entry.picturePixels, entry.leftOutReason,
+            entry.pageInFile,  entry.pagesInFile,  entry.password};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)
@@ -305,7 +336,11 @@ QString TileToolTip(const PageEntry& entry, Paper paper)
     const QSize upright = entry.picturePixels.isValid() ? entry.picturePixels : entry.pictureSize;
     // As the page stands, turned.
     const QSize pixels = entry.quarterTurns % 2 == 1 ? upright.transposed() : upright;
-    QString tip = PictureTipText(name, folder, pixels.width(), pixels.height());
+    // One picture of a file of several says which.
+    const QString shownName = entry.pageInFile >= 0 && entry.pagesInFile > 1
+                                  ? PageOfFileTipText(name, entry.pageInFile + 1, entry.pagesInFile)
+                                  : name;
+    QString tip = PictureTipText(shownName, folder, pixels.width(), pixels.height());
     if (paper == Paper::Picture || pixels.isEmpty())
         return tip + u'\n' + OwnSizeSheetTipText();
     const QSizeF sheet = SheetFor(paper, QSizeF(pixels));
@@ -315,4 +350,26 @@ QString TileToolTip(const PageEntry& entry, Paper paper)
     return tip + u'\n'
            + SheetTipText(paper, sheet.width() > sheet.height(), millimetres(sheet.width()),
                           millimetres(sheet.height()));
+}
+
+KeptPage SplitOffPage(const KeptPage& whole, int picture)
+{
+    const double ratio = whole.decodedPixels.isNull() ? ThumbnailPixelRatio()
+                                                      : whole.decodedPixels.devicePixelRatio();
+    const DecodedThumbnail thumbnail = DecodeThumbnail(ThumbnailSource(whole.FilePath, picture), nullptr,
+                                                       ratio);
+    KeptPage part;
+    part.FilePath = whole.FilePath;
+    part.quarterTurns = whole.quarterTurns;
+    part.pageInFile = picture;
+    part.pagesInFile = whole.pagesInFile;
+    if (thumbnail.read) {
+        part.decodedSize = thumbnail.size;
+        part.decodedPixels = thumbnail.pixels;
+        part.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
+        part.picturePixels = thumbnail.upright;
+    } else {
+        part.leftOutReason = thumbnail.failureText.isEmpty() ? thumbnail.errorText : thumbnail.failureText;
+    }
+    return part;
 }

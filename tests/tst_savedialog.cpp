@@ -262,20 +262,25 @@ void TestSaveDialog::opensLargeEnoughToShowEveryColumn()
             return false;
         if (!QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }))
             return CancelDialog()(modal);
-        rows = list->model()->rowCount(list->rootIndex());
         // Every column after the name as wide as what it shows in every row, with the
-        // margins an item view keeps on either side of a text.
+        // margins an item view keeps on either side of a text, once the listing is in (it
+        // comes bit by bit, and the widths follow it).
         const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-        for (int row = 0; row < rows; ++row) {
-            const QModelIndex first = list->model()->index(row, 0, list->rootIndex());
-            for (int column = 0; column < list->header()->count(); ++column) {
-                const QString text = first.siblingAtColumn(column).data().toString();
-                if (column > 0
-                    && list->header()->sectionSize(column)
-                           < list->fontMetrics().horizontalAdvance(text) + margins)
-                    cut << QStringLiteral("\"%1\"").arg(text);
+        const auto cutColumns = [&] {
+            QStringList found;
+            rows = list->model()->rowCount(list->rootIndex());
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex first = list->model()->index(row, 0, list->rootIndex());
+                for (int column = 1; column < list->header()->count(); ++column) {
+                    const QString text = first.siblingAtColumn(column).data().toString();
+                    if (list->header()->sectionSize(column)
+                        < list->fontMetrics().horizontalAdvance(text) + margins)
+                        found << QStringLiteral("\"%1\"").arg(text);
+                }
             }
-        }
+            return found;
+        };
+        (void)QTest::qWaitFor([&] { return (cut = cutColumns()).isEmpty(); }, 3000);
         return CancelDialog()(modal);
     };
     const QList<SeenModal> seen = AnswerModalsDuring([&] { dialog.Execute(nullptr); }, {look});

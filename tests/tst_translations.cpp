@@ -189,9 +189,7 @@ void TestTranslations::everyTextIsTranslated()
         QCOMPARE(message.forms.size(), message.numerus ? 2 : 1);
         for (const QString& form : message.forms) {
             QVERIFY2(!form.trimmed().isEmpty(), qPrintable(where));
-            // Some words are the same in English and French ("A4", "%n pages").
-            QVERIFY2(form != message.source || message.source == u"A4" || message.source == u"Downloads"
-                         || message.source == u"%n page" || message.source == u"%n pages",
+            QVERIFY2(form != message.source || message.source == u"A4" || message.source == u"Downloads",
                      qPrintable(QStringLiteral("left in English: ") + where));
             QCOMPARE(Placeholders(form), Placeholders(message.source));
         }
