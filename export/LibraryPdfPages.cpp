@@ -50,7 +50,7 @@ bool IsAnimation(MagickWand* wand)
         return false;
     MagickSetFirstIterator(wand);
     const MagickMemoryPtr<char> format(MagickGetImageFormat(wand));
-    return format && std::strcmp(format.get(), "GIF") == 0;
+    return format && (std::strcmp(format.get(), "GIF") == 0 || std::strcmp(format.get(), "WEBP") == 0);
 }
 
 // Each frame of an animation is stored as what changed since the one before, at an

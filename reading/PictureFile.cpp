@@ -4,7 +4,7 @@
 #include "EmfRendering.h"
 #include "FileNames.h"
 #include "FirstPictureName.h"
-#include "HeifColourProfile.h"
+#include "HeifPictures.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
 #include "ReadErrorText.h"
@@ -70,12 +70,32 @@ PictureFile::PictureFile(QByteArray path)
 
 bool PictureFile::Ping(MagickWand* wand, Pictures pictures)
 {
+    if (IsHeif())
+        return LoadHeif(wand, pictures, true);
     return Load(wand, NameFor(pictures), true, libraryText_);
 }
 
 bool PictureFile::Read(MagickWand* wand, Pictures pictures)
 {
+    if (IsHeif())
+        return LoadHeif(wand, pictures, false);
     return Load(wand, NameFor(pictures), false, libraryText_);
+}
+
+bool PictureFile::IsHeif() const
+{
+    return IsHeifName(path_) && !readers_.readers.isEmpty();
+}
+
+bool PictureFile::LoadHeif(MagickWand* wand, Pictures pictures, bool ping)
+{
+    libraryText_.clear();
+    heifText_.clear();
+    if (!refusal_.isEmpty())
+        return false;
+    return LoadHeifPictures(wand, path_,
+                            pictures == Pictures::First ? HeifPictures::Primary : HeifPictures::All, ping,
+                            heifText_);
 }
 
 bool PictureFile::PingOne(MagickWand* wand, int index)
@@ -97,13 +117,15 @@ QByteArray PictureFile::NameFor(Pictures pictures) const
 
 bool PictureFile::ReadsFirstAlone() const
 {
-    return readers_.emf || FirstPictureName(path_) != path_;
+    return readers_.emf || IsHeif() || FirstPictureName(path_) != path_;
 }
 
 QString PictureFile::FailureText() const
 {
     if (!refusal_.isEmpty())
         return refusal_;
+    if (!heifText_.isEmpty())
+        return heifText_;
     return ReadErrorText(libraryText_, path_, HeaderSize());
 }
 
@@ -117,11 +139,8 @@ bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QStr
         const bool loaded = LoadWith(wand, readers_.readers[i], name, ping);
         const std::optional<QString> empty = loaded ? EmptyPictureText(wand, before) : std::nullopt;
         MagickSetLastIterator(wand);
-        if (loaded && !empty) {
-            if (!ping && IsHeifName(path_))
-                KeepHeifColourProfile(wand, name, path_);
+        if (loaded && !empty)
             return true;
-        }
         // The first reader is the one the name chiefly names; its words tell the user.
         if (i == 0)
             text = loaded ? *empty : ImagingErrorText(wand);
@@ -156,6 +175,8 @@ QSize PictureFile::HeaderSize() const
 {
     const WandPtr wand = NewWand();
     QString ignored;
+    if (IsHeif())
+        return {};
     if (Load(wand.get(), path_, true, ignored)) {
         MagickSetFirstIterator(wand.get());
         return QSize(static_cast<int>(MagickGetImageWidth(wand.get())),

@@ -43,6 +43,8 @@ public:
     QString FailureText() const;
 
 private:
+    bool IsHeif() const;
+    bool LoadHeif(MagickWand* wand, Pictures pictures, bool ping);
     QByteArray NameFor(Pictures pictures) const;
     bool Load(MagickWand* wand, const QByteArray& name, bool ping, QString& libraryText) const;
     bool LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name, bool ping) const;
@@ -53,4 +55,5 @@ private:
     const QString refusal_; // why the file is not handed to the library at all
     const QByteArray rendered_; // an EMF's picture as a PNG; empty when it could not be made
     QString libraryText_; // the library's words for the last failed read
+    QString heifText_; // why libheif could not read a HEIF or AVIF file, in the user's words
 };

@@ -480,6 +480,26 @@ Ebenso bei: %2</translation>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>Das Bild %1 konnte nicht verarbeitet werden: %2.</translation>
     </message>
+    <message>
+        <source>%1 is not a %2 picture.</source>
+        <translation>%1 ist kein %2-Bild.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged and cannot be read.</source>
+        <translation>%1 ist beschädigt und kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the page shows what could be read of it.</source>
+        <translation>%1 ist beschädigt: Die Seite zeigt, was davon gelesen werden konnte.</translation>
+    </message>
+    <message>
+        <source>%1 has no pictures in it.</source>
+        <translation>%1 enthält keine Bilder.</translation>
+    </message>
+    <message>
+        <source>%1 is coded in a way this program cannot read.</source>
+        <translation>%1 ist auf eine Weise codiert, die dieses Programm nicht lesen kann.</translation>
+    </message>
 </context>
 <context>
     <name>WindowTexts</name>

@@ -481,6 +481,26 @@ De même pour&#xa0;: %2</translation>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>L&apos;image %1 n&apos;a pas pu être traitée&#xa0;: %2.</translation>
     </message>
+    <message>
+        <source>%1 is not a %2 picture.</source>
+        <translation>%1 n&apos;est pas une image %2.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged and cannot be read.</source>
+        <translation>%1 est endommagé et ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the page shows what could be read of it.</source>
+        <translation>%1 est endommagé&#xa0;: la page montre ce qui a pu en être lu.</translation>
+    </message>
+    <message>
+        <source>%1 has no pictures in it.</source>
+        <translation>%1 ne contient aucune image.</translation>
+    </message>
+    <message>
+        <source>%1 is coded in a way this program cannot read.</source>
+        <translation>%1 est codé d&apos;une manière que ce programme ne sait pas lire.</translation>
+    </message>
 </context>
 <context>
     <name>WindowTexts</name>

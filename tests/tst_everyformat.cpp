@@ -1,0 +1,210 @@
+// Each accepted format in its awkward variants (orientation, transparency, several
+// pictures, animation), saved by the real program and shown by three PDF readers
+// (poppler, mupdf, ghostscript), against what the format's own decoder shows.
+
+#include "Colours.h"
+#include "PdfPages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool Ran(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+// A picture drawn on white, as a page shows it.
+QImage OnWhite(const QImage& picture)
+{
+    QImage white(picture.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter painter(&white);
+    painter.drawImage(0, 0, picture);
+    return white;
+}
+
+// A TGA written by hand as its format describes it: the origin bits of the descriptor
+// say in which corner the first stored pixel lies.
+QByteArray Tga(const QImage& picture, bool fromTop, bool fromRight)
+{
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2; // true colour
+    bytes[12] = char(picture.width() & 0xFF);
+    bytes[13] = char(picture.width() >> 8);
+    bytes[14] = char(picture.height() & 0xFF);
+    bytes[15] = char(picture.height() >> 8);
+    bytes[16] = 24;
+    bytes[17] = char((fromTop ? 0x20 : 0) | (fromRight ? 0x10 : 0));
+    for (int row = 0; row < picture.height(); ++row) {
+        const int y = fromTop ? row : picture.height() - 1 - row;
+        for (int column = 0; column < picture.width(); ++column) {
+            const int x = fromRight ? picture.width() - 1 - column : column;
+            const QRgb pixel = picture.pixel(x, y);
+            bytes.append(char(qBlue(pixel)));
+            bytes.append(char(qGreen(pixel)));
+            bytes.append(char(qRed(pixel)));
+        }
+    }
+    return bytes;
+}
+
+// The page as each reader draws it, at one pixel a point.
+QList<QImage> ReadersViews(const QString& pdf, int page, const QString& folder)
+{
+    QList<QImage> views{RenderPdfPage(pdf, page)};
+    const QString mupdf = folder + QStringLiteral("/mupdf.png");
+    const QString ghostscript = folder + QStringLiteral("/gs.png");
+    QFile::remove(mupdf);
+    QFile::remove(ghostscript);
+    if (Ran("mutool", {"draw", "-q", "-r", "72", "-o", mupdf, pdf, QString::number(page + 1)}, folder))
+        views.append(QImage(mupdf));
+    else
+        views.append(QImage());
+    if (Ran("gs",
+            {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r72",
+             "-dFirstPage=" + QString::number(page + 1), "-dLastPage=" + QString::number(page + 1),
+             "-sOutputFile=" + ghostscript, pdf},
+            folder))
+        views.append(QImage(ghostscript));
+    else
+        views.append(QImage());
+    return views;
+}
+
+} // namespace
+
+class EveryFormat : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pagesShowWhatTheFormatsDecoderShows_data();
+    void pagesShowWhatTheFormatsDecoderShows();
+
+private:
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+    bool Make(const QString& program, const QStringList& arguments) const
+    {
+        return Ran(program, arguments, folder_.path());
+    }
+
+    QTemporaryDir folder_;
+};
+
+// A picture of known orientation: a red band along the top, a blue one down the left,
+// a green square at the bottom right, and a transparent square below the middle.
+void EveryFormat::initTestCase()
+{
+    QVERIFY(folder_.isValid());
+    QImage picture(160, 240, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(0, 0, 160, 40, Qt::red);
+        painter.fillRect(0, 0, 40, 240, Qt::blue);
+        painter.fillRect(120, 200, 40, 40, Qt::darkGreen);
+    }
+    QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    QVERIFY(opaque.save(Path("opaque.png")));
+    QImage clear = picture;
+    for (int y = 120; y < 180; ++y) {
+        for (int x = 60; x < 120; ++x)
+            clear.setPixel(x, y, qRgba(0, 160, 0, 0)); // hidden green under the transparency
+    }
+    QVERIFY(clear.save(Path("clear.png")));
+    QVERIFY(opaque.mirrored(false, true).save(Path("flipped.png")));
+
+    // TGAs of each origin, written as the format says; their decoder is the description.
+    for (const auto& [name, top, right] :
+         {std::tuple{"bottom-left.tga", false, false}, std::tuple{"top-left.tga", true, false},
+          std::tuple{"bottom-right.tga", false, true}, std::tuple{"top-right.tga", true, true}}) {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Tga(opaque, top, right));
+    }
+    QVERIFY(Make("heif-enc", {"-q", "95", "-o", "clear.heic", "clear.png"}));
+    QVERIFY(Make("heif-convert", {"clear.heic", "clear-heic.png"}));
+    QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "clear.png", "clear.avif"}));
+    QVERIFY(Make("avifdec", {"clear.avif", "clear-avif.png"}));
+    // An AVIF cropped, turned and mirrored in its container, and a 10-bit one cropped and
+    // turned (this libheif mirrors 8-bit pictures only).
+    QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1", "--irot", "1",
+                             "--imir", "0", "opaque.png", "turned-8.avif"}));
+    QVERIFY(Make("avifenc", {"-d", "10", "--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1",
+                             "--irot", "3", "opaque.png", "turned-10.avif"}));
+    QVERIFY(Make("heif-convert", {"turned-10.avif", "turned-10-avif.png"}));
+    QVERIFY(Make("heif-convert", {"turned-8.avif", "turned-avif.png"}));
+    // Two pictures in one HEIF: both are pages, in order.
+    QVERIFY(Make("heif-enc", {"-q", "95", "-o", "two.heic", "opaque.png", "flipped.png"}));
+    QVERIFY(Make("heif-convert", {"two.heic", "two-heic.png"}));
+    // An animated WebP whose second frame stores only what changed.
+    QImage changed = opaque;
+    {
+        QPainter painter(&changed);
+        painter.fillRect(60, 60, 40, 40, Qt::black);
+    }
+    QVERIFY(changed.save(Path("changed.png")));
+    QVERIFY(
+        Make("convert", {"-delay", "20", "opaque.png", "changed.png", "-layers", "optimize", "anim.gif"}));
+    QVERIFY(Make("gif2webp", {"anim.gif", "-o", "anim.webp"}));
+    QVERIFY(Make("webpmux", {"-get", "frame", "2", "anim.webp", "-o", "anim-frame2.webp"}));
+}
+
+void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("reference"); // as the format's decoder shows the page
+    QTest::addColumn<int>("tolerance");
+
+    QTest::newRow("a TGA stored from the bottom left") << "bottom-left.tga" << 0 << "opaque.png" << 2;
+    QTest::newRow("a TGA stored from the top left") << "top-left.tga" << 0 << "opaque.png" << 2;
+    QTest::newRow("a TGA stored from the bottom right") << "bottom-right.tga" << 0 << "opaque.png" << 2;
+    QTest::newRow("a TGA stored from the top right") << "top-right.tga" << 0 << "opaque.png" << 2;
+    QTest::newRow("a HEIC with a transparent part") << "clear.heic" << 0 << "clear-heic.png" << 12;
+    QTest::newRow("an AVIF with a transparent part") << "clear.avif" << 0 << "clear-avif.png" << 12;
+    QTest::newRow("an AVIF cropped, turned and mirrored") << "turned-8.avif" << 0 << "turned-avif.png" << 12;
+    QTest::newRow("a 10-bit AVIF cropped and turned") << "turned-10.avif" << 0 << "turned-10-avif.png" << 12;
+    QTest::newRow("a HEIF of two pictures, the first") << "two.heic" << 0 << "two-heic-1.png" << 12;
+    QTest::newRow("a HEIF of two pictures, the second") << "two.heic" << 1 << "two-heic-2.png" << 12;
+    QTest::newRow("an animated WebP, its second frame") << "anim.webp" << 1 << "changed.png" << 2;
+}
+
+void EveryFormat::pagesShowWhatTheFormatsDecoderShows()
+{
+    QFETCH(QString, file);
+    QFETCH(int, page);
+    QFETCH(QString, reference);
+    QFETCH(int, tolerance);
+    const QString pdf = Path(file + ".pdf");
+    QFile::remove(pdf);
+    QProcess folivane;
+    folivane.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", pdf, Path(file)});
+    QVERIFY(folivane.waitForFinished(60000));
+    QCOMPARE(folivane.readAllStandardError(), QByteArray());
+    QCOMPARE(folivane.exitCode(), 0);
+    const QImage expected = OnWhite(QImage(Path(reference)));
+    QVERIFY(!expected.isNull());
+    const QStringList readers{"poppler", "mupdf", "ghostscript"};
+    const QList<QImage> views = ReadersViews(pdf, page, folder_.path());
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        const QImage view = views[i].convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(view.size() == expected.size(), qPrintable(readers[i]));
+        QVERIFY2(DifferenceOfMostPixels(view, expected) <= tolerance,
+                 qPrintable(readers[i] + ": " + QString::number(DifferenceOfMostPixels(view, expected))));
+    }
+}
+
+QTEST_GUILESS_MAIN(EveryFormat)
+#include "tst_everyformat.moc"
