@@ -79,7 +79,9 @@ SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<in
     DropPrivateCanvases(wand.get());
     CalibratedPngsToSrgb(wand.get(), source);
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}};
-    written.reports = TurnUpright(wand.get(), 0, quarterTurns);
+    if (file.ReadDamaged())
+        written.reports.append(DamagedPictureText(source));
+    written.reports += TurnUpright(wand.get(), 0, quarterTurns);
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
         written.decoded.append(DecodedPictureOf(wand.get()));

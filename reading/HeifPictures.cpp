@@ -3,7 +3,11 @@
 #include "ColourCodePoints.h"
 #include "FileNames.h"
 #include "MagickHandles.h"
+#include "OpenForReading.h"
 #include "ReadingTexts.h"
+#include "RegularFile.h"
+
+#include <QFile>
 
 #include <libheif/heif.h>
 
@@ -48,6 +52,13 @@ struct ImageDestroyer {
 // The failure of a file libheif could not open or decode, by its kind.
 QString FailureOf(const heif_error& error, const QByteArray& path)
 {
+    QFile file;
+    if (!IsNoRegularFile(path) && OpenForReading(file, path)) {
+        const QByteArray head = file.read(12);
+        if (heif_check_filetype(reinterpret_cast<const std::uint8_t*>(head.constData()), int(head.size()))
+            == heif_filetype_no)
+            return NotOfItsKindText(path, IsAvifName(path) ? QStringLiteral("AVIF") : QStringLiteral("HEIF"));
+    }
     switch (error.code) {
     case heif_error_Unsupported_filetype:
         return NotOfItsKindText(path, IsAvifName(path) ? QStringLiteral("AVIF") : QStringLiteral("HEIF"));

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QScopeGuard>
+#include <QtEndian>
 
 #include <optional>
 
@@ -129,9 +130,10 @@ QString PictureFile::FailureText() const
     return ReadErrorText(libraryText_, path_, HeaderSize());
 }
 
-bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QString& text) const
+bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QString& text)
 {
     text.clear();
+    damaged_ = false;
     if (!refusal_.isEmpty() || (readers_.emf && rendered_.isEmpty()))
         return false;
     const size_t before = MagickGetNumberImages(wand);
@@ -139,8 +141,13 @@ bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QStr
         const bool loaded = LoadWith(wand, readers_.readers[i], name, ping);
         const std::optional<QString> empty = loaded ? EmptyPictureText(wand, before) : std::nullopt;
         MagickSetLastIterator(wand);
-        if (loaded && !empty)
+        if (loaded && !empty) {
+            // A JPEG's damage is told where JPEGs are examined.
+            const bool jpeg = readers_.readers[i] == "JPEG";
+            damaged_ = !ping && !jpeg && MagickGetExceptionType(wand) == CorruptImageWarning;
+            MagickClearException(wand);
             return true;
+        }
         // The first reader is the one the name chiefly names; its words tell the user.
         if (i == 0)
             text = loaded ? *empty : ImagingErrorText(wand);
@@ -177,7 +184,7 @@ QSize PictureFile::HeaderSize() const
     QString ignored;
     if (IsHeif())
         return {};
-    if (Load(wand.get(), path_, true, ignored)) {
+    if (PictureFile(*this).Load(wand.get(), path_, true, ignored)) {
         MagickSetFirstIterator(wand.get());
         return QSize(static_cast<int>(MagickGetImageWidth(wand.get())),
                      static_cast<int>(MagickGetImageHeight(wand.get())));
@@ -188,7 +195,16 @@ QSize PictureFile::HeaderSize() const
     QFile file;
     if (!OpenForReading(file, path_))
         return {};
-    QImageReader reader(&file, ExtractFileExt(path_).mid(1).toLower());
+    const QByteArray format = ExtractFileExt(path_).mid(1).toLower();
+    if (format == "png") {
+        // Qt's PNG reader lets libpng print its own lines on standard error.
+        const QByteArray head = file.read(24);
+        if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+            return {};
+        return QSize(qFromBigEndian<qint32>(head.constData() + 16),
+                     qFromBigEndian<qint32>(head.constData() + 20));
+    }
+    QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(false);
     return reader.size();
 }

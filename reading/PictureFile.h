@@ -37,6 +37,10 @@ public:
     // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
     bool ReadsFirstAlone() const;
 
+    // Whether the last Read took the pictures the library could read of a damaged file
+    // (whose damage it reported as a warning): the pages show what could be read.
+    bool ReadDamaged() const { return damaged_; }
+
     // What to tell the user after Ping or Read gave false: the system's reason for a
     // file that cannot be opened, the library's for one it could not read (see
     // ReadErrorText.h). May ping the file's header again.
@@ -46,7 +50,7 @@ private:
     bool IsHeif() const;
     bool LoadHeif(MagickWand* wand, Pictures pictures, bool ping);
     QByteArray NameFor(Pictures pictures) const;
-    bool Load(MagickWand* wand, const QByteArray& name, bool ping, QString& libraryText) const;
+    bool Load(MagickWand* wand, const QByteArray& name, bool ping, QString& libraryText);
     bool LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name, bool ping) const;
     QSize HeaderSize() const;
 
@@ -55,5 +59,6 @@ private:
     const QString refusal_; // why the file is not handed to the library at all
     const QByteArray rendered_; // an EMF's picture as a PNG; empty when it could not be made
     QString libraryText_; // the library's words for the last failed read
+    bool damaged_ = false;
     QString heifText_; // why libheif could not read a HEIF or AVIF file, in the user's words
 };

@@ -64,7 +64,8 @@ QString UnexpectedFailureText(const QByteArray& path, const std::string& what)
 
 QString NotOfItsKindText(const QByteArray& path, const QString& kind)
 {
-    return QCoreApplication::translate("ReadingTexts", "%1 is not a %2 picture.").arg(Quoted(path), kind);
+    return QCoreApplication::translate("ReadingTexts", "%1 is not a picture in the %2 format.")
+        .arg(Quoted(path), kind);
 }
 
 QString DamagedFileText(const QByteArray& path)
@@ -87,5 +88,18 @@ QString NoPicturesText(const QByteArray& path)
 QString UnsupportedPictureText(const QByteArray& path)
 {
     return QCoreApplication::translate("ReadingTexts", "%1 is coded in a way this program cannot read.")
+        .arg(Quoted(path));
+}
+
+QString TwelveBitsText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "%1 uses 12 bits a sample, which this program cannot read.")
+        .arg(Quoted(path));
+}
+
+QString EmptyFileText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts", "%1 is empty: there is no picture in it.")
         .arg(Quoted(path));
 }

@@ -45,3 +45,9 @@ QString NoPicturesText(const QByteArray& path);
 
 // Which file, and that it is coded in a way the program's libraries cannot decode.
 QString UnsupportedPictureText(const QByteArray& path);
+
+// Which file, and that its samples are of 12 bits, which the program cannot read.
+QString TwelveBitsText(const QByteArray& path);
+
+// Which file, and that it is empty.
+QString EmptyFileText(const QByteArray& path);

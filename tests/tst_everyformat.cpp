@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -91,6 +92,8 @@ private slots:
     void initTestCase();
     void pagesShowWhatTheFormatsDecoderShows_data();
     void pagesShowWhatTheFormatsDecoderShows();
+    void damagedFilesAreToldInPlainWords_data();
+    void damagedFilesAreToldInPlainWords();
 
 private:
     QString Path(const QString& name) const { return folder_.filePath(name); }
@@ -204,6 +207,83 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows()
         QVERIFY2(DifferenceOfMostPixels(view, expected) <= tolerance,
                  qPrintable(readers[i] + ": " + QString::number(DifferenceOfMostPixels(view, expected))));
     }
+}
+
+void EveryFormat::damagedFilesAreToldInPlainWords_data()
+{
+    // The file, what is done to a good picture of its kind to make it (`cut`: its first
+    // bytes; `crc`: its header's check sum broken; `signature`: its first byte changed;
+    // `empty`: nothing left), and what the user is told ("%1": its path).
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("told");
+    const QString damaged = QStringLiteral("\"%1\" is damaged and cannot be read.");
+    QTest::newRow("a PNG cut short") << "cut.png"
+                                     << "cut" << 600 << damaged;
+    QTest::newRow("a PNG whose header's check sum is wrong") << "crc.png"
+                                                             << "crc" << 0 << damaged;
+    QTest::newRow("a PNG of a changed signature")
+        << "signature.png"
+        << "signature" << 0 << "\"%1\" is not a picture in the PNG format.";
+    QTest::newRow("an empty PNG") << "empty.png"
+                                  << "empty" << 0 << "\"%1\" is empty: there is no picture in it.";
+    QTest::newRow("a GIF cut short") << "cut.gif"
+                                     << "cut" << 300 << damaged;
+    QTest::newRow("a TIFF cut short") << "cut.tif"
+                                      << "cut" << 2000 << damaged;
+    QTest::newRow("a BMP cut short") << "cut.bmp"
+                                     << "cut" << 2000 << damaged;
+    QTest::newRow("a HEIC cut short") << "cut.heic"
+                                      << "cut" << 400 << damaged;
+    QTest::newRow("an AVIF of a changed signature")
+        << "signature.avif"
+        << "signature" << 0 << "\"%1\" is not a picture in the AVIF format.";
+}
+
+void EveryFormat::damagedFilesAreToldInPlainWords()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    QFETCH(int, kept);
+    QFETCH(QString, told);
+    const QString suffix = QFileInfo(file).suffix();
+    const QString good = Path("good." + suffix);
+    if (!QFile::exists(good)) {
+        if (suffix == "heic")
+            QVERIFY(Make("heif-enc", {"-q", "90", "-o", good, "opaque.png"}));
+        else if (suffix == "avif")
+            QVERIFY(Make("avifenc", {"opaque.png", good}));
+        else
+            QVERIFY(Make("convert", {"opaque.png", "+noise", "Random", good}));
+    }
+    QFile source(good);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    if (damage == "cut")
+        bytes.truncate(kept);
+    else if (damage == "crc")
+        bytes[29] = char(bytes[29] ^ 0xFF); // the IHDR chunk's CRC
+    else if (damage == "signature")
+        bytes[suffix == "avif" ? 4 : 1] = 'X';
+    else
+        bytes.clear();
+    const QString path = Path(file);
+    QFile damaged(path);
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(damaged.write(bytes), bytes.size());
+    damaged.close();
+
+    QProcess folivane;
+    folivane.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("told.pdf"), path, Path("opaque.png")});
+    QVERIFY(folivane.waitForFinished(60000));
+    // One line for the file, in the program's words, and the summary; nothing of a codec's.
+    const QStringList lines =
+        QString::fromLocal8Bit(folivane.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], "folivane: " + told.arg(path));
+    QVERIFY2(lines[1].startsWith("folivane: Saved 1 of 2 "), qPrintable(lines[1]));
+    QCOMPARE(folivane.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(EveryFormat)

@@ -481,10 +481,6 @@ Ebenso bei: %2</translation>
         <translation>Das Bild %1 konnte nicht verarbeitet werden: %2.</translation>
     </message>
     <message>
-        <source>%1 is not a %2 picture.</source>
-        <translation>%1 ist kein %2-Bild.</translation>
-    </message>
-    <message>
         <source>%1 is damaged and cannot be read.</source>
         <translation>%1 ist beschädigt und kann nicht gelesen werden.</translation>
     </message>
@@ -499,6 +495,18 @@ Ebenso bei: %2</translation>
     <message>
         <source>%1 is coded in a way this program cannot read.</source>
         <translation>%1 ist auf eine Weise codiert, die dieses Programm nicht lesen kann.</translation>
+    </message>
+    <message>
+        <source>%1 uses 12 bits a sample, which this program cannot read.</source>
+        <translation>%1 verwendet 12 Bit pro Farbwert, was dieses Programm nicht lesen kann.</translation>
+    </message>
+    <message>
+        <source>%1 is empty: there is no picture in it.</source>
+        <translation>%1 ist leer: Es enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture in the %2 format.</source>
+        <translation>%1 ist kein Bild im Format %2.</translation>
     </message>
 </context>
 <context>

@@ -482,10 +482,6 @@ De même pour&#xa0;: %2</translation>
         <translation>L&apos;image %1 n&apos;a pas pu être traitée&#xa0;: %2.</translation>
     </message>
     <message>
-        <source>%1 is not a %2 picture.</source>
-        <translation>%1 n&apos;est pas une image %2.</translation>
-    </message>
-    <message>
         <source>%1 is damaged and cannot be read.</source>
         <translation>%1 est endommagé et ne peut pas être lu.</translation>
     </message>
@@ -500,6 +496,18 @@ De même pour&#xa0;: %2</translation>
     <message>
         <source>%1 is coded in a way this program cannot read.</source>
         <translation>%1 est codé d&apos;une manière que ce programme ne sait pas lire.</translation>
+    </message>
+    <message>
+        <source>%1 uses 12 bits a sample, which this program cannot read.</source>
+        <translation>%1 utilise 12&#xa0;bits par échantillon, ce que ce programme ne sait pas lire.</translation>
+    </message>
+    <message>
+        <source>%1 is empty: there is no picture in it.</source>
+        <translation>%1 est vide&#xa0;: il ne contient aucune image.</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture in the %2 format.</source>
+        <translation>%1 n&apos;est pas une image au format %2.</translation>
     </message>
 </context>
 <context>
