@@ -83,24 +83,3 @@ QByteArray ProfileFromCodePoints(const ColourCodePoints& points)
     return given ? RgbProfile(points.white, points.red, points.green, points.blue, curve.get())
                  : RgbProfile(kD65, kSrgbRed, kSrgbGreen, kSrgbBlue, curve.get());
 }
-
-QByteArray ProfileFromGamma(double exponent, const Chromaticity& white, const Chromaticity& red,
-                            const Chromaticity& green, const Chromaticity& blue, bool gray)
-{
-    if (exponent <= 0)
-        return {};
-    const CurvePtr curve(cmsBuildGamma(nullptr, 1.0 / exponent));
-    if (!curve)
-        return {};
-    const bool given = Given(white) && Given(red) && Given(green) && Given(blue);
-    if (gray) {
-        const cmsCIExyY whitePoint{Given(white) ? white.x : kD65.x, Given(white) ? white.y : kD65.y, 1.0};
-        const ProfilePtr profile(cmsCreateGrayProfile(&whitePoint, curve.get()));
-        if (!profile)
-            return {};
-        Describe(profile.get(), L"Calibrated gray");
-        return Saved(profile.get());
-    }
-    return given ? RgbProfile(white, red, green, blue, curve.get())
-                 : RgbProfile(kD65, kSrgbRed, kSrgbGreen, kSrgbBlue, curve.get());
-}

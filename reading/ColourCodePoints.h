@@ -3,9 +3,8 @@
 #include <QByteArray>
 
 // Colours described by numbers instead of a profile, as a HEIF's or AVIF's `nclx` box
-// (ISO/IEC 23091-2's code points) or a PNG's `gAMA` and `cHRM` chunks give them, turned
-// into an ICC profile made with little CMS (Debian `liblcms2-dev`): every PDF reader
-// honours an ICC profile, not all of them a calibrated colour space.
+// gives them (ISO/IEC 23091-2's code points), turned into an ICC profile made with
+// little CMS (Debian `liblcms2-dev`), which the page then carries as any picture's own.
 
 struct Chromaticity {
     double x = 0;
@@ -22,9 +21,3 @@ struct ColourCodePoints {
 // The profile for those code points; empty where they are sRGB's (or unspecified,
 // which viewers take as sRGB).
 QByteArray ProfileFromCodePoints(const ColourCodePoints& points);
-
-// A profile for colours given by a gamma (the decoded value's exponent, as a PNG's `gAMA`
-// gives 1/2.2) and, for colour pictures, primaries and white point; without primaries
-// (all zero), sRGB's. Gray for one component. Empty where it cannot be made.
-QByteArray ProfileFromGamma(double exponent, const Chromaticity& white, const Chromaticity& red,
-                            const Chromaticity& green, const Chromaticity& blue, bool gray);
