@@ -9,6 +9,7 @@
 #include "OpenForReading.h"
 #include "ReadErrorText.h"
 #include "RegularFile.h"
+#include "TiffRgbaPictures.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -80,7 +81,21 @@ bool PictureFile::Read(MagickWand* wand, Pictures pictures)
 {
     if (IsHeif())
         return LoadHeif(wand, pictures, false);
+    if (ReadByLibtiff())
+        return LoadByLibtiff(wand, pictures == Pictures::First ? std::optional<int>(0) : std::nullopt);
     return Load(wand, NameFor(pictures), false, libraryText_);
+}
+
+bool PictureFile::ReadByLibtiff() const
+{
+    return refusal_.isEmpty() && readers_.readers == QList<QByteArray>{"TIFF"} && NeedsTiffRgbaReading(path_);
+}
+
+bool PictureFile::LoadByLibtiff(MagickWand* wand, std::optional<int> index)
+{
+    libraryText_.clear();
+    damaged_ = false;
+    return LoadTiffRgbaPictures(wand, path_, index, ownText_);
 }
 
 bool PictureFile::IsHeif() const
@@ -91,12 +106,11 @@ bool PictureFile::IsHeif() const
 bool PictureFile::LoadHeif(MagickWand* wand, Pictures pictures, bool ping)
 {
     libraryText_.clear();
-    heifText_.clear();
+    ownText_.clear();
     if (!refusal_.isEmpty())
         return false;
-    return LoadHeifPictures(wand, path_,
-                            pictures == Pictures::First ? HeifPictures::Primary : HeifPictures::All, ping,
-                            heifText_);
+    return LoadHeifPictures(
+        wand, path_, pictures == Pictures::First ? HeifPictures::Primary : HeifPictures::All, ping, ownText_);
 }
 
 bool PictureFile::PingOne(MagickWand* wand, int index)
@@ -107,6 +121,8 @@ bool PictureFile::PingOne(MagickWand* wand, int index)
 
 bool PictureFile::ReadOne(MagickWand* wand, int index)
 {
+    if (ReadByLibtiff())
+        return LoadByLibtiff(wand, index);
     const std::optional<QByteArray> name = SelectedPictureName(path_, index);
     return name && !readers_.emf && Load(wand, *name, false, libraryText_);
 }
@@ -125,8 +141,8 @@ QString PictureFile::FailureText() const
 {
     if (!refusal_.isEmpty())
         return refusal_;
-    if (!heifText_.isEmpty())
-        return heifText_;
+    if (!ownText_.isEmpty())
+        return ownText_;
     return ReadErrorText(libraryText_, path_, HeaderSize());
 }
 

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 #include <wand/MagickWand.h>
 
 // A picture file as the imaging library is to read it: the file itself, read only by
@@ -48,6 +50,8 @@ public:
 
 private:
     bool IsHeif() const;
+    bool ReadByLibtiff() const;
+    bool LoadByLibtiff(MagickWand* wand, std::optional<int> index);
     bool LoadHeif(MagickWand* wand, Pictures pictures, bool ping);
     QByteArray NameFor(Pictures pictures) const;
     bool Load(MagickWand* wand, const QByteArray& name, bool ping, QString& libraryText);
@@ -60,5 +64,5 @@ private:
     const QByteArray rendered_; // an EMF's picture as a PNG; empty when it could not be made
     QString libraryText_; // the library's words for the last failed read
     bool damaged_ = false;
-    QString heifText_; // why libheif could not read a HEIF or AVIF file, in the user's words
+    QString ownText_; // why libheif or libtiff could not read the file, in the user's words
 };

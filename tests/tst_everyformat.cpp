@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 bool Ran(const QString& program, const QStringList& arguments, const QString& folder)
@@ -58,6 +60,43 @@ QByteArray Tga(const QImage& picture, bool fromTop, bool fromRight)
         }
     }
     return bytes;
+}
+
+// A little-endian TIFF of one directory, written by hand: its entries (tag, type 3
+// SHORT or 4 LONG, and values; a SHORT pair packs into one LONG) and its one strip, at the
+// offset entry 273 (and 513, where given) is set to.
+struct TiffEntry {
+    quint16 tag;
+    quint16 type;
+    quint32 count;
+    quint32 value;
+};
+
+QByteArray Le(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+QByteArray Tiff(QList<TiffEntry> entries, const QByteArray& strip)
+{
+    const quint32 directory = 2 + quint32(entries.size()) * 12 + 4;
+    const quint32 bitsAt = 8 + directory;
+    const quint32 stripAt = bitsAt + 6;
+    QByteArray bytes = QByteArray("II*\0", 4) + Le(8, 4) + Le(quint32(entries.size()), 2);
+    std::sort(entries.begin(), entries.end(),
+              [](const TiffEntry& a, const TiffEntry& b) { return a.tag < b.tag; });
+    for (TiffEntry entry : entries) {
+        if (entry.tag == 273 || entry.tag == 513)
+            entry.value = stripAt;
+        if (entry.tag == 258 && entry.count == 3)
+            entry.value = bitsAt;
+        bytes += Le(entry.tag, 2) + Le(entry.type, 2) + Le(entry.count, 4)
+                 + (entry.type == 3 && entry.count == 1 ? Le(entry.value, 2) + Le(0, 2) : Le(entry.value, 4));
+    }
+    return bytes + Le(0, 4) + Le(8, 2) + Le(8, 2) + Le(8, 2) + strip;
 }
 
 // The page as each reader draws it, at one pixel a point.
@@ -151,6 +190,57 @@ void EveryFormat::initTestCase()
     // Two pictures in one HEIF: both are pages, in order.
     QVERIFY(Make("heif-enc", {"-q", "95", "-o", "two.heic", "opaque.png", "flipped.png"}));
     QVERIFY(Make("heif-convert", {"two.heic", "two-heic.png"}));
+    // An old-style JPEG TIFF (compression 6), its YCbCr a whole JPEG file.
+    QVERIFY(opaque.save(Path("opaque.jpg"), "JPEG", 95));
+    QFile jpeg(Path("opaque.jpg"));
+    QVERIFY(jpeg.open(QIODevice::ReadOnly));
+    const QByteArray jpegBytes = jpeg.readAll();
+    const auto length = quint32(jpegBytes.size());
+    const QByteArray oldJpeg = Tiff({{256, 3, 1, 160},
+                                     {257, 3, 1, 240},
+                                     {258, 3, 3, 0},
+                                     {259, 3, 1, 6},
+                                     {262, 3, 1, 6},
+                                     {273, 4, 1, 0},
+                                     {277, 3, 1, 3},
+                                     {278, 3, 1, 240},
+                                     {279, 4, 1, length},
+                                     {284, 3, 1, 1},
+                                     {513, 4, 1, 0},
+                                     {514, 4, 1, length},
+                                     {530, 3, 2, 2 | 2 << 16}},
+                                    jpegBytes);
+    // A gray TIFF with associated opacity: its transparent part's gray multiplied away.
+    QByteArray grayAlpha;
+    QImage grayView(160, 240, QImage::Format_ARGB32);
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const int alpha = x >= 80 && y >= 120 ? 0 : 255;
+            const int gray = x < 40 ? 60 : 180;
+            grayAlpha += char(gray * alpha / 255);
+            grayAlpha += char(alpha);
+            grayView.setPixel(x, y, qRgba(gray, gray, gray, alpha));
+        }
+    }
+    QVERIFY(grayView.save(Path("gray-alpha.png")));
+    const QByteArray associated = Tiff({{256, 3, 1, 160},
+                                        {257, 3, 1, 240},
+                                        {258, 3, 2, 8 | 8 << 16},
+                                        {259, 3, 1, 1},
+                                        {262, 3, 1, 1},
+                                        {273, 4, 1, 0},
+                                        {277, 3, 1, 2},
+                                        {278, 3, 1, 240},
+                                        {279, 4, 1, quint32(grayAlpha.size())},
+                                        {284, 3, 1, 1},
+                                        {338, 3, 1, 1}},
+                                       grayAlpha);
+    for (const auto& [name, bytes] :
+         {std::pair{"old-jpeg.tif", oldJpeg}, std::pair{"gray-alpha.tif", associated}}) {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
     // An animated WebP whose second frame stores only what changed.
     QImage changed = opaque;
     {
@@ -175,6 +265,8 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
     QTest::newRow("a TGA stored from the top left") << "top-left.tga" << 0 << "opaque.png" << 2;
     QTest::newRow("a TGA stored from the bottom right") << "bottom-right.tga" << 0 << "opaque.png" << 2;
     QTest::newRow("a TGA stored from the top right") << "top-right.tga" << 0 << "opaque.png" << 2;
+    QTest::newRow("an old-style JPEG TIFF") << "old-jpeg.tif" << 0 << "opaque.jpg" << 4;
+    QTest::newRow("a gray TIFF with associated opacity") << "gray-alpha.tif" << 0 << "gray-alpha.png" << 2;
     QTest::newRow("a HEIC with a transparent part") << "clear.heic" << 0 << "clear-heic.png" << 12;
     QTest::newRow("an AVIF with a transparent part") << "clear.avif" << 0 << "clear-avif.png" << 12;
     QTest::newRow("an AVIF cropped, turned and mirrored") << "turned-8.avif" << 0 << "turned-avif.png" << 12;
