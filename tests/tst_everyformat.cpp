@@ -131,6 +131,8 @@ private slots:
     void initTestCase();
     void pagesShowWhatTheFormatsDecoderShows_data();
     void pagesShowWhatTheFormatsDecoderShows();
+    void lossySourcesStaySmallAndLosslessOnesExact_data();
+    void lossySourcesStaySmallAndLosslessOnesExact();
     void damagedFilesAreToldInPlainWords_data();
     void damagedFilesAreToldInPlainWords();
 
@@ -299,6 +301,58 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows()
         QVERIFY2(DifferenceOfMostPixels(view, expected) <= tolerance,
                  qPrintable(readers[i] + ": " + QString::number(DifferenceOfMostPixels(view, expected))));
     }
+}
+
+void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact_data()
+{
+    // The file, the program and its arguments that make it from a photo-like picture, its
+    // decoder's view, and how much the page may differ from that view.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("make");
+    QTest::addColumn<QStringList>("decode");
+    QTest::addColumn<int>("tolerance");
+    QTest::newRow("a HEIC photo") << "photo.heic"
+                                  << QStringList{"heif-enc", "-q", "80", "-o", "photo.heic", "photo.png"}
+                                  << QStringList{"heif-convert", "photo.heic", "photo-heic.png"} << 8;
+    QTest::newRow("an AVIF photo") << "photo.avif" << QStringList{"avifenc", "photo.png", "photo.avif"}
+                                   << QStringList{"avifdec", "photo.avif", "photo-avif.png"} << 8;
+    QTest::newRow("a lossy WebP photo")
+        << "photo.webp" << QStringList{"cwebp", "-q", "80", "photo.png", "-o", "photo.webp"}
+        << QStringList{"dwebp", "photo.webp", "-o", "photo-webp.png"} << 8;
+    QTest::newRow("a lossless WebP") << "exact.webp"
+                                     << QStringList{"cwebp", "-lossless", "photo.png", "-o", "exact.webp"}
+                                     << QStringList{"dwebp", "exact.webp", "-o", "exact-webp.png"} << 0;
+}
+
+void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, make);
+    QFETCH(QStringList, decode);
+    QFETCH(int, tolerance);
+    if (!QFile::exists(Path("photo.png")))
+        QVERIFY(Make("convert", {"-size", "800x600", "-seed", "7", "plasma:", "-blur", "0x1", "photo.png"}));
+    QVERIFY(Make(make.takeFirst(), make));
+    QVERIFY(Make(decode.takeFirst(), decode));
+    const QString pdf = Path(file + ".pdf");
+    QProcess folivane;
+    folivane.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", pdf, Path(file)});
+    QVERIFY(folivane.waitForFinished(60000));
+    QCOMPARE(folivane.exitCode(), 0);
+    const qint64 fileSize = QFileInfo(Path(file)).size();
+    const qint64 pdfSize = QFileInfo(pdf).size();
+    if (tolerance > 0) {
+        // Coded again as JPEG, the page stays near its file's size.
+        QVERIFY2(pdfSize <= fileSize * 4,
+                 qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(pdfSize).arg(fileSize)));
+    }
+    // The picture the page stores, as poppler's pdfimages takes it out.
+    QVERIFY(Make("pdfimages", {"-png", pdf, Path(file + "-stored")}));
+    const QImage stored = QImage(Path(file + "-stored-000.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage expected = OnWhite(QImage(Path(decode.last())));
+    QCOMPARE(stored.size(), expected.size());
+    QVERIFY2(DifferenceOfMostPixels(stored, expected) <= tolerance,
+             qPrintable(QString::number(DifferenceOfMostPixels(stored, expected))));
 }
 
 void EveryFormat::damagedFilesAreToldInPlainWords_data()
