@@ -421,14 +421,16 @@ void EveryFormat::damagedFilesAreToldInPlainWords()
     damaged.close();
 
     QProcess folivane;
-    folivane.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("told.pdf"), path, Path("opaque.png")});
+    // Beside it, a file of two pictures: the summary counts pages, not files.
+    folivane.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("told.pdf"), path, Path("two.heic")});
     QVERIFY(folivane.waitForFinished(60000));
     // One line for the file, in the program's words, and the summary; nothing of a codec's.
     const QStringList lines =
         QString::fromLocal8Bit(folivane.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], "folivane: " + told.arg(path));
-    QVERIFY2(lines[1].startsWith("folivane: Saved 1 of 2 "), qPrintable(lines[1]));
+    QCOMPARE(lines[1], "folivane: Pages saved to told.pdf: 2. Left out: " + file);
+    QCOMPARE(PdfPageCount(Path("told.pdf")), 2);
     QCOMPARE(folivane.exitCode(), 1);
 }
 

@@ -216,7 +216,7 @@ void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
     QCOMPARE(seen[1].caption, QStringLiteral("Error"));
     QVERIFY2(seen[1].text.contains(gone), qPrintable(seen[1].text));
     // Once the document is written, one summary says what it lacks.
-    QCOMPARE(seen[2].text, QStringLiteral("Saved 2 of 3 pages to %1. Left out: green.gif").arg(TodaysName()));
+    QCOMPARE(seen[2].text, QStringLiteral("Pages saved to %1: 2. Left out: green.gif").arg(TodaysName()));
     QVERIFY(seen[2].answered);
 
     const std::optional<QList<PdfPage>> pages = ReadPdf(home_.filePath(TodaysName()));

@@ -140,13 +140,6 @@ The same for: %2</source>
 
 Ebenso bei: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Saved %1 of %n pages to %2. Left out: %3</source>
-        <translation>
-            <numerusform>%1 von %n Seite in %2 gespeichert. Ausgelassen: %3</numerusform>
-            <numerusform>%1 von %n Seiten in %2 gespeichert. Ausgelassen: %3</numerusform>
-        </translation>
-    </message>
     <message>
         <source>the file already exists</source>
         <translation>die Datei existiert bereits</translation>
@@ -181,6 +174,10 @@ Ebenso bei: %2</translation>
             <numerusform>%n der zu schreibenden Dateien existiert bereits, zum Beispiel %1. Möchten Sie sie ersetzen?</numerusform>
             <numerusform>%n der zu schreibenden Dateien existieren bereits, zum Beispiel %1. Möchten Sie sie ersetzen?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Pages saved to %1: %2. Left out: %3</source>
+        <translation>In %1 gespeicherte Seiten: %2. Ausgelassen: %3</translation>
     </message>
 </context>
 <context>

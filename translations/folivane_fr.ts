@@ -141,13 +141,6 @@ The same for: %2</source>
 
 De même pour&#xa0;: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Saved %1 of %n pages to %2. Left out: %3</source>
-        <translation>
-            <numerusform>Pages enregistrées dans %2&#xa0;: %1 sur %n. Laissée de côté&#xa0;: %3</numerusform>
-            <numerusform>Pages enregistrées dans %2&#xa0;: %1 sur %n. Laissées de côté&#xa0;: %3</numerusform>
-        </translation>
-    </message>
     <message>
         <source>the file already exists</source>
         <translation>le fichier existe déjà</translation>
@@ -182,6 +175,10 @@ De même pour&#xa0;: %2</translation>
             <numerusform>%n des fichiers à écrire existe déjà, par exemple %1. Voulez-vous le remplacer&#xa0;?</numerusform>
             <numerusform>%n des fichiers à écrire existent déjà, par exemple %1. Voulez-vous les remplacer&#xa0;?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Pages saved to %1: %2. Left out: %3</source>
+        <translation>Pages enregistrées dans %1&#xa0;: %2. Laissés de côté&#xa0;: %3</translation>
     </message>
 </context>
 <context>

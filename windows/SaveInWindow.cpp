@@ -18,6 +18,7 @@ struct Shown {
     const QList<PageSource>& pages;
     ErrorRuns runs;
     QList<QByteArray> leftOut;
+    int savedPages = 0;
     bool saved = false;
 };
 
@@ -69,6 +70,9 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             shown.progress.SetLabel(SavingText(slot + 1, count));
         });
     };
+    events.slotPages = [&shown](int, int pages) {
+        shown.progress.Post([&shown, pages] { shown.savedPages += pages; });
+    };
     events.slotsDone = [&shown, &job] {
         shown.progress.Post([&shown, &job] {
             if (!shown.progress.Cancelled())
@@ -85,13 +89,12 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             ShowError(text);
         });
     };
-    events.saved = [&shown, &progress, count, target] {
-        progress.Post([&shown, count, target] {
+    events.saved = [&shown, &progress, target] {
+        progress.Post([&shown, target] {
             shown.saved = true;
             if (shown.progress.Cancelled() || shown.leftOut.isEmpty())
                 return;
-            ShowError(LeftOutSummaryText(count - static_cast<int>(shown.leftOut.size()), count, target,
-                                         shown.leftOut));
+            ShowError(LeftOutSummaryText(shown.savedPages, target, shown.leftOut));
         });
     };
     return events;
