@@ -3,11 +3,14 @@
 // (poppler, mupdf, ghostscript), against what the format's own decoder shows.
 
 #include "Colours.h"
+#include "ImagingTestMain.h"
 #include "PdfPages.h"
+#include "Thumbnail.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -131,6 +134,8 @@ private slots:
     void initTestCase();
     void pagesShowWhatTheFormatsDecoderShows_data();
     void pagesShowWhatTheFormatsDecoderShows();
+    void tilesShowWhatTheFormatsDecoderShows_data() { pagesShowWhatTheFormatsDecoderShows_data(); }
+    void tilesShowWhatTheFormatsDecoderShows();
     void lossySourcesStaySmallAndLosslessOnesExact_data();
     void lossySourcesStaySmallAndLosslessOnesExact();
     void damagedFilesAreToldInPlainWords_data();
@@ -303,6 +308,26 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows()
     }
 }
 
+// A file's tile shows its first picture (a HEIF's primary one) as its page does.
+void EveryFormat::tilesShowWhatTheFormatsDecoderShows()
+{
+    QFETCH(QString, file);
+    QFETCH(int, page);
+    QFETCH(QString, reference);
+    QFETCH(int, tolerance);
+    if (page > 0)
+        QSKIP("a tile shows the first picture");
+    const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(Path(file)));
+    QVERIFY2(thumbnail.read, qPrintable(thumbnail.errorText));
+    const QImage expected = OnWhite(QImage(Path(reference)))
+                                .scaled(thumbnail.pixels.size(), Qt::IgnoreAspectRatio,
+                                        Qt::SmoothTransformation);
+    const QImage tile = thumbnail.pixels.convertToFormat(QImage::Format_RGB32);
+    // Scaled down by other filters, the edges differ a little more.
+    QVERIFY2(DifferenceOfMostPixels(tile, expected) <= tolerance + 16,
+             qPrintable(QString::number(DifferenceOfMostPixels(tile, expected))));
+}
+
 void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact_data()
 {
     // The file, the program and its arguments that make it from a photo-like picture, its
@@ -434,5 +459,5 @@ void EveryFormat::damagedFilesAreToldInPlainWords()
     QCOMPARE(folivane.exitCode(), 1);
 }
 
-QTEST_GUILESS_MAIN(EveryFormat)
+FOLIVANE_IMAGING_TEST_MAIN_IN(EveryFormat, QGuiApplication)
 #include "tst_everyformat.moc"
