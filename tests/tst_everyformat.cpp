@@ -102,26 +102,14 @@ QByteArray Tiff(QList<TiffEntry> entries, const QByteArray& strip)
     return bytes + Le(0, 4) + Le(8, 2) + Le(8, 2) + Le(8, 2) + strip;
 }
 
-// The page as each reader draws it, at one pixel a point.
-QList<QImage> ReadersViews(const QString& pdf, int page, const QString& folder)
+// The page as each reader draws it, at one pixel a picture's pixel (`width` of them
+// across the page).
+QList<QImage> ReadersViews(const QString& pdf, int page, int width)
 {
-    QList<QImage> views{RenderPdfPage(pdf, page)};
-    const QString mupdf = folder + QStringLiteral("/mupdf.png");
-    const QString ghostscript = folder + QStringLiteral("/gs.png");
-    QFile::remove(mupdf);
-    QFile::remove(ghostscript);
-    if (Ran("mutool", {"draw", "-q", "-r", "72", "-o", mupdf, pdf, QString::number(page + 1)}, folder))
-        views.append(QImage(mupdf));
-    else
-        views.append(QImage());
-    if (Ran("gs",
-            {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r72",
-             "-dFirstPage=" + QString::number(page + 1), "-dLastPage=" + QString::number(page + 1),
-             "-sOutputFile=" + ghostscript, pdf},
-            folder))
-        views.append(QImage(ghostscript));
-    else
-        views.append(QImage());
+    const double dpi = 72.0 * width / PdfPageSize(pdf, page).width();
+    QList<QImage> views;
+    for (const PdfReader reader : {PdfReader::Poppler, PdfReader::Mupdf, PdfReader::Ghostscript})
+        views.append(RenderPdfPageBy(reader, pdf, page, dpi));
     return views;
 }
 
@@ -248,6 +236,25 @@ void EveryFormat::initTestCase()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     }
+    // Lossless formats made from the pictures by the library: each page is its source.
+    QVERIFY(Make("convert", {"clear.png", "-depth", "16", "PNG64:clear-16.png"}));
+    QVERIFY(Make("convert", {"clear.png", "PNG8:clear-palette.png"}));
+    QVERIFY(Make("convert", {"clear.png", "-colorspace", "Gray", "gray-clear.png"}));
+    QVERIFY(Make("convert", {"clear.png", "clear.gif"}));
+    QVERIFY(Make("convert", {"clear.gif", "clear-gif.png"}));
+    QVERIFY(Make("convert",
+                 {"opaque.png", "-colorspace", "Gray", "-threshold", "50%", "-type", "Bilevel", "mono.png"}));
+    QVERIFY(Make("convert", {"mono.png", "-compress", "Group4", "fax.tif"}));
+    QVERIFY(Make("convert", {"mono.png", "mono.pbm"}));
+    QVERIFY(Make("convert", {"opaque.png", "opaque.bmp"}));
+    QVERIFY(Make("convert", {"opaque.png", "opaque.pcx"}));
+    QVERIFY(Make("convert", {"opaque.png", "opaque.ppm"}));
+    QVERIFY(Make("convert", {"gray-clear.png", "-alpha", "off", "gray.pgm"}));
+    QVERIFY(Make("convert", {"gray.pgm", "gray-pgm.png"}));
+    QVERIFY(Make("convert", {"clear.png", "-compress", "LZW", "clear.tif"}));
+    // A photo taken on its side: its EXIF orientation turns it upright.
+    QVERIFY(Make("convert", {"opaque.png", "-rotate", "-90", "-quality", "95", "side.jpg"}));
+    QVERIFY(Make("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", "side.jpg"}));
     // An animated WebP whose second frame stores only what changed.
     QImage changed = opaque;
     {
@@ -272,6 +279,18 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
     QTest::newRow("a TGA stored from the top left") << "top-left.tga" << 0 << "opaque.png" << 2;
     QTest::newRow("a TGA stored from the bottom right") << "bottom-right.tga" << 0 << "opaque.png" << 2;
     QTest::newRow("a TGA stored from the top right") << "top-right.tga" << 0 << "opaque.png" << 2;
+    QTest::newRow("a 16-bit PNG with transparency") << "clear-16.png" << 0 << "clear.png" << 2;
+    QTest::newRow("a palette PNG with transparency") << "clear-palette.png" << 0 << "clear-palette.png" << 2;
+    QTest::newRow("a gray PNG with transparency") << "gray-clear.png" << 0 << "gray-clear.png" << 2;
+    QTest::newRow("a GIF with a transparent colour") << "clear.gif" << 0 << "clear-gif.png" << 2;
+    QTest::newRow("a fax TIFF (Group 4)") << "fax.tif" << 0 << "mono.png" << 2;
+    QTest::newRow("a TIFF with transparency") << "clear.tif" << 0 << "clear.png" << 2;
+    QTest::newRow("a BMP") << "opaque.bmp" << 0 << "opaque.png" << 2;
+    QTest::newRow("a PCX") << "opaque.pcx" << 0 << "opaque.png" << 2;
+    QTest::newRow("a PPM") << "opaque.ppm" << 0 << "opaque.png" << 2;
+    QTest::newRow("a PGM") << "gray.pgm" << 0 << "gray-pgm.png" << 2;
+    QTest::newRow("a PBM") << "mono.pbm" << 0 << "mono.png" << 2;
+    QTest::newRow("a JPEG turned by its EXIF orientation") << "side.jpg" << 0 << "opaque.png" << 8;
     QTest::newRow("an old-style JPEG TIFF") << "old-jpeg.tif" << 0 << "opaque.jpg" << 4;
     QTest::newRow("a gray TIFF with associated opacity") << "gray-alpha.tif" << 0 << "gray-alpha.png" << 2;
     QTest::newRow("a HEIC with a transparent part") << "clear.heic" << 0 << "clear-heic.png" << 12;
@@ -299,7 +318,7 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows()
     const QImage expected = OnWhite(QImage(Path(reference)));
     QVERIFY(!expected.isNull());
     const QStringList readers{"poppler", "mupdf", "ghostscript"};
-    const QList<QImage> views = ReadersViews(pdf, page, folder_.path());
+    const QList<QImage> views = ReadersViews(pdf, page, expected.width());
     for (qsizetype i = 0; i < views.size(); ++i) {
         const QImage view = views[i].convertToFormat(QImage::Format_RGB32);
         QVERIFY2(view.size() == expected.size(), qPrintable(readers[i]));
