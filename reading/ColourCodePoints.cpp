@@ -83,3 +83,21 @@ QByteArray ProfileFromCodePoints(const ColourCodePoints& points)
     return given ? RgbProfile(points.white, points.red, points.green, points.blue, curve.get())
                  : RgbProfile(kD65, kSrgbRed, kSrgbGreen, kSrgbBlue, curve.get());
 }
+
+bool SamplesToSrgb(const QByteArray& profile, void* samples, std::size_t pixels, bool alpha, bool sixteen)
+{
+    const ProfilePtr from(cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size())));
+    const ProfilePtr to(cmsCreate_sRGBProfile());
+    if (!from || !to)
+        return false;
+    const cmsUInt32Number format = sixteen ? (alpha ? TYPE_RGBA_16 : TYPE_RGB_16)
+                                           : (alpha ? TYPE_RGBA_8 : TYPE_RGB_8);
+    // The opacity is copied as it is, not made up.
+    const cmsHTRANSFORM transform = cmsCreateTransform(from.get(), format, to.get(), format,
+                                                       INTENT_PERCEPTUAL, alpha ? cmsFLAGS_COPY_ALPHA : 0);
+    if (!transform)
+        return false;
+    cmsDoTransform(transform, samples, samples, cmsUInt32Number(pixels));
+    cmsDeleteTransform(transform);
+    return true;
+}

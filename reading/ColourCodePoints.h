@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 
+#include <cstddef>
+
 // Colours described by numbers instead of a profile, as a HEIF's or AVIF's `nclx` box
 // gives them (ISO/IEC 23091-2's code points), turned into an ICC profile made with
-// little CMS (Debian `liblcms2-dev`), which the page then carries as any picture's own.
+// little CMS (Debian `liblcms2-dev`), and samples taken from such a profile to sRGB: a
+// page of sRGB samples shows right in every reader, also in one without colour
+// management (Debian's mupdf).
 
 struct Chromaticity {
     double x = 0;
@@ -21,3 +25,8 @@ struct ColourCodePoints {
 // The profile for those code points; empty where they are sRGB's (or unspecified,
 // which viewers take as sRGB).
 QByteArray ProfileFromCodePoints(const ColourCodePoints& points);
+
+// Takes `pixels` interleaved RGB (or RGBA, the opacity untouched) samples of 8 or 16 bits
+// (native order) from the colours of `profile` to sRGB's, in place. False, with nothing
+// changed, where the profile cannot be used.
+bool SamplesToSrgb(const QByteArray& profile, void* samples, std::size_t pixels, bool alpha, bool sixteen);

@@ -74,9 +74,10 @@ QString FailureOf(const heif_error& error, const QByteArray& path)
 }
 
 // The picture's ICC profile, or one made from its colour code points where they are not
-// sRGB's; empty for an sRGB picture.
-QByteArray ProfileOf(const heif_image_handle* handle)
+// sRGB's (`made` then true); empty for an sRGB picture.
+QByteArray ProfileOf(const heif_image_handle* handle, bool& made)
 {
+    made = false;
     const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
     if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
         QByteArray profile(static_cast<qsizetype>(heif_image_handle_get_raw_color_profile_size(handle)),
@@ -97,6 +98,7 @@ QByteArray ProfileOf(const heif_image_handle* handle)
     points.green = {nclx->color_primary_green_x, nclx->color_primary_green_y};
     points.blue = {nclx->color_primary_blue_x, nclx->color_primary_blue_y};
     points.white = {nclx->color_primary_white_x, nclx->color_primary_white_y};
+    made = true;
     return ProfileFromCodePoints(points);
 }
 
@@ -211,6 +213,13 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handl
         failure = DamagedFileText(path);
         return false;
     }
+    bool made = false;
+    QByteArray profile = ProfileOf(handle, made);
+    // Colours of code points are taken to sRGB here; a file's own profile stays with it.
+    if (made && !profile.isEmpty()
+        && SamplesToSrgb(profile, samples.bytes.data(), size_t(width) * size_t(height), alpha,
+                         samples.sixteen))
+        profile.clear();
     const WandPtr one = NewWand();
     if (MagickConstituteImage(one.get(), size_t(width), size_t(height), alpha ? "RGBA" : "RGB",
                               samples.sixteen ? ShortPixel : CharPixel, samples.bytes.data())
@@ -221,7 +230,7 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handl
     MagickSetFirstIterator(one.get());
     if (!alpha)
         MagickSetImageAlphaChannel(one.get(), DeactivateAlphaChannel);
-    Describe(one.get(), path, samples.sixteen ? 16 : 8, ProfileOf(handle));
+    Describe(one.get(), path, samples.sixteen ? 16 : 8, profile);
     return MagickAddImage(wand, one.get()) == MagickTrue;
 }
 

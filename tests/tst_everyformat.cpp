@@ -7,6 +7,7 @@
 #include "PdfPages.h"
 #include "Thumbnail.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -236,6 +237,21 @@ void EveryFormat::initTestCase()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     }
+    // An AVIF whose colours are Display P3's by its colour code points (primaries 12),
+    // shown as a colour-managed viewer takes them to sRGB.
+    QImage muted(160, 240, QImage::Format_RGB32);
+    {
+        QPainter painter(&muted);
+        painter.fillRect(0, 0, 160, 120, QColor(170, 90, 80));
+        painter.fillRect(0, 120, 160, 120, QColor(80, 150, 100));
+    }
+    QVERIFY(muted.save(Path("muted.png")));
+    QVERIFY(Make("avifenc", {"--min", "0", "--max", "4", "--cicp", "12/13/6", "muted.png", "p3.avif"}));
+    QVERIFY(Make("heif-convert", {"p3.avif", "p3-samples.png"}));
+    QImage p3(Path("p3-samples.png"));
+    p3.setColorSpace(QColorSpace(QColorSpace::Primaries::DciP3D65, QColorSpace::TransferFunction::SRgb));
+    p3.convertToColorSpace(QColorSpace::SRgb);
+    QVERIFY(p3.save(Path("p3-view.png")));
     // Lossless formats made from the pictures by the library: each page is its source.
     QVERIFY(Make("convert", {"clear.png", "-depth", "16", "PNG64:clear-16.png"}));
     QVERIFY(Make("convert", {"clear.png", "PNG8:clear-palette.png"}));
@@ -297,6 +313,7 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
     QTest::newRow("an AVIF with a transparent part") << "clear.avif" << 0 << "clear-avif.png" << 12;
     QTest::newRow("an AVIF cropped, turned and mirrored") << "turned-8.avif" << 0 << "turned-avif.png" << 12;
     QTest::newRow("a 10-bit AVIF cropped and turned") << "turned-10.avif" << 0 << "turned-10-avif.png" << 12;
+    QTest::newRow("an AVIF of Display P3 colour code points") << "p3.avif" << 0 << "p3-view.png" << 6;
     QTest::newRow("a HEIF of two pictures, the first") << "two.heic" << 0 << "two-heic-1.png" << 12;
     QTest::newRow("a HEIF of two pictures, the second") << "two.heic" << 1 << "two-heic-2.png" << 12;
     QTest::newRow("an animated WebP, its second frame") << "anim.webp" << 1 << "changed.png" << 2;
