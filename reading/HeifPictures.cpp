@@ -252,7 +252,7 @@ bool IsHeifName(const QByteArray& path)
 }
 
 bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pictures, bool ping,
-                      QString& failure)
+                      QString& failure, int only)
 {
     failure.clear();
     const ContextPtr context(heif_context_alloc());
@@ -273,6 +273,12 @@ bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pic
             static_cast<size_t>(std::max(0, heif_context_get_number_of_top_level_images(context.get()))));
         ids.resize(static_cast<size_t>(heif_context_get_list_of_top_level_image_IDs(
             context.get(), ids.data(), static_cast<int>(ids.size()))));
+    }
+    if (only >= 0) {
+        if (size_t(only) >= ids.size())
+            ids.clear();
+        else
+            ids = {ids[size_t(only)]};
     }
     if (ids.empty()) {
         failure = NoPicturesText(path);

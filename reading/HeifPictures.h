@@ -21,5 +21,6 @@ enum class HeifPictures { All, Primary };
 // its primary one alone) go into the wand after its current one, each as a picture of
 // the format the name names. A ping gives their sizes without decoding them. On false
 // the wand holds what it held before, and `failure` says why in the user's words.
+// `only` (from 0) takes the one top-level picture at that place in the file's order.
 bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pictures, bool ping,
-                      QString& failure);
+                      QString& failure, int only = -1);

@@ -103,24 +103,29 @@ bool PictureFile::IsHeif() const
     return IsHeifName(path_) && !readers_.readers.isEmpty();
 }
 
-bool PictureFile::LoadHeif(MagickWand* wand, Pictures pictures, bool ping)
+bool PictureFile::LoadHeif(MagickWand* wand, Pictures pictures, bool ping, int only)
 {
     libraryText_.clear();
     ownText_.clear();
     if (!refusal_.isEmpty())
         return false;
-    return LoadHeifPictures(
-        wand, path_, pictures == Pictures::First ? HeifPictures::Primary : HeifPictures::All, ping, ownText_);
+    return LoadHeifPictures(wand, path_,
+                            pictures == Pictures::First ? HeifPictures::Primary : HeifPictures::All, ping,
+                            ownText_, only);
 }
 
 bool PictureFile::PingOne(MagickWand* wand, int index)
 {
+    if (IsHeif())
+        return index >= 0 && LoadHeif(wand, Pictures::All, true, index);
     const std::optional<QByteArray> name = SelectedPictureName(path_, index);
     return name && !readers_.emf && Load(wand, *name, true, libraryText_);
 }
 
 bool PictureFile::ReadOne(MagickWand* wand, int index)
 {
+    if (IsHeif())
+        return index >= 0 && LoadHeif(wand, Pictures::All, false, index);
     if (ReadByLibtiff())
         return LoadByLibtiff(wand, index);
     const std::optional<QByteArray> name = SelectedPictureName(path_, index);

@@ -31,8 +31,10 @@ public:
     bool Ping(MagickWand* wand, Pictures pictures = Pictures::All);
     bool Read(MagickWand* wand, Pictures pictures = Pictures::All);
     // Only the picture at `index` (from 0) of a file of several, as the library's
-    // "name[index]" selects it (see FirstPictureName.h). False where no such name can be
-    // formed, and for an EMF, which holds one picture.
+    // "name[index]" selects it (see FirstPictureName.h), or libheif the top-level picture
+    // of a HEIF. False where no such name can be formed, and for an EMF, which holds one
+    // picture. (HEIF and AVIF files are read by libheif, and TIFFs the library reads
+    // wrong by libtiff: see HeifPictures.h and TiffRgbaPictures.h.)
     bool PingOne(MagickWand* wand, int index);
     bool ReadOne(MagickWand* wand, int index);
     // Whether a read of Pictures::First takes the first picture alone. It does unless
@@ -52,7 +54,7 @@ private:
     bool IsHeif() const;
     bool ReadByLibtiff() const;
     bool LoadByLibtiff(MagickWand* wand, std::optional<int> index);
-    bool LoadHeif(MagickWand* wand, Pictures pictures, bool ping);
+    bool LoadHeif(MagickWand* wand, Pictures pictures, bool ping, int only = -1);
     QByteArray NameFor(Pictures pictures) const;
     bool Load(MagickWand* wand, const QByteArray& name, bool ping, QString& libraryText);
     bool LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name, bool ping) const;

@@ -344,16 +344,18 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows()
     }
 }
 
-// A file's tile shows its first picture (a HEIF's primary one) as its page does.
+// A file's tile shows its first picture (a HEIF's primary one) as its page does, and
+// the tile of each later picture, once split, that picture.
 void EveryFormat::tilesShowWhatTheFormatsDecoderShows()
 {
     QFETCH(QString, file);
     QFETCH(int, page);
     QFETCH(QString, reference);
     QFETCH(int, tolerance);
-    if (page > 0)
-        QSKIP("a tile shows the first picture");
-    const DecodedThumbnail thumbnail = DecodeThumbnail(QFile::encodeName(Path(file)));
+    // A file's later pictures are tiles of their own once the file is split.
+    const QByteArray path = QFile::encodeName(Path(file));
+    const DecodedThumbnail thumbnail = page > 0 ? DecodeThumbnail(ThumbnailSource(path, page), nullptr, 1.0)
+                                                : DecodeThumbnail(path);
     QVERIFY2(thumbnail.read, qPrintable(thumbnail.errorText));
     const QImage expected = OnWhite(QImage(Path(reference)))
                                 .scaled(thumbnail.pixels.size(), Qt::IgnoreAspectRatio,
