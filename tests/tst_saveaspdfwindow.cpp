@@ -302,7 +302,7 @@ void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
     QVERIFY2(seen[1].text.contains(gone), qPrintable(seen[1].text));
     // Once the document is written, one warning, not an error, says what it lacks, with
     // the same two actions as after a good save.
-    QCOMPARE(seen[2].text, QStringLiteral("Saved 2 of 3 pages to %1. Left out: green.gif").arg(TodaysName()));
+    QCOMPARE(seen[2].text, QStringLiteral("Pages saved to %1: 2. Left out: green.gif").arg(TodaysName()));
     QCOMPARE(seen[2].caption, QStringLiteral("Warning"));
     QCOMPARE(seen[2].icon, QMessageBox::Warning);
     QCOMPARE(seen[2].buttons.size(), 3);

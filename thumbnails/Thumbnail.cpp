@@ -188,8 +188,9 @@ WandPtr ComposedFrame(PictureFile& picture, int index)
         return {};
     MagickSetFirstIterator(all.get());
     const MagickMemoryPtr<char> format(MagickGetImageFormat(all.get()));
-    WandPtr composed(format && qstrcmp(format.get(), "GIF") == 0 ? MagickCoalesceImages(all.get())
-                                                                 : CloneMagickWand(all.get()));
+    const bool animation = format
+                           && (qstrcmp(format.get(), "GIF") == 0 || qstrcmp(format.get(), "WEBP") == 0);
+    WandPtr composed(animation ? MagickCoalesceImages(all.get()) : CloneMagickWand(all.get()));
     if (!composed || MagickSetIteratorIndex(composed.get(), index) == MagickFalse)
         return {};
     return WandPtr(MagickGetImage(composed.get()));
@@ -204,7 +205,9 @@ DecodedThumbnail DecodeOnePicture(const QByteArray& path, int index, double pixe
     WandPtr wand = NewWand();
     const bool separate = picture.ReadOne(wand.get(), index) && MagickGetNumberImages(wand.get()) > 0 && [&] {
         const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
-        return format && qstrcmp(format.get(), "TIFF") == 0;
+        return format
+               && (qstrcmp(format.get(), "TIFF") == 0 || qstrcmp(format.get(), "HEIC") == 0
+                   || qstrcmp(format.get(), "AVIF") == 0);
     }();
     if (!separate)
         wand = ComposedFrame(picture, index);

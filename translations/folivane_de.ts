@@ -150,13 +150,6 @@ The same for: %2</source>
 
 Ebenso bei: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Saved %1 of %n pages to %2. Left out: %3</source>
-        <translation>
-            <numerusform>%1 von %n Seite in %2 gespeichert. Ausgelassen: %3</numerusform>
-            <numerusform>%1 von %n Seiten in %2 gespeichert. Ausgelassen: %3</numerusform>
-        </translation>
-    </message>
     <message>
         <source>the file already exists</source>
         <translation>die Datei existiert bereits</translation>
@@ -191,6 +184,10 @@ Ebenso bei: %2</translation>
             <numerusform>%n der zu schreibenden Dateien existiert bereits, zum Beispiel %1. Möchten Sie sie ersetzen?</numerusform>
             <numerusform>%n der zu schreibenden Dateien existieren bereits, zum Beispiel %1. Möchten Sie sie ersetzen?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Pages saved to %1: %2. Left out: %3</source>
+        <translation>In %1 gespeicherte Seiten: %2. Ausgelassen: %3</translation>
     </message>
 </context>
 <context>
@@ -593,6 +590,34 @@ in %2
     <message>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>Das Bild %1 konnte nicht verarbeitet werden: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged and cannot be read.</source>
+        <translation>%1 ist beschädigt und kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the page shows what could be read of it.</source>
+        <translation>%1 ist beschädigt: Die Seite zeigt, was davon gelesen werden konnte.</translation>
+    </message>
+    <message>
+        <source>%1 has no pictures in it.</source>
+        <translation>%1 enthält keine Bilder.</translation>
+    </message>
+    <message>
+        <source>%1 is coded in a way this program cannot read.</source>
+        <translation>%1 ist auf eine Weise codiert, die dieses Programm nicht lesen kann.</translation>
+    </message>
+    <message>
+        <source>%1 uses 12 bits a sample, which this program cannot read.</source>
+        <translation>%1 verwendet 12 Bit pro Farbwert, was dieses Programm nicht lesen kann.</translation>
+    </message>
+    <message>
+        <source>%1 is empty: there is no picture in it.</source>
+        <translation>%1 ist leer: Es enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture in the %2 format.</source>
+        <translation>%1 ist kein Bild im Format %2.</translation>
     </message>
 </context>
 <context>

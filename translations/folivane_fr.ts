@@ -151,13 +151,6 @@ The same for: %2</source>
 
 De même pour&#xa0;: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Saved %1 of %n pages to %2. Left out: %3</source>
-        <translation>
-            <numerusform>Pages enregistrées dans %2&#xa0;: %1 sur %n. Laissée de côté&#xa0;: %3</numerusform>
-            <numerusform>Pages enregistrées dans %2&#xa0;: %1 sur %n. Laissées de côté&#xa0;: %3</numerusform>
-        </translation>
-    </message>
     <message>
         <source>the file already exists</source>
         <translation>le fichier existe déjà</translation>
@@ -192,6 +185,10 @@ De même pour&#xa0;: %2</translation>
             <numerusform>%n des fichiers à écrire existe déjà, par exemple %1. Voulez-vous le remplacer&#xa0;?</numerusform>
             <numerusform>%n des fichiers à écrire existent déjà, par exemple %1. Voulez-vous les remplacer&#xa0;?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Pages saved to %1: %2. Left out: %3</source>
+        <translation>Pages enregistrées dans %1&#xa0;: %2. Laissés de côté&#xa0;: %3</translation>
     </message>
 </context>
 <context>
@@ -594,6 +591,34 @@ dans %2
     <message>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>L&apos;image %1 n&apos;a pas pu être traitée&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged and cannot be read.</source>
+        <translation>%1 est endommagé et ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the page shows what could be read of it.</source>
+        <translation>%1 est endommagé&#xa0;: la page montre ce qui a pu en être lu.</translation>
+    </message>
+    <message>
+        <source>%1 has no pictures in it.</source>
+        <translation>%1 ne contient aucune image.</translation>
+    </message>
+    <message>
+        <source>%1 is coded in a way this program cannot read.</source>
+        <translation>%1 est codé d&apos;une manière que ce programme ne sait pas lire.</translation>
+    </message>
+    <message>
+        <source>%1 uses 12 bits a sample, which this program cannot read.</source>
+        <translation>%1 utilise 12&#xa0;bits par échantillon, ce que ce programme ne sait pas lire.</translation>
+    </message>
+    <message>
+        <source>%1 is empty: there is no picture in it.</source>
+        <translation>%1 est vide&#xa0;: il ne contient aucune image.</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture in the %2 format.</source>
+        <translation>%1 n&apos;est pas une image au format %2.</translation>
     </message>
 </context>
 <context>

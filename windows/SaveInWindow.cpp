@@ -23,6 +23,7 @@ struct Shown {
     const QList<PageSource>& pages;
     ErrorRuns runs;
     QList<QByteArray> leftOut;
+    int savedPages = 0;
     bool saved = false;
 };
 
@@ -74,6 +75,9 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             shown.progress.SetLabel(SavingText(slot + 1, count));
         });
     };
+    events.slotPages = [&shown](int, int pages) {
+        shown.progress.Post([&shown, pages] { shown.savedPages += pages; });
+    };
     events.slotsDone = [&shown, &job] {
         shown.progress.Post([&shown, &job] {
             if (!shown.progress.Cancelled())
@@ -90,17 +94,15 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             ShowError(text);
         });
     };
-    events.saved = [&shown, &progress, window, count, target] {
-        progress.Post([&shown, window, count, target] {
+    events.saved = [&shown, &progress, window, target] {
+        progress.Post([&shown, window, target] {
             shown.saved = true;
             if (shown.progress.Cancelled() || shown.leftOut.isEmpty())
                 return;
             // The document is there, only without these pages: a warning, not an error.
             platform::ShowMessageBoxWithActions(
-                window,
-                LeftOutSummaryText(count - static_cast<int>(shown.leftOut.size()), count, target,
-                                   shown.leftOut),
-                WarningCaptionText(), QMessageBox::Warning, SavedDocumentActions(target));
+                window, LeftOutSummaryText(shown.savedPages, target, shown.leftOut), WarningCaptionText(),
+                QMessageBox::Warning, SavedDocumentActions(target));
         });
     };
     return events;
