@@ -2,6 +2,7 @@
 
 #include "ColourProfile.h"
 #include "HuffmanJpeg.h"
+#include "JpegDecodeCheck.h"
 #include "JpegStructure.h"
 #include "LibraryPage.h"
 #include "MagickHandles.h"
@@ -16,11 +17,19 @@
 
 namespace {
 
-std::optional<PassThroughPicture> FromJpeg(QIODevice& file, bool* arithmetic = nullptr)
+std::optional<PassThroughPicture> FromJpeg(QIODevice& file, JpegRefusal* refusal = nullptr)
 {
-    const std::optional<JpegStructure> jpeg = ReadJpegStructure(file, arithmetic);
+    const qint64 start = file.pos();
+    const std::optional<JpegStructure> jpeg = ReadJpegStructure(file, refusal);
     if (!jpeg)
         return std::nullopt;
+    // Whole markers do not make whole data: libjpeg reads the coded data once, and a
+    // file it has to make up parts of (cut short, damaged) is left to the library's read.
+    if (!file.seek(start) || !DecodesWithoutWarning(file, jpeg->length)) {
+        if (refusal)
+            *refusal = JpegRefusal::Damaged;
+        return std::nullopt;
+    }
     PassThroughPicture picture;
     picture.coding = PassThroughPicture::Coding::Jpeg;
     picture.data = {{0, jpeg->length}};
@@ -64,7 +73,18 @@ std::optional<PassThroughPicture> FromArithmeticJpeg(QFile& file)
         return std::nullopt;
     QBuffer buffer(&*coded);
     buffer.open(QIODevice::ReadOnly);
-    std::optional<PassThroughPicture> picture = FromJpeg(buffer);
+    // The coding read every coefficient without a warning already.
+    const std::optional<JpegStructure> jpeg = ReadJpegStructure(buffer);
+    std::optional<PassThroughPicture> picture;
+    if (jpeg) {
+        picture.emplace();
+        picture->coding = PassThroughPicture::Coding::Jpeg;
+        picture->data = {{0, jpeg->length}};
+        picture->width = jpeg->width;
+        picture->height = jpeg->height;
+        picture->components = jpeg->components;
+        picture->invertedCmyk = jpeg->components == 4 && jpeg->adobeMarker;
+    }
     if (picture)
         picture->madeData = coded->left(picture->data.first().length);
     return picture;
@@ -102,8 +122,10 @@ bool AskTheLibrary(const QByteArray& source, PassThroughPicture& picture)
 
 } // namespace
 
-std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source)
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     // Left to the library's read, which tells that it is no picture file.
     if (IsNoRegularFile(source))
         return std::nullopt;
@@ -120,10 +142,12 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source)
     const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
     // The structure of the file's content, whatever its name.
     // Only a file refused for its arithmetic coding is read whole to be coded again.
-    bool arithmetic = false;
-    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file, &arithmetic) : FromPng(file);
-    if (!picture && arithmetic)
+    JpegRefusal refusal = JpegRefusal::Unsupported;
+    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file, &refusal) : FromPng(file);
+    if (!picture && jpeg && refusal == JpegRefusal::Arithmetic)
         picture = FromArithmeticJpeg(file);
+    if (damaged && !picture && jpeg && refusal == JpegRefusal::Damaged)
+        *damaged = true;
     if (!picture || !AskTheLibrary(source, *picture))
         return std::nullopt;
     picture->source = source;

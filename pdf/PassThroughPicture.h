@@ -53,6 +53,9 @@ struct PassThroughPicture {
 // orientation and colour profile asked of the library, which reads only the header).
 // Nothing for any other file, which the library is to decode. The file is read through
 // small buffers, its compressed data inflated once to check it, so examining a file
-// of any size takes little memory. `source`: the file system's bytes, as they are.
-// Safe on several threads at once.
-std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source);
+// of any size takes little memory; a JPEG's coded data is decoded once to check it.
+// `source`: the file system's bytes, as they are. `damaged`, when given, says whether
+// nothing came because the file is a damaged JPEG (its markers incomplete or
+// inconsistent, its coded data damaged or cut short): what the library reads of it is
+// then only part of the picture. Safe on several threads at once.
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged = nullptr);

@@ -61,3 +61,10 @@ QString UnexpectedFailureText(const QByteArray& path, const std::string& what)
     return QCoreApplication::translate("ReadingTexts", "The picture %1 could not be processed: %2.")
         .arg(Quoted(path), reason);
 }
+
+QString DamagedPictureText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "%1 is damaged: the page shows what could be read of it.")
+        .arg(Quoted(path));
+}

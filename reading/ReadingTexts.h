@@ -30,3 +30,6 @@ QString TooLargeText(const QByteArray& path, QSize size);
 // exception, with its text `what`, possibly empty) rather than with a failure the
 // library reported: which picture, and what little is known.
 QString UnexpectedFailureText(const QByteArray& path, const std::string& what);
+
+// Which picture, and that it is damaged: its page shows only what could be read of it.
+QString DamagedPictureText(const QByteArray& path);

@@ -480,6 +480,10 @@ Ebenso bei: %2</translation>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>Das Bild %1 konnte nicht verarbeitet werden: %2.</translation>
     </message>
+    <message>
+        <source>%1 is damaged: the page shows what could be read of it.</source>
+        <translation>%1 ist beschädigt: Die Seite zeigt, was sich davon lesen ließ.</translation>
+    </message>
 </context>
 <context>
     <name>WindowTexts</name>

@@ -481,6 +481,10 @@ De même pour&#xa0;: %2</translation>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>L&apos;image %1 n&apos;a pas pu être traitée&#xa0;: %2.</translation>
     </message>
+    <message>
+        <source>%1 is damaged: the page shows what could be read of it.</source>
+        <translation>%1 est endommagé&#xa0;: la page montre ce qui a pu en être lu.</translation>
+    </message>
 </context>
 <context>
     <name>WindowTexts</name>
