@@ -1,6 +1,7 @@
 #include "ImagingSession.h"
 
 #include "LingeringWork.h"
+#include "PictureBounds.h"
 #include "PictureReaders.h"
 #include "ProcessWideMalloc.h"
 
@@ -56,6 +57,9 @@ ImagingSession::ImagingSession()
     TuneMallocAtStartUp();
     MagickWandGenesis();
     NarrowTheCoders();
+    // A format not looked at before it reaches the library (see PictureBounds.h) is
+    // held to as many pictures in one list.
+    MagickSetResourceLimit(ListLengthResource, PictureBounds::kMostPictures);
 }
 
 ImagingSession::~ImagingSession()

@@ -7,7 +7,9 @@
 #include "HeifColourProfile.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
+#include "PictureBounds.h"
 #include "ReadErrorText.h"
+#include "ReadingTexts.h"
 #include "RegularFile.h"
 
 #include <QFile>
@@ -34,6 +36,19 @@ QString RefusalOf(const QByteArray& path, const PictureReaders& readers)
     }
     if (readers.emf && !IsEmf(path))
         return NotEmfText(path);
+    QFile file;
+    if (!OpenForReading(file, path))
+        return {}; // the library's read tells why
+    switch (BoundsOf(file).verdict) {
+    case PictureBounds::Verdict::TooManyPictures:
+        return TooManyPicturesText(path, PictureBounds::kMostPictures);
+    case PictureBounds::Verdict::ChunkBeyondFile:
+        return PartBeyondFileText(path);
+    case PictureBounds::Verdict::TooMuchInflatedData:
+        return TooMuchInflatedDataText(path, int(PictureBounds::kMostInflatedBytes >> 20));
+    case PictureBounds::Verdict::Within:
+        break;
+    }
     return {};
 }
 

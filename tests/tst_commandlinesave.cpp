@@ -4,6 +4,7 @@
 #include "ImagingTestMain.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "PngEdits.h"
 #include "ReadingTexts.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 class TestCommandLineSave : public QObject {
     Q_OBJECT
@@ -21,6 +23,8 @@ private slots:
     void picturesLeftOutAreSummedUpOnce();
     void numberedFilesAreReplacedWithoutAQuestion();
     void damagedJpegsAreNamedNeverDrawnBroken_data();
+    void filesClaimingWithoutBoundAreRefusedAtOnce_data();
+    void filesClaimingWithoutBoundAreRefusedAtOnce();
     void damagedJpegsAreNamedNeverDrawnBroken();
 
 private:
@@ -206,6 +210,105 @@ void TestCommandLineSave::damagedJpegsAreNamedNeverDrawnBroken()
     QCOMPARE(PdfPageCount(pdf), status == 0 ? 2 : 1);
     if (status == 0)
         QVERIFY2(told.contains(DamagedPictureText(QFile::encodeName(picture))), qPrintable(told));
+}
+
+namespace {
+
+QByteArray LittleEndian16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray LittleEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A TIFF of `pages` gray pages of one pixel each, every directory followed by its pixel.
+QByteArray TiffOfOnePixelPages(int pages)
+{
+    const struct {
+        quint16 tag;
+        quint16 type;
+        quint32 value;
+    } kEntries[] = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1},
+                    {262, 3, 1}, {273, 4, 0}, {278, 3, 1}, {279, 4, 1}};
+    constexpr quint32 kDirectoryBytes = 2 + 12 * 8 + 4;
+    QByteArray tiff("II*\0", 4);
+    tiff += LittleEndian32(8);
+    tiff.reserve(qsizetype(pages) * (kDirectoryBytes + 1) + 8);
+    for (int page = 0; page < pages; ++page) {
+        const quint32 at = quint32(tiff.size());
+        tiff += LittleEndian16(8);
+        for (const auto& entry : kEntries) {
+            tiff += LittleEndian16(entry.tag) + LittleEndian16(entry.type) + LittleEndian32(1);
+            const quint32 value = entry.tag == 273 ? at + kDirectoryBytes : entry.value;
+            tiff += entry.type == 3 ? LittleEndian16(quint16(value)) + LittleEndian16(0)
+                                    : LittleEndian32(value);
+        }
+        tiff += LittleEndian32(page + 1 == pages ? 0 : at + kDirectoryBytes + 1);
+        tiff += '\x80';
+    }
+    return tiff;
+}
+
+// A GIF of `frames` frames of one pixel each.
+QByteArray GifOfOnePixelFrames(int frames)
+{
+    QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
+    gif += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    const QByteArray frame("\x21\xf9\x04\x00\x01\x00\x00\x00"
+                           "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                           "\x02\x02\x44\x01\x00",
+                           23);
+    gif += frame.repeated(frames);
+    return gif + ';';
+}
+
+QByteArray PngOfOnePixel(const QByteArray& before)
+{
+    const QByteArray header = BigEndianWord(1) + BigEndianWord(1) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n") + PngChunk("IHDR", header) + before
+           + PngChunk("IDAT", Deflated(QByteArray(4, '\0'))) + PngChunk("IEND", {});
+}
+
+} // namespace
+
+void TestCommandLineSave::filesClaimingWithoutBoundAreRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a TIFF of a million pages") << "million.tif" << TiffOfOnePixelPages(1000000);
+    QTest::newRow("a GIF of 100,000 frames") << "frames.gif" << GifOfOnePixelFrames(100000);
+    // 1 KB that says a text of 2 GB follows.
+    const QByteArray png = PngOfOnePixel({});
+    QTest::newRow("a PNG chunk of 2 GB in a file of 1 KB")
+        << "chunk.png"
+        << png.left(33) + BigEndianWord(0x7FFFFFFF) + "tEXtComment" + QByteArray(1, '\0')
+               + QByteArray(900, 'x');
+    QTest::newRow("a PNG text of 2 MB that inflates to 2 GiB")
+        << "text.png"
+        << PngOfOnePixel(PngChunk("zTXt", QByteArray("Comment\0\0", 9) + DeflatedZeros(qint64(2) << 30)));
+}
+
+void TestCommandLineSave::filesClaimingWithoutBoundAreRefusedAtOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.size() > 900);
+    QVERIFY(WriteBytes(Path(name), bytes));
+    QString told;
+    // The file is left out, in words, and the other page is saved.
+    QCOMPARE(Run({"-o", Path(name + ".pdf"), Path(name), Path("red.png")}, told), 1);
+    const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(Path(name)), qPrintable(told));
+    QCOMPARE(PdfPageCount(Path(name + ".pdf")), 1);
+    QFile::remove(Path(name));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLineSave)

@@ -484,6 +484,21 @@ Ebenso bei: %2</translation>
         <source>%1 is damaged: the page shows what could be read of it.</source>
         <translation>%1 ist beschädigt: Die Seite zeigt, was sich davon lesen ließ.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 holds more than %n pictures, more than are read from one file.</source>
+        <translation>
+            <numerusform>%1 enthält mehr als %n Bild, mehr als aus einer Datei gelesen werden.</numerusform>
+            <numerusform>%1 enthält mehr als %n Bilder, mehr als aus einer Datei gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a part of it claims to be larger than the file.</source>
+        <translation>%1 ist beschädigt: Ein Teil davon gibt sich größer aus als die ganze Datei.</translation>
+    </message>
+    <message>
+        <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
+        <translation>%1 enthält mehr als %2 MB komprimierten Text oder Farbprofil, mehr als ein Bild braucht.</translation>
+    </message>
 </context>
 <context>
     <name>WindowTexts</name>

@@ -485,6 +485,21 @@ De même pour&#xa0;: %2</translation>
         <source>%1 is damaged: the page shows what could be read of it.</source>
         <translation>%1 est endommagé&#xa0;: la page montre ce qui a pu en être lu.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 holds more than %n pictures, more than are read from one file.</source>
+        <translation>
+            <numerusform>%1 contient plus de %n image, plus qu’on n’en lit d’un seul fichier.</numerusform>
+            <numerusform>%1 contient plus de %n images, plus qu’on n’en lit d’un seul fichier.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a part of it claims to be larger than the file.</source>
+        <translation>%1 est endommagé&#xa0;: une partie se dit plus grande que le fichier entier.</translation>
+    </message>
+    <message>
+        <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
+        <translation>%1 contient plus de %2&#xa0;Mo de texte compressé ou de profil de couleurs, plus qu’il n’en faut à une image.</translation>
+    </message>
 </context>
 <context>
     <name>WindowTexts</name>
