@@ -7,6 +7,7 @@
 #include "PngEdits.h"
 #include "ReadingTexts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -14,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 class TestCommandLineSave : public QObject {
     Q_OBJECT
@@ -24,6 +29,10 @@ private slots:
     void numberedFilesAreReplacedWithoutAQuestion();
     void damagedJpegsAreNamedNeverDrawnBroken_data();
     void filesClaimingWithoutBoundAreRefusedAtOnce_data();
+    void anEndingSignalCancelsTheSaveAndLeavesNothing_data();
+    void anEndingSignalCancelsTheSaveAndLeavesNothing();
+    void aFileTooLargeIsToldAndTheOldOneKept();
+    void theLibrarysFilesOfAKilledSaveGoAtTheNextStart();
     void filesClaimingWithoutBoundAreRefusedAtOnce();
     void damagedJpegsAreNamedNeverDrawnBroken();
 
@@ -309,6 +318,105 @@ void TestCommandLineSave::filesClaimingWithoutBoundAreRefusedAtOnce()
     QVERIFY2(lines[0].contains(Path(name)), qPrintable(told));
     QCOMPARE(PdfPageCount(Path(name + ".pdf")), 1);
     QFile::remove(Path(name));
+}
+
+void TestCommandLineSave::anEndingSignalCancelsTheSaveAndLeavesNothing_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM, as kill sends it") << int(SIGTERM);
+    QTest::newRow("SIGINT, as Ctrl+C sends it") << int(SIGINT);
+    QTest::newRow("SIGHUP, as a closed terminal sends it") << int(SIGHUP);
+}
+
+void TestCommandLineSave::anEndingSignalCancelsTheSaveAndLeavesNothing()
+{
+    QFETCH(int, signal);
+    // Enough large pictures that the save is still at them when the signal comes.
+    QStringList arguments{"-o", Path("signalled.tif")};
+    for (int i = 0; i < 6; ++i) {
+        const QString noise = Path(QStringLiteral("noise-%1.png").arg(i));
+        QVERIFY(QFile::exists(noise) || WriteNoise(noise, 2500));
+        for (int copy = 0; copy < 8; ++copy)
+            arguments << noise;
+    }
+    QVERIFY(WriteBytes(Path("signalled.tif"), "the user's old file"));
+    QTemporaryDir temporary;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), arguments);
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(300);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), signal);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + signal);
+    QCOMPARE(ReadBytes(Path("signalled.tif")), QByteArray("the user's old file"));
+    // Neither the save's own files nor the library's are left anywhere.
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    QCOMPARE(QDir(dir_.path()).entryList({".folivane-*", "signalled.tif?*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
+}
+
+void TestCommandLineSave::aFileTooLargeIsToldAndTheOldOneKept()
+{
+    QVERIFY(WriteBytes(Path("large.pdf"), "the user's old file"));
+    const QString noise = Path(QStringLiteral("noise-0.png"));
+    QVERIFY(QFile::exists(noise) || WriteNoise(noise, 2500));
+    QProcess program;
+    // The file-size limit of a shell's ulimit -f: 1 MB.
+    program.setChildProcessModifier([] {
+        const rlimit limit{1 << 20, 1 << 20};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("large.pdf"), noise});
+    QVERIFY(program.waitForFinished(60000));
+    const QString told = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY2(told.contains(QStringLiteral("File too large")) && told.contains(Path("large.pdf")),
+             qPrintable(told));
+    QCOMPARE(ReadBytes(Path("large.pdf")), QByteArray("the user's old file"));
+}
+
+void TestCommandLineSave::theLibrarysFilesOfAKilledSaveGoAtTheNextStart()
+{
+    const QString noise = Path(QStringLiteral("noise-0.png"));
+    QVERIFY(QFile::exists(noise) || WriteNoise(noise, 2500));
+    QTemporaryDir temporary;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    // So little memory for the library that it spills every picture to its disk cache.
+    environment.insert(QStringLiteral("MAGICK_MEMORY_LIMIT"), QStringLiteral("1MiB"));
+    environment.insert(QStringLiteral("MAGICK_MAP_LIMIT"), QStringLiteral("1MiB"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE),
+                  {"-o", Path("killed.tif"), noise, noise, noise, noise, noise, noise, noise, noise});
+    QVERIFY(program.waitForStarted());
+    const QDir folder(temporary.path());
+    const auto libraryFiles = [&folder] {
+        QStringList found;
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            found += QDir(folder.filePath(name)).entryList({"magick-*"}, QDir::Files);
+        return found;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!libraryFiles().isEmpty(), 20000);
+    // Only in a folder of the program's own.
+    QCOMPARE(folder.entryList({"magick-*"}, QDir::Files), QStringList());
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    QVERIFY(!libraryFiles().isEmpty());
+    QString told;
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("next.pdf"), Path("red.png")});
+    QVERIFY(next.waitForFinished(60000));
+    QCOMPARE(next.exitCode(), 0);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLineSave)
