@@ -17,6 +17,9 @@ QString PaperNeedsNameText();
 QString UnknownPaperText(const QByteArray& name);
 QString OutputNeedsNameText(const QByteArray& option);
 QString EmptyOutputNameText();
+
+// The output's name says no format the program writes (no extension, or an unknown one).
+QString NoWrittenFormatText(const QByteArray& output);
 QString OneOutputOnlyText();
 QString UnknownOptionText(const QByteArray& option);
 QString NoPicturesGivenText();

@@ -192,6 +192,11 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper)
     // own to the one message each picture gets.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     const ImagingSession imaging;
+    // Nothing is written for a name that says no format: a usage error.
+    if (!NamesAWrittenFormat(output)) {
+        std::fputs(UsageErrorText(NoWrittenFormatText(output)).toLocal8Bit(), stderr);
+        return 2;
+    }
     // A save ended by force (the process killed) could not remove its pages.
     RemoveStalePageFolders();
     Console console;

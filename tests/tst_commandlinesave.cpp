@@ -33,6 +33,8 @@ private slots:
     void anEndingSignalCancelsTheSaveAndLeavesNothing();
     void aFileTooLargeIsToldAndTheOldOneKept();
     void theLibrarysFilesOfAKilledSaveGoAtTheNextStart();
+    void aNameOfNoWrittenFormatIsAUsageError_data();
+    void aNameOfNoWrittenFormatIsAUsageError();
     void filesClaimingWithoutBoundAreRefusedAtOnce();
     void damagedJpegsAreNamedNeverDrawnBroken();
 
@@ -417,6 +419,23 @@ void TestCommandLineSave::theLibrarysFilesOfAKilledSaveGoAtTheNextStart()
     QVERIFY(next.waitForFinished(60000));
     QCOMPARE(next.exitCode(), 0);
     QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestCommandLineSave::aNameOfNoWrittenFormatIsAUsageError_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no extension") << "mydoc";
+    QTest::newRow("an extension of no format") << "x.xyz";
+    QTest::newRow("a name ending in a dot") << "report.";
+}
+
+void TestCommandLineSave::aNameOfNoWrittenFormatIsAUsageError()
+{
+    QFETCH(QString, name);
+    QString told;
+    QCOMPARE(Run({"-o", Path(name), Path("red.png")}, told), 2);
+    QVERIFY2(told.contains(Path(name)) && told.contains("--help"), qPrintable(told));
+    QCOMPARE(QDir(dir_.path()).entryList({name + "*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLineSave)

@@ -101,6 +101,10 @@ Weitere Informationen mit „folivane --help“.
         <source>%1: Invalid file type</source>
         <translation>%1: Ungültiger Dateityp</translation>
     </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 nennt kein Format zum Schreiben: Lassen Sie den Namen auf .pdf enden, oder auf .tif, .png, .jpg, …</translation>
+    </message>
 </context>
 <context>
     <name>ExportTexts</name>

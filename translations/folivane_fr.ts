@@ -102,6 +102,10 @@ Saisissez «&#xa0;folivane --help&#xa0;» pour plus d&apos;informations.
         <source>%1: Invalid file type</source>
         <translation>%1&#xa0;: Type de fichier non valide</translation>
     </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 ne désigne aucun format à écrire&#xa0;: terminez le nom par .pdf, ou .tif, .png, .jpg, …</translation>
+    </message>
 </context>
 <context>
     <name>ExportTexts</name>
