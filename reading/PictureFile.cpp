@@ -159,7 +159,9 @@ bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QBy
                      : MagickReadImageBlob(wand, rendered_.constData(), size))
                == MagickTrue;
     }
-    const QByteArray named = reader + ':' + name;
+    // A name that begins with "@" is to the library a list of names to read, whatever
+    // reader comes before it; "./" keeps it the file's own name.
+    const QByteArray named = reader + ':' + (name.startsWith('@') ? "./" + name : name);
     return (ping ? MagickPingImage(wand, named.constData()) : MagickReadImage(wand, named.constData()))
            == MagickTrue;
 }

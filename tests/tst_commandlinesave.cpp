@@ -35,6 +35,7 @@ private slots:
     void theLibrarysFilesOfAKilledSaveGoAtTheNextStart();
     void aNameOfNoWrittenFormatIsAUsageError_data();
     void aNameOfNoWrittenFormatIsAUsageError();
+    void aPictureNamedWithAnAtIsAFileLikeAnyOther();
     void filesClaimingWithoutBoundAreRefusedAtOnce();
     void damagedJpegsAreNamedNeverDrawnBroken();
 
@@ -436,6 +437,20 @@ void TestCommandLineSave::aNameOfNoWrittenFormatIsAUsageError()
     QCOMPARE(Run({"-o", Path(name), Path("red.png")}, told), 2);
     QVERIFY2(told.contains(Path(name)) && told.contains("--help"), qPrintable(told));
     QCOMPARE(QDir(dir_.path()).entryList({name + "*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+void TestCommandLineSave::aPictureNamedWithAnAtIsAFileLikeAnyOther()
+{
+    // To the imaging library "@name" means a list of names to read.
+    QVERIFY(QFile::copy(Path("red.png"), Path("@list.png")));
+    QProcess program;
+    program.setWorkingDirectory(dir_.path());
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", "at.pdf", "@list.png", "blue.png"});
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(PdfPageCount(Path("at.pdf")), 2);
+    QCOMPARE(PdfPageSize(Path("at.pdf"), 0), QSizeF(40, 30));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLineSave)
