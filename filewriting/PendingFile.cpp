@@ -82,6 +82,9 @@ int PendingFile::Open()
 {
     struct stat old {};
     const bool exists = stat(finalPath_.constData(), &old) == 0;
+    // Links that lead round in a circle name no file: the link is not replaced.
+    if (!exists && errno == ELOOP)
+        return ELOOP;
     if (exists && S_ISDIR(old.st_mode))
         return EISDIR;
     // Writing the file would be refused; replacing it by rename must not get round it.

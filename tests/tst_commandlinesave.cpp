@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -16,7 +17,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <sys/resource.h>
 
@@ -36,6 +39,7 @@ private slots:
     void aNameOfNoWrittenFormatIsAUsageError_data();
     void aNameOfNoWrittenFormatIsAUsageError();
     void aPictureNamedWithAnAtIsAFileLikeAnyOther();
+    void aTargetOfLinksInACircleIsRefused();
     void filesClaimingWithoutBoundAreRefusedAtOnce();
     void damagedJpegsAreNamedNeverDrawnBroken();
 
@@ -451,6 +455,16 @@ void TestCommandLineSave::aPictureNamedWithAnAtIsAFileLikeAnyOther()
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(PdfPageCount(Path("at.pdf")), 2);
     QCOMPARE(PdfPageSize(Path("at.pdf"), 0), QSizeF(40, 30));
+}
+
+void TestCommandLineSave::aTargetOfLinksInACircleIsRefused()
+{
+    QVERIFY(QFile::link(Path("circle-b.pdf"), Path("circle-a.pdf")));
+    QVERIFY(QFile::link(Path("circle-a.pdf"), Path("circle-b.pdf")));
+    QString told;
+    QCOMPARE(Run({"-o", Path("circle-a.pdf"), Path("red.png")}, told), 2);
+    QVERIFY2(told.contains(QString::fromLocal8Bit(std::strerror(ELOOP))), qPrintable(told));
+    QCOMPARE(QFileInfo(Path("circle-a.pdf")).symLinkTarget(), Path("circle-b.pdf"));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLineSave)
