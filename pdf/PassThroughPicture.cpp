@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::optional<PassThroughPicture> FromJpeg(QIODevice& file, JpegRefusal* refusal = nullptr)
@@ -122,6 +124,18 @@ bool AskTheLibrary(const QByteArray& source, PassThroughPicture& picture)
 
 } // namespace
 
+std::optional<PassThroughPicture::Stamp> StampOf(int descriptor)
+{
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    const auto nanoseconds = [](const timespec& time) {
+        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return PassThroughPicture::Stamp{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+                                     nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+}
+
 std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged)
 {
     if (damaged)
@@ -138,8 +152,9 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* 
         return std::nullopt;
     // Stamped before anything is read, so a file rewritten meanwhile fails the copy's
     // check rather than pass it with ranges of its old content.
-    const qint64 fileSize = file.size();
-    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    const std::optional<PassThroughPicture::Stamp> stamp = StampOf(file.handle());
+    if (!stamp)
+        return std::nullopt;
     // The structure of the file's content, whatever its name.
     // Only a file refused for its arithmetic coding is read whole to be coded again.
     JpegRefusal refusal = JpegRefusal::Unsupported;
@@ -151,7 +166,6 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* 
     if (!picture || !AskTheLibrary(source, *picture))
         return std::nullopt;
     picture->source = source;
-    picture->fileSize = fileSize;
-    picture->modified = modified;
+    picture->stamp = *stamp;
     return picture;
 }

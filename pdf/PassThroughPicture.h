@@ -23,9 +23,19 @@ struct PassThroughPicture {
     };
 
     QByteArray source;
-    // The file as it was read, so that a change before the data is copied is noticed.
-    qint64 fileSize = 0;
-    QDateTime modified;
+    // The file as it was read, so that a change before the data is copied is noticed:
+    // another file put in its place (its device and inode), or the same one written
+    // again (its size, its modification time and its change time, which no one can
+    // set back, so even a same-size copy with its time kept, as `cp -p` makes, counts).
+    struct Stamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp;
     // Where the image data lies in the file, in order.
     QList<ByteRange> data;
     // Or the data itself, made from the file's without loss where the file's own is
@@ -59,3 +69,6 @@ struct PassThroughPicture {
 // inconsistent, its coded data damaged or cut short): what the library reads of it is
 // then only part of the picture. Safe on several threads at once.
 std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged = nullptr);
+
+// The stamp of the open file behind the descriptor; nothing when it cannot be read.
+std::optional<PassThroughPicture::Stamp> StampOf(int descriptor);

@@ -29,6 +29,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -546,9 +547,14 @@ void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("large");
+    QTest::addColumn<int>("change");
     // Small data goes through qpdf, data of 64 KB or more is copied on the way into the file.
-    QTest::newRow("a small photo") << QSize(64, 48) << false;
-    QTest::newRow("a large photo") << QSize(2400, 1600) << true;
+    QTest::newRow("a small photo written again") << QSize(64, 48) << false << 0;
+    QTest::newRow("a large photo written again") << QSize(2400, 1600) << true << 0;
+    // Changes that keep the size and the modification time.
+    QTest::newRow("a same-size copy with its time kept put in its place, as cp -p does")
+        << QSize(2400, 1600) << true << 1;
+    QTest::newRow("a byte changed in place, the time set back") << QSize(2400, 1600) << true << 2;
 }
 
 void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave()
@@ -560,9 +566,35 @@ void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave()
     const QByteArray photo = PathOf(QStringLiteral("changing.jpg"));
     QVERIFY(WritePhotoLike(photo, size, 1));
     QCOMPARE(QFileInfo(QFile::decodeName(photo)).size() >= 64 * 1024, large);
+    QFETCH(int, change);
     PdfSlotPages run(Unturned({photo}));
     QVERIFY(run.WaitForSlot(0).passThrough.has_value());
-    QVERIFY(WritePhotoLike(photo, {120, 90}, 4));
+    struct stat before {};
+    QCOMPARE(stat(photo.constData(), &before), 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QByteArray bytes = ReadBytes(photo);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+    if (change == 0) {
+        QVERIFY(WritePhotoLike(photo, {120, 90}, 4));
+    } else if (change == 1) {
+        const QByteArray copy = photo + ".copy";
+        QVERIFY(WriteBytes(copy, bytes));
+        QCOMPARE(utimensat(AT_FDCWD, copy.constData(), times, 0), 0);
+        QCOMPARE(std::rename(copy.constData(), photo.constData()), 0);
+    } else {
+        QFile file(QFile::decodeName(photo));
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(bytes.size() / 2));
+        QCOMPARE(file.write(bytes.mid(bytes.size() / 2, 1)), qint64(1));
+        file.close();
+        QCOMPARE(utimensat(AT_FDCWD, photo.constData(), times, 0), 0);
+    }
+    struct stat after {};
+    QCOMPARE(stat(photo.constData(), &after), 0);
+    if (change != 0) {
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
     QString failure;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
     QVERIFY(!run.JoinInto(out.get(), failure));
