@@ -13,6 +13,8 @@
 //                                      --output=OUT, -oOUT)
 //   --paper a4|letter|picture          the paper of the saved PDF's pages (any case;
 //                                      also --paper=NAME); only with -o
+//   --password PASSWORD                the password that opens the PDF documents given
+//                                      (also --password=PASSWORD); only with -o
 //   folivane --help | -h | --version
 // "--" ends the options. Paths stay the bytes they were given as. Other options are
 // left to Qt in the window's case (its -platform, -style, ...), and refused when saving.
@@ -21,6 +23,7 @@ struct CommandLine {
     Mode mode = Mode::Window;
     QByteArray output;
     Paper paper = Paper::Picture;
+    QByteArray password;
     QList<QByteArray> files;
     QList<QByteArray> unknownOptions; // left to Qt when the window starts
     QString error; // for UsageError

@@ -101,12 +101,13 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
     return events;
 }
 
-QList<PageSource> AcceptedPages(const QList<QByteArray>& files, Console& console, int& refused)
+QList<PageSource> AcceptedPages(const QList<QByteArray>& files, const QByteArray& password, Console& console,
+                                int& refused)
 {
     QList<PageSource> pages;
     for (const QByteArray& path : files) {
         if (IsAcceptedName(path)) {
-            pages.append({path, 0});
+            pages.append({path, 0, -1, IsPdfName(path) ? password : QByteArray()});
         } else {
             console.Message(RefusedNameText(path));
             ++refused;
@@ -182,7 +183,7 @@ private:
     std::thread watcher_;
 };
 
-int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper)
+int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QByteArray& password)
 {
     // A file beyond the file-size limit fails its write ("File too large"), told as a
     // full disk is, rather than end the process without a word.
@@ -201,7 +202,7 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper)
     RemoveStalePageFolders();
     Console console;
     int refused = 0;
-    const QList<PageSource> pages = AcceptedPages(files, console, refused);
+    const QList<PageSource> pages = AcceptedPages(files, password, console, refused);
     Told told;
     std::promise<std::exception_ptr> finished;
     {
@@ -229,13 +230,13 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper)
 } // namespace
 
 int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
-                      Paper paper)
+                      Paper paper, const QByteArray& password)
 {
     QCoreApplication application(argc, argv);
     LoadTranslations(application);
     // Told here, while the translations are loaded.
     try {
-        return Save(output, files, paper);
+        return Save(output, files, paper, password);
     } catch (const std::exception& exception) {
         std::fputs(ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))).toLocal8Bit(),
                    stderr);

@@ -8,50 +8,6 @@
         <translation>keine grafische Anzeige; zum Speichern ohne Anzeige: folivane -o AUSGABE DATEI...</translation>
     </message>
     <message>
-        <source>Usage: folivane [FILE...]
-       folivane -o OUT FILE...
-
-Turns pictures into one multi-page PDF document.
-
-Without -o, the window opens with the pictures as its pages, in order.
-With -o, the pictures are saved as OUT without any window, in the format its
-extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
-numbered files beside OUT). An existing OUT is replaced.
-
-Options:
-  -o, --output OUT  save the pictures as OUT, without a window
-      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
-                    picture&apos;s own size, the default), a4 or letter (each
-                    picture fitted whole and centred, 10 mm from the edges)
-  -h, --help        show this text
-      --version     show the program&apos;s version
-
-Exit status: 0 when every picture became a page, 1 when some were left out (the
-rest is saved), 2 for a usage error or when nothing could be saved.
-</source>
-        <translation>Aufruf: folivane [DATEI...]
-       folivane -o AUSGABE DATEI...
-
-Fügt Bilder zu einem mehrseitigen PDF-Dokument zusammen.
-
-Ohne -o öffnet sich das Fenster mit den Bildern als Seiten, in dieser Reihenfolge.
-Mit -o werden die Bilder ohne Fenster als AUSGABE gespeichert, im Format, das die
-Endung nennt („.pdf“: ein PDF; ein Format mit einem Bild je Datei ergibt
-nummerierte Dateien neben AUSGABE). Eine vorhandene AUSGABE wird ersetzt.
-
-Optionen:
-  -o, --output AUSGABE  die Bilder ohne Fenster als AUSGABE speichern
-      --paper NAME      mit -o das Papier der PDF-Seiten: picture (die eigene
-                        Größe jedes Bildes, die Vorgabe), a4 oder letter (jedes
-                        Bild ganz eingepasst und zentriert, 10 mm vom Rand)
-  -h, --help            diesen Text anzeigen
-      --version         die Version des Programms anzeigen
-
-Rückgabewert: 0, wenn jedes Bild zu einer Seite wurde, 1, wenn einige fehlen (der
-Rest ist gespeichert), 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
-</translation>
-    </message>
-    <message>
         <source>folivane: %1
 Try &quot;folivane --help&quot;.
 </source>
@@ -100,6 +56,60 @@ Weitere Informationen mit „folivane --help“.
     <message>
         <source>%1: Invalid file type</source>
         <translation>%1: Ungültiger Dateityp</translation>
+    </message>
+    <message>
+        <source>Usage: folivane [FILE...]
+       folivane -o OUT FILE...
+
+Turns pictures into one multi-page PDF document.
+
+Without -o, the window opens with the pictures as its pages, in order.
+With -o, the pictures are saved as OUT without any window, in the format its
+extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
+numbered files beside OUT). An existing OUT is replaced.
+
+Options:
+  -o, --output OUT  save the pictures as OUT, without a window
+      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
+                    picture&apos;s own size, the default), a4 or letter (each
+                    picture fitted whole and centred, 10 mm from the edges)
+      --password PASSWORD
+                    with -o, the password that opens the PDF documents given
+                    (one that needs another is left out)
+  -h, --help        show this text
+      --version     show the program&apos;s version
+
+Exit status: 0 when every picture became a page, 1 when some were left out (the
+rest is saved), 2 for a usage error or when nothing could be saved.
+</source>
+        <translation>Aufruf: folivane [DATEI...]
+       folivane -o AUSGABE DATEI...
+
+Fügt Bilder zu einem mehrseitigen PDF-Dokument zusammen.
+
+Ohne -o öffnet sich das Fenster mit den Bildern als Seiten, in dieser Reihenfolge.
+Mit -o werden die Bilder ohne Fenster als AUSGABE gespeichert, im Format, das die
+Endung nennt („.pdf“: ein PDF; ein Format mit einem Bild je Datei ergibt
+nummerierte Dateien neben AUSGABE). Eine vorhandene AUSGABE wird ersetzt.
+
+Optionen:
+  -o, --output AUSGABE  die Bilder ohne Fenster als AUSGABE speichern
+      --paper NAME      mit -o das Papier der PDF-Seiten: picture (die eigene
+                        Größe jedes Bildes, die Vorgabe), a4 oder letter (jedes
+                        Bild ganz eingepasst und zentriert, 10 mm vom Rand)
+      --password PASSWORT
+                        mit -o das Passwort, das die angegebenen PDF-Dokumente
+                        öffnet (eines, das ein anderes braucht, wird ausgelassen)
+  -h, --help            diesen Text anzeigen
+      --version         die Version des Programms anzeigen
+
+Rückgabewert: 0, wenn jedes Bild zu einer Seite wurde, 1, wenn einige fehlen (der
+Rest ist gespeichert), 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
+</translation>
+    </message>
+    <message>
+        <source>--password needs the password</source>
+        <translation>--password braucht das Passwort</translation>
     </message>
     <message>
         <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
@@ -205,12 +215,12 @@ Ebenso bei: %2</translation>
 <context>
     <name>FormatTexts</name>
     <message>
-        <source>zlib could not start compressing</source>
-        <translation>zlib konnte das Komprimieren nicht beginnen</translation>
+        <source>There was not enough memory to compress the picture</source>
+        <translation>Es war nicht genug Speicher frei, um das Bild zu komprimieren</translation>
     </message>
     <message>
-        <source>zlib could not compress the picture</source>
-        <translation>zlib konnte das Bild nicht komprimieren</translation>
+        <source>The picture could not be compressed</source>
+        <translation>Das Bild konnte nicht komprimiert werden</translation>
     </message>
 </context>
 <context>
@@ -328,6 +338,25 @@ Ebenso bei: %2</translation>
         <source>Add pictures</source>
         <translation>Bilder hinzufügen</translation>
     </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Das Passwort öffnet %1 nicht.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>%1 konnte nicht gelesen werden: Es ist kein PDF-Dokument oder so beschädigt, dass es sich nicht reparieren lässt.</translation>
+    </message>
+    <message>
+        <source>Split into pages</source>
+        <translation>In Seiten aufteilen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n Seite</numerusform>
+            <numerusform>%n Seiten</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -438,6 +467,26 @@ Ebenso bei: %2</translation>
         <source>The document could not be put together: %1</source>
         <translation>Das Dokument konnte nicht zusammengesetzt werden: %1</translation>
     </message>
+    <message>
+        <source>%1 needs a password to open.</source>
+        <translation>%1 lässt sich nur mit einem Passwort öffnen.</translation>
+    </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Das Passwort öffnet %1 nicht.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>%1 konnte nicht gelesen werden: Es ist kein PDF-Dokument oder so beschädigt, dass es sich nicht reparieren lässt.</translation>
+    </message>
+    <message>
+        <source>%1 was damaged; its pages were repaired as far as they could be.</source>
+        <translation>%1 war beschädigt; seine Seiten wurden repariert, so weit es ging.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2 is no longer there.</source>
+        <translation>Seite %1 von %2 ist nicht mehr vorhanden.</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -448,6 +497,14 @@ Ebenso bei: %2</translation>
     <message>
         <source>Cancelling</source>
         <translation>Wird abgebrochen</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>%1 is protected by a password. Enter it to add its pages:</source>
+        <translation>%1 ist durch ein Passwort geschützt. Geben Sie es ein, um seine Seiten hinzuzufügen:</translation>
     </message>
 </context>
 <context>
@@ -502,6 +559,13 @@ Ebenso bei: %2</translation>
     <message>
         <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
         <translation>%1 enthält mehr als %2 MB komprimierten Text oder Farbprofil, mehr als ein Bild braucht.</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailTexts</name>
+    <message>
+        <source>Page %1 of %2 could not be read.</source>
+        <translation>Seite %1 von %2 konnte nicht gelesen werden.</translation>
     </message>
 </context>
 <context>

@@ -8,51 +8,6 @@
         <translation>aucun affichage graphique ; pour enregistrer sans affichage, utilisez folivane -o SORTIE FICHIER...</translation>
     </message>
     <message>
-        <source>Usage: folivane [FILE...]
-       folivane -o OUT FILE...
-
-Turns pictures into one multi-page PDF document.
-
-Without -o, the window opens with the pictures as its pages, in order.
-With -o, the pictures are saved as OUT without any window, in the format its
-extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
-numbered files beside OUT). An existing OUT is replaced.
-
-Options:
-  -o, --output OUT  save the pictures as OUT, without a window
-      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
-                    picture&apos;s own size, the default), a4 or letter (each
-                    picture fitted whole and centred, 10 mm from the edges)
-  -h, --help        show this text
-      --version     show the program&apos;s version
-
-Exit status: 0 when every picture became a page, 1 when some were left out (the
-rest is saved), 2 for a usage error or when nothing could be saved.
-</source>
-        <translation>Usage&#xa0;: folivane [FICHIER...]
-        folivane -o SORTIE FICHIER...
-
-Réunit des images en un seul document PDF de plusieurs pages.
-
-Sans -o, la fenêtre s&apos;ouvre avec les images comme pages, dans l&apos;ordre donné.
-Avec -o, les images sont enregistrées dans SORTIE sans fenêtre, au format
-qu&apos;indique son extension («&#xa0;.pdf&#xa0;»&#xa0;: un PDF ; un format à une image par fichier
-donne des fichiers numérotés à côté de SORTIE). Une SORTIE existante est remplacée.
-
-Options&#xa0;:
-  -o, --output SORTIE  enregistrer les images dans SORTIE, sans fenêtre
-      --paper NOM      avec -o, le papier des pages du PDF&#xa0;: picture (la taille
-                       propre à chaque image, par défaut), a4 ou letter (chaque
-                       image ajustée en entier et centrée, à 10 mm des bords)
-  -h, --help           afficher cette aide
-      --version        afficher la version du programme
-
-Code de retour&#xa0;: 0 si chaque image est devenue une page, 1 si certaines ont été
-laissées de côté (le reste est enregistré), 2 en cas d&apos;erreur d&apos;utilisation ou si
-rien n&apos;a pu être enregistré.
-</translation>
-    </message>
-    <message>
         <source>folivane: %1
 Try &quot;folivane --help&quot;.
 </source>
@@ -101,6 +56,61 @@ Saisissez «&#xa0;folivane --help&#xa0;» pour plus d&apos;informations.
     <message>
         <source>%1: Invalid file type</source>
         <translation>%1&#xa0;: Type de fichier non valide</translation>
+    </message>
+    <message>
+        <source>Usage: folivane [FILE...]
+       folivane -o OUT FILE...
+
+Turns pictures into one multi-page PDF document.
+
+Without -o, the window opens with the pictures as its pages, in order.
+With -o, the pictures are saved as OUT without any window, in the format its
+extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
+numbered files beside OUT). An existing OUT is replaced.
+
+Options:
+  -o, --output OUT  save the pictures as OUT, without a window
+      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
+                    picture&apos;s own size, the default), a4 or letter (each
+                    picture fitted whole and centred, 10 mm from the edges)
+      --password PASSWORD
+                    with -o, the password that opens the PDF documents given
+                    (one that needs another is left out)
+  -h, --help        show this text
+      --version     show the program&apos;s version
+
+Exit status: 0 when every picture became a page, 1 when some were left out (the
+rest is saved), 2 for a usage error or when nothing could be saved.
+</source>
+        <translation>Usage&#xa0;: folivane [FICHIER...]
+        folivane -o SORTIE FICHIER...
+
+Réunit des images en un seul document PDF de plusieurs pages.
+
+Sans -o, la fenêtre s&apos;ouvre avec les images comme pages, dans l&apos;ordre donné.
+Avec -o, les images sont enregistrées dans SORTIE sans fenêtre, au format
+qu&apos;indique son extension («&#xa0;.pdf&#xa0;»&#xa0;: un PDF ; un format à une image par fichier
+donne des fichiers numérotés à côté de SORTIE). Une SORTIE existante est remplacée.
+
+Options&#xa0;:
+  -o, --output SORTIE  enregistrer les images dans SORTIE, sans fenêtre
+      --paper NOM      avec -o, le papier des pages du PDF&#xa0;: picture (la taille
+                       propre à chaque image, par défaut), a4 ou letter (chaque
+                       image ajustée en entier et centrée, à 10 mm des bords)
+      --password MOT_DE_PASSE
+                       avec -o, le mot de passe qui ouvre les documents PDF
+                       donnés (un document qui en demande un autre est laissé de côté)
+  -h, --help           afficher cette aide
+      --version        afficher la version du programme
+
+Code de retour&#xa0;: 0 si chaque image est devenue une page, 1 si certaines ont été
+laissées de côté (le reste est enregistré), 2 en cas d&apos;erreur d&apos;utilisation ou si
+rien n&apos;a pu être enregistré.
+</translation>
+    </message>
+    <message>
+        <source>--password needs the password</source>
+        <translation>--password a besoin du mot de passe</translation>
     </message>
     <message>
         <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
@@ -206,12 +216,12 @@ De même pour&#xa0;: %2</translation>
 <context>
     <name>FormatTexts</name>
     <message>
-        <source>zlib could not start compressing</source>
-        <translation>zlib n&apos;a pas pu commencer la compression</translation>
+        <source>There was not enough memory to compress the picture</source>
+        <translation>Il n&apos;y avait pas assez de mémoire pour compresser l&apos;image</translation>
     </message>
     <message>
-        <source>zlib could not compress the picture</source>
-        <translation>zlib n&apos;a pas pu compresser l&apos;image</translation>
+        <source>The picture could not be compressed</source>
+        <translation>L&apos;image n&apos;a pas pu être compressée</translation>
     </message>
 </context>
 <context>
@@ -329,6 +339,25 @@ De même pour&#xa0;: %2</translation>
         <source>Add pictures</source>
         <translation>Ajouter des images</translation>
     </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Le mot de passe n’ouvre pas %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>Impossible de lire %1&#xa0;: ce n’est pas un document PDF, ou il est trop endommagé pour être réparé.</translation>
+    </message>
+    <message>
+        <source>Split into pages</source>
+        <translation>Séparer en pages</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n&#xa0;page</numerusform>
+            <numerusform>%n&#xa0;pages</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -439,6 +468,26 @@ De même pour&#xa0;: %2</translation>
         <source>The document could not be put together: %1</source>
         <translation>Le document n&apos;a pas pu être assemblé&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>%1 needs a password to open.</source>
+        <translation>%1 ne s’ouvre qu’avec un mot de passe.</translation>
+    </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Le mot de passe n’ouvre pas %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>Impossible de lire %1&#xa0;: ce n’est pas un document PDF, ou il est trop endommagé pour être réparé.</translation>
+    </message>
+    <message>
+        <source>%1 was damaged; its pages were repaired as far as they could be.</source>
+        <translation>%1 était endommagé ; ses pages ont été réparées autant que possible.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2 is no longer there.</source>
+        <translation>La page %1 de %2 n’existe plus.</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -449,6 +498,14 @@ De même pour&#xa0;: %2</translation>
     <message>
         <source>Cancelling</source>
         <translation>Annulation en cours</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>%1 is protected by a password. Enter it to add its pages:</source>
+        <translation>%1 est protégé par un mot de passe. Saisissez-le pour ajouter ses pages&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -503,6 +560,13 @@ De même pour&#xa0;: %2</translation>
     <message>
         <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
         <translation>%1 contient plus de %2&#xa0;Mo de texte compressé ou de profil de couleurs, plus qu’il n’en faut à une image.</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailTexts</name>
+    <message>
+        <source>Page %1 of %2 could not be read.</source>
+        <translation>La page %1 de %2 n’a pas pu être lue.</translation>
     </message>
 </context>
 <context>
