@@ -49,10 +49,11 @@ QString PageWriteFailureText(const QByteArray& source, const QByteArray& part, c
         .arg(QFile::decodeName(source), QFile::decodeName(FolderOf(part)), reason);
 }
 
-QString SameReasonText(const QString& first, const QStringList& otherNames)
+QString FailedInSaveText(int count)
 {
-    return QCoreApplication::translate("ExportTexts", "%1\n\nThe same for: %2")
-        .arg(first, otherNames.join(QStringLiteral(", ")));
+    return QCoreApplication::translate(
+        "ExportTexts", "%n problems were met while saving. The details list each with its reason.", nullptr,
+        count);
 }
 
 QString LeftOutSummaryText(int pages, const QByteArray& target, const QList<QByteArray>& leftOut)

@@ -28,9 +28,8 @@ QString PageFolderFailureText(const QString& folder, const QString& reason);
 // a page folder: which picture, which folder, and why.
 QString PageWriteFailureText(const QByteArray& source, const QByteArray& part, const QString& reason);
 
-// One box for pictures in a row that could not be read for the same reason: the first
-// one's report, then "The same for: <name>, <name>".
-QString SameReasonText(const QString& first, const QStringList& otherNames);
+// The one box for a save that met several failures (each listed in its details).
+QString FailedInSaveText(int count);
 
 // After a save that left pictures out: "Pages saved to album.pdf: 5. Left out: gone.jpg",
 // counting the pages written (a file may give several), the pictures left out named as

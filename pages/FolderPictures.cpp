@@ -111,6 +111,8 @@ OpenedItems WithFoldersOpened(const QList<QByteArray>& items)
             continue;
         }
         const std::optional<QList<QByteArray>> pictures = PicturesInFolder(item);
+        if (!pictures || pictures->isEmpty())
+            opened.toldBefore.append(opened.names.size());
         if (!pictures)
             opened.told.append(
                 FolderNotListedText(QFile::decodeName(item), QString::fromLocal8Bit(std::strerror(errno))));

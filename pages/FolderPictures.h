@@ -15,6 +15,8 @@
 struct OpenedItems {
     QList<QByteArray> names;
     QStringList told;
+    // Where each told folder stood: before the name at that index of `names`.
+    QList<qsizetype> toldBefore;
 };
 OpenedItems WithFoldersOpened(const QList<QByteArray>& items);
 

@@ -3,7 +3,7 @@
 #include "ArrangeTiles.h"
 #include "DropThumbnails.h"
 #include "ErrorBox.h"
-#include "ErrorRuns.h"
+#include "FailureList.h"
 #include "FileNames.h"
 #include "IntakeTexts.h"
 #include "LongWork.h"
@@ -24,12 +24,16 @@
 
 namespace {
 
+// A refused name is told at once, or, in a drop, kept in its list at `place`.
 template <typename TakeThumbnail>
 void AddAccepted(PageList& pages, const PageView& view, const ThumbnailSource& source,
-                 const TakeThumbnail& thumbnail)
+                 const TakeThumbnail& thumbnail, FailureList* failures = nullptr, double place = 0)
 {
     if (!IsAcceptedName(source.path)) {
-        ShowError(InvalidFileTypeText());
+        if (failures)
+            failures->Add(place, InvalidFileTypeText());
+        else
+            ShowError(InvalidFileTypeText());
         return;
     }
     view.buttonSaveAsPdf->setEnabled(true);
@@ -47,9 +51,16 @@ int AcceptedCount(const QList<ThumbnailSource>& items)
         items.begin(), items.end(), [](const ThumbnailSource& item) { return IsAcceptedName(item.path); }));
 }
 
+// The pages of a drop and, for each, the index of the dropped name it comes from.
+struct DropPages {
+    QList<ThumbnailSource> items;
+    QList<qsizetype> from;
+};
+
 // The pages of a PDF document, asking for its password where it needs one; none after
-// Cancel, or, told why, when it does not open.
-void AddPdfPages(QList<ThumbnailSource>& items, const QByteArray& path, QWidget* window)
+// Cancel, or, why listed at `place`, when it does not open.
+void AddPdfPages(DropPages& drop, const QByteArray& path, QWidget* window, FailureList& failures,
+                 qsizetype place)
 {
     QByteArray password;
     PdfDocumentPages count = CountPdfPages(path);
@@ -60,29 +71,34 @@ void AddPdfPages(QList<ThumbnailSource>& items, const QByteArray& path, QWidget*
         count = CountPdfPages(path, password);
     }
     if (count.outcome == PdfDocumentPages::Outcome::WrongPassword) {
-        ShowError(WrongPasswordText(QFile::decodeName(path)));
+        failures.Add(static_cast<double>(place), WrongPasswordText(QFile::decodeName(path)));
         return;
     }
     if (count.outcome != PdfDocumentPages::Outcome::Opened) {
-        ShowError(PdfUnreadableText(QFile::decodeName(path)));
+        failures.Add(static_cast<double>(place), PdfUnreadableText(QFile::decodeName(path)));
         return;
     }
-    for (int page = 0; page < count.pages; ++page)
-        items.append(ThumbnailSource(path, page, password));
+    for (int page = 0; page < count.pages; ++page) {
+        drop.items.append(ThumbnailSource(path, page, password));
+        drop.from.append(place);
+    }
 }
 
 // The dropped names as the pages they give: a PDF document one for each of its pages,
 // any other name (one refused too) one.
-QList<ThumbnailSource> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* window)
+DropPages PagesOfDrop(const QList<QByteArray>& dropped, QWidget* window, FailureList& failures)
 {
-    QList<ThumbnailSource> items;
-    for (const QByteArray& path : dropped) {
-        if (IsPdfName(path))
-            AddPdfPages(items, path, window);
-        else
-            items.append(ThumbnailSource(path));
+    DropPages drop;
+    for (qsizetype index = 0; index < dropped.size(); ++index) {
+        const QByteArray& path = dropped[index];
+        if (IsPdfName(path)) {
+            AddPdfPages(drop, path, window, failures, index);
+        } else {
+            drop.items.append(ThumbnailSource(path));
+            drop.from.append(index);
+        }
     }
-    return items;
+    return drop;
 }
 
 } // namespace
@@ -110,18 +126,25 @@ void AddImage(PageList& pages, const PageView& view, const ThumbnailSource& sour
 }
 
 void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteArray>& droppedNames,
-                      QWidget* window)
+                      QWidget* window, const QStringList& told, const QList<qsizetype>& toldBefore)
 {
-    const QList<ThumbnailSource> dropped = PagesOfDrop(droppedNames, window);
+    FailureList failures(FailedInDropText);
+    // A folder stands before the name at its index: half a place earlier.
+    for (qsizetype index = 0; index < told.size(); ++index)
+        failures.Add(static_cast<double>(toldBefore.value(index, droppedNames.size())) - 0.5, told[index]);
+    const DropPages drop = PagesOfDrop(droppedNames, window, failures);
+    const QList<ThumbnailSource>& dropped = drop.items;
+    const auto placeOf = [&drop](int index) { return static_cast<double>(drop.from[index]); };
     const int count = AcceptedCount(dropped);
     if (count == 0) {
-        // Nothing to decode: only boxes, one per name.
-        for (const ThumbnailSource& item : dropped)
-            AddImage(pages, view, item);
+        // Nothing to decode: only failures.
+        for (int index = 0; index < dropped.size(); ++index)
+            AddAccepted(
+                pages, view, dropped[index], [] { return DecodedThumbnail{}; }, &failures, placeOf(index));
+        failures.Flush();
         return;
     }
     platform::LongWork work(window, count, AddingText(0, count));
-    ErrorRuns runs(SameReasonInDropText);
     int added = 0;
     const auto next = [&](int index, const DecodedThumbnail* decoded) {
         std::optional<DecodedThumbnail> thumbnail;
@@ -131,19 +154,17 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
             if (work.Cancelled())
                 return;
             const ThumbnailSource& item = dropped[index];
-            const QByteArray& path = item.path;
             if (!thumbnail) {
-                runs.Flush();
-                AddImage(pages, view, item);
+                AddAccepted(
+                    pages, view, item, [&] { return DecodeThumbnail(item, nullptr, ThumbnailPixelRatio()); },
+                    &failures, placeOf(index));
                 return;
             }
             if (thumbnail->read) {
-                runs.Flush();
                 AddImage(pages, view, item, *thumbnail);
             } else {
-                // Its tile comes now; its text waits to learn whether the next picture
-                // fails for the same reason.
-                runs.Add(path, thumbnail->errorText);
+                // Its tile comes now; its text waits for the drop's one box.
+                failures.Add(placeOf(index), thumbnail->errorText);
                 DecodedThumbnail toldApart = *thumbnail;
                 toldApart.errorText.clear();
                 AddImage(pages, view, item, toldApart);
@@ -153,7 +174,12 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
         });
     };
     const double pixelRatio = ThumbnailPixelRatio();
-    work.Run([&](BackgroundJob& job) { HandOverDropThumbnails(job, dropped, pixelRatio, next); });
-    // Tiles were added for these pictures, also when the drop was cancelled after them.
-    runs.Flush();
+    work.Run([&](BackgroundJob& job) {
+        HandOverDropThumbnails(job, dropped, pixelRatio, next);
+        // Told while the work still holds the window's input, so no drop comes in meanwhile;
+        // also after a Cancel, for the tiles added before it.
+        work.Post([&failures] { failures.Flush(); });
+    });
+    // Left by work that ended by an exception.
+    failures.Flush();
 }

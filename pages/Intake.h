@@ -26,9 +26,11 @@ void AddImage(PageList& pages, const PageView& view, const ThumbnailSource& sour
 
 // Every name of one drop, in order, to AddImage (a PDF document's pages each as a page
 // of its own, asking for its password where it needs one, "Cancel" leaving it out), while the thumbnails are decoded on
-// every core: the tiles come as their thumbnails arrive, in drop order, with the boxes
-// in their places. The event loop runs meanwhile; the window takes no input and, when
+// every core: the tiles come as their thumbnails arrive, in drop order. What fails (a
+// picture, a PDF that does not open, one of `told` at its place in the drop: before the
+// name at index `toldBefore` of `dropped`) is told at the end in one box, in drop
+// order, several listed in its details. The event loop runs meanwhile; the window takes no input and, when
 // the drop takes longer than about half a second, shows "Adding picture 37 of 120"
 // with Cancel, which keeps the tiles added so far and adds no more. Returns when done.
 void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteArray>& dropped,
-                      QWidget* window);
+                      QWidget* window, const QStringList& told = {}, const QList<qsizetype>& toldBefore = {});

@@ -16,10 +16,13 @@ QString AddingText(int added, int count)
         .arg(count);
 }
 
-QString SameReasonInDropText(const QString& first, const QStringList& otherNames)
+QString FailedInDropText(int count)
 {
-    return QCoreApplication::translate("IntakeTexts", "%1\n\nThe same for: %2")
-        .arg(first, otherNames.join(QStringLiteral(", ")));
+    return QCoreApplication::translate(
+        "IntakeTexts",
+        "%n of the dropped files could not be added. The details list each with "
+        "its reason.",
+        nullptr, count);
 }
 
 QString NoPicturesInFolderText(const QString& folder)

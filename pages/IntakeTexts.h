@@ -14,9 +14,8 @@ QString InvalidFileTypeText();
 // "Adding picture <added + 1> of <count>" (at most count).
 QString AddingText(int added, int count);
 
-// One box for dropped pictures in a row whose thumbnails could not be made for the same
-// reason: the first one's text, then "The same for: <name>, <name>".
-QString SameReasonInDropText(const QString& first, const QStringList& otherNames);
+// The one box for a drop that met several failures (each listed in its details).
+QString FailedInDropText(int count);
 
 // A dropped or chosen folder in which no file is a picture the intake accepts.
 QString NoPicturesInFolderText(const QString& folder);

@@ -21,7 +21,7 @@ void SetErrorBoxOwner(QWidget* owner)
     Owner() = owner;
 }
 
-void ShowError(const QString& text)
+void ShowError(const QString& text, const QString& details)
 {
-    platform::ShowMessageBox(Owner(), text, ErrorCaptionText(), QMessageBox::Critical);
+    platform::ShowMessageBox(Owner(), text, ErrorCaptionText(), QMessageBox::Critical, details);
 }

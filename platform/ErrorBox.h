@@ -8,5 +8,6 @@ class QWidget;
 void SetErrorBoxOwner(QWidget* owner);
 
 // The modal "Error" box with the error icon and one OK button, showing the text
-// unchanged. Returns when the user has closed it.
-void ShowError(const QString& text);
+// unchanged, `details` (when given) behind its "Show Details" button. Returns when the
+// user has closed it.
+void ShowError(const QString& text, const QString& details = {});

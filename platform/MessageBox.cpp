@@ -35,18 +35,22 @@ int RunBox(QMessageBox& box, QWidget* owner, QWidget* over)
 
 } // namespace
 
-void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon)
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon,
+                    const QString& details)
 {
     QWidget* const over = TopModalOf(owner);
     QMessageBox box(icon, caption, text, QMessageBox::Ok, over);
+    box.setDetailedText(details);
     RunBox(box, owner, over);
 }
 
 void ShowMessageBoxWithActions(QWidget* owner, const QString& text, const QString& caption,
-                               QMessageBox::Icon icon, const QList<BoxAction>& actions)
+                               QMessageBox::Icon icon, const QList<BoxAction>& actions,
+                               const QString& details)
 {
     QWidget* const over = TopModalOf(owner);
     QMessageBox box(icon, caption, text, QMessageBox::Ok, over);
+    box.setDetailedText(details);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     QList<QAbstractButton*> buttons;

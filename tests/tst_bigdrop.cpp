@@ -1,5 +1,6 @@
 // A drop of many files on the real main window: the thumbnails are decoded on worker
-// threads, yet the user sees exactly what a one-by-one intake shows, in drop order.
+// threads, yet the tiles come as a one-by-one intake makes them, in drop order, and what
+// failed is told at the end in one box, in drop order.
 #include "Colours.h"
 #include "Drops.h"
 #include "GatedFile.h"
@@ -24,7 +25,8 @@ class TestBigDrop : public QObject {
 private slots:
     void init();
     void cleanup();
-    void tilesAndBoxesFollowTheDropOrder();
+    void tilesFollowTheDropOrderAndOneBoxListsTheFailures();
+    void aDropOfTwoThousandFilesHalfBadShowsOneBox();
     void aSecondDropComesAfterTheWholeFirst();
     void aSlowDropShowsItsProgress_data();
     void aSlowDropShowsItsProgress();
@@ -75,6 +77,26 @@ QList<Dropped> MakeDrop(const QTemporaryDir& dir, const QString& prefix, int cou
     return drop;
 }
 
+// The texts of the boxes seen, each with its details.
+QStringList TextsOf(const QList<SeenModal>& boxes)
+{
+    QStringList texts;
+    for (const SeenModal& box : boxes)
+        texts << (box.details.isEmpty() ? box.text : box.text + "\n--\n" + box.details);
+    return texts;
+}
+
+// What TextsOf gives for the one box of a drop whose failures are `failures`.
+QStringList OneBoxFor(const QStringList& failures)
+{
+    if (failures.size() < 2)
+        return failures;
+    return {
+        QStringLiteral("%1 of the dropped files could not be added. The details list each with its reason.")
+            .arg(failures.size())
+        + "\n--\n" + failures.join("\n\n")};
+}
+
 QStringList PathsOf(const QList<Dropped>& drop)
 {
     QStringList paths;
@@ -119,25 +141,19 @@ void TestBigDrop::cleanup()
     form_.reset();
 }
 
-void TestBigDrop::tilesAndBoxesFollowTheDropOrder()
+void TestBigDrop::tilesFollowTheDropOrderAndOneBoxListsTheFailures()
 {
     const QList<Dropped> drop = MakeDrop(dir_, QStringLiteral("a"), 30);
     QCOMPARE(drop.size(), 30);
     QStringList expectedTexts;
-    QList<int> expectedPagesAtBox;
     QList<QByteArray> expectedPaths;
     for (const Dropped& item : drop) {
         if (item.kind == Kind::Rejected) {
             expectedTexts << QStringLiteral("Invalid file type");
-            expectedPagesAtBox << int(expectedPaths.size());
             continue;
         }
-        if (item.kind == Kind::Unreadable) {
+        if (item.kind == Kind::Unreadable)
             expectedTexts << ExpectedReadError(QFile::encodeName(item.path));
-            // An unreadable picture is reported once the next name shows that no
-            // other picture fails for its reason after it: its own tile is there.
-            expectedPagesAtBox << int(expectedPaths.size()) + 1;
-        }
         expectedPaths << QFile::encodeName(item.path);
     }
 
@@ -146,14 +162,14 @@ void TestBigDrop::tilesAndBoxesFollowTheDropOrder()
         [&] {
             QVERIFY(DropUrls(form_.get(), FileUrls(PathsOf(drop))));
             QTRY_COMPARE(form_->Pages().PageCount(), int(expectedPaths.size()));
+            QTRY_VERIFY(TakesDrops(form_.get()));
         },
         [&](const SeenModal&) { pagesAtBox << form_->Pages().PageCount(); });
 
-    QStringList texts;
-    for (const SeenModal& box : boxes)
-        texts << box.text;
-    QCOMPARE(texts, expectedTexts);
-    QCOMPARE(pagesAtBox, expectedPagesAtBox);
+    QCOMPARE(TextsOf(boxes), OneBoxFor(expectedTexts));
+    QCOMPARE(boxes.first().icon, QMessageBox::Critical);
+    // The box comes once the drop is done, every tile there.
+    QCOMPARE(pagesAtBox, QList<int>{int(expectedPaths.size())});
     QCOMPARE(form_->Pages().FilePaths(), expectedPaths);
 
     int slot = 0;
@@ -174,6 +190,37 @@ void TestBigDrop::tilesAndBoxesFollowTheDropOrder()
         }
         ++slot;
     }
+}
+
+void TestBigDrop::aDropOfTwoThousandFilesHalfBadShowsOneBox()
+{
+    // A thousand small pictures, each followed by a file that is not one: one click.
+    QList<QByteArray> good;
+    QStringList paths;
+    QStringList failures;
+    for (int i = 0; i < 1000; ++i) {
+        const QString picture = dir_.filePath(QStringLiteral("many%1.png").arg(i, 4, 10, QLatin1Char('0')));
+        const QString bad = dir_.filePath(QStringLiteral("many%1b.png").arg(i, 4, 10, QLatin1Char('0')));
+        if (i == 0)
+            QVERIFY(WriteCanvas(picture, 8, 6, "red"));
+        else
+            QVERIFY(QFile::copy(dir_.filePath(QStringLiteral("many0000.png")), picture));
+        QFile damaged(bad);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("\x89PNG\r\n\x1a\n but nothing after the signature");
+        damaged.close();
+        paths << picture << bad;
+        good << QFile::encodeName(picture) << QFile::encodeName(bad);
+        failures << ExpectedReadError(QFile::encodeName(bad));
+    }
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls(paths)));
+        QTRY_COMPARE_WITH_TIMEOUT(form_->Pages().PageCount(), 2000, 120000);
+        QTRY_VERIFY(TakesDrops(form_.get()));
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(TextsOf(boxes), OneBoxFor(failures));
+    QCOMPARE(form_->Pages().FilePaths(), good);
 }
 
 void TestBigDrop::aSecondDropComesAfterTheWholeFirst()
@@ -256,10 +303,8 @@ void TestBigDrop::aSlowDropShowsItsProgress()
         QTRY_VERIFY(script.Ran());
         QTRY_VERIFY(TakesDrops(form_.get()));
     });
-    QStringList texts;
-    for (const SeenModal& box : boxes)
-        texts << box.text;
-    QCOMPARE(texts, cancel ? textsBefore : allTexts);
+    // The failures met before Cancel are still told; none after it.
+    QCOMPARE(TextsOf(boxes), OneBoxFor(cancel ? textsBefore : allTexts));
     QCOMPARE(form_->Pages().FilePaths(), cancel ? before : all);
     QVERIFY(!form_->findChild<QProgressDialog*>());
 }

@@ -41,7 +41,7 @@ private slots:
     void namesKeepTheBytesTheFileManagerSent_data();
     void namesKeepTheBytesTheFileManagerSent();
     void laterDropsComeAfterEarlierOnes();
-    void picturesInARowThatFailForTheSameReasonShareOneBox();
+    void aDropThatMeetsSeveralFailuresShowsOneBoxInDropOrder();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -123,9 +123,9 @@ void TestIntake::dropAppendsAcceptedNamesInOrder()
     QCOMPARE(boxes[0].text, kInvalid);
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(boxes[0].ownerName, QStringLiteral("TheMainWindow"));
-    // The text file is met between the two pictures: its box shows after the first
-    // picture has become a page and before the second has.
-    QCOMPARE(pagesWhenBoxShowed, QList<int>{int(before.size()) + 1});
+    // The text file is met between the two pictures: its box shows once the drop is
+    // done, both pictures pages.
+    QCOMPARE(pagesWhenBoxShowed, QList<int>{int(before.size()) + 2});
     QCOMPARE(Paths(), (before + QList<QByteArray>{Encoded(Path("first.png")), Encoded(Path("moving.gif"))}));
     QVERIFY(form_->findChild<QPushButton*>("ButtonSaveAsPdf")->isEnabled());
     QVERIFY(!form_->findChild<QLabel*>("LabelDropHint")->isVisible());
@@ -143,12 +143,12 @@ void TestIntake::dropOfRejectedNamesOnlyChangesNothing()
             const QList<QUrl> urls = FileUrls({Path("notes.txt"), Path("movie.mp4")})
                                      + QList<QUrl>{QUrl("https://example.org/a.jpg")};
             QVERIFY(DropUrls(form_.get(), urls));
-            QTRY_COMPARE(shown, 3);
+            QTRY_COMPARE(shown, 1);
         },
         [&](const SeenModal&) { ++shown; });
-    QCOMPARE(boxes.size(), 3);
-    for (const SeenModal& box : boxes)
-        QCOMPARE(box.text, kInvalid);
+    // One box, each refused name in its details.
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].details, QStringList({kInvalid, kInvalid, kInvalid}).join("\n\n"));
     QCOMPARE(form_->Pages().PageCount(), 0);
     QVERIFY(!form_->findChild<QPushButton*>("ButtonSaveAsPdf")->isEnabled());
     QVERIFY(form_->findChild<QLabel*>("LabelDropHint")->isVisible());
@@ -308,8 +308,8 @@ void TestIntake::namesKeepTheBytesTheFileManagerSent()
 
 void TestIntake::laterDropsComeAfterEarlierOnes()
 {
-    // A drop made while the first one is still being handled (its box is open) is
-    // refused, as the window takes no input then; one made after it comes after it.
+    // A drop made while the first one is still being handled (its box, at its end, is
+    // open) is refused, as the window takes no input then; one made after it comes after it.
     bool secondTaken = true;
     const QList<SeenModal> boxes = AnswerBoxesDuring(
         [&] {
@@ -329,28 +329,45 @@ void TestIntake::laterDropsComeAfterEarlierOnes()
     QCOMPARE(Paths(), (QList<QByteArray>{Encoded(Path("first.png")), Encoded(Path("last.png"))}));
 }
 
-void TestIntake::picturesInARowThatFailForTheSameReasonShareOneBox()
+void TestIntake::aDropThatMeetsSeveralFailuresShowsOneBoxInDropOrder()
 {
-    // Three gone in a row, a name refused, one more gone: two boxes for the gone ones,
-    // and the refused name's own between them. Every accepted name keeps its tile.
-    const QStringList names{"first.png", "gone-a.png", "gone-b.png", "gone-c.png",
-                            "notes.txt", "gone-d.png", "last.png"};
+    // Pictures that are gone, a name refused and a folder without pictures, among
+    // pictures that are fine: one box at the end, its details naming each failure in
+    // drop order (the folder's in its place, not first). Every accepted name keeps its tile.
+    QVERIFY(QDir(dir_.path()).mkdir("empty"));
+    const QStringList names{"first.png", "gone-a.png", "gone-b.png", "empty",
+                            "notes.txt", "gone-c.png", "last.png"};
     QStringList paths;
     for (const QString& name : names)
         paths << Path(name);
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
         QVERIFY(DropUrls(form_.get(), FileUrls(paths)));
-        QTRY_COMPARE(form_->Pages().PageCount(), 6);
+        QTRY_COMPARE(form_->Pages().PageCount(), 5);
+        QTRY_VERIFY(TakesDrops(form_.get()));
     });
-    QStringList texts;
-    for (const SeenModal& box : boxes)
-        texts << box.text;
-    const QString first = ExpectedReadError(Encoded(Path("gone-a.png")));
-    QCOMPARE(texts, QStringList({first + "\n\nThe same for: gone-b.png, gone-c.png", kInvalid,
-                                 ExpectedReadError(Encoded(Path("gone-d.png")))}));
-    QCOMPARE(form_->Pages().PageCount(), 6);
-    for (int slot : {1, 2, 3, 4})
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(
+        boxes[0].text,
+        QStringLiteral("5 of the dropped files could not be added. The details list each with its reason."));
+    const QStringList failures{
+        ExpectedReadError(Encoded(Path("gone-a.png"))), ExpectedReadError(Encoded(Path("gone-b.png"))),
+        QStringLiteral("There are no pictures to add in the folder \"%1\".").arg(Path("empty")), kInvalid,
+        ExpectedReadError(Encoded(Path("gone-c.png")))};
+    QCOMPARE(boxes[0].details, failures.join("\n\n"));
+    QCOMPARE(form_->Pages().PageCount(), 5);
+    for (int slot : {1, 2, 3})
         QCOMPARE(form_->Pages()[slot].ImageThumb->size(), QSize(105, 105));
+
+    // One failure alone is its own box, as it stands, with no details.
+    const QList<SeenModal> alone = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls({Path("notes.txt"), Path("last.png")})));
+        QTRY_COMPARE(form_->Pages().PageCount(), 6);
+        QTRY_VERIFY(TakesDrops(form_.get()));
+    });
+    QCOMPARE(alone.size(), 1);
+    QCOMPARE(alone[0].text, kInvalid);
+    QCOMPARE(alone[0].details, QString());
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestIntake)

@@ -5,6 +5,7 @@
 #include "ExportReports.h"
 #include "ExportTexts.h"
 #include "ImagingTestMain.h"
+#include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "PdfSlotPages.h"
 #include "Pictures.h"
@@ -136,9 +137,8 @@ void TestPageByPageExport::failuresInTheMiddleAreReportedInSlotOrderWithoutGaps(
     }
     const QByteArray ours = PathOf(QStringLiteral("gaps%1.pdf").arg(tag));
     expected << LeftOutSummaryText(20 - int(broken.size()), ours, leftOut);
-    // One box per broken picture (no two in a row fail for the same reason), in slot
-    // order, though the pictures around them were encoded on other threads in whatever
-    // order they finished; then the one summary.
+    // The one summary's box lists every broken picture in slot order, though the
+    // pictures around them were encoded on other threads in whatever order they finished.
     QCOMPARE(SaveAsPdfReports(sources, ours), expected);
 
     // The readable pictures follow each other, in order, as if the others never were.
@@ -163,10 +163,12 @@ void TestPageByPageExport::nothingToSaveIsToldPlainlyAndWritesNothing()
         file.write(old);
     }
     const QByteArray gone = PathOf(QStringLiteral("gone.png"));
-    // The same picture twice in a row, gone: one box names both.
-    QCOMPARE(SaveAsPdfReports({gone, gone}, ours),
-             QStringList({SameReasonText(ExpectedReadError(gone), {QStringLiteral("gone.png")}),
-                          NoPicturesToSaveText()}));
+    // The same picture twice, gone: one box, headed by why nothing was saved, both
+    // failures in its details.
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes({gone, gone}, ours); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, NoPicturesToSaveText());
+    QCOMPARE(boxes[0].details, ExpectedReadError(gone) + "\n\n" + ExpectedReadError(gone));
     QFile file(QFile::decodeName(ours));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);

@@ -83,8 +83,8 @@ private slots:
     void anUnreadablePictureIsReportedAndLeftOut_data();
     void anUnreadablePictureIsReportedAndLeftOut();
     void eachUnreadablePictureIsReportedByItself();
-    void picturesInARowLeftOutForTheSameReasonShareOneBox_data();
-    void picturesInARowLeftOutForTheSameReasonShareOneBox();
+    void picturesLeftOutShareTheSummarysBox_data();
+    void picturesLeftOutShareTheSummarysBox();
     void aTifNameGivesAMultiPageTiff();
     void aPictureBeyondTheLibrarysMemoryIsToldWithItsSize();
     void aTiffOfMorePicturesThanTheLibraryHoldsGetsEveryPage();
@@ -263,20 +263,20 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
 
     const QString pdf = Path("doc.pdf");
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(pdf)); });
-    QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
-    QCOMPARE(boxes.first().text, expected);
-    // Once saved, one line says what the document lacks.
-    QCOMPARE(boxes[1].text, LeftOutSummaryText(2, Encoded(pdf), {paths[1]}));
+    // Once saved, one box says what the document lacks, why in its details.
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].caption, QStringLiteral("Warning"));
+    QCOMPARE(boxes[0].text, LeftOutSummaryText(2, Encoded(pdf), {paths[1]}));
+    QCOMPARE(boxes[0].details, expected);
     // The document is still written, with the others in order and no gap.
     VerifyPages(pdf, {kRed, kBlue});
 
     // So is a file of another format, read into one wand.
     const QString tif = Path("doc.tif");
     const QList<SeenModal> again = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tif)); });
-    QCOMPARE(again.size(), 2);
-    QCOMPARE(again.first().text, expected);
-    QCOMPARE(again[1].text, LeftOutSummaryText(2, Encoded(tif), {paths[1]}));
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(again[0].text, LeftOutSummaryText(2, Encoded(tif), {paths[1]}));
+    QCOMPARE(again[0].details, expected);
     MagickWand* wand = NewMagickWand();
     const bool pinged = MagickPingImage(wand, Encoded(tif).constData()) == MagickTrue;
     const size_t count = MagickGetNumberImages(wand);
@@ -294,23 +294,25 @@ void TestPdfExport::eachUnreadablePictureIsReportedByItself()
 
     const QString pdf = Path("doc.pdf");
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(pdf)); });
-    QCOMPARE(boxes.size(), 3);
-    // The second box tells of the second file only, not again of the first.
-    QVERIFY2(boxes[0].text.contains(first), qPrintable(boxes[0].text));
-    QVERIFY2(boxes[1].text.contains(second), qPrintable(boxes[1].text));
-    QVERIFY2(!boxes[1].text.contains(first), qPrintable(boxes[1].text));
-    QCOMPARE(boxes[2].text, LeftOutSummaryText(2, Encoded(pdf), {Encoded(first), Encoded(second)}));
+    // One box; its details tell of each file by itself, the second not again of the first.
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, LeftOutSummaryText(2, Encoded(pdf), {Encoded(first), Encoded(second)}));
+    const QStringList listed = boxes[0].details.split("\n\n");
+    QCOMPARE(listed.size(), 2);
+    QVERIFY2(listed[0].contains(first), qPrintable(listed[0]));
+    QVERIFY2(listed[1].contains(second), qPrintable(listed[1]));
+    QVERIFY2(!listed[1].contains(first), qPrintable(listed[1]));
     VerifyPages(pdf, {kRed, kBlue});
 }
 
-void TestPdfExport::picturesInARowLeftOutForTheSameReasonShareOneBox_data()
+void TestPdfExport::picturesLeftOutShareTheSummarysBox_data()
 {
     QTest::addColumn<QString>("target");
     QTest::newRow("PDF") << "doc.pdf";
     QTest::newRow("TIFF") << "doc.tif";
 }
 
-void TestPdfExport::picturesInARowLeftOutForTheSameReasonShareOneBox()
+void TestPdfExport::picturesLeftOutShareTheSummarysBox()
 {
     // Three gone in a row, one damaged after them, one gone after a picture.
     const QList<QByteArray> present = ThreePictures();
@@ -328,18 +330,18 @@ void TestPdfExport::picturesInARowLeftOutForTheSameReasonShareOneBox()
     const QByteArray saved = Encoded(Path(target));
 
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, saved); });
-    QStringList texts;
-    for (const SeenModal& box : boxes)
-        texts << box.text;
-    QCOMPARE(texts,
-             QStringList({SameReasonText(ExpectedReadError(gone[0]), {"gone-b.png", "gone-c.png"}),
-                          ExpectedReadError(damaged), ExpectedReadError(gone[3]),
-                          LeftOutSummaryText(3, saved, {gone[0], gone[1], gone[2], damaged, gone[3]})}));
-    QCOMPARE(texts.first(), ExpectedReadError(gone[0]) + "\n\nThe same for: gone-b.png, gone-c.png");
-    QCOMPARE(texts.last(),
+    // One box: the summary, why each was left out in its details, in page order.
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, LeftOutSummaryText(3, saved, {gone[0], gone[1], gone[2], damaged, gone[3]}));
+    QCOMPARE(boxes[0].text,
              QStringLiteral("Pages saved to %1: 3. Left out: gone-a.png, gone-b.png, gone-c.png, "
                             "damaged.png, gone-d.png")
                  .arg(target));
+    QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes[0].details,
+             QStringList({ExpectedReadError(gone[0]), ExpectedReadError(gone[1]), ExpectedReadError(gone[2]),
+                          ExpectedReadError(damaged), ExpectedReadError(gone[3])})
+                 .join("\n\n"));
 }
 
 void TestPdfExport::aTifNameGivesAMultiPageTiff()
@@ -381,11 +383,11 @@ void TestPdfExport::aPictureBeyondTheLibrarysMemoryIsToldWithItsSize()
     QVERIFY(WriteBlackPng(big, 12000));
     const QString tiff = Path("scan.tif");
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tiff)); });
-    QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes[1].text, LeftOutSummaryText(2, Encoded(tiff), {paths[1]}));
-    QCOMPARE(boxes.first().text, QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the "
-                                                "imaging library is allowed to decode.")
-                                     .arg(big));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, LeftOutSummaryText(2, Encoded(tiff), {paths[1]}));
+    QCOMPARE(boxes[0].details, QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the "
+                                              "imaging library is allowed to decode.")
+                                   .arg(big));
     QCOMPARE(PicturesIn(tiff), (QList<QPair<QString, QSize>>{{"TIFF", kRed.size}, {"TIFF", kBlue.size}}));
 }
 

@@ -296,20 +296,20 @@ void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
         }
         return false;
     };
-    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok), open});
-    QCOMPARE(seen.size(), 3);
-    QCOMPARE(seen[1].caption, QStringLiteral("Error"));
-    QVERIFY2(seen[1].text.contains(gone), qPrintable(seen[1].text));
-    // Once the document is written, one warning, not an error, says what it lacks, with
-    // the same two actions as after a good save.
-    QCOMPARE(seen[2].text, QStringLiteral("Pages saved to %1: 2. Left out: green.gif").arg(TodaysName()));
-    QCOMPARE(seen[2].caption, QStringLiteral("Warning"));
-    QCOMPARE(seen[2].icon, QMessageBox::Warning);
-    QCOMPARE(seen[2].buttons.size(), 3);
-    QVERIFY(seen[2].buttons.contains(QStringLiteral("Open")));
-    QVERIFY(seen[2].buttons.contains(QStringLiteral("Show in folder")));
-    QVERIFY(seen[2].buttons.contains(QStringLiteral("OK")));
-    QVERIFY(seen[2].answered);
+    const QList<SeenModal> seen = ClickSave({SaveAs(), open});
+    QCOMPARE(seen.size(), 2);
+    // Once the document is written, one warning, not an error, says what it lacks (why
+    // in its details), with the same two actions as after a good save.
+    QVERIFY2(seen[1].details.contains(gone), qPrintable(seen[1].details));
+    QCOMPARE(seen[1].text, QStringLiteral("Pages saved to %1: 2. Left out: green.gif").arg(TodaysName()));
+    QCOMPARE(seen[1].caption, QStringLiteral("Warning"));
+    QCOMPARE(seen[1].icon, QMessageBox::Warning);
+    QCOMPARE(seen[1].buttons.size(), 4);
+    QVERIFY(seen[1].buttons.contains(QStringLiteral("Show Details...")));
+    QVERIFY(seen[1].buttons.contains(QStringLiteral("Open")));
+    QVERIFY(seen[1].buttons.contains(QStringLiteral("Show in folder")));
+    QVERIFY(seen[1].buttons.contains(QStringLiteral("OK")));
+    QVERIFY(seen[1].answered);
     QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(home_.filePath(TodaysName()))});
     QVERIFY(!form_->findChild<QWidget*>(QStringLiteral("FrameSavedNotice"))->isVisible());
 

@@ -339,9 +339,8 @@ void TestSaveWithProgress::cancelLeavesTheTargetAsItWas()
 void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn()
 {
     // The pictures in slots 1 and 4 are gone; the one in slot 3 cannot be read yet.
-    // Slot 1 is told as soon as slot 2 shows that no other picture fails for its
-    // reason after it, while the save goes on; slot 4, done long before, is told only
-    // after slot 3, in its place.
+    // The save goes on with no box over its progress; at its end one box lists both,
+    // in slot order, slot 4 (done long before) after slot 3's wait.
     DropPictures(6);
     const QString gone1 = QFile::decodeName(form_->Pages()[1].FilePath);
     const QString gone4 = QFile::decodeName(form_->Pages()[4].FilePath);
@@ -361,30 +360,29 @@ void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesO
     const QList<SeenModal> seen = SaveWhile(target,
                                             [&] {
                                                 const OpenGateOnExit opens{*gate};
-                                                QTRY_COMPARE(gateOpenAtBox.size(), 1);
                                                 QTRY_VERIFY(Progress() && Progress()->isVisible());
                                                 QTRY_COMPARE(Progress()->labelText(),
                                                              QStringLiteral("Saving page 4 of 6"));
+                                                QCOMPARE(gateOpenAtBox.size(), 0);
                                             },
-                                            {noteAndPressOk, noteAndPressOk, noteAndPressOk});
-    QCOMPARE(seen.size(), 4);
-    QVERIFY2(seen[1].text.contains(gone1), qPrintable(seen[1].text));
-    QVERIFY2(seen[2].text.contains(gone4), qPrintable(seen[2].text));
-    QVERIFY2(!seen[2].text.contains(gone1), qPrintable(seen[2].text));
-    // Then the one summary.
-    QVERIFY2(seen[3].text.startsWith(QStringLiteral("Pages saved to gaps.")), qPrintable(seen[3].text));
-    QCOMPARE(gateOpenAtBox, (QList<bool>{false, true, true}));
+                                            {noteAndPressOk, noteAndPressOk});
+    QCOMPARE(seen.size(), 2);
+    QVERIFY2(seen[1].text.startsWith(QStringLiteral("Pages saved to gaps.")), qPrintable(seen[1].text));
+    const qsizetype first = seen[1].details.indexOf(gone1);
+    QVERIFY2(first >= 0 && seen[1].details.indexOf(gone4) > first, qPrintable(seen[1].details));
+    QCOMPARE(gateOpenAtBox, QList<bool>{true});
 
     QCOMPARE(SavedPictures(target), SizesOf({0, 2, 3, 5}));
 }
 
 void TestSaveWithProgress::cancelWhileTheDocumentIsWrittenDoesNotWaitForIt()
 {
-    // The last picture is gone; while its box is open, the first picture's file, whose
-    // data goes into the document as it is, is made not to open, so the writing of the
-    // document stops there.
+    // The last picture cannot be read yet; while the save waits for it, the first
+    // picture's file, whose data goes into the document as it is, is made not to open,
+    // so the writing of the document stops there once the last is let through.
     DropPictures(6);
-    QVERIFY(QFile::remove(QFile::decodeName(form_->Pages()[5].FilePath)));
+    const std::unique_ptr<GatedFile> last = Gate(5);
+    QVERIFY(last);
     const QString target = pictures_->filePath(QStringLiteral("written.pdf"));
     const QByteArray old("%PDF-1.4 what the user saved last week\n");
     {
@@ -394,24 +392,26 @@ void TestSaveWithProgress::cancelWhileTheDocumentIsWrittenDoesNotWaitForIt()
     }
     const QStringList files = Leftovers(pictures_->path());
     std::unique_ptr<GatedFile> gate;
-    const ModalAnswer gateAndPressOk = [&](QWidget* box) {
-        gate = Gate(0);
-        return gate && Press(QMessageBox::Ok)(box);
-    };
 
-    SaveWhile(target,
-              [&] {
-                  QTRY_VERIFY(gate);
-                  const OpenGateOnExit opens{*gate};
-                  QTRY_VERIFY(Progress() && Progress()->isVisible());
-                  QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Writing the document"));
-                  Progress()->findChild<QPushButton*>()->click();
-                  QTRY_VERIFY(!Progress());
-                  QVERIFY(!gate->IsOpen());
-                  QVERIFY(TakesDrops(form_.get()));
-                  QCOMPARE(ReadBytes(target), old);
-              },
-              {gateAndPressOk});
+    const QList<SeenModal> seen = SaveWhile(target, [&] {
+        {
+            const OpenGateOnExit lets{*last};
+            QTRY_VERIFY(Progress() && Progress()->isVisible());
+            QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 6 of 6"));
+            gate = Gate(0);
+            QVERIFY(gate);
+        }
+        const OpenGateOnExit opens{*gate};
+        QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Writing the document"));
+        Progress()->findChild<QPushButton*>()->click();
+        QTRY_VERIFY(!Progress());
+        QVERIFY(!gate->IsOpen());
+        QVERIFY(TakesDrops(form_.get()));
+        QCOMPARE(ReadBytes(target), old);
+    });
+    // Cancelled: nothing told after the name and the question to replace.
+    QCOMPARE(seen.size(), 2);
+    QVERIFY2(seen[1].text.endsWith(QStringLiteral("Do you want to replace it?")), qPrintable(seen[1].text));
 
     // Once the file opens, the writing left behind gives up and takes its file with it.
     QCOMPARE(ReadBytes(target), old);

@@ -147,14 +147,6 @@ Rest ist gespeichert), 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
         <translation>Die Seiten von „%1“ konnten nicht in den temporären Ordner „%2“ geschrieben werden: %3</translation>
     </message>
     <message>
-        <source>%1
-
-The same for: %2</source>
-        <translation>%1
-
-Ebenso bei: %2</translation>
-    </message>
-    <message>
         <source>the file already exists</source>
         <translation>die Datei existiert bereits</translation>
     </message>
@@ -192,6 +184,13 @@ Ebenso bei: %2</translation>
     <message>
         <source>Pages saved to %1: %2. Left out: %3</source>
         <translation>In %1 gespeicherte Seiten: %2. Ausgelassen: %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n problems were met while saving. The details list each with its reason.</source>
+        <translation>
+            <numerusform>%n Problem beim Speichern. Die Details nennen es mit seinem Grund.</numerusform>
+            <numerusform>%n Probleme beim Speichern. Die Details nennen jedes mit seinem Grund.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -274,14 +273,6 @@ So geht es:
     <message>
         <source>Adding picture %1 of %2</source>
         <translation>Bild %1 von %2 wird hinzugefügt</translation>
-    </message>
-    <message>
-        <source>%1
-
-The same for: %2</source>
-        <translation>%1
-
-Ebenso bei: %2</translation>
     </message>
     <message>
         <source>There are no pictures to add in the folder &quot;%1&quot;.</source>
@@ -410,6 +401,13 @@ in %2
     <message>
         <source>%1, page %2 of %3</source>
         <translation>%1, Seite %2 von %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the dropped files could not be added. The details list each with its reason.</source>
+        <translation>
+            <numerusform>%n der abgelegten Dateien konnte nicht hinzugefügt werden. Die Details nennen sie mit ihrem Grund.</numerusform>
+            <numerusform>%n der abgelegten Dateien konnten nicht hinzugefügt werden. Die Details nennen jede mit ihrem Grund.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

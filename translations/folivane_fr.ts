@@ -148,14 +148,6 @@ rien n&apos;a pu être enregistré.
         <translation>Impossible d&apos;écrire les pages de «&#xa0;%1&#xa0;» dans le dossier temporaire «&#xa0;%2&#xa0;»&#xa0;: %3</translation>
     </message>
     <message>
-        <source>%1
-
-The same for: %2</source>
-        <translation>%1
-
-De même pour&#xa0;: %2</translation>
-    </message>
-    <message>
         <source>the file already exists</source>
         <translation>le fichier existe déjà</translation>
     </message>
@@ -193,6 +185,13 @@ De même pour&#xa0;: %2</translation>
     <message>
         <source>Pages saved to %1: %2. Left out: %3</source>
         <translation>Pages enregistrées dans %1&#xa0;: %2. Laissés de côté&#xa0;: %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n problems were met while saving. The details list each with its reason.</source>
+        <translation>
+            <numerusform>%n problème est survenu pendant l’enregistrement. Les détails l’indiquent avec sa raison.</numerusform>
+            <numerusform>%n problèmes sont survenus pendant l’enregistrement. Les détails indiquent chacun avec sa raison.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -275,14 +274,6 @@ Utilisation&#xa0;:
     <message>
         <source>Adding picture %1 of %2</source>
         <translation>Ajout de l&apos;image %1 sur %2</translation>
-    </message>
-    <message>
-        <source>%1
-
-The same for: %2</source>
-        <translation>%1
-
-De même pour&#xa0;: %2</translation>
     </message>
     <message>
         <source>There are no pictures to add in the folder &quot;%1&quot;.</source>
@@ -411,6 +402,13 @@ dans %2
     <message>
         <source>%1, page %2 of %3</source>
         <translation>%1, page %2 sur %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the dropped files could not be added. The details list each with its reason.</source>
+        <translation>
+            <numerusform>%n des fichiers déposés n’a pas pu être ajouté. Les détails l’indiquent avec sa raison.</numerusform>
+            <numerusform>%n des fichiers déposés n’ont pas pu être ajoutés. Les détails indiquent chacun avec sa raison.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

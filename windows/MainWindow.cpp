@@ -162,9 +162,7 @@ void MainWindow::WMDropFiles(const platform::DroppedItems& items)
         history_.Added(first);
     });
     const OpenedItems opened = WithFoldersOpened(items);
-    for (const QString& text : opened.told)
-        ShowError(text);
-    AddDroppedImages(pages_, view_, opened.names, this);
+    AddDroppedImages(pages_, view_, opened.names, this, opened.told, opened.toldBefore);
 }
 
 void MainWindow::AddPicturesClick()

@@ -1,8 +1,8 @@
 #include "SaveInWindow.h"
 
 #include "ErrorBox.h"
-#include "ErrorRuns.h"
 #include "ExportTexts.h"
+#include "FailureList.h"
 #include "LongWork.h"
 #include "MessageBox.h"
 #include "SaveAsPdf.h"
@@ -21,7 +21,7 @@ namespace {
 struct Shown {
     platform::LongWork& progress;
     const QList<PageSource>& pages;
-    ErrorRuns runs;
+    FailureList failures;
     QList<QByteArray> leftOut;
     int savedPages = 0;
     bool saved = false;
@@ -41,19 +41,13 @@ bool AskToReplace(Shown& shown, QWidget* window, const QList<QByteArray>& existi
     return answered.get();
 }
 
-// A slot's reports: a picture left out for the same reason as the one before shares its
-// box; anything else is told as it stands.
+// A slot's reports wait for the save's one box, in page order.
 void TellSlot(Shown& shown, int slot, bool leftOut, const QStringList& reports)
 {
     if (leftOut)
         shown.leftOut.append(shown.pages[slot].path);
-    if (leftOut && reports.size() == 1) {
-        shown.runs.Add(shown.pages[slot].path, reports.first());
-        return;
-    }
-    shown.runs.Flush();
     for (const QString& report : reports)
-        ShowError(report);
+        shown.failures.Add(report);
 }
 
 // Every event becomes a task of the progress, so the user hears of each in turn; after
@@ -80,8 +74,6 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
     };
     events.slotsDone = [&shown, &job] {
         shown.progress.Post([&shown, &job] {
-            if (!shown.progress.Cancelled())
-                shown.runs.Flush();
             shown.progress.SetLabel(SavingText(0, 0));
             job.GoAhead();
         });
@@ -90,8 +82,8 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
         shown.progress.Post([&shown, text] {
             if (shown.progress.Cancelled())
                 return;
-            shown.runs.Flush();
-            ShowError(text);
+            // What ended the save heads its box; the pictures' failures before it are its details.
+            shown.failures.FlushUnder(text);
         });
     };
     events.saved = [&shown, &progress, window, target] {
@@ -99,10 +91,11 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             shown.saved = true;
             if (shown.progress.Cancelled() || shown.leftOut.isEmpty())
                 return;
-            // The document is there, only without these pages: a warning, not an error.
+            // The document is there, only without these pages: a warning, not an error,
+            // why each was left out in its details.
             platform::ShowMessageBoxWithActions(
                 window, LeftOutSummaryText(shown.savedPages, target, shown.leftOut), WarningCaptionText(),
-                QMessageBox::Warning, SavedDocumentActions(target));
+                QMessageBox::Warning, SavedDocumentActions(target), shown.failures.TakeDetails());
         });
     };
     return events;
@@ -115,13 +108,18 @@ bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteAr
 {
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
-    Shown shown{progress, pages, ErrorRuns(SameReasonText), {}};
+    Shown shown{progress, pages, FailureList(FailedInSaveText), {}};
     progress.Run([&](BackgroundJob& job) {
         SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper);
+        // Told while the save still holds the window's input.
+        progress.Post([&shown] {
+            if (!shown.progress.Cancelled())
+                shown.failures.Flush();
+        });
     });
     // A save that ended at a picture (a page that could not be written) still tells it.
     if (!progress.Cancelled())
-        shown.runs.Flush();
+        shown.failures.Flush();
     if (leftOut)
         *leftOut = shown.leftOut;
     return shown.saved;

@@ -1,6 +1,7 @@
 #include "ExportReports.h"
 
 #include "ErrorBox.h"
+#include "ExportTexts.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PdfJoin.h"
@@ -9,11 +10,18 @@
 
 namespace {
 
+// Each box's failures as its details list them, then its own text, unless that only
+// counts them.
 QStringList TextsOf(const QList<SeenModal>& boxes)
 {
     QStringList texts;
-    for (const SeenModal& box : boxes)
-        texts << box.text;
+    for (const SeenModal& box : boxes) {
+        const QStringList listed = box.details.isEmpty() ? QStringList()
+                                                         : box.details.split(QStringLiteral("\n\n"));
+        texts << listed;
+        if (listed.size() < 2 || box.text != FailedInSaveText(int(listed.size())))
+            texts << box.text;
+    }
     return texts;
 }
 

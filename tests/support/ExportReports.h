@@ -9,7 +9,9 @@
 #include <QStringList>
 
 // The exports run as the program runs them, with the texts of the error boxes they
-// show, in order; each box is answered as it comes.
+// show, in order; each box is answered as it comes. A box that lists failures in its
+// details gives them first, in their order, then its own text (left out where it
+// only counts them).
 
 // Pages that are not turned, one for each path, in order.
 QList<PageSource> Unturned(const QList<QByteArray>& paths);

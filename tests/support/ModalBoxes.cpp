@@ -34,6 +34,7 @@ void DescribeMessageBox(QMessageBox* box, SeenModal& seen)
 {
     seen.kind = QStringLiteral("message box");
     seen.text = box->text();
+    seen.details = box->detailedText();
     seen.icon = box->icon();
     for (QAbstractButton* button : box->buttons())
         seen.buttons << button->text().remove(u'&');

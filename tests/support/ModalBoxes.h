@@ -18,6 +18,7 @@ struct SeenModal {
     QString kind; // "file dialog", "message box", or the class name of anything else
     QString caption;
     QString text; // a message box's text; a file dialog's name field
+    QString details; // a message box's details, behind "Show Details"
     QMessageBox::Icon icon = QMessageBox::NoIcon; // a message box's
     QStringList buttons; // a message box's buttons, without accelerator marks
     QString ownerName; // object name of the window it was modal to, if any
