@@ -21,11 +21,16 @@ QString UsageText()
                     "      --paper NAME  with -o, the paper of the PDF's pages: picture (each\n"
                     "                    picture's own size, the default), a4 or letter (each\n"
                     "                    picture fitted whole and centred, 10 mm from the edges)\n"
+                    "      --text LANG   with -o, a PDF whose pages' text can be searched, selected\n"
+                    "                    and copied, read in the language LANG (eng, deu, fra...,\n"
+                    "                    as Tesseract's language packs name them; several joined\n"
+                    "                    by +, such as eng+deu)\n"
                     "  -h, --help        show this text\n"
                     "      --version     show the program's version\n"
                     "\n"
                     "Exit status: 0 when every picture became a page, 1 when some were left out (the\n"
-                    "rest is saved), 2 for a usage error or when nothing could be saved.\n");
+                    "rest is saved) or some pages' text could not be read, 2 for a usage error or\n"
+                    "when nothing could be saved.\n");
 }
 
 QString UsageErrorText(const QString& reason)
@@ -36,6 +41,11 @@ QString UsageErrorText(const QString& reason)
 QString PaperNeedsNameText()
 {
     return QCoreApplication::translate("AppTexts", "--paper needs a4, letter or picture");
+}
+
+QString TextNeedsLanguageText()
+{
+    return QCoreApplication::translate("AppTexts", "--text needs a language, such as eng or eng+deu");
 }
 
 QString UnknownPaperText(const QByteArray& name)

@@ -15,6 +15,7 @@ QString UsageErrorText(const QString& reason);
 // The reasons for a usage error.
 QString PaperNeedsNameText();
 QString UnknownPaperText(const QByteArray& name);
+QString TextNeedsLanguageText();
 QString OutputNeedsNameText(const QByteArray& option);
 QString EmptyOutputNameText();
 QString OneOutputOnlyText();

@@ -6,14 +6,19 @@
 #include "ImagingSession.h"
 #include "PageFolders.h"
 #include "SaveAsPdf.h"
+#include "TextLanguages.h"
+#include "TextRecognition.h"
+#include "TextTexts.h"
 #include "Translations.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QThread>
 
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <mutex>
 
 #include <unistd.h>
@@ -66,6 +71,7 @@ private:
 struct Told {
     QList<QByteArray> leftOut;
     bool saved = false;
+    bool textNotRead = false;
 };
 
 SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const QList<PageSource>& pages,
@@ -87,6 +93,11 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
         job.GoAhead();
     };
     events.failed = [&console](const QString& text) { console.Message(text); };
+    events.readingText = [&console](int page, int all) { console.Progress(ReadingTextText(page, all)); };
+    events.textNotRead = [&console, &told](const QString& text) {
+        told.textNotRead = true;
+        console.Message(text);
+    };
     events.saved = [&console, &told, count, output] {
         told.saved = true;
         if (!told.leftOut.isEmpty())
@@ -110,7 +121,27 @@ QList<PageSource> AcceptedPages(const QList<QByteArray>& files, Console& console
     return pages;
 }
 
-int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper)
+// The text's recognisers, for the languages whose packs are installed; a missing pack
+// is told. None where no language is left.
+std::unique_ptr<TextRecognition> Recognition(const QStringList& languages, Console& console, Told& told)
+{
+    if (languages.isEmpty())
+        return nullptr;
+    const QStringList missing = MissingLanguages(languages);
+    if (!missing.isEmpty()) {
+        console.Message(MissingLanguagePacksText(missing));
+        told.textNotRead = true;
+    }
+    QStringList installed = languages;
+    for (const QString& language : missing)
+        installed.removeAll(language);
+    if (installed.isEmpty())
+        return nullptr;
+    const int cores = QThread::idealThreadCount();
+    return std::make_unique<TextRecognition>(installed, RecogniserCount(cores));
+}
+
+int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QStringList& languages)
 {
     // Qt's picture readers, asked only for a picture's size, would add lines of their
     // own to the one message each picture gets.
@@ -122,12 +153,13 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper)
     int refused = 0;
     const QList<PageSource> pages = AcceptedPages(files, console, refused);
     Told told;
+    const std::unique_ptr<TextRecognition> texts = Recognition(languages, console, told);
     std::promise<std::exception_ptr> finished;
     {
         BackgroundJob job(
             [&](BackgroundJob& running) {
-                SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output),
-                          paper);
+                SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output), paper,
+                          texts.get());
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
         if (const std::exception_ptr escaped = finished.get_future().get())
@@ -136,19 +168,19 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper)
     console.EndProgress();
     if (!told.saved)
         return 2;
-    return told.leftOut.size() + refused > 0 ? 1 : 0;
+    return told.leftOut.size() + refused > 0 || told.textNotRead ? 1 : 0;
 }
 
 } // namespace
 
 int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
-                      Paper paper)
+                      Paper paper, const QStringList& textLanguages)
 {
     QCoreApplication application(argc, argv);
     LoadTranslations(application);
     // Told here, while the translations are loaded.
     try {
-        return Save(output, files, paper);
+        return Save(output, files, paper, textLanguages);
     } catch (const std::exception& exception) {
         std::fputs(ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))).toLocal8Bit(),
                    stderr);

@@ -6,10 +6,13 @@
 #include "PdfSlotPages.h"
 #include "SafeFileWrite.h"
 #include "SaveAsPdf.h"
+#include "TextRecognition.h"
+#include "TextTexts.h"
 #include "UnlessCancelled.h"
 
 #include <QFile>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -38,6 +41,37 @@ bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents
     return true;
 }
 
+// The text of every page written, waited for where it is not read yet; false when
+// cancelled meanwhile. Pages whose text could not be read are told once, and saved
+// without it.
+bool AddTexts(BackgroundJob& job, PdfSlotPages& slotPages, const QList<PageSource>& pages,
+              TextRecognition& texts, const SaveEvents& events)
+{
+    QList<QByteArray> timedOut;
+    QList<QByteArray> failed;
+    const std::function<bool()> stopped = [&job] { return job.Cancelled(); };
+    for (int slot = 0; slot < slotPages.SlotCount(); ++slot) {
+        if (slotPages.WaitForSlot(slot).outcome != SlotOutcome::Outcome::Written)
+            continue;
+        const PageSource& page = pages[slot];
+        if (!texts.Has(page.path, page.quarterTurns) && events.readingText)
+            events.readingText(slot + 1, slotPages.SlotCount());
+        const std::optional<PageTexts> read = texts.Wait(page.path, page.quarterTurns, stopped);
+        if (!read || job.Cancelled())
+            return false;
+        if (read->result == PageTexts::Result::TimedOut)
+            timedOut.append(page.path);
+        else if (read->result == PageTexts::Result::Failed)
+            failed.append(page.path);
+        else
+            slotPages.SetTexts(slot, read->pictures);
+    }
+    if ((!timedOut.isEmpty() || !failed.isEmpty()) && events.textNotRead)
+        events.textNotRead(TextNotReadText(
+            timedOut, int(std::chrono::duration_cast<std::chrono::seconds>(texts.Limit()).count()), failed));
+    return true;
+}
+
 using Written = std::pair<bool, QString>; // whether written; if not, why
 
 // The document written through a temporary file that takes the target's place only
@@ -57,9 +91,12 @@ Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByt
 }
 
 void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages,
-                   const QByteArray& target, Paper paper, const SaveEvents& events)
+                   const QList<PageSource>& pages, const QByteArray& target, Paper paper,
+                   const SaveEvents& events, TextRecognition* texts)
 {
     if (!TellEverySlot(job, *slotPages, events))
+        return;
+    if (texts && !AddTexts(job, *slotPages, pages, *texts, events))
         return;
     events.slotsDone();
     if (!job.WaitForGoAhead())
@@ -84,10 +121,14 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
 } // namespace
 
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-             const SaveEvents& events, Paper paper)
+             const SaveEvents& events, Paper paper, TextRecognition* texts)
 {
+    if (texts) {
+        for (const PageSource& page : pages)
+            texts->Want(page.path, page.quarterTurns);
+    }
     auto slotPages = std::make_shared<PdfSlotPages>(pages);
-    SaveSlotPages(job, slotPages, target, paper, events);
+    SaveSlotPages(job, slotPages, pages, target, paper, events, texts);
     // After a Cancel, slots still being read are not waited for (a file that does not
     // open yet could hold the save for ever): they end, and their files go, on their own.
     if (job.Cancelled())

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "RecognisedText.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// The text of a page's file: one RecognisedText for each of its pictures, in order.
+struct PageTexts {
+    enum class Result {
+        Read,
+        TimedOut, // a picture was not read within the time limit: the file gets no text
+        Failed, // the file or the languages could not be read: no text
+        LeftAsItIs, // the page holds text of its own
+    };
+    Result result = Result::Failed;
+    QList<RecognisedText> pictures;
+};
+
+// The text of pages read in the background, on threads of their own, as many at once as
+// the recognisers given (see RecogniserCount), in the order they were wanted; a page
+// waited for goes first. What was read is kept, page by page (its file and turns), so
+// a page asked again costs nothing. Safe from any thread; `done` is called on a
+// recogniser's thread once a page is done. Destroying it stops every recogniser at its
+// next word.
+class TextRecognition {
+public:
+    using Done = std::function<void(const QByteArray& path, int quarterTurns)>;
+
+    // `languages`: installed packs (see TextLanguages.h). `lowPriority`: the threads
+    // yield to any other work of the machine, so that they take only the cores it does
+    // not need.
+    TextRecognition(QStringList languages, int recognisers, Done done = {}, bool lowPriority = false,
+                    std::chrono::milliseconds limit = std::chrono::seconds(60));
+    ~TextRecognition();
+    TextRecognition(const TextRecognition&) = delete;
+    TextRecognition& operator=(const TextRecognition&) = delete;
+
+    const QStringList& Languages() const { return languages_; }
+    std::chrono::milliseconds Limit() const { return limit_; }
+
+    // Starts reading the page's text, behind the pages wanted before, unless known.
+    void Want(const QByteArray& path, int quarterTurns);
+    bool Has(const QByteArray& path, int quarterTurns);
+    // The page's text, read first if need be; nothing once `stopped` says so.
+    std::optional<PageTexts> Wait(const QByteArray& path, int quarterTurns,
+                                  const std::function<bool()>& stopped);
+
+private:
+    using Key = std::pair<QByteArray, int>;
+    struct Entry {
+        bool running = false;
+        std::optional<PageTexts> texts;
+    };
+
+    void Work();
+    PageTexts Read(const Key& key, class Recogniser& recogniser);
+
+    const QStringList languages_;
+    const Done done_;
+    const bool lowPriority_;
+    const std::chrono::milliseconds limit_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Key> queue_;
+    std::map<Key, Entry> entries_;
+    std::vector<std::jthread> threads_; // last: they start once everything they use is there
+};
+
+// How many recognisers may run at once on `cores`: one a core, as many as half of the
+// memory available holds at about 250 MB each, and at least one.
+int RecogniserCount(int cores);
+
+// Whether the file's pages hold text of their own, which is left as it is: none of the
+// files accepted today does. A PDF page, once PDFs are accepted, answers here.
+bool HoldsItsOwnText(const QByteArray& path);
