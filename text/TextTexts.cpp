@@ -23,9 +23,9 @@ QString MissingLanguagePacksText(const QStringList& languages)
     for (const QString& language : languages)
         packages.append(DebianPackageOf(language));
     return QCoreApplication::translate("TextTexts",
-                                       "The text of the pages cannot be read in %1: its language pack is not "
-                                       "installed. Install the package %2. The pages are saved without it.",
-                                       nullptr, int(languages.size()))
+                                       "The text of the pages cannot be read in %1: no language pack is "
+                                       "installed for it. Install the package %2. The pages are saved "
+                                       "without that text.")
         .arg(languages.join(QStringLiteral(", ")), packages.join(QLatin1Char(' ')));
 }
 

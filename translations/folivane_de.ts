@@ -8,50 +8,6 @@
         <translation>keine grafische Anzeige; zum Speichern ohne Anzeige: folivane -o AUSGABE DATEI...</translation>
     </message>
     <message>
-        <source>Usage: folivane [FILE...]
-       folivane -o OUT FILE...
-
-Turns pictures into one multi-page PDF document.
-
-Without -o, the window opens with the pictures as its pages, in order.
-With -o, the pictures are saved as OUT without any window, in the format its
-extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
-numbered files beside OUT). An existing OUT is replaced.
-
-Options:
-  -o, --output OUT  save the pictures as OUT, without a window
-      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
-                    picture&apos;s own size, the default), a4 or letter (each
-                    picture fitted whole and centred, 10 mm from the edges)
-  -h, --help        show this text
-      --version     show the program&apos;s version
-
-Exit status: 0 when every picture became a page, 1 when some were left out (the
-rest is saved), 2 for a usage error or when nothing could be saved.
-</source>
-        <translation>Aufruf: folivane [DATEI...]
-       folivane -o AUSGABE DATEI...
-
-Fügt Bilder zu einem mehrseitigen PDF-Dokument zusammen.
-
-Ohne -o öffnet sich das Fenster mit den Bildern als Seiten, in dieser Reihenfolge.
-Mit -o werden die Bilder ohne Fenster als AUSGABE gespeichert, im Format, das die
-Endung nennt („.pdf“: ein PDF; ein Format mit einem Bild je Datei ergibt
-nummerierte Dateien neben AUSGABE). Eine vorhandene AUSGABE wird ersetzt.
-
-Optionen:
-  -o, --output AUSGABE  die Bilder ohne Fenster als AUSGABE speichern
-      --paper NAME      mit -o das Papier der PDF-Seiten: picture (die eigene
-                        Größe jedes Bildes, die Vorgabe), a4 oder letter (jedes
-                        Bild ganz eingepasst und zentriert, 10 mm vom Rand)
-  -h, --help            diesen Text anzeigen
-      --version         die Version des Programms anzeigen
-
-Rückgabewert: 0, wenn jedes Bild zu einer Seite wurde, 1, wenn einige fehlen (der
-Rest ist gespeichert), 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
-</translation>
-    </message>
-    <message>
         <source>folivane: %1
 Try &quot;folivane --help&quot;.
 </source>
@@ -100,6 +56,64 @@ Weitere Informationen mit „folivane --help“.
     <message>
         <source>%1: Invalid file type</source>
         <translation>%1: Ungültiger Dateityp</translation>
+    </message>
+    <message>
+        <source>Usage: folivane [FILE...]
+       folivane -o OUT FILE...
+
+Turns pictures into one multi-page PDF document.
+
+Without -o, the window opens with the pictures as its pages, in order.
+With -o, the pictures are saved as OUT without any window, in the format its
+extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
+numbered files beside OUT). An existing OUT is replaced.
+
+Options:
+  -o, --output OUT  save the pictures as OUT, without a window
+      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
+                    picture&apos;s own size, the default), a4 or letter (each
+                    picture fitted whole and centred, 10 mm from the edges)
+      --text LANG   with -o, a PDF whose pages&apos; text can be searched, selected
+                    and copied, read in the language LANG (eng, deu, fra...,
+                    as Tesseract&apos;s language packs name them; several joined
+                    by +, such as eng+deu)
+  -h, --help        show this text
+      --version     show the program&apos;s version
+
+Exit status: 0 when every picture became a page, 1 when some were left out (the
+rest is saved) or some pages&apos; text could not be read, 2 for a usage error or
+when nothing could be saved.
+</source>
+        <translation>Aufruf: folivane [DATEI...]
+       folivane -o AUSGABE DATEI...
+
+Fügt Bilder zu einem mehrseitigen PDF-Dokument zusammen.
+
+Ohne -o öffnet sich das Fenster mit den Bildern als Seiten, in dieser Reihenfolge.
+Mit -o werden die Bilder ohne Fenster als AUSGABE gespeichert, im Format, das die
+Endung nennt („.pdf“: ein PDF; ein Format mit einem Bild je Datei ergibt
+nummerierte Dateien neben AUSGABE). Eine vorhandene AUSGABE wird ersetzt.
+
+Optionen:
+  -o, --output AUSGABE  die Bilder ohne Fenster als AUSGABE speichern
+      --paper NAME      mit -o das Papier der PDF-Seiten: picture (die eigene
+                        Größe jedes Bildes, die Vorgabe), a4 oder letter (jedes
+                        Bild ganz eingepasst und zentriert, 10 mm vom Rand)
+      --text SPRACHE    mit -o ein PDF, dessen Text durchsucht, markiert und
+                        kopiert werden kann, gelesen in der Sprache SPRACHE (eng,
+                        deu, fra ..., wie Tesseracts Sprachpakete sie nennen;
+                        mehrere mit + verbunden, etwa eng+deu)
+  -h, --help            diesen Text anzeigen
+      --version         die Version des Programms anzeigen
+
+Rückgabewert: 0, wenn jedes Bild zu einer Seite wurde, 1, wenn einige fehlen (der
+Rest ist gespeichert) oder der Text einiger Seiten nicht gelesen werden konnte,
+2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
+</translation>
+    </message>
+    <message>
+        <source>--text needs a language, such as eng or eng+deu</source>
+        <translation>--text braucht eine Sprache, etwa eng oder eng+deu</translation>
     </message>
 </context>
 <context>
@@ -479,6 +493,33 @@ Ebenso bei: %2</translation>
     <message>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>Das Bild %1 konnte nicht verarbeitet werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>TextTexts</name>
+    <message>
+        <source>&quot;%1&quot; names no language for text: give languages as eng, deu or fra, several joined by +, such as eng+deu.</source>
+        <translation>„%1“ nennt keine Sprache für Text: Geben Sie Sprachen als eng, deu oder fra an, mehrere mit + verbunden, etwa eng+deu.</translation>
+    </message>
+    <message>
+        <source>Reading the text of page %1 of %2</source>
+        <translation>Text von Seite %1 von %2 wird gelesen</translation>
+    </message>
+    <message>
+        <source>The text of %1 could not be read within %2 seconds.</source>
+        <translation>Der Text von %1 konnte nicht innerhalb von %2 Sekunden gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The text of %1 could not be read.</source>
+        <translation>Der Text von %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Those pages are saved as pictures without text.</source>
+        <translation>Diese Seiten werden als Bilder ohne Text gespeichert.</translation>
+    </message>
+    <message>
+        <source>The text of the pages cannot be read in %1: no language pack is installed for it. Install the package %2. The pages are saved without that text.</source>
+        <translation>Der Text der Seiten kann nicht in %1 gelesen werden: Dafür ist kein Sprachpaket installiert. Installieren Sie das Paket %2. Die Seiten werden ohne diesen Text gespeichert.</translation>
     </message>
 </context>
 <context>

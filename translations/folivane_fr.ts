@@ -8,51 +8,6 @@
         <translation>aucun affichage graphique ; pour enregistrer sans affichage, utilisez folivane -o SORTIE FICHIER...</translation>
     </message>
     <message>
-        <source>Usage: folivane [FILE...]
-       folivane -o OUT FILE...
-
-Turns pictures into one multi-page PDF document.
-
-Without -o, the window opens with the pictures as its pages, in order.
-With -o, the pictures are saved as OUT without any window, in the format its
-extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
-numbered files beside OUT). An existing OUT is replaced.
-
-Options:
-  -o, --output OUT  save the pictures as OUT, without a window
-      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
-                    picture&apos;s own size, the default), a4 or letter (each
-                    picture fitted whole and centred, 10 mm from the edges)
-  -h, --help        show this text
-      --version     show the program&apos;s version
-
-Exit status: 0 when every picture became a page, 1 when some were left out (the
-rest is saved), 2 for a usage error or when nothing could be saved.
-</source>
-        <translation>Usage&#xa0;: folivane [FICHIER...]
-        folivane -o SORTIE FICHIER...
-
-Réunit des images en un seul document PDF de plusieurs pages.
-
-Sans -o, la fenêtre s&apos;ouvre avec les images comme pages, dans l&apos;ordre donné.
-Avec -o, les images sont enregistrées dans SORTIE sans fenêtre, au format
-qu&apos;indique son extension («&#xa0;.pdf&#xa0;»&#xa0;: un PDF ; un format à une image par fichier
-donne des fichiers numérotés à côté de SORTIE). Une SORTIE existante est remplacée.
-
-Options&#xa0;:
-  -o, --output SORTIE  enregistrer les images dans SORTIE, sans fenêtre
-      --paper NOM      avec -o, le papier des pages du PDF&#xa0;: picture (la taille
-                       propre à chaque image, par défaut), a4 ou letter (chaque
-                       image ajustée en entier et centrée, à 10 mm des bords)
-  -h, --help           afficher cette aide
-      --version        afficher la version du programme
-
-Code de retour&#xa0;: 0 si chaque image est devenue une page, 1 si certaines ont été
-laissées de côté (le reste est enregistré), 2 en cas d&apos;erreur d&apos;utilisation ou si
-rien n&apos;a pu être enregistré.
-</translation>
-    </message>
-    <message>
         <source>folivane: %1
 Try &quot;folivane --help&quot;.
 </source>
@@ -101,6 +56,64 @@ Saisissez «&#xa0;folivane --help&#xa0;» pour plus d&apos;informations.
     <message>
         <source>%1: Invalid file type</source>
         <translation>%1&#xa0;: Type de fichier non valide</translation>
+    </message>
+    <message>
+        <source>Usage: folivane [FILE...]
+       folivane -o OUT FILE...
+
+Turns pictures into one multi-page PDF document.
+
+Without -o, the window opens with the pictures as its pages, in order.
+With -o, the pictures are saved as OUT without any window, in the format its
+extension names (&quot;.pdf&quot;: one PDF; a format of one picture per file gives
+numbered files beside OUT). An existing OUT is replaced.
+
+Options:
+  -o, --output OUT  save the pictures as OUT, without a window
+      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
+                    picture&apos;s own size, the default), a4 or letter (each
+                    picture fitted whole and centred, 10 mm from the edges)
+      --text LANG   with -o, a PDF whose pages&apos; text can be searched, selected
+                    and copied, read in the language LANG (eng, deu, fra...,
+                    as Tesseract&apos;s language packs name them; several joined
+                    by +, such as eng+deu)
+  -h, --help        show this text
+      --version     show the program&apos;s version
+
+Exit status: 0 when every picture became a page, 1 when some were left out (the
+rest is saved) or some pages&apos; text could not be read, 2 for a usage error or
+when nothing could be saved.
+</source>
+        <translation>Usage&#xa0;: folivane [FICHIER...]
+        folivane -o SORTIE FICHIER...
+
+Réunit des images en un seul document PDF de plusieurs pages.
+
+Sans -o, la fenêtre s&apos;ouvre avec les images comme pages, dans l&apos;ordre donné.
+Avec -o, les images sont enregistrées dans SORTIE sans fenêtre, au format
+qu&apos;indique son extension («&#xa0;.pdf&#xa0;»&#xa0;: un PDF ; un format à une image par fichier
+donne des fichiers numérotés à côté de SORTIE). Une SORTIE existante est remplacée.
+
+Options&#xa0;:
+  -o, --output SORTIE  enregistrer les images dans SORTIE, sans fenêtre
+      --paper NOM      avec -o, le papier des pages du PDF&#xa0;: picture (la taille
+                       propre à chaque image, par défaut), a4 ou letter (chaque
+                       image ajustée en entier et centrée, à 10 mm des bords)
+      --text LANGUE    avec -o, un PDF dont le texte peut être recherché, sélectionné
+                       et copié, lu dans la langue LANGUE (eng, deu, fra..., comme
+                       les nomment les paquets de langue de Tesseract ; plusieurs
+                       reliées par +, par exemple eng+deu)
+  -h, --help           afficher cette aide
+      --version        afficher la version du programme
+
+Code de retour&#xa0;: 0 si chaque image est devenue une page, 1 si certaines ont été
+laissées de côté (le reste est enregistré) ou si le texte de certaines pages n&apos;a pu
+être lu, 2 en cas d&apos;erreur d&apos;utilisation ou si rien n&apos;a pu être enregistré.
+</translation>
+    </message>
+    <message>
+        <source>--text needs a language, such as eng or eng+deu</source>
+        <translation>--text demande une langue, par exemple eng ou eng+deu</translation>
     </message>
 </context>
 <context>
@@ -480,6 +493,33 @@ De même pour&#xa0;: %2</translation>
     <message>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>L&apos;image %1 n&apos;a pas pu être traitée&#xa0;: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>TextTexts</name>
+    <message>
+        <source>&quot;%1&quot; names no language for text: give languages as eng, deu or fra, several joined by +, such as eng+deu.</source>
+        <translation>«&#xa0;%1&#xa0;» ne désigne aucune langue pour le texte&#xa0;: indiquez les langues sous la forme eng, deu ou fra, plusieurs reliées par +, par exemple eng+deu.</translation>
+    </message>
+    <message>
+        <source>Reading the text of page %1 of %2</source>
+        <translation>Lecture du texte de la page %1 sur %2</translation>
+    </message>
+    <message>
+        <source>The text of %1 could not be read within %2 seconds.</source>
+        <translation>Le texte de %1 n&apos;a pas pu être lu en moins de %2 secondes.</translation>
+    </message>
+    <message>
+        <source>The text of %1 could not be read.</source>
+        <translation>Le texte de %1 n&apos;a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>Those pages are saved as pictures without text.</source>
+        <translation>Ces pages sont enregistrées comme images, sans texte.</translation>
+    </message>
+    <message>
+        <source>The text of the pages cannot be read in %1: no language pack is installed for it. Install the package %2. The pages are saved without that text.</source>
+        <translation>Le texte des pages ne peut pas être lu en %1&#xa0;: aucun paquet de langue n&apos;est installé pour elle. Installez le paquet %2. Les pages sont enregistrées sans ce texte.</translation>
     </message>
 </context>
 <context>
