@@ -389,6 +389,7 @@ void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
                                       form_->findChild<QWidget*>("ButtonClearAll"),
                                       form_->findChild<QWidget*>("ButtonHelp"),
                                       form_->findChild<QWidget*>("ComboPageSize"),
+                                      form_->findChild<QWidget*>("ComboText"),
                                       Entry(0).ButtonUp};
     Entry(0).ButtonUp->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonUp);

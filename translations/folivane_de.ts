@@ -570,5 +570,29 @@ Ebenso bei: %2</translation>
             <numerusform>%n ungespeicherte Seiten verwerfen?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No text</source>
+        <translation>Kein Text</translation>
+    </message>
+    <message>
+        <source>Searchable: %1</source>
+        <translation>Durchsuchbar: %1</translation>
+    </message>
+    <message>
+        <source>Searchable</source>
+        <translation>Durchsuchbar</translation>
+    </message>
+    <message>
+        <source>Text: whether the PDF&apos;s pages can be searched, selected and copied, their text read in the languages named</source>
+        <translation>Text: ob sich der Text der PDF-Seiten durchsuchen, markieren und kopieren lässt, gelesen in den genannten Sprachen</translation>
+    </message>
+    <message>
+        <source>The text of this page has been read</source>
+        <translation>Der Text dieser Seite ist gelesen</translation>
+    </message>
+    <message>
+        <source>Text read</source>
+        <translation>Gelesen</translation>
+    </message>
 </context>
 </TS>

@@ -570,5 +570,29 @@ De même pour&#xa0;: %2</translation>
             <numerusform>Abandonner %n pages non enregistrées&#xa0;?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No text</source>
+        <translation>Sans texte</translation>
+    </message>
+    <message>
+        <source>Searchable: %1</source>
+        <translation>Recherchable&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Searchable</source>
+        <translation>Recherchable</translation>
+    </message>
+    <message>
+        <source>Text: whether the PDF&apos;s pages can be searched, selected and copied, their text read in the languages named</source>
+        <translation>Texte&#xa0;: si le texte des pages du PDF peut être recherché, sélectionné et copié, lu dans les langues indiquées</translation>
+    </message>
+    <message>
+        <source>The text of this page has been read</source>
+        <translation>Le texte de cette page a été lu</translation>
+    </message>
+    <message>
+        <source>Text read</source>
+        <translation>Lu</translation>
+    </message>
 </context>
 </TS>

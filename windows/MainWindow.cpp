@@ -19,6 +19,7 @@
 #include "ProgramIcon.h"
 #include "ProposedFileName.h"
 #include "SaveInWindow.h"
+#include "SearchableText.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "TileDrag.h"
@@ -75,6 +76,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     view_ = PageView{ui->ScrollBoxTiles, ui->LabelDropHint, ui->ButtonSaveAsPdf, this, {}, &history_};
     SetUpActions();
     SetUpPageSize();
+    // Beside "Page size", up to "Save as PDF".
+    const int textX = pageSize_->geometry().right() + 6;
+    text_ = new SearchableText(this, pages_, textX, 452, ui->ButtonSaveAsPdf->x() - 4 - textX);
+    setTabOrder(pageSize_, text_->Choice());
     openFolder_ = QDir::homePath();
     view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
     SetUpFooter();
@@ -89,6 +94,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
 
 MainWindow::~MainWindow()
 {
+    // Its recognisers stop before the pages they read go.
+    delete text_;
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
 }
@@ -293,7 +300,8 @@ void MainWindow::SaveAsPdfClick()
     if (SaveDialog.fileName.isEmpty())
         SaveDialog.fileName = ProposedFileName(QDate::currentDate());
     if (SaveDialog.Execute(this)
-        && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.fileName), PagePaper()))
+        && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.fileName), PagePaper(),
+                        text_->Recognition()))
         history_.MarkSaved();
 }
 

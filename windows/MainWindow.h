@@ -17,6 +17,7 @@ class MainWindow;
 } // namespace Ui
 class QCloseEvent;
 class QComboBox;
+class SearchableText;
 class QWheelEvent;
 
 // The main window: the tile area with the drop hint, the four buttons and the footer.
@@ -75,6 +76,7 @@ private:
     PastedPictures pasted_;
     QString openFolder_;
     QComboBox* pageSize_ = nullptr;
+    SearchableText* text_ = nullptr; // the "Text" choice and the pages' text
     bool placed_ = false;
     bool adding_ = false; // while a drop's pictures are being added
 };

@@ -6,6 +6,7 @@
 #include "LongWork.h"
 #include "MessageBox.h"
 #include "SaveAsPdf.h"
+#include "TextTexts.h"
 
 #include <future>
 #include <memory>
@@ -85,6 +86,17 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             ShowError(text);
         });
     };
+    events.readingText = [&shown](int page, int pages) {
+        shown.progress.Post([&shown, page, pages] { shown.progress.SetLabel(ReadingTextText(page, pages)); });
+    };
+    events.textNotRead = [&shown](const QString& text) {
+        shown.progress.Post([&shown, text] {
+            if (shown.progress.Cancelled())
+                return;
+            shown.runs.Flush();
+            ShowError(text);
+        });
+    };
     events.saved = [&shown, &progress, count, target] {
         progress.Post([&shown, count, target] {
             shown.saved = true;
@@ -99,13 +111,14 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
 
 } // namespace
 
-bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper)
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper,
+                  TextRecognition* texts)
 {
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
     Shown shown{progress, pages, ErrorRuns(SameReasonText), {}};
     progress.Run([&](BackgroundJob& job) {
-        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper);
+        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper, texts);
     });
     // A save that ended at a picture (a page that could not be written) still tells it.
     if (!progress.Cancelled())
