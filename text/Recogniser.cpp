@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <omp.h>
+
 #include <cstring>
 #include <memory>
 
@@ -91,7 +93,14 @@ int Recogniser::ReadingTurns(Pix* pix)
 {
     if (!orientation_)
         return 0;
-    orientation_->SetImage(pix);
+    // The orientation shows as well at 150 dots per inch, at a quarter of the cost.
+    const int dotsPerInch = pixGetXRes(pix);
+    PixPtr reduced(dotsPerInch >= 250
+                       ? pixScale(pix, 150.0F / float(dotsPerInch), 150.0F / float(dotsPerInch))
+                       : nullptr);
+    if (reduced)
+        pixSetResolution(reduced.get(), 150, 150);
+    orientation_->SetImage(reduced ? reduced.get() : pix);
     int degrees = 0;
     float confidence = 0;
     const char* script = nullptr;
@@ -107,6 +116,11 @@ int Recogniser::ReadingTurns(Pix* pix)
 Recogniser::Outcome Recogniser::Recognise(const GrayPicture& picture, std::chrono::milliseconds limit,
                                           const std::atomic<bool>* cancelled)
 {
+    // Pages are read side by side, one recogniser a core: Tesseract's own threads (its
+    // OpenMP parallel regions, several for each recogniser) would only fight over the
+    // cores, taking eight times the processor time. This thread's regions run alone.
+    omp_set_max_active_levels(0);
+    omp_set_num_threads(1);
     Outcome outcome;
     outcome.text.shown = QSize(picture.width, picture.height);
     if (!ready_ || picture.width <= 0 || picture.height <= 0

@@ -2,9 +2,16 @@
 
 #include "FirstPictureName.h"
 #include "MagickHandles.h"
+#include "OpenForReading.h"
 #include "PictureFile.h"
+#include "RegularFile.h"
 #include "StopWhenCancelled.h"
+#include "TesseractHandles.h"
 #include "TurnUpright.h"
+
+#include <QFile>
+
+#include <optional>
 
 namespace {
 
@@ -46,12 +53,56 @@ bool HandOver(MagickWand* wand, int quarterTurns, const std::function<void(GrayP
     return true;
 }
 
+// A PNG read by Leptonica rather than the imaging library, whose PNG reader takes its
+// pictures one at a time across the process: pages read side by side would wait for it
+// most of their time. Nothing for any other file, or a PNG Leptonica cannot read.
+std::optional<GrayPicture> ShownPng(const QByteArray& path, int quarterTurns)
+{
+    if (IsNoRegularFile(path))
+        return std::nullopt;
+    QFile file;
+    if (!OpenForReading(file, path))
+        return std::nullopt;
+    const QByteArray data = file.readAll();
+    if (!data.startsWith("\x89PNG\r\n\x1a\n"))
+        return std::nullopt;
+    PixPtr read(pixReadMemPng(reinterpret_cast<const l_uint8*>(data.constData()), size_t(data.size())));
+    if (!read)
+        return std::nullopt;
+    // Transparency shows on white, as on the page.
+    PixPtr opaque(pixGetSpp(read.get()) == 4 ? pixRemoveAlpha(read.get()) : pixClone(read.get()));
+    PixPtr gray(opaque ? pixConvertTo8(opaque.get(), 0) : nullptr);
+    const int quarters = (quarterTurns % 4 + 4) % 4;
+    PixPtr turned(gray && quarters != 0 ? pixRotateOrth(gray.get(), quarters) : nullptr);
+    Pix* shown = turned ? turned.get() : gray.get();
+    if (!shown || pixGetDepth(shown) != 8)
+        return std::nullopt;
+    GrayPicture picture;
+    picture.width = int(pixGetWidth(shown));
+    picture.height = int(pixGetHeight(shown));
+    picture.dotsPerInch = pixGetXRes(shown);
+    picture.pixels.resize(qsizetype(picture.width) * picture.height);
+    const l_uint32* lines = pixGetData(shown);
+    const int wordsPerLine = pixGetWpl(shown);
+    auto* samples = reinterpret_cast<unsigned char*>(picture.pixels.data());
+    for (int y = 0; y < picture.height; ++y) {
+        const l_uint32* line = lines + qsizetype(y) * wordsPerLine;
+        for (int x = 0; x < picture.width; ++x)
+            samples[qsizetype(y) * picture.width + x] = static_cast<unsigned char>(GET_DATA_BYTE(line, x));
+    }
+    return picture;
+}
+
 } // namespace
 
 bool ForEachShownPicture(const QByteArray& path, int quarterTurns,
                          const std::function<void(GrayPicture&&)>& take, QString& failure,
                          const std::atomic<bool>* cancelled)
 {
+    if (std::optional<GrayPicture> png = ShownPng(path, quarterTurns)) {
+        take(std::move(*png));
+        return true;
+    }
     PictureFile file(path);
     int count = 1;
     {
