@@ -160,6 +160,7 @@ private slots:
     void aPageWithoutTextGetsNoLayer();
     void aMissingLanguagePackIsToldOnce();
     void aPageReadTooLongKeepsItsPicture();
+    void aTurnedPageIsReadAsItNowStands();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -360,6 +361,41 @@ void TestSearchableText::aPageReadTooLongKeepsItsPicture()
     const QString info = QString::fromUtf8(
         Output(QStringLiteral("pdfinfo"), {QFile::decodeName(target)}, &status));
     QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2"))));
+}
+
+// The page's own turns (the window's) are read as the page then stands: a quarter turn
+// and a half turn of the page still give its words, and the page removed from what is
+// wanted before it started is never read.
+void TestSearchableText::aTurnedPageIsReadAsItNowStands()
+{
+    TextRecognition texts({QStringLiteral("eng")}, 1);
+    const QByteArray photo = QFile::encodeName(Data(QStringLiteral("phototest.tif")));
+    const QByteArray euro = QFile::encodeName(Data(QStringLiteral("eurotext.tif")));
+    // One recogniser: the removed page waits behind the first until it is no longer wanted.
+    texts.Want(photo, 1);
+    texts.Want(euro, 3);
+    texts.KeepOnly({{photo, 1}, {photo, 2}});
+    const QByteArray target = QFile::encodeName(Path(QStringLiteral("turned.pdf")));
+    bool saved = false;
+    std::promise<void> finished;
+    {
+        BackgroundJob job(
+            [&](BackgroundJob& running) {
+                SaveEvents events;
+                events.slotDone = [](int, bool, const QStringList&) {};
+                events.slotsDone = [&running] { running.GoAhead(); };
+                events.failed = [](const QString&) {};
+                events.saved = [&saved] { saved = true; };
+                SaveAsPdf(running, {{photo, 1}, {photo, 2}}, target, events, Paper::Picture, &texts);
+            },
+            [&finished](std::exception_ptr) { finished.set_value(); });
+        finished.get_future().wait();
+    }
+    QVERIFY(saved);
+    const QString truth = TruthOf(QStringLiteral("phototest"));
+    QCOMPARE(Collapsed(RawText(QFile::decodeName(target))), truth + QLatin1Char(' ') + truth);
+    QVERIFY(texts.Has(photo, 1) && texts.Has(photo, 2));
+    QVERIFY(!texts.Has(euro, 3));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestSearchableText)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -52,6 +53,20 @@ bool TextRecognition::Has(const QByteArray& path, int quarterTurns)
     std::lock_guard lock(mutex_);
     const auto entry = entries_.find({path, quarterTurns});
     return entry != entries_.end() && entry->second.texts.has_value();
+}
+
+void TextRecognition::KeepOnly(const QList<std::pair<QByteArray, int>>& pages)
+{
+    std::lock_guard lock(mutex_);
+    const std::set<Key> kept(pages.begin(), pages.end());
+    std::deque<Key> queue;
+    for (const Key& key : queue_) {
+        if (kept.count(key) != 0)
+            queue.push_back(key);
+        else
+            entries_.erase(key);
+    }
+    queue_ = std::move(queue);
 }
 
 std::optional<PageTexts> TextRecognition::Wait(const QByteArray& path, int quarterTurns,

@@ -56,6 +56,9 @@ public:
     // Starts reading the page's text, behind the pages wanted before, unless known.
     void Want(const QByteArray& path, int quarterTurns);
     bool Has(const QByteArray& path, int quarterTurns);
+    // Pages wanted but not started that are none of `pages` (file and turns) are no
+    // longer wanted: a page removed or turned since costs nothing more.
+    void KeepOnly(const QList<std::pair<QByteArray, int>>& pages);
     // The page's text, read first if need be; nothing once `stopped` says so.
     std::optional<PageTexts> Wait(const QByteArray& path, int quarterTurns,
                                   const std::function<bool()>& stopped);

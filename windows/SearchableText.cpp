@@ -160,6 +160,12 @@ void SearchableText::Chosen()
 
 void SearchableText::Look()
 {
+    if (recognition_) {
+        QList<std::pair<QByteArray, int>> shown;
+        for (int slot = 0; slot < pages_.PageCount(); ++slot)
+            shown.append({pages_[slot].FilePath, pages_[slot].quarterTurns});
+        recognition_->KeepOnly(shown);
+    }
     for (int slot = 0; slot < pages_.PageCount(); ++slot) {
         const PageEntry& entry = pages_[slot];
         if (recognition_)
