@@ -576,11 +576,11 @@ Ebenso bei: %2</translation>
     </message>
     <message>
         <source>Searchable: %1</source>
-        <translation>Durchsuchbar: %1</translation>
+        <translation>Mit Text: %1</translation>
     </message>
     <message>
         <source>Searchable</source>
-        <translation>Durchsuchbar</translation>
+        <translation>Mit Text</translation>
     </message>
     <message>
         <source>Text: whether the PDF&apos;s pages can be searched, selected and copied, their text read in the languages named</source>

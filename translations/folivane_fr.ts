@@ -576,11 +576,11 @@ De même pour&#xa0;: %2</translation>
     </message>
     <message>
         <source>Searchable: %1</source>
-        <translation>Recherchable&#xa0;: %1</translation>
+        <translation>Avec texte&#xa0;: %1</translation>
     </message>
     <message>
         <source>Searchable</source>
-        <translation>Recherchable</translation>
+        <translation>Avec texte</translation>
     </message>
     <message>
         <source>Text: whether the PDF&apos;s pages can be searched, selected and copied, their text read in the languages named</source>

@@ -173,7 +173,9 @@ void MainWindow::SetUpPageSize()
     pageSize_ = new QComboBox(this);
     pageSize_->setObjectName(QStringLiteral("ComboPageSize"));
     pageSize_->addItems(PageSizeChoiceTexts());
-    pageSize_->setGeometry(312 + label->width() + 6, 452, 110, 25);
+    // No wider than its choices need, leaving room beside it for "Text".
+    pageSize_->setGeometry(312 + label->width() + 6, 452, std::clamp(pageSize_->sizeHint().width(), 96, 100),
+                           25);
     label->move(312, 452 + (25 - label->height()) / 2);
     label->setBuddy(pageSize_);
     const std::optional<Paper> remembered = PaperNamed(Settings().value(kPageSizeKey).toString().toLatin1());

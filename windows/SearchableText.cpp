@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QSettings>
@@ -93,6 +94,13 @@ protected:
         QStyleOptionComboBox option;
         initStyleOption(&option);
         option.currentText = currentIndex() > 0 ? SearchableShortText() : NoTextChoiceText();
+        // A little smaller where the words need it, rather than cut.
+        const int room =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+        QFont fitted = font();
+        while (QFontMetrics(fitted).horizontalAdvance(option.currentText) > room && fitted.pointSizeF() > 7)
+            fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+        painter.setFont(fitted);
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
