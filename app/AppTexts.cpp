@@ -21,6 +21,9 @@ QString UsageText()
                     "      --paper NAME  with -o, the paper of the PDF's pages: picture (each\n"
                     "                    picture's own size, the default), a4 or letter (each\n"
                     "                    picture fitted whole and centred, 10 mm from the edges)\n"
+                    "      --password PASSWORD\n"
+                    "                    with -o, the password that opens the PDF documents given\n"
+                    "                    (one that needs another is left out)\n"
                     "      --text LANG   with -o, a PDF whose pages' text can be searched, selected\n"
                     "                    and copied, read in the language LANG (eng, deu, fra...,\n"
                     "                    as Tesseract's language packs name them; several joined\n"
@@ -36,6 +39,11 @@ QString UsageText()
 QString UsageErrorText(const QString& reason)
 {
     return QCoreApplication::translate("AppTexts", "folivane: %1\nTry \"folivane --help\".\n").arg(reason);
+}
+
+QString PasswordNeedsValueText()
+{
+    return QCoreApplication::translate("AppTexts", "--password needs the password");
 }
 
 QString PaperNeedsNameText()

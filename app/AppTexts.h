@@ -14,6 +14,7 @@ QString UsageErrorText(const QString& reason);
 
 // The reasons for a usage error.
 QString PaperNeedsNameText();
+QString PasswordNeedsValueText();
 QString UnknownPaperText(const QByteArray& name);
 QString TextNeedsLanguageText();
 QString OutputNeedsNameText(const QByteArray& option);

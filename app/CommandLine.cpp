@@ -69,6 +69,17 @@ bool TakeOption(CommandLine& line, const QByteArray& argument, const QList<QByte
         TakePaper(line, argument, arguments, index);
         return true;
     }
+    if (argument == "--password") {
+        if (index + 1 >= arguments.size())
+            line.error = PasswordNeedsValueText();
+        else
+            line.password = arguments[++index];
+        return true;
+    }
+    if (argument.startsWith("--password=")) {
+        line.password = argument.mid(11);
+        return true;
+    }
     if (argument == "--text" || argument.startsWith("--text=")) {
         TakeText(line, argument, arguments, index);
         return true;

@@ -14,6 +14,8 @@
 //                                      --output=OUT, -oOUT)
 //   --paper a4|letter|picture          the paper of the saved PDF's pages (any case;
 //                                      also --paper=NAME); only with -o
+//   --password PASSWORD                the password that opens the PDF documents given
+//                                      (also --password=PASSWORD); only with -o
 //   --text LANG[+LANG...]              the saved PDF's pages searchable, their text
 //                                      read in those languages (also --text=LANG);
 //                                      only with -o
@@ -25,6 +27,7 @@ struct CommandLine {
     Mode mode = Mode::Window;
     QByteArray output;
     Paper paper = Paper::Picture;
+    QByteArray password;
     QStringList textLanguages; // empty: no text
     QList<QByteArray> files;
     QList<QByteArray> unknownOptions; // left to Qt when the window starts

@@ -107,12 +107,13 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
     return events;
 }
 
-QList<PageSource> AcceptedPages(const QList<QByteArray>& files, Console& console, int& refused)
+QList<PageSource> AcceptedPages(const QList<QByteArray>& files, const QByteArray& password, Console& console,
+                                int& refused)
 {
     QList<PageSource> pages;
     for (const QByteArray& path : files) {
         if (IsAcceptedName(path)) {
-            pages.append({path, 0});
+            pages.append({path, 0, -1, IsPdfName(path) ? password : QByteArray()});
         } else {
             console.Message(RefusedNameText(path));
             ++refused;
@@ -141,7 +142,8 @@ std::unique_ptr<TextRecognition> Recognition(const QStringList& languages, Conso
     return std::make_unique<TextRecognition>(installed, RecogniserCount(cores));
 }
 
-int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QStringList& languages)
+int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QByteArray& password,
+         const QStringList& languages)
 {
     // Qt's picture readers, asked only for a picture's size, would add lines of their
     // own to the one message each picture gets.
@@ -151,7 +153,7 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
     RemoveStalePageFolders();
     Console console;
     int refused = 0;
-    const QList<PageSource> pages = AcceptedPages(files, console, refused);
+    const QList<PageSource> pages = AcceptedPages(files, password, console, refused);
     Told told;
     const std::unique_ptr<TextRecognition> texts = Recognition(languages, console, told);
     std::promise<std::exception_ptr> finished;
@@ -174,13 +176,13 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
 } // namespace
 
 int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
-                      Paper paper, const QStringList& textLanguages)
+                      Paper paper, const QByteArray& password, const QStringList& textLanguages)
 {
     QCoreApplication application(argc, argv);
     LoadTranslations(application);
     // Told here, while the translations are loaded.
     try {
-        return Save(output, files, paper, textLanguages);
+        return Save(output, files, paper, password, textLanguages);
     } catch (const std::exception& exception) {
         std::fputs(ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))).toLocal8Bit(),
                    stderr);

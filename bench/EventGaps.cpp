@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "SaveInWindow.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,5 +52,27 @@ void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos)
     window.show();
     Print("gap-drop", LargestGapMs([&] { window.WMDropFiles(photos); }));
     Print("gap-save", LargestGapMs([&] { SaveInWindow(&window, window.Pages().Sources(), target); }));
+    SetErrorBoxOwner(nullptr);
+}
+
+void PrintDropTimes(int count, const QList<QByteArray>& photos)
+{
+    QList<QByteArray> drop;
+    for (int i = 0; i < count && !photos.isEmpty(); ++i)
+        drop.append(photos[i % photos.size()]);
+    MainWindow window;
+    SetErrorBoxOwner(&window);
+    window.show();
+    QCoreApplication::processEvents();
+    double total = 0;
+    const double gap = LargestGapMs([&] {
+        const Clock::time_point start = Clock::now();
+        window.WMDropFiles(drop);
+        QCoreApplication::processEvents(); // the tiles painted
+        total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    });
+    const QByteArray name = "drop-" + QByteArray::number(count);
+    Print((name + "-window").constData(), total);
+    Print((name + "-gap").constData(), gap);
     SetErrorBoxOwner(nullptr);
 }

@@ -8,3 +8,9 @@
 // gap between ticks of a 10 ms timer during each. Prints "gap-drop\t<ms>" and
 // "gap-save\t<ms>".
 void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos);
+
+// A drop of `count` photos (the list taken again from its start where it is shorter) on
+// the real main window: the time until every tile is in and the window has painted
+// them, and the largest gap between ticks meanwhile. Prints "drop-<count>-window\t<ms>"
+// and "drop-<count>-gap\t<ms>".
+void PrintDropTimes(int count, const QList<QByteArray>& photos);

@@ -29,6 +29,7 @@ int Usage()
     std::fprintf(stderr, "usage: folivane_bench corpus <folder>\n"
                          "       folivane_bench thumbnails <photos...>\n"
                          "       folivane_bench gaps <target.pdf> <photos...>\n"
+                         "       folivane_bench drop <count> <photos...>\n"
                          "       folivane_bench measure <label> <command...>\n");
     return 2;
 }
@@ -54,6 +55,13 @@ int main(int argc, char* argv[])
         return WriteCorpus(arguments.first()) ? 0 : 1;
     if (command == QLatin1String("thumbnails")) {
         PrintThumbnailTimes(Paths(arguments));
+        return 0;
+    }
+    if (command == QLatin1String("drop")) {
+        const int count = arguments.takeFirst().toInt();
+        if (count <= 0 || arguments.isEmpty())
+            return Usage();
+        PrintDropTimes(count, Paths(arguments));
         return 0;
     }
     const QByteArray target = QFile::encodeName(arguments.takeFirst());

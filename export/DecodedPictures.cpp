@@ -17,9 +17,10 @@
 
 namespace {
 
-// A thread's buffers for one picture at a time; one far larger than a photo's pixels
-// is let go once used.
-constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+// A thread's buffers for one picture at a time, kept for the next up to a screenshot's
+// size. A photo's are let go once used: held by every thread between pictures, beside
+// the pictures the pixel budget lets decode, they made memory grow with the cores.
+constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
 
 struct Buffers {
     std::vector<unsigned char> exported; // as the library hands the pixels out
@@ -259,6 +260,13 @@ void PlaceOnPage(MagickWand* wand, DecodedPicture& picture)
                             picture.width * across, picture.height * down);
 }
 
+// The picture's pixels in the library shrunk to one, its size and properties told
+// beforehand; the wand is only destroyed after this.
+void LetGoOfLibraryPixels(MagickWand* wand)
+{
+    SetImageExtent(GetImageFromMagickWand(wand), 1, 1);
+}
+
 } // namespace
 
 DecodedPicture DecodedPictureOf(MagickWand* wand)
@@ -291,6 +299,14 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
         NarrowAlpha(buffers.alpha);
     picture.components = layout.components;
     picture.bitsPerComponent = layout.bilevel ? 1 : layout.sixteen ? 16 : 8;
+    picture.iccProfile = IccProfileOf(wand, picture.components);
+    PlaceOnPage(wand, picture);
+    // Our samples are all the page needs from here on: the library's pixels, and the
+    // samples as they were exported, are let go before compressing, so that a picture
+    // holds no more than one copy besides its compressed rows.
+    LetGoOfLibraryPixels(wand);
+    if (!layout.bilevel)
+        LetGoIfLarge(buffers.exported);
     const size_t width = static_cast<size_t>(picture.width);
     const size_t height = static_cast<size_t>(picture.height);
     const size_t sampleBytes = layout.sixteen ? 2 : 1;
@@ -306,10 +322,8 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
     }
     if (translucent)
         picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width, 1);
-    picture.iccProfile = IccProfileOf(wand, picture.components);
     // Soft masks came with PDF 1.4, images of 16 bits per component with 1.5.
     picture.pdfMinorVersion = layout.sixteen ? 5 : translucent ? 4 : 3;
-    PlaceOnPage(wand, picture);
     LetGoIfLarge(buffers.exported);
     LetGoIfLarge(buffers.colour);
     LetGoIfLarge(buffers.alpha);

@@ -1,5 +1,7 @@
 #include "LibraryPdfPages.h"
 
+#include "SourcePdf.h"
+
 #include "CalibratedToSrgb.h"
 #include "CoreShare.h"
 #include "DecodedPictures.h"
@@ -74,11 +76,11 @@ SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<in
     if (cancelled)
         StopWhenCancelled(wand.get(), *cancelled);
     if (!(picture ? file.ReadOne(wand.get(), *picture) : file.Read(wand.get())))
-        return {SlotOutcome::Outcome::Unreadable, {file.FailureText()}, std::nullopt, {}};
+        return {SlotOutcome::Outcome::Unreadable, {file.FailureText()}, std::nullopt, {}, {}};
     ComposeFrames(wand);
     DropPrivateCanvases(wand.get());
     CalibratedPngsToSrgb(wand.get(), source);
-    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}};
+    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
     written.reports = TurnUpright(wand.get(), 0, quarterTurns);
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
@@ -123,7 +125,7 @@ SlotOutcome JoinedOutcome(const std::vector<SlotOutcome>& pieces)
     });
     if (noneRead)
         return pieces.front();
-    SlotOutcome joined{SlotOutcome::Outcome::Written, {}, std::nullopt, {}};
+    SlotOutcome joined{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
     for (const SlotOutcome& piece : pieces) {
         joined.reports += piece.reports;
         joined.decoded += piece.decoded;
@@ -149,10 +151,14 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
                 piece = {SlotOutcome::Outcome::NotWritten,
                          {UnexpectedFailureText(source, error.what())},
                          std::nullopt,
+                         {},
                          {}};
             } catch (...) {
-                piece = {
-                    SlotOutcome::Outcome::NotWritten, {UnexpectedFailureText(source, {})}, std::nullopt, {}};
+                piece = {SlotOutcome::Outcome::NotWritten,
+                         {UnexpectedFailureText(source, {})},
+                         std::nullopt,
+                         {},
+                         {}};
             }
         }
     };
@@ -169,9 +175,25 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
 } // namespace
 
 SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns,
-                                 CoreShare* cores, const std::atomic<bool>* cancelled)
+                                 CoreShare* cores, const std::atomic<bool>* cancelled, int picture)
 {
     const PictureFile file(source);
+    if (picture >= 0 && MayHoldSeparatePictures(source))
+        return PagesOf(file, source, picture, budget, quarterTurns, cancelled);
+    if (picture >= 0) {
+        // An animation's frame builds on those before it: all are composed, one is kept.
+        SlotOutcome all = PagesOf(file, source, std::nullopt, budget, quarterTurns, cancelled);
+        if (all.outcome == SlotOutcome::Outcome::Written) {
+            if (picture >= all.decoded.size())
+                return {SlotOutcome::Outcome::Unreadable,
+                        {SourcePdfPageMissingText(source, picture)},
+                        std::nullopt,
+                        {},
+                        {}};
+            all.decoded = {all.decoded[picture]};
+        }
+        return all;
+    }
     const int count = cores ? SeparatePictureCount(file, source) : 1;
     if (count > 1)
         return PicturesSideBySide(file, source, count, budget, quarterTurns, *cores, cancelled);

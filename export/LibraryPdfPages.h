@@ -18,6 +18,8 @@ class PixelBudget;
 // by a ping) are each read by themselves, side by side on the cores `cores` has free.
 // The pictures' pixel bytes are reserved in `budget` while they are held. Safe to call
 // from several threads at once; shows nothing itself. A read in flight gives up once
-// `cancelled` says so.
+// `cancelled` says so. With `picture` (from 0), only that picture of the file is read,
+// as a page of its own (a TIFF's page split off in the page list).
 SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns = 0,
-                                 CoreShare* cores = nullptr, const std::atomic<bool>* cancelled = nullptr);
+                                 CoreShare* cores = nullptr, const std::atomic<bool>* cancelled = nullptr,
+                                 int picture = -1);

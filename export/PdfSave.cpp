@@ -54,9 +54,10 @@ bool AddTexts(BackgroundJob& job, PdfSlotPages& slotPages, const QList<PageSourc
         if (slotPages.WaitForSlot(slot).outcome != SlotOutcome::Outcome::Written)
             continue;
         const PageSource& page = pages[slot];
-        if (!texts.Has(page.path, page.quarterTurns) && events.readingText)
+        const TextPage key{page.path, page.quarterTurns, page.page};
+        if (!texts.Has(key) && events.readingText)
             events.readingText(slot + 1, slotPages.SlotCount());
-        const std::optional<PageTexts> read = texts.Wait(page.path, page.quarterTurns, stopped);
+        const std::optional<PageTexts> read = texts.Wait(key, stopped);
         if (!read || job.Cancelled())
             return false;
         if (read->result == PageTexts::Result::TimedOut)
@@ -125,7 +126,7 @@ void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArra
 {
     if (texts) {
         for (const PageSource& page : pages)
-            texts->Want(page.path, page.quarterTurns);
+            texts->Want({page.path, page.quarterTurns, page.page});
     }
     auto slotPages = std::make_shared<PdfSlotPages>(pages);
     SaveSlotPages(job, slotPages, pages, target, paper, events, texts);

@@ -1,6 +1,7 @@
 #include "PdfSlotPages.h"
 
 #include "ExportTexts.h"
+#include "FileNames.h"
 #include "LibraryPdfPages.h"
 #include "PageFolders.h"
 #include "PageGeometry.h"
@@ -17,6 +18,10 @@
 
 namespace {
 
+// Decoded pages held in memory until the join, at most; those beyond wait on the disk.
+// Not more, whatever the machine has: they wait beside the pictures being decoded.
+constexpr std::uint64_t kHeldPageBytes = std::uint64_t(96) << 20;
+
 // The page's own turns on a picture drawn as it is: they add to its orientation, and a
 // quarter turn gives its page the other shape.
 void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
@@ -32,7 +37,7 @@ PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory)
     : sources_(std::move(sourceList)), texts_(sources_.size()), folder_(folder),
       parts_(QDir(folder).filePath(PageFolderTemplate())), budget_(PixelBudget::LibraryMemoryLimit()),
-      memoryForPages_(memory.value_or(PixelBudget::AvailableMemory() / 4)),
+      memoryForPages_(memory.value_or(std::min(kHeldPageBytes, PixelBudget::AvailableMemory() / 4))),
       cores_(QThread::idealThreadCount()),
       libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),
       workers_(
@@ -44,6 +49,7 @@ PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
               return SlotOutcome{SlotOutcome::Outcome::Unreadable,
                                  {UnexpectedFailureText(sources_[slot].path, what)},
                                  std::nullopt,
+                                 {},
                                  {}};
           })
 {}
@@ -56,16 +62,48 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
         return {SlotOutcome::Outcome::NotWritten,
                 {PageFolderFailureText(folder_, parts_.errorString())},
                 std::nullopt,
+                {},
                 {}};
     const CoreShare::Slot held(cores_);
     const PageSource& page = sources_[slot];
+    if (IsPdfName(page.path))
+        return PdfSlot(page);
+    if (page.page >= 0) {
+        SlotOutcome one = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, nullptr, &cancelled_,
+                                               page.page);
+        HoldOrSpill(slot, one);
+        return one;
+    }
     if (std::optional<PassThroughPicture> picture = PassThroughOf(page.path)) {
         TurnPassThrough(*picture, page.quarterTurns);
-        return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}};
+        return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}, {}};
     }
     SlotOutcome decoded = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, &cores_, &cancelled_);
     HoldOrSpill(slot, decoded);
     return decoded;
+}
+
+SlotOutcome PdfSlotPages::PdfSlot(const PageSource& page)
+{
+    const OpenedSourcePdf opened = opened_.Open(page.path, page.password);
+    SlotOutcome outcome;
+    outcome.outcome = SlotOutcome::Outcome::Unreadable;
+    if (opened.outcome != OpenedSourcePdf::Outcome::Opened) {
+        outcome.reports.append(SourcePdfFailureText(opened.outcome, page.path));
+        return outcome;
+    }
+    if (page.page >= opened.pageCount) {
+        outcome.reports.append(SourcePdfPageMissingText(page.path, page.page));
+        return outcome;
+    }
+    outcome.outcome = SlotOutcome::Outcome::Written;
+    if (opened.repaired)
+        outcome.reports.append(SourcePdfRepairedText(page.path));
+    const int first = page.page < 0 ? 0 : page.page;
+    const int end = page.page < 0 ? opened.pageCount : page.page + 1;
+    for (int i = first; i < end; ++i)
+        outcome.pdfPages.append({opened.document, i, page.quarterTurns});
+    return outcome;
 }
 
 void PdfSlotPages::HoldOrSpill(int slot, SlotOutcome& outcome)
@@ -136,6 +174,8 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
                 picture.text = texts[i];
             written.append(std::move(picture));
         }
+        for (const SourcePdfPage& page : part.pdfPages)
+            written.append(page);
     }
     return JoinPdfFiles(written, out, failure, title, paper, stopped);
 }

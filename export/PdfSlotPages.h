@@ -2,6 +2,7 @@
 
 #include "CoreShare.h"
 #include "InOrderWorkers.h"
+#include "OpenedSources.h"
 #include "PageSource.h"
 #include "PaperSize.h"
 #include "PixelBudget.h"
@@ -37,8 +38,9 @@
 class PdfSlotPages {
 public:
     // Decoded pages wait in memory until they are joined, as long as together they take
-    // no more than `memoryForPages` bytes (by default a quarter of the memory the
-    // machine has available); the rest wait in a temporary folder made in `folder`.
+    // no more than `memoryForPages` bytes (by default 96 MB, or a quarter of the memory
+    // the machine has available where that is less); the rest wait in a temporary
+    // folder made in `folder`.
     explicit PdfSlotPages(QList<PageSource> sources, const QString& folder = QDir::tempPath(),
                           std::optional<std::uint64_t> memoryForPages = std::nullopt);
 
@@ -69,6 +71,8 @@ public:
 
 private:
     SlotOutcome MakeSlot(int slot);
+    // The pages of a PDF document that go in: all, or the one the slot names.
+    SlotOutcome PdfSlot(const PageSource& page);
     // Keeps the slot's decoded pages in memory while there is room, else writes them
     // into the page folder; where that fails, the outcome says so.
     void HoldOrSpill(int slot, SlotOutcome& outcome);
@@ -78,6 +82,7 @@ private:
     const QString folder_;
     QTemporaryDir parts_;
     PixelBudget budget_;
+    OpenedSources opened_;
     std::atomic<bool> cancelled_{false};
     const std::uint64_t memoryForPages_;
     std::atomic<std::uint64_t> heldBytes_{0};

@@ -2,6 +2,7 @@
 
 #include "DecodedPicture.h"
 #include "PassThroughPicture.h"
+#include "SourcePdf.h"
 
 #include <QList>
 
@@ -27,4 +28,6 @@ struct SlotOutcome {
     // the pictures the library decoded, in order.
     std::optional<PassThroughPicture> passThrough;
     QList<DecodedPicture> decoded;
+    // For a PDF document: its pages that go in, copied as they are.
+    QList<SourcePdfPage> pdfPages;
 };

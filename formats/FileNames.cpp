@@ -55,8 +55,15 @@ QList<QByteArray> AcceptedExtensions()
     return extensions;
 }
 
+bool IsPdfName(const QByteArray& path)
+{
+    return SameText(QFile::decodeName(ExtractFileExt(path)), QStringLiteral(".pdf"));
+}
+
 bool IsAcceptedName(const QByteArray& path)
 {
+    if (IsPdfName(path))
+        return true;
     const QString extension = QFile::decodeName(ExtractFileExt(path));
     const QList<QByteArray> accepted = AcceptedExtensions();
     return std::any_of(accepted.begin(), accepted.end(), [&extension](const QByteArray& one) {

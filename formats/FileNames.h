@@ -22,6 +22,10 @@ QByteArray FolderOf(const QByteArray& path);
 // they are compared.
 QList<QByteArray> AcceptedExtensions();
 
-// True when the path's extension is one of the picture extensions the program takes,
-// whatever its case. Only the name is looked at; the file is not opened.
+// True when the path names a PDF document: its extension is ".pdf", whatever its case.
+bool IsPdfName(const QByteArray& path);
+
+// True when the path's extension is one of the picture extensions the program takes, or
+// names a PDF document, whatever its case. Only the name is looked at; the file is not
+// opened.
 bool IsAcceptedName(const QByteArray& path);

@@ -2,40 +2,34 @@
 
 #include "FormatTexts.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-// The fastest of zlib's levels that look for a longer match before taking one: with the
-// rows filtered, within a tenth of the best zlib does, at a third of its time.
-constexpr int kLevel = 4;
+// libdeflate's level, chosen by measurement: on scans, drawings and translucent
+// pictures the documents come out within 0.2 to 0.6 % of level 6's and 1 to 2 % smaller
+// than at 4; on photographs it takes a fifth less CPU time than 6 for 1 % more bytes.
+constexpr int kLevel = 5;
 
-// Buffers a thread keeps for its next picture once they have grown this large are let
-// go instead, so that one huge picture does not hold its memory for the whole save.
-constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+// Buffers a thread keeps for its next picture up to a screenshot's size; a photo's are
+// let go once used, so that memory follows the pictures being decoded, not the threads.
+constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
 
-enum Filter : unsigned char { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
+// PNG's filter types but Paeth: on photographs the usual guess below picks Paeth for most
+// rows, and the document comes out an eighth larger than with these four alone; on
+// drawings and scans Paeth saves under a thousandth.
+enum Filter : unsigned char { kNone = 0, kSub = 1, kUp = 2, kAverage = 3 };
 
-unsigned char Paeth(int left, int up, int upLeft)
-{
-    const int p = left + up - upLeft;
-    const int pa = std::abs(p - left);
-    const int pb = std::abs(p - up);
-    const int pc = std::abs(p - upLeft);
-    if (pa <= pb && pa <= pc)
-        return static_cast<unsigned char>(left);
-    return static_cast<unsigned char>(pb <= pc ? up : upLeft);
-}
-
-// The row filtered with `filter` into `out`, which has room for it; the first row has
-// zeros above it.
+// The row filtered with `filter` into `out`, which has room for it; `previous` is the
+// row above, zeros above the first.
 void FilterRow(Filter filter, const unsigned char* row, const unsigned char* previous, std::size_t length,
                std::size_t step, unsigned char* out)
 {
@@ -51,24 +45,13 @@ void FilterRow(Filter filter, const unsigned char* row, const unsigned char* pre
         return;
     case kUp:
         for (std::size_t i = 0; i < length; ++i)
-            out[i] = static_cast<unsigned char>(row[i] - (previous ? previous[i] : 0));
+            out[i] = static_cast<unsigned char>(row[i] - previous[i]);
         return;
     case kAverage:
-        for (std::size_t i = 0; i < length; ++i) {
-            const int left = i >= step ? row[i - step] : 0;
-            out[i] = static_cast<unsigned char>(row[i] - (left + (previous ? previous[i] : 0)) / 2);
-        }
-        return;
-    case kPaeth:
-        if (!previous) {
-            FilterRow(kSub, row, previous, length, step, out);
-            return;
-        }
         for (std::size_t i = 0; i < lead; ++i)
-            out[i] = static_cast<unsigned char>(row[i] - previous[i]);
+            out[i] = static_cast<unsigned char>(row[i] - previous[i] / 2);
         for (std::size_t i = lead; i < length; ++i)
-            out[i] = static_cast<unsigned char>(row[i]
-                                                - Paeth(row[i - step], previous[i], previous[i - step]));
+            out[i] = static_cast<unsigned char>(row[i] - (row[i - step] + previous[i]) / 2);
         return;
     }
 }
@@ -84,7 +67,9 @@ std::size_t Cost(const unsigned char* filtered, std::size_t length)
 }
 
 struct Working {
-    std::vector<unsigned char> filtered; // one row per filter tried
+    std::vector<unsigned char> zeros; // above the first row
+    std::vector<unsigned char> candidates; // one row per filter tried
+    std::vector<unsigned char> filtered; // every row, each led by its filter type
     std::vector<unsigned char> out;
 };
 
@@ -94,17 +79,33 @@ void LetGoIfLarge(std::vector<unsigned char>& buffer)
         std::vector<unsigned char>().swap(buffer);
 }
 
-struct Deflater {
-    z_stream stream{};
-    explicit Deflater(int level)
-    {
-        if (deflateInit(&stream, level) != Z_OK)
-            throw std::runtime_error(CompressionNotStartedText());
-    }
-    ~Deflater() { deflateEnd(&stream); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
+
+// A thread's compressor, made once: its tables take longer to set up than a small
+// picture takes to compress.
+libdeflate_compressor& ThreadCompressor()
+{
+    static thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kLevel));
+    if (!compressor)
+        throw std::runtime_error(CompressionNotStartedText());
+    return *compressor;
+}
+
+// The bytes as one zlib stream, through `out`, which is let go if it grew large.
+QByteArray Compressed(const unsigned char* bytes, std::size_t size, std::vector<unsigned char>& out)
+{
+    libdeflate_compressor& compressor = ThreadCompressor();
+    out.resize(libdeflate_zlib_compress_bound(&compressor, size));
+    const std::size_t length = libdeflate_zlib_compress(&compressor, bytes, size, out.data(), out.size());
+    if (length == 0)
+        throw std::runtime_error(CompressionFailedText());
+    const QByteArray compressed(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(length));
+    LetGoIfLarge(out);
+    return compressed;
+}
 
 } // namespace
 
@@ -112,23 +113,20 @@ QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBy
                         bool unfiltered)
 {
     static thread_local Working working;
-    constexpr std::array<Filter, 4> kTried = {kNone, kSub, kUp, kPaeth};
+    constexpr std::array<Filter, 4> kTried = {kNone, kSub, kUp, kAverage};
     const std::size_t step = static_cast<std::size_t>(std::max(1, bytesPerPixel));
     const std::size_t stride = rowBytes + 1;
-    working.filtered.resize(stride * kTried.size());
-    Deflater deflater(kLevel);
-    const std::size_t bound = deflateBound(&deflater.stream,
-                                           static_cast<uLong>(stride * std::size_t(height)));
-    working.out.resize(bound);
-    deflater.stream.next_out = working.out.data();
-    deflater.stream.avail_out = static_cast<uInt>(bound);
+    const std::size_t total = stride * static_cast<std::size_t>(std::max(0, height));
+    working.zeros.assign(rowBytes, 0);
+    working.candidates.resize(stride * kTried.size());
+    working.filtered.resize(total);
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = rows + std::size_t(y) * rowBytes;
-        const unsigned char* previous = y > 0 ? row - rowBytes : nullptr;
+        const unsigned char* previous = y > 0 ? row - rowBytes : working.zeros.data();
         std::size_t best = 0;
         std::size_t bestCost = std::numeric_limits<std::size_t>::max();
         for (std::size_t f = 0; f < (unfiltered ? 1 : kTried.size()); ++f) {
-            unsigned char* filtered = &working.filtered[f * stride];
+            unsigned char* filtered = &working.candidates[f * stride];
             filtered[0] = kTried[f];
             FilterRow(kTried[f], row, previous, rowBytes, step, filtered + 1);
             const std::size_t cost = Cost(filtered + 1, rowBytes);
@@ -137,15 +135,17 @@ QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBy
                 bestCost = cost;
             }
         }
-        deflater.stream.next_in = &working.filtered[best * stride];
-        deflater.stream.avail_in = static_cast<uInt>(stride);
-        if (deflate(&deflater.stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH) == Z_STREAM_ERROR)
-            throw std::runtime_error(CompressionFailedText());
+        const unsigned char* chosen = &working.candidates[best * stride];
+        std::copy(chosen, chosen + stride, &working.filtered[std::size_t(y) * stride]);
     }
-    if (height == 0)
-        deflate(&deflater.stream, Z_FINISH);
-    const QByteArray compressed(reinterpret_cast<const char*>(working.out.data()),
-                                static_cast<qsizetype>(bound - deflater.stream.avail_out));
-    LetGoIfLarge(working.out);
+    const QByteArray compressed = Compressed(working.filtered.data(), total, working.out);
+    LetGoIfLarge(working.zeros);
+    LetGoIfLarge(working.filtered);
     return compressed;
+}
+
+QByteArray DeflatedBytes(QByteArrayView bytes)
+{
+    std::vector<unsigned char> out;
+    return Compressed(reinterpret_cast<const unsigned char*>(bytes.data()), std::size_t(bytes.size()), out);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstddef>
 
@@ -13,3 +14,7 @@
 // thread reuses its own working buffers from one picture to the next.
 QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBytes, int bytesPerPixel,
                         bool unfiltered = false);
+
+// Bytes compressed as a PDF reader takes them back with /FlateDecode alone, at the same
+// level as the rows.
+QByteArray DeflatedBytes(QByteArrayView bytes);

@@ -24,8 +24,13 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
             entry.PanelTile->move(slot);
             entry.PanelTile->show();
         }
-        entry.LabelNumber->setText(QString::number(i + 1) + u'.');
-        FitNumber(entry); // "9." grows to "10." and back
+        // Only a number that changed is set and fitted again ("9." grows to "10." and
+        // back): fitting tries font sizes, and a drop arranges the grid once per tile.
+        const QString number = QString::number(i + 1) + u'.';
+        if (entry.LabelNumber->text() != number) {
+            entry.LabelNumber->setText(number);
+            FitNumber(entry);
+        }
     }
     view.scrollBoxTiles->SetPosition(position);
     if (pages.PageCount() == 0)

@@ -5,19 +5,19 @@
 
 namespace {
 
-QList<QByteArray> Accepted(const QList<QByteArray>& dropped)
+QList<ThumbnailSource> Accepted(const QList<ThumbnailSource>& dropped)
 {
-    QList<QByteArray> accepted;
-    for (const QByteArray& path : dropped) {
-        if (IsAcceptedName(path))
-            accepted.append(path);
+    QList<ThumbnailSource> accepted;
+    for (const ThumbnailSource& item : dropped) {
+        if (IsAcceptedName(item.path))
+            accepted.append(item);
     }
     return accepted;
 }
 
 } // namespace
 
-void HandOverDropThumbnails(BackgroundJob& job, const QList<QByteArray>& dropped, double pixelRatio,
+void HandOverDropThumbnails(BackgroundJob& job, const QList<ThumbnailSource>& dropped, double pixelRatio,
                             const NextThumbnail& next)
 {
     // Ended here, so the decoding threads end on the job's thread.
@@ -25,7 +25,7 @@ void HandOverDropThumbnails(BackgroundJob& job, const QList<QByteArray>& dropped
     const BackgroundJob::Stopper stopper = job.WhileRunning([&batch] { batch.Stop(); });
     int accepted = 0;
     for (int index = 0; index < dropped.size() && !job.Cancelled(); ++index) {
-        if (!IsAcceptedName(dropped[index])) {
+        if (!IsAcceptedName(dropped[index].path)) {
             next(index, nullptr);
             continue;
         }

@@ -8,6 +8,7 @@
 #include <functional>
 
 struct DecodedThumbnail;
+struct ThumbnailSource;
 
 // The thumbnails of one drop, as the work of `job`: decoded in the background on every
 // core (only names the intake accepts are opened, as they would be one at a time, at
@@ -16,5 +17,5 @@ struct DecodedThumbnail;
 // the intake refuses. A Cancel hands nothing more over and starts no more decoding;
 // the work returns once every decoding has ended.
 using NextThumbnail = std::function<void(int index, const DecodedThumbnail* thumbnail)>;
-void HandOverDropThumbnails(BackgroundJob& job, const QList<QByteArray>& dropped, double pixelRatio,
+void HandOverDropThumbnails(BackgroundJob& job, const QList<ThumbnailSource>& dropped, double pixelRatio,
                             const NextThumbnail& next);

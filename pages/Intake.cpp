@@ -9,10 +9,13 @@
 #include "LongWork.h"
 #include "PageList.h"
 #include "PageView.h"
+#include "PasswordDialog.h"
+#include "PdfThumbnail.h"
 #include "ShownThumbnail.h"
 #include "Thumbnail.h"
 #include "Tile.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -22,45 +25,99 @@
 namespace {
 
 template <typename TakeThumbnail>
-void AddAccepted(PageList& pages, const PageView& view, const QByteArray& path,
+void AddAccepted(PageList& pages, const PageView& view, const ThumbnailSource& source,
                  const TakeThumbnail& thumbnail)
 {
-    if (!IsAcceptedName(path)) {
+    if (!IsAcceptedName(source.path)) {
         ShowError(InvalidFileTypeText());
         return;
     }
     view.buttonSaveAsPdf->setEnabled(true);
-    pages.Append(NewPageEntry(path, pages.PageCount(), view, thumbnail()));
+    std::unique_ptr<PageEntry> entry = NewPageEntry(source.path, pages.PageCount(), view, thumbnail());
+    entry->pageInFile = source.page;
+    entry->password = source.password;
+    pages.Append(std::move(entry));
     ArrangeTiles(pages, view);
     view.labelDropHint->hide();
 }
 
-int AcceptedCount(const QList<QByteArray>& dropped)
+int AcceptedCount(const QList<ThumbnailSource>& items)
 {
-    return static_cast<int>(std::count_if(dropped.begin(), dropped.end(), IsAcceptedName));
+    return static_cast<int>(std::count_if(
+        items.begin(), items.end(), [](const ThumbnailSource& item) { return IsAcceptedName(item.path); }));
+}
+
+// The pages of a PDF document, asking for its password where it needs one; none after
+// Cancel, or, told why, when it does not open.
+void AddPdfPages(QList<ThumbnailSource>& items, const QByteArray& path, QWidget* window)
+{
+    QByteArray password;
+    PdfDocumentPages count = CountPdfPages(path);
+    if (count.outcome == PdfDocumentPages::Outcome::NeedsPassword) {
+        password = platform::AskPassword(window, QFile::decodeName(path));
+        if (password.isEmpty())
+            return;
+        count = CountPdfPages(path, password);
+    }
+    if (count.outcome == PdfDocumentPages::Outcome::WrongPassword) {
+        ShowError(WrongPasswordText(QFile::decodeName(path)));
+        return;
+    }
+    if (count.outcome != PdfDocumentPages::Outcome::Opened) {
+        ShowError(PdfUnreadableText(QFile::decodeName(path)));
+        return;
+    }
+    for (int page = 0; page < count.pages; ++page)
+        items.append(ThumbnailSource(path, page, password));
+}
+
+// The dropped names as the pages they give: a PDF document one for each of its pages,
+// any other name (one refused too) one.
+QList<ThumbnailSource> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* window)
+{
+    QList<ThumbnailSource> items;
+    for (const QByteArray& path : dropped) {
+        if (IsPdfName(path))
+            AddPdfPages(items, path, window);
+        else
+            items.append(ThumbnailSource(path));
+    }
+    return items;
 }
 
 } // namespace
 
 void AddImage(PageList& pages, const PageView& view, const QByteArray& path)
 {
-    AddAccepted(pages, view, path, [&] { return DecodeThumbnail(path, nullptr, ThumbnailPixelRatio()); });
+    AddImage(pages, view, ThumbnailSource(path));
+}
+
+void AddImage(PageList& pages, const PageView& view, const ThumbnailSource& source)
+{
+    AddAccepted(pages, view, source, [&] { return DecodeThumbnail(source, nullptr, ThumbnailPixelRatio()); });
 }
 
 void AddImage(PageList& pages, const PageView& view, const QByteArray& path,
               const DecodedThumbnail& thumbnail)
 {
-    AddAccepted(pages, view, path, [&] { return thumbnail; });
+    AddImage(pages, view, ThumbnailSource(path), thumbnail);
 }
 
-void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteArray>& dropped,
+void AddImage(PageList& pages, const PageView& view, const ThumbnailSource& source,
+              const DecodedThumbnail& thumbnail)
+{
+    AddAccepted(pages, view, source, [&] { return thumbnail; });
+}
+
+void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteArray>& droppedNames,
                       QWidget* window)
 {
+    const QList<ThumbnailSource> dropped = PagesOfDrop(droppedNames, window);
     const int count = AcceptedCount(dropped);
     if (count == 0) {
         // Nothing to decode: only boxes, one per name.
-        for (const QByteArray& path : dropped)
-            AddImage(pages, view, path);
+        for (const ThumbnailSource& item : dropped)
+            AddImage(pages, view, item);
         return;
     }
     platform::LongWork work(window, count, AddingText(0, count));
@@ -73,22 +130,23 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
         work.Post([&, index, thumbnail] {
             if (work.Cancelled())
                 return;
-            const QByteArray& path = dropped[index];
+            const ThumbnailSource& item = dropped[index];
+            const QByteArray& path = item.path;
             if (!thumbnail) {
                 runs.Flush();
-                AddImage(pages, view, path);
+                AddImage(pages, view, item);
                 return;
             }
             if (thumbnail->read) {
                 runs.Flush();
-                AddImage(pages, view, path, *thumbnail);
+                AddImage(pages, view, item, *thumbnail);
             } else {
                 // Its tile comes now; its text waits to learn whether the next picture
                 // fails for the same reason.
                 runs.Add(path, thumbnail->errorText);
                 DecodedThumbnail toldApart = *thumbnail;
                 toldApart.errorText.clear();
-                AddImage(pages, view, path, toldApart);
+                AddImage(pages, view, item, toldApart);
             }
             work.SetDone(++added);
             work.SetLabel(AddingText(added, count));

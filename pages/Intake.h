@@ -6,6 +6,7 @@
 class PageList;
 class QWidget;
 struct DecodedThumbnail;
+struct ThumbnailSource;
 struct PageView;
 
 // Takes one dropped path. An accepted name (by its extension alone) enables
@@ -18,8 +19,13 @@ void AddImage(PageList& pages, const PageView& view, const QByteArray& path);
 // The same, for an accepted name whose thumbnail was decoded ahead.
 void AddImage(PageList& pages, const PageView& view, const QByteArray& path,
               const DecodedThumbnail& thumbnail);
+// The same for a page of a file (a PDF document's page, with its password).
+void AddImage(PageList& pages, const PageView& view, const ThumbnailSource& source);
+void AddImage(PageList& pages, const PageView& view, const ThumbnailSource& source,
+              const DecodedThumbnail& thumbnail);
 
-// Every name of one drop, in order, to AddImage, while the thumbnails are decoded on
+// Every name of one drop, in order, to AddImage (a PDF document's pages each as a page
+// of its own, asking for its password where it needs one, "Cancel" leaving it out), while the thumbnails are decoded on
 // every core: the tiles come as their thumbnails arrive, in drop order, with the boxes
 // in their places. The event loop runs meanwhile; the window takes no input and, when
 // the drop takes longer than about half a second, shows "Adding picture 37 of 120"

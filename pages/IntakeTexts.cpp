@@ -97,3 +97,26 @@ QString AddPicturesText(int count)
     return count == 1 ? QCoreApplication::translate("IntakeTexts", "Add picture")
                       : QCoreApplication::translate("IntakeTexts", "Add pictures");
 }
+
+QString WrongPasswordText(const QString& name)
+{
+    return QCoreApplication::translate("IntakeTexts", "The password does not open %1.").arg(name);
+}
+
+QString PdfUnreadableText(const QString& name)
+{
+    return QCoreApplication::translate("IntakeTexts",
+                                       "%1 could not be read: it is not a PDF document, or it is "
+                                       "damaged beyond repair.")
+        .arg(name);
+}
+
+QString SplitIntoPagesText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Split into pages");
+}
+
+QString PagesInFileText(int pages)
+{
+    return QCoreApplication::translate("IntakeTexts", "%n pages", nullptr, pages);
+}

@@ -44,3 +44,14 @@ QString MoveToLastText();
 QString MoveText();
 QString ClearAllText();
 QString AddPicturesText(int count);
+
+// A dropped PDF document that does not open: the password typed does not open it, or it
+// cannot be read at all.
+QString WrongPasswordText(const QString& name);
+QString PdfUnreadableText(const QString& name);
+
+// The menu item that makes a page of each picture of a file of several.
+QString SplitIntoPagesText();
+
+// On the tile of a file of several pictures while it is whole: "3 pages".
+QString PagesInFileText(int pages);

@@ -15,6 +15,9 @@ struct KeptPage {
     QImage decodedPixels;
     QSize pictureSize;
     QImage acrossPixels;
+    int pageInFile = -1;
+    int pagesInFile = 1;
+    QByteArray password;
 };
 
 KeptPage KeepPage(const PageEntry& entry);

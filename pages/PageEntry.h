@@ -19,6 +19,8 @@ struct PageEntry {
 
     QLabel* ImageThumb = nullptr;
     QLabel* LabelNumber = nullptr;
+    // "3 pages" over the thumbnail of a file of several pictures while it is whole.
+    QLabel* LabelPages = nullptr;
     QFrame* PanelTile = nullptr;
     QFrame* ShapeFrame = nullptr;
     TileButton* ButtonDel = nullptr;
@@ -31,6 +33,12 @@ struct PageEntry {
     // Quarter turns clockwise, 0 to 3, that the page gets on top of what the file's own
     // orientation does.
     int quarterTurns = 0;
+    // Which page of its file the entry is, from 0 (a PDF's page, a multi-page TIFF's
+    // picture once split), or -1 for all the file's pages; how many pages the file
+    // holds; the password that opens its PDF document, where it needs one.
+    int pageInFile = -1;
+    int pagesInFile = 1;
+    QByteArray password;
     // The thumbnail as decoded, before any turn: a turned tile shows it turned, without
     // reading the file again. Its size is invalid when the picture could not be read;
     // the pixels are null when a side is 0.

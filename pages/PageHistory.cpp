@@ -120,6 +120,27 @@ void PageHistory::Cleared(QList<KeptPage> kept)
         });
 }
 
+void PageHistory::Split(int slot, KeptPage whole, QList<KeptPage> parts)
+{
+    const auto remove = [this, slot](int count) {
+        for (int i = 0; i < count; ++i)
+            pages_.Remove(pages_[slot]);
+    };
+    const int count = static_cast<int>(parts.size());
+    Push(
+        SplitIntoPagesText(),
+        [this, slot, whole, remove, count] {
+            remove(count);
+            Restore(slot, {whole});
+            Arrange();
+        },
+        [this, slot, parts, remove] {
+            remove(1);
+            Restore(slot, parts);
+            Arrange();
+        });
+}
+
 void PageHistory::Added(int first)
 {
     if (pages_.PageCount() <= first)

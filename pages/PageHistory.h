@@ -23,6 +23,8 @@ public:
     void Turned(int slot, int quarterTurns);
     void Deleted(int slot, KeptPage kept);
     void Cleared(QList<KeptPage> kept);
+    // The whole file in `slot` became the pages `parts`, from that slot on.
+    void Split(int slot, KeptPage whole, QList<KeptPage> parts);
     // The pages from slot `first` to the end were just added.
     void Added(int first);
 

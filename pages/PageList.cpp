@@ -79,7 +79,7 @@ QList<PageSource> PageList::Sources() const
     QList<PageSource> sources;
     sources.reserve(PageCount());
     for (const auto& entry : slots_)
-        sources.append({entry->FilePath, entry->quarterTurns});
+        sources.append({entry->FilePath, entry->quarterTurns, entry->pageInFile, entry->password});
     return sources;
 }
 

@@ -1,6 +1,7 @@
 #include "PageMoves.h"
 
 #include "ArrangeTiles.h"
+#include "KeptPage.h"
 #include "PageHistory.h"
 #include "PageList.h"
 #include "PageView.h"
@@ -58,6 +59,28 @@ void TurnPageBy(const PageView& view, PageEntry& entry, int quarterTurns)
     TurnPage(entry, quarterTurns);
     if (view.history)
         view.history->Turned(entry.Index, quarterTurns);
+}
+
+bool CanSplit(const PageEntry& entry)
+{
+    return entry.pagesInFile > 1 && entry.pageInFile < 0;
+}
+
+void SplitPage(PageList& pages, const PageView& view, PageEntry& entry)
+{
+    if (!CanSplit(entry))
+        return;
+    const int slot = entry.Index;
+    const KeptPage whole = KeepPage(entry);
+    QList<KeptPage> parts;
+    for (int picture = 0; picture < whole.pagesInFile; ++picture)
+        parts.append(SplitOffPage(whole, picture));
+    pages.Remove(entry);
+    for (int i = 0; i < parts.size(); ++i)
+        pages.Insert(RestoredPageEntry(parts[i], slot + i, view));
+    if (view.history)
+        view.history->Split(slot, whole, parts);
+    ArrangeTiles(pages, view);
 }
 
 void ClearPages(PageList& pages, const PageView& view)

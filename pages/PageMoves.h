@@ -18,6 +18,11 @@ void MovePageTo(PageList& pages, const PageView& view, PageEntry& entry, int slo
 void DeletePage(PageList& pages, const PageView& view, PageEntry& entry);
 // Turns the page by quarter turns (positive: clockwise), as TurnPage shows it.
 void TurnPageBy(const PageView& view, PageEntry& entry, int quarterTurns);
+// "Split into pages": a whole file of several pictures becomes a page for each, in its
+// slot and those after it, each with the whole file's turns.
+void SplitPage(PageList& pages, const PageView& view, PageEntry& entry);
+// Whether the entry is a whole file of several pictures that can be split.
+bool CanSplit(const PageEntry& entry);
 // "Clear all": every page goes; the grid is arranged.
 void ClearPages(PageList& pages, const PageView& view);
 

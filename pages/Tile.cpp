@@ -76,6 +76,23 @@ QLabel* NewNumber(QWidget* panel, int index)
     return label;
 }
 
+// Dark on a white face, small, so it reads over any picture.
+QLabel* NewPagesLabel(QWidget* panel, int pages)
+{
+    auto* label = new QLabel(PagesInFileText(pages), panel);
+    label->setObjectName(QStringLiteral("LabelPages"));
+    QFont font = label->font();
+    font.setPointSize(8);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Window, QColor(255, 255, 255, 220));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setContentsMargins(3, 1, 3, 1);
+    return label;
+}
+
 TileButton* NewButton(const QString& caption, PageEntry* entry, QWidget* panel, TileClickHandler* handlers,
                       void (TileClickHandler::*click)(QObject*))
 {
@@ -136,7 +153,8 @@ const QImage& PixelsFor(PageEntry& entry, QSize upright)
     const qreal ratio = entry.decodedPixels.devicePixelRatio();
     const double larger = std::max(double(upright.width()) / have.width(),
                                    double(upright.height()) / have.height());
-    const DecodedThumbnail again = DecodeThumbnail(entry.FilePath, nullptr, ratio * larger);
+    const DecodedThumbnail again = DecodeThumbnail(
+        ThumbnailSource(entry.FilePath, entry.pageInFile, entry.password), nullptr, ratio * larger);
     if (!again.read || again.pixels.isNull())
         return entry.decodedPixels;
     entry.acrossPixels = again.pixels;
@@ -155,6 +173,12 @@ void LayOutTile(PageEntry& entry)
     entry.ButtonUp->move(37, top);
     entry.ButtonDown->move(entry.ButtonUp->x() + entry.ButtonUp->width() + 2, top);
     entry.ButtonDel->move(entry.ButtonDown->x() + entry.ButtonDown->width() + 2, top);
+    if (entry.LabelPages) {
+        entry.LabelPages->adjustSize();
+        entry.LabelPages->move(image->x() + image->width() - entry.LabelPages->width(),
+                               image->y() + image->height() - entry.LabelPages->height());
+        entry.LabelPages->raise();
+    }
     const TileButton* last = entry.ButtonDel;
     entry.PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
     FitNumber(entry);
@@ -178,6 +202,8 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
     fillImage(*entry);
 
     entry->LabelNumber = NewNumber(entry->PanelTile, index);
+    if (entry->pagesInFile > 1 && entry->pageInFile < 0)
+        entry->LabelPages = NewPagesLabel(entry->PanelTile, entry->pagesInFile);
     AddButtons(*entry, view);
     LayOutTile(*entry);
     for (QObject* watcher : view.tileWatchers)
@@ -193,6 +219,7 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
 {
     return BuildPageEntry(path, index, view, [&](PageEntry& entry) {
         ShowThumbnail(entry.ImageThumb, thumbnail);
+        entry.pagesInFile = thumbnail.pages;
         if (thumbnail.read) {
             entry.decodedSize = thumbnail.size;
             entry.decodedPixels = thumbnail.pixels;
@@ -208,6 +235,9 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
         entry.decodedPixels = kept.decodedPixels;
         entry.pictureSize = kept.pictureSize;
         entry.acrossPixels = kept.acrossPixels;
+        entry.pageInFile = kept.pageInFile;
+        entry.pagesInFile = kept.pagesInFile;
+        entry.password = kept.password;
     });
     // Shown as a turn from upright shows it; an unreadable picture keeps its empty image.
     TurnPage(*restored, kept.quarterTurns);
@@ -222,8 +252,8 @@ void FitNumber(PageEntry& entry)
 
 KeptPage KeepPage(const PageEntry& entry)
 {
-    return {entry.FilePath,      entry.quarterTurns, entry.decodedSize,
-            entry.decodedPixels, entry.pictureSize,  entry.acrossPixels};
+    return {entry.FilePath,     entry.quarterTurns, entry.decodedSize, entry.decodedPixels, entry.pictureSize,
+            entry.acrossPixels, entry.pageInFile,   entry.pagesInFile, entry.password};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)
@@ -252,4 +282,23 @@ void TurnPage(PageEntry& entry, int quarterTurns)
         image->setPixmap(QPixmap::fromImage(picture));
     }
     LayOutTile(entry);
+}
+
+KeptPage SplitOffPage(const KeptPage& whole, int picture)
+{
+    const double ratio = whole.decodedPixels.isNull() ? ThumbnailPixelRatio()
+                                                      : whole.decodedPixels.devicePixelRatio();
+    const DecodedThumbnail thumbnail = DecodeThumbnail(ThumbnailSource(whole.FilePath, picture), nullptr,
+                                                       ratio);
+    KeptPage part;
+    part.FilePath = whole.FilePath;
+    part.quarterTurns = whole.quarterTurns;
+    part.pageInFile = picture;
+    part.pagesInFile = whole.pagesInFile;
+    if (thumbnail.read) {
+        part.decodedSize = thumbnail.size;
+        part.decodedPixels = thumbnail.pixels;
+        part.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
+    }
+    return part;
 }

@@ -32,3 +32,7 @@ void FitNumber(PageEntry& entry);
 // the thumbnail as decoded, turned, fitted into 200 x 150 again, and the tile laid out
 // around it as when it was built. The tile keeps its place in the grid.
 void TurnPage(PageEntry& entry, int quarterTurns);
+
+// One picture of a whole file of several (a TIFF's page `picture`, from 0), as it stands
+// once split off: decoded by itself at the whole page's pixel ratio, with its turns.
+KeptPage SplitOffPage(const KeptPage& whole, int picture);

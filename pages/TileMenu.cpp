@@ -77,6 +77,10 @@ void TileMenu::Open(QWidget* panel, QPoint global)
     item(MoveToFirstText(), [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, 0); });
     item(MoveToLastText(),
          [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, pages_.PageCount() - 1); });
+    if (const PageEntry* shown = PageOfTile(pages_, tile); shown && CanSplit(*shown)) {
+        menu->addSeparator();
+        item(SplitIntoPagesText(), [this](PageEntry& entry) { SplitPage(pages_, view_, entry); });
+    }
     menu->addSeparator();
     item(DeleteText(), [this](PageEntry& entry) { DeletePage(pages_, view_, entry); });
     if (view_.history) {

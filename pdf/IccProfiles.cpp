@@ -1,5 +1,7 @@
 #include "IccProfiles.h"
 
+#include "FlateRows.h"
+
 const char* DeviceColourSpace(int components)
 {
     return components == 1 ? "/DeviceGray" : components == 4 ? "/DeviceCMYK" : "/DeviceRGB";
@@ -11,7 +13,7 @@ QPDFObjectHandle IccProfiles::ColourSpace(const QByteArray& profile, int compone
     Object& stream = streams_[{components, profile}];
     if (!stream.isInitialized()) {
         stream = document_.newStream();
-        const QByteArray compressed = qCompress(profile).mid(4); // qCompress puts a length first
+        const QByteArray compressed = DeflatedBytes(profile);
         stream.replaceStreamData(compressed.toStdString(), Object::newName("/FlateDecode"),
                                  Object::newNull());
         Object dictionary = stream.getDict();

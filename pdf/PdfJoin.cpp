@@ -4,17 +4,21 @@
 #include "DocumentInformation.h"
 #include "GlyphlessFont.h"
 #include "PassThroughPage.h"
+#include "SourcePdfDocument.h"
 #include "SplicingOutput.h"
 #include "TextLayer.h"
 
 #include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -39,6 +43,13 @@ struct Joined {
     IccProfiles profiles{document};
     std::vector<std::shared_ptr<QPDF>> open;
     PDFVersion version;
+    // The source documents whose pages were copied, kept open until the write, with
+    // their forms; and the pages copied so far, so a page that goes in twice gets a
+    // page object of its own the second time.
+    std::vector<std::shared_ptr<SourcePdf>> sources;
+    std::map<const SourcePdf*, std::unique_ptr<QPDFAcroFormDocumentHelper>> forms;
+    std::set<QPDFObjGen> copied;
+    std::unique_ptr<QPDFAcroFormDocumentHelper> ownForm;
     QPDFObjectHandle font; // the invisible text's, made for the first page with text
 
     void AddText(QPDFObjectHandle page, const RecognisedText& text, const QRectF& placed)
@@ -50,6 +61,43 @@ struct Joined {
         AddTextLayer(document, page, font, text, placed);
     }
 };
+
+// The page's own turn in degrees, 0, 90, 180 or 270; anything else a reader ignores.
+int OwnTurn(QPDFPageObjectHelper& page)
+{
+    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+    if (!rotate.isInteger())
+        return 0;
+    const long long degrees = rotate.getIntValue();
+    return degrees % 90 == 0 ? static_cast<int>(((degrees % 360) + 360) % 360) : 0;
+}
+
+// A copy of the source's page at the end of the document, turned as the page list says.
+void AddSourcePage(Joined& joined, const SourcePdfPage& part)
+{
+    SourcePdf& source = *part.document;
+    if (joined.forms.find(&source) == joined.forms.end()) {
+        joined.sources.push_back(part.document);
+        joined.forms[&source] = std::make_unique<QPDFAcroFormDocumentHelper>(source.document);
+        joined.version.updateIfGreater(source.document.getVersionAsPDFVersion());
+    }
+    QPDFPageObjectHelper& from = source.pages.at(static_cast<size_t>(part.page));
+    QPDFObjectHandle copy = joined.document.copyForeignObject(from.getObjectHandle());
+    if (!joined.copied.insert(copy.getObjGen()).second)
+        copy = QPDFPageObjectHelper(copy).shallowCopyPage().getObjectHandle();
+    QPDFPageObjectHelper page(copy);
+    if (part.quarterTurns % 4 != 0)
+        copy.replaceKey("/Rotate",
+                        QPDFObjectHandle::newInteger((OwnTurn(page) + 90 * part.quarterTurns) % 360));
+    QPDFPageDocumentHelper(joined.document).addPage(page, false);
+    // Form fields go along with the widgets that show them, so the page shows as its
+    // source shows it.
+    if (!copy.getKey("/Annots").isArray())
+        return;
+    if (!joined.ownForm)
+        joined.ownForm = std::make_unique<QPDFAcroFormDocumentHelper>(joined.document);
+    joined.ownForm->fixCopiedAnnotations(copy, from.getObjectHandle(), *joined.forms[&source]);
+}
 
 // Adds the part's pages at the end and raises the version to what they need.
 void AddPart(Joined& joined, const PdfJoinPart& part)
@@ -67,6 +115,10 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
         joined.AddText(page, decoded->text, decoded->placed);
         pages.addPage(page, false);
         joined.version.updateIfGreater(PDFVersion(1, decoded->pdfMinorVersion));
+        return;
+    }
+    if (const auto* page = std::get_if<SourcePdfPage>(&part)) {
+        AddSourcePage(joined, *page);
         return;
     }
     joined.open.push_back(OpenPart(std::get<QByteArray>(part)));

@@ -3,6 +3,7 @@
 #include "DecodedPicture.h"
 #include "PaperSize.h"
 #include "PassThroughPicture.h"
+#include "SourcePdf.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,8 +14,10 @@
 #include <variant>
 
 // One part of a joined document: the path of a whole PDF document, whose pages all go
-// in, a picture that goes in as it is, as one page, or a decoded picture's page.
-using PdfJoinPart = std::variant<QByteArray, PassThroughPicture, DecodedPicture>;
+// in, a picture that goes in as it is, as one page, a decoded picture's page, or one
+// page of an open source document (its content, resources, fonts and annotations copied
+// as they are, only its /Rotate changed by the turn).
+using PdfJoinPart = std::variant<QByteArray, PassThroughPicture, DecodedPicture, SourcePdfPage>;
 
 // Joins the parts, in the order given, into one new document written into `out` from
 // where it stands. Every page of every document is copied as it is: images and other

@@ -1,5 +1,7 @@
 #include "PdfTexts.h"
 
+#include "SourcePdf.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -50,4 +52,35 @@ std::string SpliceFailureText(SpliceFault fault)
 {
     return Local(QCoreApplication::translate("PdfTexts", "The document could not be put together: %1")
                      .arg(Reason(fault)));
+}
+
+QString SourcePdfFailureText(OpenedSourcePdf::Outcome outcome, const QByteArray& path)
+{
+    const QString name = QFile::decodeName(path);
+    switch (outcome) {
+    case OpenedSourcePdf::Outcome::NeedsPassword:
+        return QCoreApplication::translate("PdfTexts", "%1 needs a password to open.").arg(name);
+    case OpenedSourcePdf::Outcome::WrongPassword:
+        return QCoreApplication::translate("PdfTexts", "The password does not open %1.").arg(name);
+    case OpenedSourcePdf::Outcome::Unreadable:
+    case OpenedSourcePdf::Outcome::Opened:
+        break;
+    }
+    return QCoreApplication::translate("PdfTexts", "%1 could not be read: it is not a PDF document, or it is "
+                                                   "damaged beyond repair.")
+        .arg(name);
+}
+
+QString SourcePdfRepairedText(const QByteArray& path)
+{
+    return QCoreApplication::translate("PdfTexts",
+                                       "%1 was damaged; its pages were repaired as far as they could be.")
+        .arg(QFile::decodeName(path));
+}
+
+QString SourcePdfPageMissingText(const QByteArray& path, int page)
+{
+    return QCoreApplication::translate("PdfTexts", "Page %1 of %2 is no longer there.")
+        .arg(page + 1)
+        .arg(QFile::decodeName(path));
 }

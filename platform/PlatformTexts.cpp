@@ -11,3 +11,15 @@ QString CancellingText()
 {
     return QCoreApplication::translate("PlatformTexts", "Cancelling");
 }
+
+QString PasswordCaptionText()
+{
+    return QCoreApplication::translate("PlatformTexts", "Password");
+}
+
+QString PasswordQuestionText(const QString& name)
+{
+    return QCoreApplication::translate("PlatformTexts",
+                                       "%1 is protected by a password. Enter it to add its pages:")
+        .arg(name);
+}

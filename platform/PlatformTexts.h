@@ -9,3 +9,7 @@ QString ErrorCaptionText();
 
 // The progress dialog's text while long work stops after Cancel.
 QString CancellingText();
+
+// The password box's caption, and its question for the document named `name`.
+QString PasswordCaptionText();
+QString PasswordQuestionText(const QString& name);

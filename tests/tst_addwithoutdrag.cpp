@@ -145,7 +145,7 @@ void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
     QCOMPARE(seen[0].folder, QDir::homePath());
     QCOMPARE(seen[0].nameFilters,
              QStringList({"Pictures (*.jpg *.jpeg *.gif *.bmp *.png *.tiff *.tif *.tga *.emf *.pbm *.pcx "
-                          "*.pgm *.ppm *.dib *.heic *.heif *.webp *.avif)"}));
+                          "*.pgm *.ppm *.dib *.heic *.heif *.webp *.avif *.pdf)"}));
     QStringList sorted = chosen;
     sorted.sort();
     QCOMPARE(sorted, QStringList({Path("p0.png"), Path("p2.png"), Path("p3.png")}));

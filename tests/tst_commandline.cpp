@@ -67,6 +67,8 @@ private slots:
     void theWindowWithoutADisplayIsRefusedPlainly();
     void aDisplayIsLookedForAsQtLooks_data();
     void aDisplayIsLookedForAsQtLooks();
+    void aPasswordIsTakenForTheDocuments_data();
+    void aPasswordIsTakenForTheDocuments();
     void optionsAndFilesAreTold_data();
     void optionsAndFilesAreTold();
 
@@ -300,6 +302,38 @@ void TestCommandLine::optionsAndFilesAreTold_data()
     QTest::newRow("help wins over the rest")
         << QList<QByteArray>{"-o", "out.pdf", "--help"} << int(Mode::Help) << QByteArray("out.pdf")
         << QList<QByteArray>{};
+}
+
+void TestCommandLine::aPasswordIsTakenForTheDocuments_data()
+{
+    using Mode = CommandLine::Mode;
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("--password and its value")
+        << QList<QByteArray>{"-o", "out.pdf", "--password", "s3cret", "a.pdf"} << int(Mode::Save)
+        << QByteArray("s3cret") << QString();
+    QTest::newRow("--password= with spaces and a leading dash")
+        << QList<QByteArray>{"--password=-my word", "-o", "out.pdf", "a.pdf"} << int(Mode::Save)
+        << QByteArray("-my word") << QString();
+    QTest::newRow("--password without its value")
+        << QList<QByteArray>{"-o", "out.pdf", "a.pdf", "--password"} << int(Mode::UsageError) << QByteArray()
+        << QStringLiteral("--password needs the password");
+}
+
+void TestCommandLine::aPasswordIsTakenForTheDocuments()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, password);
+    QFETCH(QString, error);
+    const CommandLine line = ParseCommandLine(arguments);
+    QCOMPARE(int(line.mode), mode);
+    QCOMPARE(line.password, password);
+    QCOMPARE(line.error, error);
+    if (error.isEmpty())
+        QCOMPARE(line.files, QList<QByteArray>{"a.pdf"});
 }
 
 void TestCommandLine::optionsAndFilesAreTold()

@@ -7,6 +7,7 @@
 #include "PngEdits.h"
 #include "PngStructure.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,10 @@ class TestPngStructure : public QObject {
 private slots:
     void readsWhatReadersNeed_data();
     void readsWhatReadersNeed();
+    void checksDataOfAnySize_data();
+    void checksDataOfAnySize();
+    void judgesPngSuite_data();
+    void judgesPngSuite();
 
 private:
     QTemporaryDir dir_;
@@ -47,6 +52,42 @@ QByteArray WithByteFlipped(QByteArray png, qsizetype at)
 {
     png[at] = char(png[at] ^ 0x01);
     return png;
+}
+
+// A grey picture of 8 bits whose IDAT data is `data`.
+QByteArray GreyPng(quint32 width, quint32 height, const QByteArray& data)
+{
+    QByteArray header = BigEndianWord(width) + BigEndianWord(height);
+    header += QByteArray("\x08\x00\x00\x00\x00", 5); // 8 bits, grey, deflate, adaptive filters, no interlace
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", data)
+           + PngChunk("IEND", {});
+}
+
+// Rows of a grey picture of 8 bits, each led by filter type 0, no two alike.
+QByteArray GreyRows(int width, int height)
+{
+    QByteArray rows(qsizetype(height) * (width + 1), '\0');
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            rows[qsizetype(y) * (width + 1) + 1 + x] = char((x + 3 * y) & 0xFF);
+    }
+    return rows;
+}
+
+// The zlib stream with `count` empty stored blocks put in before its own: the same rows,
+// in a stream far longer than rows ever compress to.
+QByteArray WithEmptyBlocks(const QByteArray& stream, int count)
+{
+    QByteArray padded = stream.left(2);
+    for (int i = 0; i < count; ++i)
+        padded += QByteArray("\x00\x00\x00\xFF\xFF", 5); // not the last, stored, length 0
+    return padded + stream.mid(2);
+}
+
+QByteArray WithLastByteFlipped(QByteArray bytes)
+{
+    bytes.back() = char(bytes.back() ^ 1);
+    return bytes;
 }
 
 // The image data inflated, its rows changed by `edit`, and deflated again.
@@ -150,6 +191,75 @@ void TestPngStructure::readsWhatReadersNeed_data()
     QTest::newRow("truncated") << rgb.left(rgb.size() - 20) << false << 0 << 0;
     QTest::newRow("without its end") << rgb.left(ChunkAt(rgb, "IEND")) << false << 0 << 0;
     QTest::newRow("a JPEG") << QByteArray("\xFF\xD8\xFF\xE0", 4) << false << 0 << 0;
+}
+
+// The data of a picture of common size is inflated at once, that of a very large one as
+// it comes, and data longer than its rows could be is inflated as it comes from there
+// on: each way takes what is right and refuses what is not.
+void TestPngStructure::checksDataOfAnySize_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("qualifies");
+
+    const QByteArray small = GreyRows(300, 200);
+    const QByteArray smallData = Deflated(small);
+    QTest::newRow("a common size") << GreyPng(300, 200, smallData) << true;
+    QTest::newRow("a common size, a wrong Adler-32")
+        << GreyPng(300, 200, WithLastByteFlipped(smallData)) << false;
+    QTest::newRow("padded with empty blocks") << GreyPng(300, 200, WithEmptyBlocks(smallData, 1000)) << true;
+    QTest::newRow("padded with empty blocks, a wrong Adler-32")
+        << GreyPng(300, 200, WithLastByteFlipped(WithEmptyBlocks(smallData, 1000))) << false;
+    QTest::newRow("padded with empty blocks, one row short")
+        << GreyPng(300, 201, WithEmptyBlocks(smallData, 1000)) << false;
+
+    // 56 MB of rows: beyond what is inflated at once.
+    constexpr int kWidth = 8000;
+    constexpr int kHeight = 7000;
+    QByteArray large = GreyRows(kWidth, kHeight);
+    const QByteArray largeData = Deflated(large);
+    QTest::newRow("very large") << GreyPng(kWidth, kHeight, largeData) << true;
+    QTest::newRow("very large, a wrong Adler-32")
+        << GreyPng(kWidth, kHeight, WithLastByteFlipped(largeData)) << false;
+    QTest::newRow("very large, one row short") << GreyPng(kWidth, kHeight + 1, largeData) << false;
+    QTest::newRow("very large, one row long") << GreyPng(kWidth, kHeight - 1, largeData) << false;
+    large[qsizetype(kHeight / 2) * (kWidth + 1)] = 5; // a filter type PNG does not define
+    QTest::newRow("very large, a row filter PNG does not define")
+        << GreyPng(kWidth, kHeight, Deflated(large)) << false;
+}
+
+void TestPngStructure::checksDataOfAnySize()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, qualifies);
+    QCOMPARE(ReadPngStructure(bytes).has_value(), qualifies);
+}
+
+// PngSuite's damaged files are all refused; its plain ones of the kinds readers show as
+// they are, all taken.
+void TestPngStructure::judgesPngSuite_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("qualifies");
+    const QDir suite(QStringLiteral(FOLIVANE_PNGSUITE));
+    const QStringList damaged = suite.entryList({QStringLiteral("x*.png")}, QDir::Files, QDir::Name);
+    QVERIFY(damaged.size() >= 10);
+    for (const QString& name : damaged)
+        QTest::newRow(qPrintable(name)) << suite.filePath(name) << false;
+    const QStringList plain = suite.entryList(
+        {QStringLiteral("basn0g*.png"), QStringLiteral("basn2c*.png"), QStringLiteral("basn3p*.png")},
+        QDir::Files, QDir::Name);
+    QVERIFY(plain.size() >= 10);
+    for (const QString& name : plain)
+        QTest::newRow(qPrintable(name)) << suite.filePath(name) << true;
+}
+
+void TestPngStructure::judgesPngSuite()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, qualifies);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(ReadPngStructure(file).has_value(), qualifies);
 }
 
 void TestPngStructure::readsWhatReadersNeed()

@@ -161,6 +161,7 @@ private slots:
     void aMissingLanguagePackIsToldOnce();
     void aPageReadTooLongKeepsItsPicture();
     void aTurnedPageIsReadAsItNowStands();
+    void aPdfPageKeepsItsOwnTextAndEachPageOfAFileGetsIts();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -372,8 +373,8 @@ void TestSearchableText::aTurnedPageIsReadAsItNowStands()
     const QByteArray photo = QFile::encodeName(Data(QStringLiteral("phototest.tif")));
     const QByteArray euro = QFile::encodeName(Data(QStringLiteral("eurotext.tif")));
     // One recogniser: the removed page waits behind the first until it is no longer wanted.
-    texts.Want(photo, 1);
-    texts.Want(euro, 3);
+    texts.Want({photo, 1});
+    texts.Want({euro, 3});
     texts.KeepOnly({{photo, 1}, {photo, 2}});
     const QByteArray target = QFile::encodeName(Path(QStringLiteral("turned.pdf")));
     bool saved = false;
@@ -394,8 +395,30 @@ void TestSearchableText::aTurnedPageIsReadAsItNowStands()
     QVERIFY(saved);
     const QString truth = TruthOf(QStringLiteral("phototest"));
     QCOMPARE(Collapsed(RawText(QFile::decodeName(target))), truth + QLatin1Char(' ') + truth);
-    QVERIFY(texts.Has(photo, 1) && texts.Has(photo, 2));
-    QVERIFY(!texts.Has(euro, 3));
+    QVERIFY(texts.Has({photo, 1}) && texts.Has({photo, 2}));
+    QVERIFY(!texts.Has({euro, 3}));
+}
+
+// A PDF document's page goes in as it is, its own text once and no more; each page of
+// a file of several pictures gets its own.
+void TestSearchableText::aPdfPageKeepsItsOwnTextAndEachPageOfAFileGetsIts()
+{
+    const QString searchable = Path(QStringLiteral("own.pdf"));
+    QCOMPARE(Folivane({QStringLiteral("--text=eng"), QStringLiteral("-o"), searchable,
+                       Data(QStringLiteral("phototest.tif"))}),
+             0);
+    const QString two = Path(QStringLiteral("two.tif"));
+    int status = -1;
+    Output(QStringLiteral("convert"),
+           {Data(QStringLiteral("eurotext.tif")), Data(QStringLiteral("phototest.tif")), two}, &status);
+    QCOMPARE(status, 0);
+    const QString joined = Path(QStringLiteral("joined.pdf"));
+    QCOMPARE(Folivane({QStringLiteral("--text=eng"), QStringLiteral("-o"), joined, two, searchable}), 0);
+    const QString text = Collapsed(RawText(joined));
+    const QString photo = TruthOf(QStringLiteral("phototest"));
+    QCOMPARE(text.count(photo), 2);
+    QVERIFY2(text.startsWith(QStringLiteral("The (quick) [brown] {fox} jumps!")), qPrintable(text));
+    QVERIFY(text.endsWith(photo + QLatin1Char(' ') + photo));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestSearchableText)

@@ -40,11 +40,14 @@ GrayPicture GrayOf(MagickWand* wand)
     return picture;
 }
 
-bool HandOver(MagickWand* wand, int quarterTurns, const std::function<void(GrayPicture&&)>& take)
+// The wand's pictures, or only its picture `only` (from 0; -1: all).
+bool HandOver(MagickWand* wand, int quarterTurns, int only, const std::function<void(GrayPicture&&)>& take)
 {
     TurnUpright(wand, 0, quarterTurns);
     MagickResetIterator(wand);
-    while (MagickNextImage(wand) == MagickTrue) {
+    for (int index = 0; MagickNextImage(wand) == MagickTrue; ++index) {
+        if (only >= 0 && index != only)
+            continue;
         GrayPicture picture = GrayOf(wand);
         if (picture.pixels.isEmpty())
             return false;
@@ -95,11 +98,12 @@ std::optional<GrayPicture> ShownPng(const QByteArray& path, int quarterTurns)
 
 } // namespace
 
-bool ForEachShownPicture(const QByteArray& path, int quarterTurns,
+bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
                          const std::function<void(GrayPicture&&)>& take, QString& failure,
                          const std::atomic<bool>* cancelled)
 {
-    if (std::optional<GrayPicture> png = ShownPng(path, quarterTurns)) {
+    std::optional<GrayPicture> png = page <= 0 ? ShownPng(path, quarterTurns) : std::nullopt;
+    if (png) {
         take(std::move(*png));
         return true;
     }
@@ -115,7 +119,11 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns,
     }
     // A file of several pictures that can be read one by one is, so that only one is held.
     const bool oneByOne = count > 1 && SelectedPictureName(path, 0).has_value();
+    if (page >= count)
+        return false;
     for (int index = 0; index < (oneByOne ? count : 1); ++index) {
+        if (oneByOne && page >= 0 && index != page)
+            continue;
         const WandPtr wand = NewWand();
         if (cancelled)
             StopWhenCancelled(wand.get(), *cancelled);
@@ -123,7 +131,7 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns,
             failure = file.FailureText();
             return false;
         }
-        if (!HandOver(wand.get(), quarterTurns, take))
+        if (!HandOver(wand.get(), quarterTurns, oneByOne ? -1 : page, take))
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "TextRecognition.h"
 
+#include "FileNames.h"
 #include "PixelBudget.h"
 #include "Recogniser.h"
 #include "ShownPictures.h"
@@ -35,11 +36,10 @@ TextRecognition::~TextRecognition()
     threads_.clear();
 }
 
-void TextRecognition::Want(const QByteArray& path, int quarterTurns)
+void TextRecognition::Want(const TextPage& key)
 {
     {
         std::lock_guard lock(mutex_);
-        const Key key{path, quarterTurns};
         if (entries_.count(key) != 0)
             return;
         entries_[key];
@@ -48,14 +48,14 @@ void TextRecognition::Want(const QByteArray& path, int quarterTurns)
     changed_.notify_one();
 }
 
-bool TextRecognition::Has(const QByteArray& path, int quarterTurns)
+bool TextRecognition::Has(const TextPage& key)
 {
     std::lock_guard lock(mutex_);
-    const auto entry = entries_.find({path, quarterTurns});
+    const auto entry = entries_.find(key);
     return entry != entries_.end() && entry->second.texts.has_value();
 }
 
-void TextRecognition::KeepOnly(const QList<std::pair<QByteArray, int>>& pages)
+void TextRecognition::KeepOnly(const QList<TextPage>& pages)
 {
     std::lock_guard lock(mutex_);
     const std::set<Key> kept(pages.begin(), pages.end());
@@ -69,10 +69,8 @@ void TextRecognition::KeepOnly(const QList<std::pair<QByteArray, int>>& pages)
     queue_ = std::move(queue);
 }
 
-std::optional<PageTexts> TextRecognition::Wait(const QByteArray& path, int quarterTurns,
-                                               const std::function<bool()>& stopped)
+std::optional<PageTexts> TextRecognition::Wait(const TextPage& key, const std::function<bool()>& stopped)
 {
-    const Key key{path, quarterTurns};
     std::unique_lock lock(mutex_);
     Entry& entry = entries_[key];
     if (!entry.texts && !entry.running) {
@@ -122,7 +120,7 @@ void TextRecognition::Work()
         lock.unlock();
         changed_.notify_all();
         if (done_)
-            done_(key.first, key.second);
+            done_(key);
         lock.lock();
     }
 }
@@ -130,7 +128,7 @@ void TextRecognition::Work()
 PageTexts TextRecognition::Read(const Key& key, Recogniser& recogniser)
 {
     PageTexts texts;
-    if (HoldsItsOwnText(key.first)) {
+    if (HoldsItsOwnText(key.path)) {
         texts.result = PageTexts::Result::LeftAsItIs;
         return texts;
     }
@@ -139,7 +137,7 @@ PageTexts TextRecognition::Read(const Key& key, Recogniser& recogniser)
     texts.result = PageTexts::Result::Read;
     QString failure;
     const bool read = ForEachShownPicture(
-        key.first, key.second,
+        key.path, key.quarterTurns, key.page,
         [&](GrayPicture&& picture) {
             if (texts.result != PageTexts::Result::Read)
                 return;
@@ -164,7 +162,7 @@ int RecogniserCount(int cores)
     return int(std::clamp<std::uint64_t>(byMemory, 1, std::uint64_t(std::max(1, cores))));
 }
 
-bool HoldsItsOwnText(const QByteArray&)
+bool HoldsItsOwnText(const QByteArray& path)
 {
-    return false;
+    return IsPdfName(path);
 }

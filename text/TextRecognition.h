@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,19 @@ struct PageTexts {
     QList<RecognisedText> pictures;
 };
 
+// A page as its text is read and kept: its file, its own turns, and which of the file's
+// pictures (from 0; -1: all of them).
+struct TextPage {
+    QByteArray path;
+    int quarterTurns = 0;
+    int page = -1;
+    bool operator<(const TextPage& other) const
+    {
+        return std::tie(path, quarterTurns, page) < std::tie(other.path, other.quarterTurns, other.page);
+    }
+    bool operator==(const TextPage& other) const = default;
+};
+
 // The text of pages read in the background, on threads of their own, as many at once as
 // the recognisers given (see RecogniserCount), in the order they were wanted; a page
 // waited for goes first. What was read is kept, page by page (its file and turns), so
@@ -39,7 +53,7 @@ struct PageTexts {
 // next word.
 class TextRecognition {
 public:
-    using Done = std::function<void(const QByteArray& path, int quarterTurns)>;
+    using Done = std::function<void(const TextPage& page)>;
 
     // `languages`: installed packs (see TextLanguages.h). `lowPriority`: the threads
     // yield to any other work of the machine, so that they take only the cores it does
@@ -54,17 +68,16 @@ public:
     std::chrono::milliseconds Limit() const { return limit_; }
 
     // Starts reading the page's text, behind the pages wanted before, unless known.
-    void Want(const QByteArray& path, int quarterTurns);
-    bool Has(const QByteArray& path, int quarterTurns);
-    // Pages wanted but not started that are none of `pages` (file and turns) are no
-    // longer wanted: a page removed or turned since costs nothing more.
-    void KeepOnly(const QList<std::pair<QByteArray, int>>& pages);
+    void Want(const TextPage& page);
+    bool Has(const TextPage& page);
+    // Pages wanted but not started that are none of `pages` are no longer wanted: a
+    // page removed or turned since costs nothing more.
+    void KeepOnly(const QList<TextPage>& pages);
     // The page's text, read first if need be; nothing once `stopped` says so.
-    std::optional<PageTexts> Wait(const QByteArray& path, int quarterTurns,
-                                  const std::function<bool()>& stopped);
+    std::optional<PageTexts> Wait(const TextPage& page, const std::function<bool()>& stopped);
 
 private:
-    using Key = std::pair<QByteArray, int>;
+    using Key = TextPage;
     struct Entry {
         bool running = false;
         std::optional<PageTexts> texts;
@@ -89,6 +102,6 @@ private:
 // memory available holds at about 250 MB each, and at least one.
 int RecogniserCount(int cores);
 
-// Whether the file's pages hold text of their own, which is left as it is: none of the
-// files accepted today does. A PDF page, once PDFs are accepted, answers here.
+// Whether the file's pages hold text of their own, which is left as it is: a PDF
+// document's pages, which go into the document as they are.
 bool HoldsItsOwnText(const QByteArray& path);

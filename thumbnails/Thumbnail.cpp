@@ -1,9 +1,11 @@
 #include "Thumbnail.h"
 
 #include "CalibratedToSrgb.h"
+#include "FileNames.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
 #include "PageGeometry.h"
+#include "PdfThumbnail.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
 #include "ThumbnailFit.h"
@@ -11,6 +13,7 @@
 #include <QColorSpace>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -36,6 +39,7 @@ struct Cover {
     bool turned; // its orientation tag turns it by a quarter
     bool jpeg;
     std::uint64_t laterBytes; // the pictures after it
+    int pages; // the pictures of a TIFF, each a page by itself; 1 for any other file
     QSize Upright() const { return turned ? stored.transposed() : stored; }
 };
 
@@ -58,8 +62,13 @@ std::optional<Cover> PingCover(PictureFile& picture)
     MagickSetFirstIterator(wand.get());
     const OrientationType orientation = MagickGetImageOrientation(wand.get());
     const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
+    // A TIFF's pages, and an animation's frames, can be split into pages of their own.
+    const bool tiff = format
+                      && (qstrcmp(format.get(), "TIFF") == 0 || qstrcmp(format.get(), "GIF") == 0
+                          || qstrcmp(format.get(), "WEBP") == 0);
     return Cover{SizeOf(wand.get()), TurnsAQuarter(static_cast<int>(orientation)),
-                 format && qstrcmp(format.get(), "JPEG") == 0, laterBytes};
+                 format && qstrcmp(format.get(), "JPEG") == 0, laterBytes,
+                 tiff ? std::max(1, static_cast<int>(MagickGetNumberImages(wand.get()))) : 1};
 }
 
 QSize PixelSize(QSize fitted, double pixelRatio)
@@ -162,6 +171,57 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
         return thumbnail;
     }
     thumbnail.read = true;
+    thumbnail.pages = cover ? cover->pages : 1;
     Fit(wand.get(), path, cover, pixelRatio, thumbnail);
     return thumbnail;
+}
+
+namespace {
+
+// An animation's frame as a viewer shows it: composed over those before it.
+WandPtr ComposedFrame(PictureFile& picture, int index)
+{
+    const WandPtr all = NewWand();
+    if (!picture.Read(all.get()) || index >= static_cast<int>(MagickGetNumberImages(all.get())))
+        return {};
+    MagickSetFirstIterator(all.get());
+    const MagickMemoryPtr<char> format(MagickGetImageFormat(all.get()));
+    WandPtr composed(format && qstrcmp(format.get(), "GIF") == 0 ? MagickCoalesceImages(all.get())
+                                                                 : CloneMagickWand(all.get()));
+    if (!composed || MagickSetIteratorIndex(composed.get(), index) == MagickFalse)
+        return {};
+    return WandPtr(MagickGetImage(composed.get()));
+}
+
+// One picture of a file of several: a TIFF's page read by itself, an animation's frame
+// composed.
+DecodedThumbnail DecodeOnePicture(const QByteArray& path, int index, double pixelRatio)
+{
+    DecodedThumbnail thumbnail;
+    PictureFile picture(path);
+    WandPtr wand = NewWand();
+    const bool separate = picture.ReadOne(wand.get(), index) && MagickGetNumberImages(wand.get()) > 0 && [&] {
+        const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
+        return format && qstrcmp(format.get(), "TIFF") == 0;
+    }();
+    if (!separate)
+        wand = ComposedFrame(picture, index);
+    if (!wand) {
+        thumbnail.errorText = picture.FailureText();
+        return thumbnail;
+    }
+    thumbnail.read = true;
+    Fit(wand.get(), path, std::nullopt, pixelRatio, thumbnail);
+    return thumbnail;
+}
+
+} // namespace
+
+DecodedThumbnail DecodeThumbnail(const ThumbnailSource& source, PixelBudget* budget, double pixelRatio)
+{
+    if (IsPdfName(source.path))
+        return DecodePdfThumbnail(source.path, std::max(source.page, 0), source.password, pixelRatio);
+    if (source.page >= 0)
+        return DecodeOnePicture(source.path, source.page, pixelRatio);
+    return DecodeThumbnail(source.path, budget, pixelRatio);
 }

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <utility>
+
 class PixelBudget;
 
 // A picture read and fitted for its tile, not yet shown.
@@ -15,6 +17,19 @@ struct DecodedThumbnail {
     QImage pixels; // size at its device pixel ratio, colours as in the file over white;
         // null when a side is 0
     QSize decoded; // the first picture as the library decoded it, before the fit
+    int pages = 1; // the pictures of a file whose pictures stand alone (a TIFF's pages)
+};
+
+// What a thumbnail shows: a file, or one page of it (from 0; -1: its first picture, as
+// for a file of one), with the password that opens a PDF document that needs one.
+struct ThumbnailSource {
+    ThumbnailSource() = default;
+    explicit ThumbnailSource(QByteArray filePath, int pageOfFile = -1, QByteArray passwordOfFile = {})
+        : path(std::move(filePath)), page(pageOfFile), password(std::move(passwordOfFile))
+    {}
+    QByteArray path;
+    int page = -1;
+    QByteArray password;
 };
 
 // Reads the first picture of the file at `path` (the file system's bytes, passed on
@@ -30,3 +45,7 @@ struct DecodedThumbnail {
 // any thread; the library must have been started.
 DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget = nullptr,
                                  double pixelRatio = 1.0);
+
+// The same for a page of a file; a PDF document's page is drawn by the PDF renderer
+// (see DecodePdfThumbnail).
+DecodedThumbnail DecodeThumbnail(const ThumbnailSource& source, PixelBudget* budget, double pixelRatio);

@@ -6,15 +6,32 @@
 
 #include <algorithm>
 
-ThumbnailBatch::ThumbnailBatch(QList<QByteArray> pathList, double ratio)
-    : paths_(std::move(pathList)), budget_(PixelBudget::LibraryMemoryLimit()), pixelRatio_(ratio),
+namespace {
+
+QList<ThumbnailSource> Files(const QList<QByteArray>& paths)
+{
+    QList<ThumbnailSource> files;
+    files.reserve(paths.size());
+    for (const QByteArray& path : paths)
+        files.append(ThumbnailSource(path));
+    return files;
+}
+
+} // namespace
+
+ThumbnailBatch::ThumbnailBatch(const QList<QByteArray>& paths, double ratio)
+    : ThumbnailBatch(Files(paths), ratio)
+{}
+
+ThumbnailBatch::ThumbnailBatch(QList<ThumbnailSource> sourceList, double ratio)
+    : sources_(std::move(sourceList)), budget_(PixelBudget::LibraryMemoryLimit()), pixelRatio_(ratio),
       libraryThreads_(std::min(QThread::idealThreadCount(), Count())),
       workers_(
           Count(), QThread::idealThreadCount(),
-          [this](int index) { return DecodeThumbnail(paths_[index], &budget_, pixelRatio_); },
+          [this](int index) { return DecodeThumbnail(sources_[index], &budget_, pixelRatio_); },
           [this](int index, const std::string& what) {
               DecodedThumbnail failed;
-              failed.errorText = UnexpectedFailureText(paths_[index], what);
+              failed.errorText = UnexpectedFailureText(sources_[index].path, what);
               return failed;
           })
 {}

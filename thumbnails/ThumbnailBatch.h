@@ -14,10 +14,12 @@
 class ThumbnailBatch {
 public:
     // The thumbnails are decoded at the screens' device pixel ratio `pixelRatio`.
-    ThumbnailBatch(QList<QByteArray> paths, double pixelRatio);
+    ThumbnailBatch(const QList<QByteArray>& paths, double pixelRatio);
+    // The same for files or pages of files.
+    ThumbnailBatch(QList<ThumbnailSource> sources, double pixelRatio);
 
-    int Count() const { return static_cast<int>(paths_.size()); }
-    // Blocks until the thumbnail of paths[index] is decoded.
+    int Count() const { return static_cast<int>(sources_.size()); }
+    // Blocks until the thumbnail of sources[index] is decoded.
     const DecodedThumbnail& Wait(int index) { return workers_.Wait(index); }
     // Starts no more decoding; what is being decoded goes on to its end. Any thread.
     void Stop() { workers_.Stop(); }
@@ -25,7 +27,7 @@ public:
     const DecodedThumbnail* WaitUnlessStopped(int index) { return workers_.WaitUnlessStopped(index); }
 
 private:
-    const QList<QByteArray> paths_;
+    const QList<ThumbnailSource> sources_;
     PixelBudget budget_;
     const double pixelRatio_;
     ProcessWideLibraryThreads libraryThreads_;

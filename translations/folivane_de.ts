@@ -73,6 +73,9 @@ Options:
       --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
                     picture&apos;s own size, the default), a4 or letter (each
                     picture fitted whole and centred, 10 mm from the edges)
+      --password PASSWORD
+                    with -o, the password that opens the PDF documents given
+                    (one that needs another is left out)
       --text LANG   with -o, a PDF whose pages&apos; text can be searched, selected
                     and copied, read in the language LANG (eng, deu, fra...,
                     as Tesseract&apos;s language packs name them; several joined
@@ -99,6 +102,9 @@ Optionen:
       --paper NAME      mit -o das Papier der PDF-Seiten: picture (die eigene
                         Größe jedes Bildes, die Vorgabe), a4 oder letter (jedes
                         Bild ganz eingepasst und zentriert, 10 mm vom Rand)
+      --password PASSWORT
+                        mit -o das Passwort, das die angegebenen PDF-Dokumente
+                        öffnet (eines, das ein anderes braucht, wird ausgelassen)
       --text SPRACHE    mit -o ein PDF, dessen Text durchsucht, markiert und
                         kopiert werden kann, gelesen in der Sprache SPRACHE (eng,
                         deu, fra ..., wie Tesseracts Sprachpakete sie nennen;
@@ -114,6 +120,10 @@ Rest ist gespeichert) oder der Text einiger Seiten nicht gelesen werden konnte,
     <message>
         <source>--text needs a language, such as eng or eng+deu</source>
         <translation>--text braucht eine Sprache, etwa eng oder eng+deu</translation>
+    </message>
+    <message>
+        <source>--password needs the password</source>
+        <translation>--password braucht das Passwort</translation>
     </message>
 </context>
 <context>
@@ -215,12 +225,12 @@ Ebenso bei: %2</translation>
 <context>
     <name>FormatTexts</name>
     <message>
-        <source>zlib could not start compressing</source>
-        <translation>zlib konnte das Komprimieren nicht beginnen</translation>
+        <source>There was not enough memory to compress the picture</source>
+        <translation>Es war nicht genug Speicher frei, um das Bild zu komprimieren</translation>
     </message>
     <message>
-        <source>zlib could not compress the picture</source>
-        <translation>zlib konnte das Bild nicht komprimieren</translation>
+        <source>The picture could not be compressed</source>
+        <translation>Das Bild konnte nicht komprimiert werden</translation>
     </message>
 </context>
 <context>
@@ -338,6 +348,25 @@ Ebenso bei: %2</translation>
         <source>Add pictures</source>
         <translation>Bilder hinzufügen</translation>
     </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Das Passwort öffnet %1 nicht.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>%1 konnte nicht gelesen werden: Es ist kein PDF-Dokument oder so beschädigt, dass es sich nicht reparieren lässt.</translation>
+    </message>
+    <message>
+        <source>Split into pages</source>
+        <translation>In Seiten aufteilen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n Seite</numerusform>
+            <numerusform>%n Seiten</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -448,6 +477,26 @@ Ebenso bei: %2</translation>
         <source>The document could not be put together: %1</source>
         <translation>Das Dokument konnte nicht zusammengesetzt werden: %1</translation>
     </message>
+    <message>
+        <source>%1 needs a password to open.</source>
+        <translation>%1 lässt sich nur mit einem Passwort öffnen.</translation>
+    </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Das Passwort öffnet %1 nicht.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>%1 konnte nicht gelesen werden: Es ist kein PDF-Dokument oder so beschädigt, dass es sich nicht reparieren lässt.</translation>
+    </message>
+    <message>
+        <source>%1 was damaged; its pages were repaired as far as they could be.</source>
+        <translation>%1 war beschädigt; seine Seiten wurden repariert, so weit es ging.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2 is no longer there.</source>
+        <translation>Seite %1 von %2 ist nicht mehr vorhanden.</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -458,6 +507,14 @@ Ebenso bei: %2</translation>
     <message>
         <source>Cancelling</source>
         <translation>Wird abgebrochen</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>%1 is protected by a password. Enter it to add its pages:</source>
+        <translation>%1 ist durch ein Passwort geschützt. Geben Sie es ein, um seine Seiten hinzuzufügen:</translation>
     </message>
 </context>
 <context>
@@ -520,6 +577,13 @@ Ebenso bei: %2</translation>
     <message>
         <source>The text of the pages cannot be read in %1: no language pack is installed for it. Install the package %2. The pages are saved without that text.</source>
         <translation>Der Text der Seiten kann nicht in %1 gelesen werden: Dafür ist kein Sprachpaket installiert. Installieren Sie das Paket %2. Die Seiten werden ohne diesen Text gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailTexts</name>
+    <message>
+        <source>Page %1 of %2 could not be read.</source>
+        <translation>Seite %1 von %2 konnte nicht gelesen werden.</translation>
     </message>
 </context>
 <context>

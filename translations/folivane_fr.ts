@@ -73,6 +73,9 @@ Options:
       --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
                     picture&apos;s own size, the default), a4 or letter (each
                     picture fitted whole and centred, 10 mm from the edges)
+      --password PASSWORD
+                    with -o, the password that opens the PDF documents given
+                    (one that needs another is left out)
       --text LANG   with -o, a PDF whose pages&apos; text can be searched, selected
                     and copied, read in the language LANG (eng, deu, fra...,
                     as Tesseract&apos;s language packs name them; several joined
@@ -99,6 +102,9 @@ Options&#xa0;:
       --paper NOM      avec -o, le papier des pages du PDF&#xa0;: picture (la taille
                        propre à chaque image, par défaut), a4 ou letter (chaque
                        image ajustée en entier et centrée, à 10 mm des bords)
+      --password MOT_DE_PASSE
+                       avec -o, le mot de passe qui ouvre les documents PDF
+                       donnés (un document qui en demande un autre est laissé de côté)
       --text LANGUE    avec -o, un PDF dont le texte peut être recherché, sélectionné
                        et copié, lu dans la langue LANGUE (eng, deu, fra..., comme
                        les nomment les paquets de langue de Tesseract ; plusieurs
@@ -114,6 +120,10 @@ laissées de côté (le reste est enregistré) ou si le texte de certaines pages
     <message>
         <source>--text needs a language, such as eng or eng+deu</source>
         <translation>--text demande une langue, par exemple eng ou eng+deu</translation>
+    </message>
+    <message>
+        <source>--password needs the password</source>
+        <translation>--password a besoin du mot de passe</translation>
     </message>
 </context>
 <context>
@@ -215,12 +225,12 @@ De même pour&#xa0;: %2</translation>
 <context>
     <name>FormatTexts</name>
     <message>
-        <source>zlib could not start compressing</source>
-        <translation>zlib n&apos;a pas pu commencer la compression</translation>
+        <source>There was not enough memory to compress the picture</source>
+        <translation>Il n&apos;y avait pas assez de mémoire pour compresser l&apos;image</translation>
     </message>
     <message>
-        <source>zlib could not compress the picture</source>
-        <translation>zlib n&apos;a pas pu compresser l&apos;image</translation>
+        <source>The picture could not be compressed</source>
+        <translation>L&apos;image n&apos;a pas pu être compressée</translation>
     </message>
 </context>
 <context>
@@ -338,6 +348,25 @@ De même pour&#xa0;: %2</translation>
         <source>Add pictures</source>
         <translation>Ajouter des images</translation>
     </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Le mot de passe n’ouvre pas %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>Impossible de lire %1&#xa0;: ce n’est pas un document PDF, ou il est trop endommagé pour être réparé.</translation>
+    </message>
+    <message>
+        <source>Split into pages</source>
+        <translation>Séparer en pages</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n&#xa0;page</numerusform>
+            <numerusform>%n&#xa0;pages</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -448,6 +477,26 @@ De même pour&#xa0;: %2</translation>
         <source>The document could not be put together: %1</source>
         <translation>Le document n&apos;a pas pu être assemblé&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>%1 needs a password to open.</source>
+        <translation>%1 ne s’ouvre qu’avec un mot de passe.</translation>
+    </message>
+    <message>
+        <source>The password does not open %1.</source>
+        <translation>Le mot de passe n’ouvre pas %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: it is not a PDF document, or it is damaged beyond repair.</source>
+        <translation>Impossible de lire %1&#xa0;: ce n’est pas un document PDF, ou il est trop endommagé pour être réparé.</translation>
+    </message>
+    <message>
+        <source>%1 was damaged; its pages were repaired as far as they could be.</source>
+        <translation>%1 était endommagé ; ses pages ont été réparées autant que possible.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2 is no longer there.</source>
+        <translation>La page %1 de %2 n’existe plus.</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -458,6 +507,14 @@ De même pour&#xa0;: %2</translation>
     <message>
         <source>Cancelling</source>
         <translation>Annulation en cours</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>%1 is protected by a password. Enter it to add its pages:</source>
+        <translation>%1 est protégé par un mot de passe. Saisissez-le pour ajouter ses pages&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -520,6 +577,13 @@ De même pour&#xa0;: %2</translation>
     <message>
         <source>The text of the pages cannot be read in %1: no language pack is installed for it. Install the package %2. The pages are saved without that text.</source>
         <translation>Le texte des pages ne peut pas être lu en %1&#xa0;: aucun paquet de langue n&apos;est installé pour elle. Installez le paquet %2. Les pages sont enregistrées sans ce texte.</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailTexts</name>
+    <message>
+        <source>Page %1 of %2 could not be read.</source>
+        <translation>La page %1 de %2 n’a pas pu être lue.</translation>
     </message>
 </context>
 <context>

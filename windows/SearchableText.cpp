@@ -57,6 +57,11 @@ QStringList Offered(const QString& remembered)
 
 const char kMarkName[] = "LabelTextMark";
 
+TextPage KeyOf(const PageEntry& entry)
+{
+    return {entry.FilePath, entry.quarterTurns, entry.pageInFile};
+}
+
 void Mark(const PageEntry& entry, bool in)
 {
     if (!entry.PanelTile)
@@ -157,7 +162,7 @@ void SearchableText::Chosen()
         return;
     }
     // The marks come in as the pages are done; the user-interface thread looks then.
-    const auto done = [this](const QByteArray&, int) {
+    const auto done = [this](const TextPage&) {
         QMetaObject::invokeMethod(this, &SearchableText::Look, Qt::QueuedConnection);
     };
     recognition_ = std::make_unique<TextRecognition>(languages, RecogniserCount(QThread::idealThreadCount()),
@@ -169,15 +174,16 @@ void SearchableText::Chosen()
 void SearchableText::Look()
 {
     if (recognition_) {
-        QList<std::pair<QByteArray, int>> shown;
+        QList<TextPage> shown;
         for (int slot = 0; slot < pages_.PageCount(); ++slot)
-            shown.append({pages_[slot].FilePath, pages_[slot].quarterTurns});
+            shown.append(KeyOf(pages_[slot]));
         recognition_->KeepOnly(shown);
     }
     for (int slot = 0; slot < pages_.PageCount(); ++slot) {
         const PageEntry& entry = pages_[slot];
         if (recognition_)
-            recognition_->Want(entry.FilePath, entry.quarterTurns);
-        Mark(entry, recognition_ && recognition_->Has(entry.FilePath, entry.quarterTurns));
+            recognition_->Want(KeyOf(entry));
+        // A PDF's page keeps its own text: no mark.
+        Mark(entry, recognition_ && !HoldsItsOwnText(entry.FilePath) && recognition_->Has(KeyOf(entry)));
     }
 }

@@ -1,0 +1,332 @@
+// Files of several pages on the real main window: a PDF document one tile per page, each
+// moved, turned, deleted and brought back on its own, the save following the tiles, an
+// encrypted one asking for its password; a multi-page TIFF one tile that says how many
+// pages it holds until it is split into pages.
+#include "Drops.h"
+#include "ImagingTestMain.h"
+#include "MainWindow.h"
+#include "ModalBoxes.h"
+#include "PdfPages.h"
+#include "Pictures.h"
+#include "SamplePdfs.h"
+#include "ShownMainWindow.h"
+#include "TileButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPagesOfFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void eachPageIsATileOfItsOwn();
+    void anEncryptedDocumentAsksForItsPassword_data();
+    void anEncryptedDocumentAsksForItsPassword();
+    void anUnreadableDocumentIsRefusedInPlainWords();
+    void aMultiPageTiffIsSplitIntoPages();
+    void aFolderGivesItsDocumentsPages();
+    void anAnimationIsSplitIntoItsFramesAsTheyShow();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    static QString Text(const QString& path, int page);
+
+    QTemporaryDir dir_;
+    ShownMainWindow form_;
+};
+
+namespace {
+
+ModalAnswer TypePassword(const QString& password)
+{
+    return [password](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        if (!dialog)
+            return false;
+        if (password.isNull()) {
+            dialog->reject();
+        } else {
+            dialog->setTextValue(password);
+            dialog->accept();
+        }
+        return true;
+    };
+}
+
+QMenu* OpenMenu()
+{
+    QMenu* menu = nullptr;
+    (void)QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+    return menu;
+}
+
+} // namespace
+
+void TestPagesOfFiles::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(WriteCanvas(Path("first.png"), 400, 300, "red"));
+    QVERIFY(WriteCanvas(Path("last.png"), 300, 600, "blue"));
+    QVERIFY(WriteSamplePdf(
+        Path("three.PDF"),
+        {{{595, 842}, 0, "Page one"}, {{842, 595}, 90, "Page two"}, {{400, 300}, 0, "Page three"}}));
+    QVERIFY(WriteFrames(Path("moving.gif"), {{{80, 60}, "red"}, {{80, 60}, "lime"}}));
+    QVERIFY(WriteFrames(Path("scans.tif"), {{{80, 60}, "red"}, {{60, 80}, "lime"}, {{100, 50}, "blue"}}));
+    QVERIFY(WriteSamplePdf(Path("locked.pdf"), {{{300, 300}, 0, "Locked one"}, {{300, 300}, 0, "Locked two"}},
+                           false, SampleEncryption::R6));
+}
+
+void TestPagesOfFiles::init()
+{
+    QVERIFY(form_.Show("TheMainWindow"));
+}
+
+void TestPagesOfFiles::cleanup()
+{
+    form_.reset();
+}
+
+QString TestPagesOfFiles::Text(const QString& path, int page)
+{
+    QProcess text;
+    const QString number = QString::number(page + 1);
+    text.start(QStringLiteral("pdftotext"), {"-f", number, "-l", number, path, "-"});
+    text.waitForFinished(60000);
+    return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
+void TestPagesOfFiles::eachPageIsATileOfItsOwn()
+{
+    const PageList& pages = form_->Pages();
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path("three.PDF"), Path("last.png")})));
+    QTRY_COMPARE(pages.PageCount(), 5);
+    const QByteArray document = QFile::encodeName(Path("three.PDF"));
+    QCOMPARE(pages[1].FilePath, document);
+    for (int page = 0; page < 3; ++page)
+        QCOMPARE(pages[1 + page].pageInFile, page);
+    // Each tile shows its page, drawn as it stands: the second page turned upright.
+    QCOMPARE(pages[1].ImageThumb->size(), QSize(106, 150));
+    QCOMPARE(pages[2].ImageThumb->size(), QSize(106, 150));
+    QCOMPARE(pages[3].ImageThumb->size(), QSize(200, 150));
+    const QImage blueCorner = pages[1].ImageThumb->pixmap().toImage();
+    QCOMPARE(QColor(blueCorner.pixel(4, blueCorner.height() - 4)), QColor(Qt::blue));
+
+    // Page two to the end, turned there; page one deleted and brought back.
+    QTest::mouseClick(pages[2].ButtonDown, Qt::LeftButton);
+    QTest::mouseClick(pages[3].ButtonDown, Qt::LeftButton);
+    QCOMPARE(pages[4].pageInFile, 1);
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      pages[4].ImageThumb->mapTo(form_.get(), QPoint(20, 20)));
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Turn right")
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(pages[4].quarterTurns, 1);
+    QCOMPARE(pages[4].ImageThumb->size(), QSize(200, 141));
+    QTest::mouseClick(pages[1].ButtonDel, Qt::LeftButton);
+    QCOMPARE(pages.PageCount(), 4);
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pages.PageCount(), 5);
+    QCOMPARE(pages[1].FilePath, document);
+    QCOMPARE(pages[1].pageInFile, 0);
+
+    const QString saved = Path("saved.pdf");
+    form_->SaveDialog.fileName = saved;
+    const QList<SeenModal> seen = AnswerModalsDuring(
+        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
+        {SaveAs()});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(PdfPageCount(saved), 5);
+    QCOMPARE(Text(saved, 0), QString());
+    QCOMPARE(Text(saved, 1), QStringLiteral("Page one"));
+    QCOMPARE(Text(saved, 2), QStringLiteral("Page three"));
+    QCOMPARE(Text(saved, 4), QStringLiteral("Page two"));
+    // Its own quarter turn and the one the window gave it.
+    int rotate = -1;
+    QCOMPARE(PageWithoutTurn(saved, 4, &rotate), PageWithoutTurn(Path("three.PDF"), 1));
+    QCOMPARE(rotate, 180);
+    QCOMPARE(PdfPageSize(saved, 4), QSizeF(842, 595));
+}
+
+void TestPagesOfFiles::anEncryptedDocumentAsksForItsPassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("tiles");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the right password") << "secret" << 2 << QString();
+    QTest::newRow("a wrong password") << "guess" << 0 << QStringLiteral("The password does not open %1.");
+    QTest::newRow("Cancel") << QString() << 0 << QString();
+}
+
+void TestPagesOfFiles::anEncryptedDocumentAsksForItsPassword()
+{
+    QFETCH(QString, password);
+    QFETCH(int, tiles);
+    QFETCH(QString, told);
+    const QList<SeenModal> seen = AnswerModalsDuring(
+        [&] {
+            QVERIFY(DropUrls(form_.get(), FileUrls({Path("locked.pdf")})));
+            QTest::qWait(200);
+            QTRY_COMPARE(form_->Pages().PageCount(), tiles);
+        },
+        {TypePassword(password), Press(QMessageBox::Ok)});
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen[0].kind, QStringLiteral("QInputDialog"));
+    QCOMPARE(seen[0].caption, QStringLiteral("Password"));
+    QCOMPARE(seen.size(), told.isEmpty() ? 1 : 2);
+    if (!told.isEmpty())
+        QCOMPARE(seen[1].text, told.arg(Path("locked.pdf")));
+    if (tiles == 0)
+        return;
+    QCOMPARE(form_->Pages()[1].password, QByteArray("secret"));
+    const QString saved = Path("unlocked.pdf");
+    form_->SaveDialog.fileName = saved;
+    AnswerModalsDuring(
+        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
+        {SaveAs()});
+    QCOMPARE(PdfPageCount(saved), 2);
+    QCOMPARE(Text(saved, 1), QStringLiteral("Locked two"));
+}
+
+void TestPagesOfFiles::anUnreadableDocumentIsRefusedInPlainWords()
+{
+    QFile notPdf(Path("letter.pdf"));
+    QVERIFY(notPdf.open(QIODevice::WriteOnly));
+    notPdf.write("Dear diary,\n");
+    notPdf.close();
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls({Path("letter.pdf"), Path("first.png")})));
+        QTRY_COMPARE(form_->Pages().PageCount(), 1);
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("%1 could not be read: it is not a PDF document, or it is damaged "
+                                           "beyond repair.")
+                                .arg(Path("letter.pdf")));
+}
+
+void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()
+{
+    const PageList& pages = form_->Pages();
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path("scans.tif")})));
+    QTRY_COMPARE(pages.PageCount(), 2);
+    const auto label = [&](int slot) { return pages[slot].PanelTile->findChild<QLabel*>("LabelPages"); };
+    QVERIFY(label(1));
+    QCOMPARE(label(1)->text(), QStringLiteral("3 pages"));
+    QVERIFY(label(1)->isVisible());
+    QVERIFY(!label(0));
+    // Turned while whole, each page keeps the turn.
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      pages[1].ImageThumb->mapTo(form_.get(), QPoint(10, 10)));
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu);
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << action->text();
+    QVERIFY2(items.contains("Split into pages"), qPrintable(items.join(", ")));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Split into pages")
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(pages.PageCount(), 4);
+    const QList<QSize> sizes = {{80, 60}, {60, 80}, {100, 50}};
+    const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
+    for (int picture = 0; picture < 3; ++picture) {
+        QCOMPARE(pages[1 + picture].pageInFile, picture);
+        QVERIFY(!label(1 + picture));
+        QCOMPARE(pages[1 + picture].ImageThumb->size(), sizes[picture]);
+        const QImage shown = pages[1 + picture].ImageThumb->pixmap().toImage();
+        QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), colours[picture]);
+    }
+    // The right-hand menu of a part offers no split.
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      pages[2].ImageThumb->mapTo(form_.get(), QPoint(10, 10)));
+    menu = OpenMenu();
+    QVERIFY(menu);
+    for (QAction* action : menu->actions())
+        QVERIFY(action->text() != "Split into pages");
+    menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pages.PageCount(), 2);
+    QVERIFY(label(1));
+    QCOMPARE(pages[1].pageInFile, -1);
+    QTest::keyClick(form_.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(pages.PageCount(), 4);
+
+    // The last page first: the save follows the tiles, each picture a page of its own.
+    QTest::mouseClick(pages[3].ButtonUp, Qt::LeftButton);
+    QTest::mouseClick(pages[2].ButtonUp, Qt::LeftButton);
+    const QString saved = Path("scans.pdf");
+    form_->SaveDialog.fileName = saved;
+    AnswerModalsDuring(
+        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
+        {SaveAs()});
+    QCOMPARE(PdfPageCount(saved), 4);
+    QCOMPARE(PdfPageSize(saved, 1), QSizeF(100, 50));
+    QCOMPARE(PdfPageSize(saved, 2), QSizeF(80, 60));
+    QCOMPARE(PdfPageSize(saved, 3), QSizeF(60, 80));
+    const QImage third = RenderPdfPage(saved, 3);
+    QCOMPARE(QColor(third.pixel(30, 40)), QColor(Qt::green));
+}
+
+void TestPagesOfFiles::aFolderGivesItsDocumentsPages()
+{
+    QVERIFY(QDir(dir_.path()).mkpath("folder"));
+    QVERIFY(QFile::copy(Path("first.png"), Path("folder/a.png")));
+    QVERIFY(QFile::copy(Path("three.PDF"), Path("folder/b.Pdf")));
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("folder")})));
+    QTRY_COMPARE(form_->Pages().PageCount(), 4);
+    const QByteArray document = QFile::encodeName(Path("folder/b.Pdf"));
+    QCOMPARE(form_->Pages().FilePaths(),
+             (QList<QByteArray>{QFile::encodeName(Path("folder/a.png")), document, document, document}));
+    QCOMPARE(form_->Pages()[3].pageInFile, 2);
+}
+
+void TestPagesOfFiles::anAnimationIsSplitIntoItsFramesAsTheyShow()
+{
+    const PageList& pages = form_->Pages();
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("moving.gif")})));
+    QTRY_COMPARE(pages.PageCount(), 1);
+    QLabel* label = pages[0].PanelTile->findChild<QLabel*>("LabelPages");
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("2 pages"));
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      pages[0].ImageThumb->mapTo(form_.get(), QPoint(10, 10)));
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Split into pages")
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(pages.PageCount(), 2);
+    const QImage second = pages[1].ImageThumb->pixmap().toImage();
+    QCOMPARE(QColor(second.pixel(40, 30)), QColor(Qt::green));
+    // Only the second frame, first.
+    QTest::mouseClick(pages[0].ButtonDel, Qt::LeftButton);
+    const QString saved = Path("frame.pdf");
+    form_->SaveDialog.fileName = saved;
+    AnswerModalsDuring(
+        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
+        {SaveAs()});
+    QCOMPARE(PdfPageCount(saved), 1);
+    QCOMPARE(QColor(RenderPdfPage(saved, 0).pixel(40, 30)), QColor(Qt::green));
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestPagesOfFiles)
+#include "tst_pagesoffiles.moc"
