@@ -70,6 +70,7 @@ private:
 // What became of the save, as its events told it.
 struct Told {
     QList<QByteArray> leftOut;
+    int pages = 0;
     bool saved = false;
     bool textNotRead = false;
 };
@@ -88,6 +89,7 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
             told.leftOut.append(pages[slot].path);
         console.Progress(SavingText(slot + 1, count));
     };
+    events.slotPages = [&told](int, int given) { told.pages += given; };
     events.slotsDone = [&console, &job] {
         console.Progress(SavingText(0, 0));
         job.GoAhead();
@@ -98,11 +100,10 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
         told.textNotRead = true;
         console.Message(text);
     };
-    events.saved = [&console, &told, count, output] {
+    events.saved = [&console, &told, output] {
         told.saved = true;
         if (!told.leftOut.isEmpty())
-            console.Message(LeftOutSummaryText(count - static_cast<int>(told.leftOut.size()), count, output,
-                                               told.leftOut));
+            console.Message(LeftOutSummaryText(told.pages, output, told.leftOut));
     };
     return events;
 }

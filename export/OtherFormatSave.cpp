@@ -31,6 +31,8 @@ bool TakeEveryPage(BackgroundJob& job, PagesReadAhead& pages, const SaveEvents& 
         ReadPictures* pictures = pages.Take(slot);
         if (!pictures || job.Cancelled())
             return false;
+        if (events.slotPages)
+            events.slotPages(slot, pictures->read ? int(MagickGetNumberImages(pictures->wand.get())) : 0);
         events.slotDone(slot, !pictures->read, pictures->reports);
         const bool taken = !pictures->read || take(slot, pictures->wand.get(), failure);
         pictures->Release();

@@ -26,6 +26,8 @@ class TextRecognition;
 struct SaveEvents {
     std::function<bool(const QList<QByteArray>& existing)> replace;
     std::function<void(int slot, bool leftOut, const QStringList& reports)> slotDone;
+    // Where set, just before slotDone: how many pages the slot's file gave (0 when left out).
+    std::function<void(int slot, int pages)> slotPages;
     std::function<void()> slotsDone;
     std::function<void(const QString& text)> failed;
     std::function<void()> saved;

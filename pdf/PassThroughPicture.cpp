@@ -34,7 +34,10 @@ std::optional<PassThroughPicture> FromJpeg(QIODevice& file, bool* arithmetic = n
 std::optional<PassThroughPicture> FromPng(QFile& file)
 {
     const std::optional<PngStructure> png = ReadPngStructure(file);
-    if (!png)
+    // A PNG seen by its gamma alone goes to the library, which takes its samples to sRGB:
+    // not every reader honours a calibrated space or a profile (Debian's mupdf neither),
+    // every one shows sRGB's samples right.
+    if (!png || png->colour.Calibrated())
         return std::nullopt;
     PassThroughPicture picture;
     picture.coding = PassThroughPicture::Coding::Png;
@@ -45,7 +48,6 @@ std::optional<PassThroughPicture> FromPng(QFile& file)
     picture.bitsPerComponent = png->bitDepth;
     picture.components = png->colourType == 0 ? 1 : 3;
     picture.palette = png->palette;
-    picture.pngColour = png->colour;
     // Images of 16 bits per component came with PDF 1.5.
     picture.pdfMinorVersion = png->bitDepth == 16 ? 5 : 3;
     return picture;

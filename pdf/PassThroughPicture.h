@@ -1,6 +1,5 @@
 #pragma once
 
-#include "PngColour.h"
 #include "RecognisedText.h"
 
 #include <QByteArray>
@@ -41,7 +40,6 @@ struct PassThroughPicture {
     int components = 3; // of the colour space: 1 gray, 3 RGB, 4 CMYK
     QByteArray palette; // RGB triples; when set, each sample is an index into it
     QByteArray iccProfile; // the picture's colour profile, when it has one
-    PngColour pngColour; // a PNG's colour chunks
     bool invertedCmyk = false;
 
     int orientation = 1; // as the EXIF orientation tag numbers it

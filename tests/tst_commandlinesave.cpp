@@ -60,7 +60,7 @@ void TestCommandLineSave::picturesLeftOutAreSummedUpOnce()
     const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith("folivane: ") && lines[0].contains(Path("gone.jpg")), qPrintable(lines[0]));
-    QCOMPARE(lines[1], QStringLiteral("folivane: Saved 2 of 3 pages to %1. Left out: gone.jpg").arg(name));
+    QCOMPARE(lines[1], QStringLiteral("folivane: Pages saved to %1: 2. Left out: gone.jpg").arg(name));
     if (name.endsWith(".pdf")) {
         QCOMPARE(PdfPageCount(Path(name)), 2);
     } else {

@@ -363,7 +363,7 @@ void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesO
     QVERIFY2(seen[2].text.contains(gone4), qPrintable(seen[2].text));
     QVERIFY2(!seen[2].text.contains(gone1), qPrintable(seen[2].text));
     // Then the one summary.
-    QVERIFY2(seen[3].text.startsWith(QStringLiteral("Saved 4 of 6 pages to gaps")), qPrintable(seen[3].text));
+    QVERIFY2(seen[3].text.startsWith(QStringLiteral("Pages saved to gaps.")), qPrintable(seen[3].text));
     QCOMPARE(gateOpenAtBox, (QList<bool>{false, true, true}));
 
     QCOMPARE(SavedPictures(target), SizesOf({0, 2, 3, 5}));

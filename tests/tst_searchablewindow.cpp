@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,8 +64,7 @@ private:
 
 void TestSearchableWindow::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true); // settings of the test's own
-    QSettings(QStringLiteral("Folivane"), QStringLiteral("Folivane")).clear();
+    // The settings are the test's own (see ShownMainWindow).
     QVERIFY(dir_.isValid());
     // Scans on their side and upside down, and one as a JPEG photo of the page.
     for (const auto& [name, turn] : {std::pair{"photo-90.tif", 90}, std::pair{"euro-180.tif", 180}}) {
@@ -113,7 +110,7 @@ void TestSearchableWindow::choiceStandsBesidePageSizeAndIsRemembered()
 
     choice->setCurrentText(QStringLiteral("Searchable: eng+deu"));
     form_.reset();
-    QVERIFY(form_.Show());
+    QVERIFY(form_.Show({}, 0, ShownMainWindow::Remembered::FromBefore));
     QCOMPARE(Choice()->currentText(), QStringLiteral("Searchable: eng+deu"));
 }
 

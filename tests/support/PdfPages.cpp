@@ -2,6 +2,9 @@
 
 #include <poppler-qt6.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <memory>
 
 namespace {
@@ -70,4 +73,40 @@ QString PdfMetadata(const QString& path)
 {
     const std::unique_ptr<Poppler::Document> document = OpenPdf(path);
     return document ? document->metadata() : QString();
+}
+
+QString PdfReaderName(PdfReader reader)
+{
+    switch (reader) {
+    case PdfReader::Poppler:
+        return QStringLiteral("poppler");
+    case PdfReader::Mupdf:
+        return QStringLiteral("mupdf");
+    case PdfReader::Ghostscript:
+        return QStringLiteral("ghostscript");
+    }
+    return {};
+}
+
+QImage RenderPdfPageBy(PdfReader reader, const QString& path, int page, double dpi)
+{
+    if (reader == PdfReader::Poppler)
+        return RenderPdfPage(path, page, dpi);
+    const QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("page.png"));
+    const QString resolution = QString::number(dpi, 'f', 3);
+    const QString number = QString::number(page + 1);
+    QProcess process;
+    if (reader == PdfReader::Mupdf) {
+        process.start(QStringLiteral("mutool"),
+                      {"draw", "-q", "-r", resolution, "-o", picture, path, number});
+    } else {
+        process.start(QStringLiteral("gs"),
+                      {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r" + resolution,
+                       "-dFirstPage=" + number, "-dLastPage=" + number, "-sOutputFile=" + picture, path});
+    }
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return {};
+    return QImage(picture);
 }

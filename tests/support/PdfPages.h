@@ -32,3 +32,14 @@ QImage RenderPdfPage(const QString& path, int page, double dpi = 72.0);
 QString PdfInformation(const QString& path, const QString& key);
 QDateTime PdfDate(const QString& path, const QString& key);
 QString PdfMetadata(const QString& path);
+
+// The three PDF readers the pages are checked in.
+enum class PdfReader { Poppler, Mupdf, Ghostscript };
+
+// Its name, for a failure's message.
+QString PdfReaderName(PdfReader reader);
+
+// A page's picture at `dpi` as that reader draws it: poppler's library, mupdf's `mutool
+// draw` (Debian `mupdf-tools`) or ghostscript's `gs`, the last two run as programs. Empty
+// where the reader cannot draw it.
+QImage RenderPdfPageBy(PdfReader reader, const QString& path, int page, double dpi = 72.0);
