@@ -16,11 +16,16 @@
 #include <QLoggingCategory>
 #include <QThread>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -123,6 +128,73 @@ QList<PageSource> AcceptedPages(const QList<QByteArray>& files, const QByteArray
     return pages;
 }
 
+// The signals that ask a command to end: the terminal's Ctrl+C, its closing, a kill.
+sigset_t EndingSignals()
+{
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    return ending;
+}
+
+// Takes the ending signals on a thread of its own for as long as it lives: the first
+// cancels the save, which then removes what it made and keeps the old file, as a
+// Cancel does. Made before any other thread, which all inherit the signals blocked.
+class EndOnSignal {
+public:
+    EndOnSignal() : signals_(EndingSignals())
+    {
+        pthread_sigmask(SIG_BLOCK, &signals_, &before_);
+        watcher_ = std::thread([this] { Watch(); });
+    }
+    ~EndOnSignal()
+    {
+        done_ = true;
+        watcher_.join();
+        // A signal that came after the save ended has nothing left to stop; the
+        // command still ends for it (see Caught).
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    EndOnSignal(const EndOnSignal&) = delete;
+    EndOnSignal& operator=(const EndOnSignal&) = delete;
+
+    // What the signal stops, once the save runs.
+    void SetStop(std::function<void()> stop)
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = std::move(stop);
+        if (caught_ != 0 && stop_)
+            stop_();
+    }
+    // The signal caught, or 0.
+    int Caught() const { return caught_; }
+
+private:
+    void Watch()
+    {
+        const timespec wait{0, 50 * 1000 * 1000};
+        while (!done_) {
+            const int caught = sigtimedwait(&signals_, nullptr, &wait);
+            if (caught <= 0 || caught_ != 0)
+                continue;
+            std::lock_guard lock(mutex_);
+            caught_ = caught;
+            if (stop_)
+                stop_();
+        }
+    }
+
+    const sigset_t signals_;
+    sigset_t before_;
+    std::atomic<bool> done_{false};
+    std::atomic<int> caught_{0};
+    std::mutex mutex_;
+    std::function<void()> stop_;
+    std::thread watcher_;
+};
+
 // The text's recognisers, for the languages whose packs are installed; a missing pack
 // is told. None where no language is left.
 std::unique_ptr<TextRecognition> Recognition(const QStringList& languages, Console& console, Told& told)
@@ -146,10 +218,19 @@ std::unique_ptr<TextRecognition> Recognition(const QStringList& languages, Conso
 int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QByteArray& password,
          const QStringList& languages)
 {
+    // A file beyond the file-size limit fails its write ("File too large"), told as a
+    // full disk is, rather than end the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    EndOnSignal ending;
     // Qt's picture readers, asked only for a picture's size, would add lines of their
     // own to the one message each picture gets.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     const ImagingSession imaging;
+    // Nothing is written for a name that says no format: a usage error.
+    if (!NamesAWrittenFormat(output)) {
+        std::fputs(UsageErrorText(NoWrittenFormatText(output)).toLocal8Bit(), stderr);
+        return 2;
+    }
     // A save ended by force (the process killed) could not remove its pages.
     RemoveStalePageFolders();
     Console console;
@@ -165,10 +246,16 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
                           texts.get());
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
-        if (const std::exception_ptr escaped = finished.get_future().get())
+        ending.SetStop([&job] { job.Cancel(); });
+        const std::exception_ptr escaped = finished.get_future().get();
+        ending.SetStop({});
+        if (escaped)
             std::rethrow_exception(escaped);
     }
     console.EndProgress();
+    // Ended by a signal: as the shell tells a command that a signal ended.
+    if (ending.Caught() != 0)
+        return 128 + ending.Caught();
     if (!told.saved)
         return 2;
     return told.leftOut.size() + refused > 0 || told.textNotRead ? 1 : 0;

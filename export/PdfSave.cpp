@@ -36,7 +36,9 @@ bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents
             return false;
         if (events.slotPages) {
             const bool written = outcome->outcome == SlotOutcome::Outcome::Written;
-            events.slotPages(slot, !written ? 0 : outcome->passThrough ? 1 : int(outcome->decoded.size()));
+            const int pages = outcome->passThrough ? 1
+                                                   : int(outcome->decoded.size() + outcome->pdfPages.size());
+            events.slotPages(slot, written ? pages : 0);
         }
         events.slotDone(slot, outcome->outcome != SlotOutcome::Outcome::Written, outcome->reports);
         if (outcome->outcome == SlotOutcome::Outcome::NotWritten)

@@ -58,6 +58,11 @@ void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteAr
 // page.
 bool NamesPdf(const QByteArray& target);
 
+// Whether the target's name says what to write: ".pdf", or an extension naming a format
+// the library writes. A save to any other name would write whatever the first picture
+// is, under a name that does not say so.
+bool NamesAWrittenFormat(const QByteArray& target);
+
 // The files beside `target` that a save of the pages would replace beyond the target
 // itself (the numbered files of a format that holds one picture per file), as far as
 // the pictures' headers tell, each pinged. Any thread.

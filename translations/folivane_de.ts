@@ -125,6 +125,10 @@ Rest ist gespeichert) oder der Text einiger Seiten nicht gelesen werden konnte,
         <source>--password needs the password</source>
         <translation>--password braucht das Passwort</translation>
     </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 nennt kein Format zum Schreiben: Lassen Sie den Namen auf .pdf enden, oder auf .tif, .png, .jpg, …</translation>
+    </message>
 </context>
 <context>
     <name>ExportTexts</name>
@@ -632,6 +636,21 @@ in %2
     <message>
         <source>%1 is not a picture in the %2 format.</source>
         <translation>%1 ist kein Bild im Format %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds more than %n pictures, more than are read from one file.</source>
+        <translation>
+            <numerusform>%1 enthält mehr als %n Bild, mehr als aus einer Datei gelesen werden.</numerusform>
+            <numerusform>%1 enthält mehr als %n Bilder, mehr als aus einer Datei gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a part of it claims to be larger than the file.</source>
+        <translation>%1 ist beschädigt: Ein Teil davon gibt sich größer aus als die ganze Datei.</translation>
+    </message>
+    <message>
+        <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
+        <translation>%1 enthält mehr als %2 MB komprimierten Text oder Farbprofil, mehr als ein Bild braucht.</translation>
     </message>
 </context>
 <context>

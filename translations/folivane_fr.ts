@@ -125,6 +125,10 @@ laissées de côté (le reste est enregistré) ou si le texte de certaines pages
         <source>--password needs the password</source>
         <translation>--password a besoin du mot de passe</translation>
     </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 ne désigne aucun format à écrire&#xa0;: terminez le nom par .pdf, ou .tif, .png, .jpg, …</translation>
+    </message>
 </context>
 <context>
     <name>ExportTexts</name>
@@ -632,6 +636,21 @@ dans %2
     <message>
         <source>%1 is not a picture in the %2 format.</source>
         <translation>%1 n&apos;est pas une image au format %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds more than %n pictures, more than are read from one file.</source>
+        <translation>
+            <numerusform>%1 contient plus de %n image, plus qu’on n’en lit d’un seul fichier.</numerusform>
+            <numerusform>%1 contient plus de %n images, plus qu’on n’en lit d’un seul fichier.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a part of it claims to be larger than the file.</source>
+        <translation>%1 est endommagé&#xa0;: une partie se dit plus grande que le fichier entier.</translation>
+    </message>
+    <message>
+        <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
+        <translation>%1 contient plus de %2&#xa0;Mo de texte compressé ou de profil de couleurs, plus qu’il n’en faut à une image.</translation>
     </message>
 </context>
 <context>
