@@ -32,6 +32,7 @@ private slots:
     void anEncryptedDocumentAsksForItsPassword_data();
     void anEncryptedDocumentAsksForItsPassword();
     void anUnreadableDocumentIsRefusedInPlainWords();
+    void documentsThatTakeAllTheyCanLeaveTheWindowWorking();
     void aMultiPageTiffIsSplitIntoPages();
     void aFolderGivesItsDocumentsPages();
     void anAnimationIsSplitIntoItsFramesAsTheyShow();
@@ -215,6 +216,34 @@ void TestPagesOfFiles::anUnreadableDocumentIsRefusedInPlainWords()
     QCOMPARE(boxes[0].text, QStringLiteral("%1 could not be read: it is not a PDF document, or it is damaged "
                                            "beyond repair.")
                                 .arg(Path("letter.pdf")));
+}
+
+void TestPagesOfFiles::documentsThatTakeAllTheyCanLeaveTheWindowWorking()
+{
+    for (const HostilePdf kind : {HostilePdf::HugeFont, HostilePdf::HugeImage, HostilePdf::NestedForms})
+        QVERIFY(WriteHostilePdf(Path(QStringLiteral("hostile-%1.pdf").arg(static_cast<int>(kind))), kind));
+    const PageList& pages = form_->Pages();
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path("hostile-0.pdf"), Path("hostile-1.pdf"),
+                                            Path("hostile-2.pdf"), Path("last.png")})));
+    QTRY_COMPARE_WITH_TIMEOUT(pages.PageCount(), 5, 30000);
+    QVERIFY(form_->isVisible());
+    // Each page a tile at its size, drawn or plain; the window goes on with its work.
+    for (int page = 1; page <= 3; ++page)
+        QCOMPARE(pages[page].ImageThumb->size(), QSize(112, 150));
+    QTest::mouseClick(pages[1].ButtonDel, Qt::LeftButton);
+    QCOMPARE(pages.PageCount(), 4);
+    const QString saved = Path("hostile-saved.pdf");
+    form_->SaveDialog.fileName = saved;
+    const QList<SeenModal> seen = AnswerModalsDuring(
+        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
+        {SaveAs()});
+    QCOMPARE(seen.size(), 1);
+    // Their pages go in as they are, copied.
+    QCOMPARE(PdfPageCount(saved), 4);
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {"--check", saved});
+    QVERIFY(check.waitForFinished(60000));
+    QCOMPARE(check.exitCode(), 0);
 }
 
 void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()
