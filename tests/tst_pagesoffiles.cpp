@@ -3,6 +3,7 @@
 // encrypted one asking for its password; a multi-page TIFF one tile that says how many
 // pages it holds until it is split into pages.
 #include "Drops.h"
+#include "GatedFile.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
@@ -18,9 +19,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestPagesOfFiles : public QObject {
     Q_OBJECT
@@ -33,6 +36,8 @@ private slots:
     void anEncryptedDocumentAsksForItsPassword();
     void anUnreadableDocumentIsRefusedInPlainWords();
     void documentsThatTakeAllTheyCanLeaveTheWindowWorking();
+    void aDocumentSlowToOpenShowsTheDropsProgress_data();
+    void aDocumentSlowToOpenShowsTheDropsProgress();
     void aMultiPageTiffIsSplitIntoPages();
     void aFolderGivesItsDocumentsPages();
     void anAnimationIsSplitIntoItsFramesAsTheyShow();
@@ -244,6 +249,50 @@ void TestPagesOfFiles::documentsThatTakeAllTheyCanLeaveTheWindowWorking()
     check.start(QStringLiteral("qpdf"), {"--check", saved});
     QVERIFY(check.waitForFinished(60000));
     QCOMPARE(check.exitCode(), 0);
+}
+
+void TestPagesOfFiles::aDocumentSlowToOpenShowsTheDropsProgress_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("waited for") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void TestPagesOfFiles::aDocumentSlowToOpenShowsTheDropsProgress()
+{
+    // The document cannot be opened until the test lets it, as on a slow network folder:
+    // its pages are counted off the window's thread, the window showing the drop's
+    // progress meanwhile; Cancel leaves the whole drop out.
+    QFETCH(bool, cancel);
+    const QString name = cancel ? QStringLiteral("slow-cancelled.pdf") : QStringLiteral("slow.pdf");
+    QFile::remove(Path(name));
+    QVERIFY(QFile::copy(Path("three.PDF"), Path(name)));
+    GatedFile gate(Path(name));
+    QVERIFY(gate.IsValid());
+    bool ran = false;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto* progress = form_->findChild<QProgressDialog*>();
+        if (ran || !progress || !progress->isVisible() || QApplication::activeModalWidget() != progress)
+            return;
+        ran = true;
+        const OpenGateOnExit opens{gate};
+        QCOMPARE(progress->labelText(), QStringLiteral("Reading %1").arg(name));
+        QCOMPARE(form_->Pages().PageCount(), 0);
+        if (cancel)
+            progress->findChild<QPushButton*>()->click();
+    });
+    watch.start();
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path(name)})));
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!form_->findChild<QProgressDialog*>());
+    });
+    QCOMPARE(boxes.size(), 0);
+    QTRY_COMPARE(form_->Pages().PageCount(), cancel ? 0 : 4);
+    if (!cancel)
+        QCOMPARE(form_->Pages()[3].pageInFile, 2);
 }
 
 void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()

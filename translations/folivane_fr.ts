@@ -354,6 +354,10 @@ De même pour&#xa0;: %2</translation>
             <numerusform>%n&#xa0;pages</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lecture de %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
