@@ -16,6 +16,7 @@ QString UsageErrorText(const QString& reason);
 QString PaperNeedsNameText();
 QString PasswordNeedsValueText();
 QString UnknownPaperText(const QByteArray& name);
+QString TextNeedsLanguageText();
 QString OutputNeedsNameText(const QByteArray& option);
 QString EmptyOutputNameText();
 

@@ -6,17 +6,22 @@
 #include "ImagingSession.h"
 #include "PageFolders.h"
 #include "SaveAsPdf.h"
+#include "TextLanguages.h"
+#include "TextRecognition.h"
+#include "TextTexts.h"
 #include "Translations.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QThread>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -72,6 +77,7 @@ struct Told {
     QList<QByteArray> leftOut;
     int pages = 0;
     bool saved = false;
+    bool textNotRead = false;
 };
 
 SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const QList<PageSource>& pages,
@@ -94,6 +100,11 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
         job.GoAhead();
     };
     events.failed = [&console](const QString& text) { console.Message(text); };
+    events.readingText = [&console](int page, int all) { console.Progress(ReadingTextText(page, all)); };
+    events.textNotRead = [&console, &told](const QString& text) {
+        told.textNotRead = true;
+        console.Message(text);
+    };
     events.saved = [&console, &told, output] {
         told.saved = true;
         if (!told.leftOut.isEmpty())
@@ -184,7 +195,28 @@ private:
     std::thread watcher_;
 };
 
-int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QByteArray& password)
+// The text's recognisers, for the languages whose packs are installed; a missing pack
+// is told. None where no language is left.
+std::unique_ptr<TextRecognition> Recognition(const QStringList& languages, Console& console, Told& told)
+{
+    if (languages.isEmpty())
+        return nullptr;
+    const QStringList missing = MissingLanguages(languages);
+    if (!missing.isEmpty()) {
+        console.Message(MissingLanguagePacksText(missing));
+        told.textNotRead = true;
+    }
+    QStringList installed = languages;
+    for (const QString& language : missing)
+        installed.removeAll(language);
+    if (installed.isEmpty())
+        return nullptr;
+    const int cores = QThread::idealThreadCount();
+    return std::make_unique<TextRecognition>(installed, RecogniserCount(cores));
+}
+
+int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QByteArray& password,
+         const QStringList& languages)
 {
     // A file beyond the file-size limit fails its write ("File too large"), told as a
     // full disk is, rather than end the process without a word.
@@ -205,12 +237,13 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
     int refused = 0;
     const QList<PageSource> pages = AcceptedPages(files, password, console, refused);
     Told told;
+    const std::unique_ptr<TextRecognition> texts = Recognition(languages, console, told);
     std::promise<std::exception_ptr> finished;
     {
         BackgroundJob job(
             [&](BackgroundJob& running) {
-                SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output),
-                          paper);
+                SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output), paper,
+                          texts.get());
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
         ending.SetStop([&job] { job.Cancel(); });
@@ -225,19 +258,19 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
         return 128 + ending.Caught();
     if (!told.saved)
         return 2;
-    return told.leftOut.size() + refused > 0 ? 1 : 0;
+    return told.leftOut.size() + refused > 0 || told.textNotRead ? 1 : 0;
 }
 
 } // namespace
 
 int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
-                      Paper paper, const QByteArray& password)
+                      Paper paper, const QByteArray& password, const QStringList& textLanguages)
 {
     QCoreApplication application(argc, argv);
     LoadTranslations(application);
     // Told here, while the translations are loaded.
     try {
-        return Save(output, files, paper, password);
+        return Save(output, files, paper, password, textLanguages);
     } catch (const std::exception& exception) {
         std::fputs(ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))).toLocal8Bit(),
                    stderr);

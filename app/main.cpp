@@ -20,7 +20,8 @@ void Print(std::FILE* stream, const QString& text)
 int SaveOrExplain(int& argc, char** argv, const CommandLine& line)
 {
     try {
-        return SaveWithoutWindow(argc, argv, line.output, line.files, line.paper, line.password);
+        return SaveWithoutWindow(argc, argv, line.output, line.files, line.paper, line.password,
+                                 line.textLanguages);
     } catch (const std::exception& exception) {
         Print(stderr, ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))));
     } catch (...) {

@@ -36,8 +36,8 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 
 PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory)
-    : sources_(std::move(sourceList)), folder_(folder), parts_(QDir(folder).filePath(PageFolderTemplate())),
-      budget_(PixelBudget::LibraryMemoryLimit()),
+    : sources_(std::move(sourceList)), texts_(sources_.size()), folder_(folder),
+      parts_(QDir(folder).filePath(PageFolderTemplate())), budget_(PixelBudget::LibraryMemoryLimit()),
       memoryForPages_(memory.value_or(std::min(kHeldPageBytes, PixelBudget::AvailableMemory() / 4))),
       cores_(QThread::idealThreadCount()),
       libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),
@@ -164,10 +164,21 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
         }
         if (part.outcome != SlotOutcome::Outcome::Written)
             continue;
-        if (part.passThrough)
-            written.append(*part.passThrough);
-        for (const DecodedPicture& picture : part.decoded)
-            written.append(picture);
+        const QList<RecognisedText>& texts = texts_[slot];
+        const qsizetype pictures = (part.passThrough ? 1 : 0) + part.decoded.size();
+        const bool withText = texts.size() == pictures;
+        if (part.passThrough) {
+            PassThroughPicture picture = *part.passThrough;
+            if (withText)
+                picture.text = texts.front();
+            written.append(std::move(picture));
+        }
+        for (qsizetype i = 0; i < part.decoded.size(); ++i) {
+            DecodedPicture picture = part.decoded[i];
+            if (withText)
+                picture.text = texts[i];
+            written.append(std::move(picture));
+        }
         for (const SourcePdfPage& page : part.pdfPages)
             written.append(page);
     }

@@ -42,7 +42,4 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
         view.labelPageCount->setText(PageCountText(pages.PageCount()));
     if (pages.PageCount() == 0)
         view.labelDropHint->show();
-    // Every change of the list ends here: a Clear all, a Delete, an undo or a redo.
-    if (view.buttonSaveAsPdf)
-        view.buttonSaveAsPdf->setEnabled(pages.PageCount() > 0);
 }

@@ -16,6 +16,7 @@
 #include "Tile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -51,50 +52,82 @@ int AcceptedCount(const QList<ThumbnailSource>& items)
         items.begin(), items.end(), [](const ThumbnailSource& item) { return IsAcceptedName(item.path); }));
 }
 
+// The page counts of these documents, each with its password, read off the window's
+// thread: a huge or badly damaged document takes its time there, the window painting,
+// with the drop's progress and Cancel. None after Cancel.
+std::optional<QList<PdfDocumentPages>> CountOffThisThread(const QList<QByteArray>& paths,
+                                                          const QList<QByteArray>& passwords, QWidget* window)
+{
+    const int count = static_cast<int>(paths.size());
+    QList<PdfDocumentPages> counted(count);
+    platform::LongWork work(window, count,
+                            ReadingDocumentText(QFileInfo(QFile::decodeName(paths.value(0))).fileName()));
+    work.Run([&](BackgroundJob& job) {
+        for (int i = 0; i < count && !job.Cancelled(); ++i) {
+            counted[i] = CountPdfPages(paths[i], passwords[i], [&] { return job.Cancelled(); });
+            work.Post([&, i] {
+                work.SetDone(i + 1);
+                if (i + 1 < count)
+                    work.SetLabel(ReadingDocumentText(QFileInfo(QFile::decodeName(paths[i + 1])).fileName()));
+            });
+        }
+    });
+    if (work.Cancelled())
+        return std::nullopt;
+    return counted;
+}
+
 // The pages of a drop and, for each, the index of the dropped name it comes from.
 struct DropPages {
     QList<ThumbnailSource> items;
     QList<qsizetype> from;
 };
 
-// The pages of a PDF document, asking for its password where it needs one; none after
-// Cancel, or, why listed at `place`, when it does not open.
-void AddPdfPages(DropPages& drop, const QByteArray& path, QWidget* window, FailureList& failures,
-                 qsizetype place)
+// The dropped names as the pages they give: a PDF document one for each of its pages
+// (asking for its password where it needs one; none, why listed at its place, when it
+// does not open), any other name (one refused too) one. None after Cancel.
+std::optional<DropPages> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* window, FailureList& failures)
 {
-    QByteArray password;
-    PdfDocumentPages count = CountPdfPages(path);
-    if (count.outcome == PdfDocumentPages::Outcome::NeedsPassword) {
-        password = platform::AskPassword(window, QFile::decodeName(path));
-        if (password.isEmpty())
-            return;
-        count = CountPdfPages(path, password);
-    }
-    if (count.outcome == PdfDocumentPages::Outcome::WrongPassword) {
-        failures.Add(static_cast<double>(place), WrongPasswordText(QFile::decodeName(path)));
-        return;
-    }
-    if (count.outcome != PdfDocumentPages::Outcome::Opened) {
-        failures.Add(static_cast<double>(place), PdfUnreadableText(QFile::decodeName(path)));
-        return;
-    }
-    for (int page = 0; page < count.pages; ++page) {
-        drop.items.append(ThumbnailSource(path, page, password));
-        drop.from.append(place);
-    }
-}
-
-// The dropped names as the pages they give: a PDF document one for each of its pages,
-// any other name (one refused too) one.
-DropPages PagesOfDrop(const QList<QByteArray>& dropped, QWidget* window, FailureList& failures)
-{
+    QList<QByteArray> documents;
+    for (const QByteArray& path : dropped)
+        if (IsPdfName(path))
+            documents.append(path);
+    std::optional<QList<PdfDocumentPages>> counts;
+    if (!documents.isEmpty()
+        && !(counts = CountOffThisThread(documents, QList<QByteArray>(documents.size()), window)))
+        return std::nullopt;
     DropPages drop;
+    int document = 0;
     for (qsizetype index = 0; index < dropped.size(); ++index) {
         const QByteArray& path = dropped[index];
-        if (IsPdfName(path)) {
-            AddPdfPages(drop, path, window, failures, index);
-        } else {
+        const auto place = static_cast<double>(index);
+        if (!IsPdfName(path)) {
             drop.items.append(ThumbnailSource(path));
+            drop.from.append(index);
+            continue;
+        }
+        PdfDocumentPages count = (*counts)[document++];
+        QByteArray password;
+        if (count.outcome == PdfDocumentPages::Outcome::NeedsPassword) {
+            password = platform::AskPassword(window, QFile::decodeName(path));
+            if (password.isEmpty())
+                continue;
+            const std::optional<QList<PdfDocumentPages>> unlocked = CountOffThisThread({path}, {password},
+                                                                                       window);
+            if (!unlocked)
+                return std::nullopt;
+            count = unlocked->first();
+        }
+        if (count.outcome == PdfDocumentPages::Outcome::WrongPassword) {
+            failures.Add(place, WrongPasswordText(QFile::decodeName(path)));
+            continue;
+        }
+        if (count.outcome != PdfDocumentPages::Outcome::Opened) {
+            failures.Add(place, PdfUnreadableText(QFile::decodeName(path)));
+            continue;
+        }
+        for (int page = 0; page < count.pages; ++page) {
+            drop.items.append(ThumbnailSource(path, page, password));
             drop.from.append(index);
         }
     }
@@ -132,7 +165,10 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
     // A folder stands before the name at its index: half a place earlier.
     for (qsizetype index = 0; index < told.size(); ++index)
         failures.Add(static_cast<double>(toldBefore.value(index, droppedNames.size())) - 0.5, told[index]);
-    const DropPages drop = PagesOfDrop(droppedNames, window, failures);
+    const std::optional<DropPages> pagesOfDrop = PagesOfDrop(droppedNames, window, failures);
+    if (!pagesOfDrop)
+        return;
+    const DropPages& drop = *pagesOfDrop;
     const QList<ThumbnailSource>& dropped = drop.items;
     const auto placeOf = [&drop](int index) { return static_cast<double>(drop.from[index]); };
     const int count = AcceptedCount(dropped);

@@ -17,6 +17,9 @@ QString AddingText(int added, int count);
 // The one box for a drop that met several failures (each listed in its details).
 QString FailedInDropText(int count);
 
+// While a dropped PDF document's pages are counted: "Reading <name>".
+QString ReadingDocumentText(const QString& name);
+
 // A dropped or chosen folder in which no file is a picture the intake accepts.
 QString NoPicturesInFolderText(const QString& folder);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecognisedText.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -53,6 +55,7 @@ struct PassThroughPicture {
     int orientation = 1; // as the EXIF orientation tag numbers it
     QSizeF page; // in points, upright, within the largest page
     int pdfMinorVersion = 3; // the PDF version 1.x the page needs
+    RecognisedText text; // laid on the page, invisible, where it has words
 };
 
 // The picture in the file at `source`, when it is a JPEG or a PNG whose data every PDF

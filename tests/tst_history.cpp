@@ -30,7 +30,6 @@ private slots:
     void eachChangeIsUndoneAndRedoneByKeys_data();
     void eachChangeIsUndoneAndRedoneByKeys();
     void stepsAreUndoneOneByOne();
-    void saveAsPdfFollowsTheListsEmptiness();
     void hundredPagesComeBackAfterClearAllWithoutReadingTheFiles();
     void menusNameWhatTheyUndo();
     void savingKeepsTheHistoryAndLeavingAsksNothing();
@@ -218,32 +217,6 @@ void TestHistory::eachChangeIsUndoneAndRedoneByKeys()
     if (change == "turn")
         QCOMPARE(pages[3].quarterTurns, 1);
     VerifyGrid();
-}
-
-void TestHistory::saveAsPdfFollowsTheListsEmptiness()
-{
-    // After every change, done, undone or redone: "Save as PDF" only with pages to save.
-    QPushButton* save = Button("ButtonSaveAsPdf");
-    QVERIFY(!save->isEnabled());
-    QCOMPARE(AddPages(1).size(), 1);
-    QVERIFY(save->isEnabled());
-    QTest::mouseClick(form_->Pages()[0].ButtonDel, Qt::LeftButton);
-    QCOMPARE(form_->Pages().PageCount(), 0);
-    QVERIFY(!save->isEnabled());
-    Key(Qt::Key_Z);
-    QCOMPARE(form_->Pages().PageCount(), 1);
-    QVERIFY(save->isEnabled());
-    QTest::mouseClick(Button("ButtonClearAll"), Qt::LeftButton);
-    QCOMPARE(form_->Pages().PageCount(), 0);
-    QVERIFY(!save->isEnabled());
-    Key(Qt::Key_Z); // Clear all undone
-    QVERIFY(save->isEnabled());
-    Key(Qt::Key_Z); // the drop undone
-    QCOMPARE(form_->Pages().PageCount(), 0);
-    QVERIFY(!save->isEnabled());
-    Key(Qt::Key_Y); // the drop again
-    QCOMPARE(form_->Pages().PageCount(), 1);
-    QVERIFY(save->isEnabled());
 }
 
 void TestHistory::stepsAreUndoneOneByOne()

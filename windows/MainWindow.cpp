@@ -20,6 +20,7 @@
 #include "ProgramIcon.h"
 #include "ProposedFileName.h"
 #include "SaveInWindow.h"
+#include "SearchableText.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "TileDrag.h"
@@ -122,6 +123,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                      {}};
     SetUpActions();
     SetUpPageSize();
+    // Beside "Page size", up to "Save as PDF".
+    const int textX = pageSize_->geometry().right() + 6;
+    text_ = new SearchableText(this, pages_, textX, 452, ui->ButtonSaveAsPdf->x() - 4 - textX);
+    setTabOrder(pageSize_, text_->Choice());
     view_.paper = [this] { return PagePaper(); };
     openFolder_ = QDir::homePath();
     RestoreFolders();
@@ -142,6 +147,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
 
 MainWindow::~MainWindow()
 {
+    // Its recognisers stop before the pages they read go.
+    delete text_;
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
 }
@@ -212,7 +219,9 @@ void MainWindow::SetUpPageSize()
     pageSize_ = new QComboBox(this);
     pageSize_->setObjectName(QStringLiteral("ComboPageSize"));
     pageSize_->addItems(PageSizeChoiceTexts());
-    pageSize_->setGeometry(312 + label->width() + 6, 452, 110, 25);
+    // No wider than its choices need, leaving room beside it for "Text".
+    pageSize_->setGeometry(312 + label->width() + 6, 452, std::clamp(pageSize_->sizeHint().width(), 96, 100),
+                           25);
     label->move(312, 452 + (25 - label->height()) / 2);
     label->setBuddy(pageSize_);
     const std::optional<Paper> remembered = PaperNamed(Settings().value(kPageSizeKey).toString().toLatin1());
@@ -471,7 +480,7 @@ void MainWindow::SaveAsPdfClick()
     const int count = pages_.PageCount();
     QList<QByteArray> leftOut;
     savedNotice_->hide();
-    if (!SaveInWindow(this, pages_.Sources(), target, PagePaper(), &leftOut))
+    if (!SaveInWindow(this, pages_.Sources(), target, PagePaper(), &leftOut, text_->Recognition()))
         return;
     history_.MarkSaved();
     // A save that left pages out has said so in its warning.

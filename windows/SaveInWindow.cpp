@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "SaveAsPdf.h"
 #include "ShellOpen.h"
+#include "TextTexts.h"
 #include "WindowTexts.h"
 
 #include <QFile>
@@ -86,6 +87,16 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             shown.failures.FlushUnder(text);
         });
     };
+    events.readingText = [&shown](int page, int pages) {
+        shown.progress.Post([&shown, page, pages] { shown.progress.SetLabel(ReadingTextText(page, pages)); });
+    };
+    events.textNotRead = [&shown](const QString& text) {
+        shown.progress.Post([&shown, text] {
+            if (shown.progress.Cancelled())
+                return;
+            shown.failures.Add(text);
+        });
+    };
     events.saved = [&shown, &progress, window, target] {
         progress.Post([&shown, window, target] {
             shown.saved = true;
@@ -104,13 +115,13 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
 } // namespace
 
 bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper,
-                  QList<QByteArray>* leftOut)
+                  QList<QByteArray>* leftOut, TextRecognition* texts)
 {
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
     Shown shown{progress, pages, FailureList(FailedInSaveText), {}};
     progress.Run([&](BackgroundJob& job) {
-        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper);
+        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper, texts);
         // Told while the save still holds the window's input.
         progress.Post([&shown] {
             if (!shown.progress.Cancelled())
