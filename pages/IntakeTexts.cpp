@@ -24,9 +24,7 @@ QString AddingText(int added, int count)
 QString FailedInDropText(int count)
 {
     return QCoreApplication::translate(
-        "IntakeTexts",
-        "%n of the dropped files could not be added. The details list each with "
-        "its reason.",
+        "IntakeTexts", "Problems with %n of the dropped files. The details list each with its reason.",
         nullptr, count);
 }
 

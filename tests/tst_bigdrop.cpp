@@ -91,10 +91,9 @@ QStringList OneBoxFor(const QStringList& failures)
 {
     if (failures.size() < 2)
         return failures;
-    return {
-        QStringLiteral("%1 of the dropped files could not be added. The details list each with its reason.")
-            .arg(failures.size())
-        + "\n--\n" + failures.join("\n\n")};
+    return {QStringLiteral("Problems with %1 of the dropped files. The details list each with its reason.")
+                .arg(failures.size())
+            + "\n--\n" + failures.join("\n\n")};
 }
 
 QStringList PathsOf(const QList<Dropped>& drop)

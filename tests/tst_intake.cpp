@@ -347,9 +347,8 @@ void TestIntake::aDropThatMeetsSeveralFailuresShowsOneBoxInDropOrder()
     });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(
-        boxes[0].text,
-        QStringLiteral("5 of the dropped files could not be added. The details list each with its reason."));
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("Problems with 5 of the dropped files. The details list each with its reason."));
     const QStringList failures{
         ExpectedReadError(Encoded(Path("gone-a.png"))), ExpectedReadError(Encoded(Path("gone-b.png"))),
         QStringLiteral("There are no pictures to add in the folder \"%1\".").arg(Path("empty")), kInvalid,

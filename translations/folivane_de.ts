@@ -417,10 +417,10 @@ in %2
         <translation>%1, Seite %2 von %3</translation>
     </message>
     <message numerus="yes">
-        <source>%n of the dropped files could not be added. The details list each with its reason.</source>
+        <source>Problems with %n of the dropped files. The details list each with its reason.</source>
         <translation>
-            <numerusform>%n der abgelegten Dateien konnte nicht hinzugefügt werden. Die Details nennen sie mit ihrem Grund.</numerusform>
-            <numerusform>%n der abgelegten Dateien konnten nicht hinzugefügt werden. Die Details nennen jede mit ihrem Grund.</numerusform>
+            <numerusform>Probleme mit %n der abgelegten Dateien. Die Details nennen es mit seinem Grund.</numerusform>
+            <numerusform>Probleme mit %n der abgelegten Dateien. Die Details nennen jedes mit seinem Grund.</numerusform>
         </translation>
     </message>
     <message>

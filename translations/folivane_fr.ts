@@ -417,10 +417,10 @@ dans %2
         <translation>%1, page %2 sur %3</translation>
     </message>
     <message numerus="yes">
-        <source>%n of the dropped files could not be added. The details list each with its reason.</source>
+        <source>Problems with %n of the dropped files. The details list each with its reason.</source>
         <translation>
-            <numerusform>%n des fichiers déposés n’a pas pu être ajouté. Les détails l’indiquent avec sa raison.</numerusform>
-            <numerusform>%n des fichiers déposés n’ont pas pu être ajoutés. Les détails indiquent chacun avec sa raison.</numerusform>
+            <numerusform>Problème avec %n des fichiers déposés. Les détails l’indiquent avec sa raison.</numerusform>
+            <numerusform>Problèmes avec %n des fichiers déposés. Les détails indiquent chacun avec sa raison.</numerusform>
         </translation>
     </message>
     <message>
