@@ -1,6 +1,7 @@
 #include "FlateRows.h"
 
 #include "FormatTexts.h"
+#include "LargeBlocks.h"
 
 #include <libdeflate.h>
 
@@ -67,16 +68,16 @@ std::size_t Cost(const unsigned char* filtered, std::size_t length)
 }
 
 struct Working {
-    std::vector<unsigned char> zeros; // above the first row
-    std::vector<unsigned char> candidates; // one row per filter tried
-    std::vector<unsigned char> filtered; // every row, each led by its filter type
-    std::vector<unsigned char> out;
+    LargeBytes zeros; // above the first row
+    LargeBytes candidates; // one row per filter tried
+    LargeBytes filtered; // every row, each led by its filter type
+    LargeBytes out;
 };
 
-void LetGoIfLarge(std::vector<unsigned char>& buffer)
+void LetGoIfLarge(LargeBytes& buffer)
 {
     if (buffer.capacity() > kKeptBytes)
-        std::vector<unsigned char>().swap(buffer);
+        LargeBytes().swap(buffer);
 }
 
 struct CompressorDeleter {
@@ -95,7 +96,7 @@ libdeflate_compressor& ThreadCompressor()
 }
 
 // The bytes as one zlib stream, through `out`, which is let go if it grew large.
-QByteArray Compressed(const unsigned char* bytes, std::size_t size, std::vector<unsigned char>& out)
+QByteArray Compressed(const unsigned char* bytes, std::size_t size, LargeBytes& out)
 {
     libdeflate_compressor& compressor = ThreadCompressor();
     out.resize(libdeflate_zlib_compress_bound(&compressor, size));
@@ -146,6 +147,6 @@ QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBy
 
 QByteArray DeflatedBytes(QByteArrayView bytes)
 {
-    std::vector<unsigned char> out;
+    LargeBytes out;
     return Compressed(reinterpret_cast<const unsigned char*>(bytes.data()), std::size_t(bytes.size()), out);
 }
