@@ -6,6 +6,7 @@
 #include "LargeBlocks.h"
 #include "LibraryPage.h"
 #include "MagickHandles.h"
+#include "PixelBudget.h"
 
 #include <QtEndian>
 
@@ -268,7 +269,7 @@ void LetGoOfLibraryPixels(MagickWand* wand)
 
 } // namespace
 
-DecodedPicture DecodedPictureOf(MagickWand* wand)
+DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
 {
     // A HEIC's or AVIF's samples come as YCbCr, which a page cannot show as they are.
     if (MagickGetImageColorspace(wand) == YCbCrColorspace)
@@ -304,6 +305,9 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
     // samples as they were exported, are let go before compressing, so that a picture
     // holds no more than one copy besides its compressed rows.
     LetGoOfLibraryPixels(wand);
+    if (reservation)
+        reservation->GiveBack(
+            PixelBudget::PixelBytes(std::uint64_t(picture.width), std::uint64_t(picture.height)));
     if (!layout.bilevel)
         LetGoIfLarge(buffers.exported);
     const size_t width = static_cast<size_t>(picture.width);

@@ -20,6 +20,10 @@ public:
     // policy sets it (its memory and map limits together), within half of the memory
     // the machine has available, and never less than its memory limit alone.
     static std::uint64_t LibraryMemoryLimit();
+    // The pixels a save or a drop decodes at once: 512 MB whatever the number of cores,
+    // within the library's memory limit and a quarter of what the machine has available
+    // (but room for a 12-megapixel photo).
+    static std::uint64_t DefaultCapacity();
     // What the system can still give without swapping, as /proc/meminfo says; 0 when
     // it does not say.
     static std::uint64_t AvailableMemory();
@@ -56,10 +60,17 @@ public:
         budget.Reserve(bytes);
     }
     ~PixelReservation() { budget_.Release(bytes_); }
+    // Gives back part of it before the scope ends, once that memory is let go.
+    void GiveBack(std::uint64_t bytes)
+    {
+        bytes = bytes < bytes_ ? bytes : bytes_;
+        budget_.Release(bytes);
+        bytes_ -= bytes;
+    }
     PixelReservation(const PixelReservation&) = delete;
     PixelReservation& operator=(const PixelReservation&) = delete;
 
 private:
     PixelBudget& budget_;
-    const std::uint64_t bytes_;
+    std::uint64_t bytes_;
 };
