@@ -31,12 +31,13 @@
 namespace {
 
 // What a picture costs while it becomes a page: the library's pixels, and beside them
-// ours, the samples as exported and again as filtered rows. The library's part is given
-// back as its pixels are let go (DecodedPictureOf).
+// ours: the samples as exported, as filtered rows and compressed (a photo's noise hardly
+// shrinks). The library's part is given back as its pixels are let go
+// (DecodedPictureOf).
 std::uint64_t CostOf(std::uint64_t width, std::uint64_t height, std::uint64_t channels,
                      std::uint64_t sampleBytes)
 {
-    return PixelBudget::PixelBytes(width, height) + 2 * width * height * channels * sampleBytes;
+    return PixelBudget::PixelBytes(width, height) + 3 * width * height * channels * sampleBytes;
 }
 
 // A still WebP's or a BMP's picture as its header gives it: the library would decode
