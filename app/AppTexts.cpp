@@ -104,3 +104,10 @@ QString RefusedNameText(const QByteArray& path)
 {
     return QCoreApplication::translate("AppTexts", "%1: Invalid file type").arg(QFile::decodeName(path));
 }
+
+QString NoWrittenFormatText(const QByteArray& output)
+{
+    return QCoreApplication::translate(
+               "AppTexts", "%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...")
+        .arg(QString::fromLocal8Bit(output));
+}

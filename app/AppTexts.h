@@ -18,6 +18,9 @@ QString PasswordNeedsValueText();
 QString UnknownPaperText(const QByteArray& name);
 QString OutputNeedsNameText(const QByteArray& option);
 QString EmptyOutputNameText();
+
+// The output's name says no format the program writes (no extension, or an unknown one).
+QString NoWrittenFormatText(const QByteArray& output);
 QString OneOutputOnlyText();
 QString UnknownOptionText(const QByteArray& option);
 QString NoPicturesGivenText();

@@ -12,10 +12,15 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <future>
 #include <mutex>
+#include <thread>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +70,7 @@ private:
 // What became of the save, as its events told it.
 struct Told {
     QList<QByteArray> leftOut;
+    int pages = 0;
     bool saved = false;
 };
 
@@ -82,16 +88,16 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
             told.leftOut.append(pages[slot].path);
         console.Progress(SavingText(slot + 1, count));
     };
+    events.slotPages = [&told](int, int given) { told.pages += given; };
     events.slotsDone = [&console, &job] {
         console.Progress(SavingText(0, 0));
         job.GoAhead();
     };
     events.failed = [&console](const QString& text) { console.Message(text); };
-    events.saved = [&console, &told, count, output] {
+    events.saved = [&console, &told, output] {
         told.saved = true;
         if (!told.leftOut.isEmpty())
-            console.Message(LeftOutSummaryText(count - static_cast<int>(told.leftOut.size()), count, output,
-                                               told.leftOut));
+            console.Message(LeftOutSummaryText(told.pages, output, told.leftOut));
     };
     return events;
 }
@@ -111,12 +117,88 @@ QList<PageSource> AcceptedPages(const QList<QByteArray>& files, const QByteArray
     return pages;
 }
 
+// The signals that ask a command to end: the terminal's Ctrl+C, its closing, a kill.
+sigset_t EndingSignals()
+{
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    return ending;
+}
+
+// Takes the ending signals on a thread of its own for as long as it lives: the first
+// cancels the save, which then removes what it made and keeps the old file, as a
+// Cancel does. Made before any other thread, which all inherit the signals blocked.
+class EndOnSignal {
+public:
+    EndOnSignal() : signals_(EndingSignals())
+    {
+        pthread_sigmask(SIG_BLOCK, &signals_, &before_);
+        watcher_ = std::thread([this] { Watch(); });
+    }
+    ~EndOnSignal()
+    {
+        done_ = true;
+        watcher_.join();
+        // A signal that came after the save ended has nothing left to stop; the
+        // command still ends for it (see Caught).
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    EndOnSignal(const EndOnSignal&) = delete;
+    EndOnSignal& operator=(const EndOnSignal&) = delete;
+
+    // What the signal stops, once the save runs.
+    void SetStop(std::function<void()> stop)
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = std::move(stop);
+        if (caught_ != 0 && stop_)
+            stop_();
+    }
+    // The signal caught, or 0.
+    int Caught() const { return caught_; }
+
+private:
+    void Watch()
+    {
+        const timespec wait{0, 50 * 1000 * 1000};
+        while (!done_) {
+            const int caught = sigtimedwait(&signals_, nullptr, &wait);
+            if (caught <= 0 || caught_ != 0)
+                continue;
+            std::lock_guard lock(mutex_);
+            caught_ = caught;
+            if (stop_)
+                stop_();
+        }
+    }
+
+    const sigset_t signals_;
+    sigset_t before_;
+    std::atomic<bool> done_{false};
+    std::atomic<int> caught_{0};
+    std::mutex mutex_;
+    std::function<void()> stop_;
+    std::thread watcher_;
+};
+
 int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QByteArray& password)
 {
+    // A file beyond the file-size limit fails its write ("File too large"), told as a
+    // full disk is, rather than end the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    EndOnSignal ending;
     // Qt's picture readers, asked only for a picture's size, would add lines of their
     // own to the one message each picture gets.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     const ImagingSession imaging;
+    // Nothing is written for a name that says no format: a usage error.
+    if (!NamesAWrittenFormat(output)) {
+        std::fputs(UsageErrorText(NoWrittenFormatText(output)).toLocal8Bit(), stderr);
+        return 2;
+    }
     // A save ended by force (the process killed) could not remove its pages.
     RemoveStalePageFolders();
     Console console;
@@ -131,10 +213,16 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
                           paper);
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
-        if (const std::exception_ptr escaped = finished.get_future().get())
+        ending.SetStop([&job] { job.Cancel(); });
+        const std::exception_ptr escaped = finished.get_future().get();
+        ending.SetStop({});
+        if (escaped)
             std::rethrow_exception(escaped);
     }
     console.EndProgress();
+    // Ended by a signal: as the shell tells a command that a signal ended.
+    if (ending.Caught() != 0)
+        return 128 + ending.Caught();
     if (!told.saved)
         return 2;
     return told.leftOut.size() + refused > 0 ? 1 : 0;

@@ -3,16 +3,22 @@
 #include "ColourProfile.h"
 #include "ExportTexts.h"
 #include "FlateRows.h"
+#include "JpegEncoding.h"
 #include "LargeBlocks.h"
 #include "LibraryPage.h"
 #include "MagickHandles.h"
+#include "OpenForReading.h"
 #include "PixelBudget.h"
+#include "RegularFile.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -260,6 +266,43 @@ void PlaceOnPage(MagickWand* wand, DecodedPicture& picture)
                             picture.width * across, picture.height * down);
 }
 
+std::string FormatOf(MagickWand* wand)
+{
+    const MagickMemoryPtr<char> format(MagickGetImageFormat(wand));
+    return format ? std::string(format.get()) : std::string();
+}
+
+// Whether a WebP file holds lossless data (a `VP8L` chunk) rather than lossy (`VP8 `).
+bool LosslessWebp(MagickWand* wand)
+{
+    const MagickMemoryPtr<char> name(MagickGetImageFilename(wand));
+    if (!name)
+        return false;
+    QByteArray path(name.get());
+    if (path.startsWith("WEBP:"))
+        path = path.mid(5);
+    QFile file;
+    if (IsNoRegularFile(path) || !OpenForReading(file, path))
+        return false;
+    return file.read(std::int64_t(1) << 20).contains("VP8L");
+}
+
+// Where the picture's source was lossy, whether its chroma was halved both ways (as in
+// a phone's HEIC or AVIF, in every lossy WebP, in most JPEGs); nothing for a lossless one.
+std::optional<bool> LossySource(MagickWand* wand)
+{
+    const std::string format = FormatOf(wand);
+    if (format == "HEIC" || format == "AVIF")
+        return true;
+    if (format == "WEBP")
+        return LosslessWebp(wand) ? std::nullopt : std::optional<bool>(true);
+    if (format == "JPEG") {
+        const MagickMemoryPtr<char> sampling(MagickGetImageProperty(wand, "jpeg:sampling-factor"));
+        return sampling && std::strncmp(sampling.get(), "2x2", 3) == 0;
+    }
+    return std::nullopt;
+}
+
 // The picture's pixels in the library shrunk to one, its size and properties told
 // beforehand; the wand is only destroyed after this.
 void LetGoOfLibraryPixels(MagickWand* wand)
@@ -279,7 +322,11 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
     picture.height = static_cast<int>(MagickGetImageHeight(wand));
     Layout layout = LayoutOf(wand);
     Buffers& buffers = ThreadBuffers();
-    const bool mapped = layout.components == 3 && !layout.alpha
+    // A lossy source is stored lossily again, in 8 bits, as JPEG keeps them.
+    const std::optional<bool> lossy = layout.components != 4 ? LossySource(wand) : std::nullopt;
+    if (lossy)
+        layout.sixteen = false;
+    const bool mapped = !lossy && layout.components == 3 && !layout.alpha
                         && MappedIndices(wand, buffers.colour, picture.palette);
     if (mapped)
         layout.sixteen = false;
@@ -290,9 +337,14 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
         layout.sixteen = false;
     }
     const bool translucent = !mapped && Split(buffers.exported, layout, buffers.colour, buffers.alpha);
-    layout.bilevel = !mapped && IsBlackAndWhite(layout, buffers.colour);
+    if (lossy) {
+        picture.pixels = JpegOf(buffers.colour.data(), picture.width, picture.height, layout.components,
+                                *lossy);
+        picture.jpeg = !picture.pixels.isEmpty();
+    }
+    layout.bilevel = !mapped && !picture.jpeg && IsBlackAndWhite(layout, buffers.colour);
     const bool palette = mapped
-                         || (layout.components == 3 && !layout.sixteen
+                         || (!picture.jpeg && layout.components == 3 && !layout.sixteen
                              && GetImageFromMagickWand(wand)->storage_class == PseudoClass
                              && ToPalette(buffers.colour, buffers.exported, picture.palette));
     if (layout.sixteen && translucent)
@@ -314,7 +366,9 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
     const size_t height = static_cast<size_t>(picture.height);
     const size_t sampleBytes = layout.sixteen ? 2 : 1;
     const int pixelBytes = static_cast<int>(sampleBytes) * layout.components;
-    if (layout.bilevel) {
+    if (picture.jpeg) {
+        // The colour samples are coded already.
+    } else if (layout.bilevel) {
         PackBits(buffers.colour, width, height, buffers.exported);
         picture.pixels = DeflatedRows(buffers.exported.data(), picture.height, (width + 7) / 8, 1);
     } else if (palette) {

@@ -55,15 +55,15 @@ QString SameReasonText(const QString& first, const QStringList& otherNames)
         .arg(first, otherNames.join(QStringLiteral(", ")));
 }
 
-QString LeftOutSummaryText(int saved, int count, const QByteArray& target, const QList<QByteArray>& leftOut)
+QString LeftOutSummaryText(int pages, const QByteArray& target, const QList<QByteArray>& leftOut)
 {
     QStringList names;
     for (const QByteArray& path : leftOut)
         names.append(QFile::decodeName(FileNameOf(path)));
-    return QCoreApplication::translate("ExportTexts", "Saved %1 of %n pages to %2. Left out: %3", nullptr,
-                                       count)
-        .arg(saved)
-        .arg(QFile::decodeName(FileNameOf(target)), names.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("ExportTexts", "Pages saved to %1: %2. Left out: %3")
+        .arg(QFile::decodeName(FileNameOf(target)))
+        .arg(pages)
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 QString FileExistsText()

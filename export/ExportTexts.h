@@ -32,9 +32,10 @@ QString PageWriteFailureText(const QByteArray& source, const QByteArray& part, c
 // one's report, then "The same for: <name>, <name>".
 QString SameReasonText(const QString& first, const QStringList& otherNames);
 
-// After a save that left pictures out: "Saved 2 of 3 pages to album.pdf. Left out:
-// gone.jpg", the pictures named as files, in page order.
-QString LeftOutSummaryText(int saved, int count, const QByteArray& target, const QList<QByteArray>& leftOut);
+// After a save that left pictures out: "Pages saved to album.pdf: 5. Left out: gone.jpg",
+// counting the pages written (a file may give several), the pictures left out named as
+// files, in page order.
+QString LeftOutSummaryText(int pages, const QByteArray& target, const QList<QByteArray>& leftOut);
 
 // Why a file was not written: one of the user's that nobody agreed to replace.
 QString FileExistsText();

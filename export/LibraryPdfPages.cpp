@@ -86,7 +86,7 @@ bool IsAnimation(MagickWand* wand)
         return false;
     MagickSetFirstIterator(wand);
     const MagickMemoryPtr<char> format(MagickGetImageFormat(wand));
-    return format && std::strcmp(format.get(), "GIF") == 0;
+    return format && (std::strcmp(format.get(), "GIF") == 0 || std::strcmp(format.get(), "WEBP") == 0);
 }
 
 // Each frame of an animation is stored as what changed since the one before, at an
@@ -115,7 +115,9 @@ SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<in
     DropPrivateCanvases(wand.get());
     CalibratedPngsToSrgb(wand.get(), source);
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
-    written.reports = TurnUpright(wand.get(), 0, quarterTurns);
+    if (file.ReadDamaged())
+        written.reports.append(DamagedPictureText(source));
+    written.reports += TurnUpright(wand.get(), 0, quarterTurns);
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
         written.decoded.append(DecodedPictureOf(wand.get(), &reservation));

@@ -31,6 +31,12 @@ bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents
         const SlotOutcome* outcome = slotPages.WaitForSlotUnlessCancelled(slot);
         if (!outcome || job.Cancelled())
             return false;
+        if (events.slotPages) {
+            const bool written = outcome->outcome == SlotOutcome::Outcome::Written;
+            const int pages = outcome->passThrough ? 1
+                                                   : int(outcome->decoded.size() + outcome->pdfPages.size());
+            events.slotPages(slot, written ? pages : 0);
+        }
         events.slotDone(slot, outcome->outcome != SlotOutcome::Outcome::Written, outcome->reports);
         if (outcome->outcome == SlotOutcome::Outcome::NotWritten)
             return false;

@@ -8,6 +8,7 @@
 #include "PassThroughPicture.h"
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
+#include "ReadingTexts.h"
 #include "SafeFileWrite.h"
 
 #include <QFile>
@@ -74,11 +75,15 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
         HoldOrSpill(slot, one);
         return one;
     }
-    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.path)) {
+    bool damaged = false;
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.path, &damaged)) {
         TurnPassThrough(*picture, page.quarterTurns);
         return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}, {}};
     }
     SlotOutcome decoded = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, &cores_, &cancelled_);
+    // What the library could read of a damaged file is a page, but not the picture.
+    if (damaged && decoded.outcome == SlotOutcome::Outcome::Written)
+        decoded.reports.prepend(DamagedPictureText(page.path));
     HoldOrSpill(slot, decoded);
     return decoded;
 }

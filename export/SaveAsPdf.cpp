@@ -31,6 +31,11 @@ void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteAr
     SaveInOtherFormat(job, pages, target, *existing, events);
 }
 
+bool NamesAWrittenFormat(const QByteArray& target)
+{
+    return NamesPdf(target) || !FormatOfExtension(target).isEmpty();
+}
+
 QList<QByteArray> FilesToReplace(const QList<PageSource>& pages, const QByteArray& target)
 {
     return NamesPdf(target) ? QList<QByteArray>() : ExistingNumberedTargets(pages, target);

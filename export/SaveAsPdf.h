@@ -24,6 +24,8 @@
 struct SaveEvents {
     std::function<bool(const QList<QByteArray>& existing)> replace;
     std::function<void(int slot, bool leftOut, const QStringList& reports)> slotDone;
+    // Where set, just before slotDone: how many pages the slot's file gave (0 when left out).
+    std::function<void(int slot, int pages)> slotPages;
     std::function<void()> slotsDone;
     std::function<void(const QString& text)> failed;
     std::function<void()> saved;
@@ -47,6 +49,11 @@ void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteAr
 // Whether the target's name ends in ".pdf", in any case: the save then goes page by
 // page.
 bool NamesPdf(const QByteArray& target);
+
+// Whether the target's name says what to write: ".pdf", or an extension naming a format
+// the library writes. A save to any other name would write whatever the first picture
+// is, under a name that does not say so.
+bool NamesAWrittenFormat(const QByteArray& target);
 
 // The files beside `target` that a save of the pages would replace beyond the target
 // itself (the numbered files of a format that holds one picture per file), as far as

@@ -1,5 +1,7 @@
 #include "ThumbnailFit.h"
 
+#include <algorithm>
+
 QSize FitThumbnail(qint64 width, qint64 height)
 {
     // 64-bit products: a tall picture's height times 200 must not overflow.
@@ -14,4 +16,14 @@ QSize FitThumbnail(qint64 width, qint64 height)
         h = 150;
     }
     return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+QSize VisibleThumbnailSize(QSize fitted)
+{
+    constexpr int kSmallestVisible = 48;
+    const int longer = std::max(fitted.width(), fitted.height());
+    if (fitted.isEmpty() || longer >= kSmallestVisible)
+        return fitted;
+    const int factor = kSmallestVisible / longer;
+    return fitted * factor;
 }

@@ -1,9 +1,11 @@
 #include "ArrangeTiles.h"
 
 #include "AutoScrollBox.h"
+#include "IntakeTexts.h"
 #include "PageList.h"
 #include "PageView.h"
 #include "Tile.h"
+#include "TileButton.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -31,8 +33,13 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
             entry.LabelNumber->setText(number);
             FitNumber(entry);
         }
+        // A move that can do nothing is not offered.
+        entry.ButtonUp->setEnabled(i > 0);
+        entry.ButtonDown->setEnabled(i < pages.PageCount() - 1);
     }
     view.scrollBoxTiles->SetPosition(position);
+    if (view.labelPageCount)
+        view.labelPageCount->setText(PageCountText(pages.PageCount()));
     if (pages.PageCount() == 0)
         view.labelDropHint->show();
 }

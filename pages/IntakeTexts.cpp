@@ -98,6 +98,48 @@ QString AddPicturesText(int count)
                       : QCoreApplication::translate("IntakeTexts", "Add pictures");
 }
 
+QString PageCountText(int count)
+{
+    if (count == 0)
+        return {};
+    // Two texts, so that the English one needs no translation of its own.
+    return count == 1 ? QCoreApplication::translate("IntakeTexts", "%n page", nullptr, count)
+                      : QCoreApplication::translate("IntakeTexts", "%n pages", nullptr, count);
+}
+
+QString PictureTipText(const QString& name, const QString& folder, int width, int height)
+{
+    return QCoreApplication::translate("IntakeTexts", "%1\nin %2\n%3 x %4 pixels")
+        .arg(name, folder, QString::number(width), QString::number(height));
+}
+
+QString SheetTipText(Paper paper, bool landscape, int widthMm, int heightMm)
+{
+    const QString name = paper == Paper::A4 ? QCoreApplication::translate("IntakeTexts", "A4")
+                                            : QCoreApplication::translate("IntakeTexts", "Letter");
+    return landscape ? QCoreApplication::translate("IntakeTexts", "Page: %1 landscape, %2 x %3 mm")
+                           .arg(name, QString::number(widthMm), QString::number(heightMm))
+                     : QCoreApplication::translate("IntakeTexts", "Page: %1 portrait, %2 x %3 mm")
+                           .arg(name, QString::number(widthMm), QString::number(heightMm));
+}
+
+QString OwnSizeSheetTipText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Page: the picture's own size");
+}
+
+QString LeftOutText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Left out");
+}
+
+QString LeftOutTipText(const QString& name, const QString& reason)
+{
+    return QCoreApplication::translate("IntakeTexts",
+                                       "%1 could not be read and is left out of the document:\n%2")
+        .arg(name, reason);
+}
+
 QString WrongPasswordText(const QString& name)
 {
     return QCoreApplication::translate("IntakeTexts", "The password does not open %1.").arg(name);
@@ -119,4 +161,10 @@ QString SplitIntoPagesText()
 QString PagesInFileText(int pages)
 {
     return QCoreApplication::translate("IntakeTexts", "%n pages", nullptr, pages);
+}
+
+QString PageOfFileTipText(const QString& name, int page, int pages)
+{
+    return QCoreApplication::translate("IntakeTexts", "%1, page %2 of %3")
+        .arg(name, QString::number(page), QString::number(pages));
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "PaperSize.h"
+
 // What the pages' layer tells the user, in the user's language: the intake's boxes,
 // the tiles' buttons and menu, and the names of the changes that can be undone.
 
@@ -45,6 +47,20 @@ QString MoveText();
 QString ClearAllText();
 QString AddPicturesText(int count);
 
+// The page count in the window: "12 pages"; empty for none.
+QString PageCountText(int count);
+
+// What a tile tells of its page when the pointer rests on it: the file's name, its
+// folder and the picture's size, then the page it makes: a sheet of `paper` (A4 or
+// Letter) in millimetres, or the picture's own size.
+QString PictureTipText(const QString& name, const QString& folder, int width, int height);
+QString SheetTipText(Paper paper, bool landscape, int widthMm, int heightMm);
+QString OwnSizeSheetTipText();
+
+// The mark on the tile of a picture that could not be read, and its tip with the reason.
+QString LeftOutText();
+QString LeftOutTipText(const QString& name, const QString& reason);
+
 // A dropped PDF document that does not open: the password typed does not open it, or it
 // cannot be read at all.
 QString WrongPasswordText(const QString& name);
@@ -55,3 +71,6 @@ QString SplitIntoPagesText();
 
 // On the tile of a file of several pictures while it is whole: "3 pages".
 QString PagesInFileText(int pages);
+
+// In a tile's tip, one picture of a file of several: "scan.tif, page 3 of 12".
+QString PageOfFileTipText(const QString& name, int page, int pages);

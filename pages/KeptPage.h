@@ -15,6 +15,8 @@ struct KeptPage {
     QImage decodedPixels;
     QSize pictureSize;
     QImage acrossPixels;
+    QSize picturePixels;
+    QString leftOutReason;
     int pageInFile = -1;
     int pagesInFile = 1;
     QByteArray password;

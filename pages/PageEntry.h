@@ -50,4 +50,9 @@ struct PageEntry {
     // The picture decoded again, as it stands before any turn, for a turn across that
     // shows it larger than decodedPixels; null until such a turn.
     QImage acrossPixels;
+    // The picture's own size in pixels, upright; invalid when it could not be read.
+    QSize picturePixels;
+    // Why the picture could not be read and is left out of the document; empty when it
+    // was read.
+    QString leftOutReason;
 };

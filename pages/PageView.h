@@ -1,6 +1,10 @@
 #pragma once
 
+#include "PaperSize.h"
+
 #include <QList>
+
+#include <functional>
 
 class PageHistory;
 class QLabel;
@@ -32,4 +36,12 @@ struct PageView {
     QList<QObject*> tileWatchers;
     // Where every change made by hand is recorded; none when null.
     PageHistory* history = nullptr;
+    // Put on every new tile's buttons and picture as an event filter: the keys that act
+    // on its page; none when null.
+    QObject* tileKeys = nullptr;
+    // Shows "12 pages" after every change of the list; none when null.
+    QLabel* labelPageCount = nullptr;
+    // The paper the pages go on, for what a tile tells of its page; the picture's own
+    // size when empty.
+    std::function<Paper()> paper;
 };

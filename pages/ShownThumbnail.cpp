@@ -2,10 +2,23 @@
 
 #include "ErrorBox.h"
 #include "Thumbnail.h"
+#include "ThumbnailFit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+
+QImage EnlargedToShow(const QImage& pixels, QSize shown)
+{
+    const qreal ratio = pixels.devicePixelRatio();
+    const QSize wanted = (QSizeF(shown) * ratio).toSize();
+    if (pixels.size() == wanted || pixels.isNull())
+        return pixels;
+    // Every pixel a sharp block, as the picture is.
+    QImage enlarged = pixels.scaled(wanted, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    enlarged.setDevicePixelRatio(ratio);
+    return enlarged;
+}
 
 double ThumbnailPixelRatio()
 {
@@ -19,7 +32,9 @@ void ShowThumbnail(QLabel* imageThumb, const DecodedThumbnail& thumbnail)
             ShowError(thumbnail.errorText);
         return;
     }
-    imageThumb->resize(thumbnail.size);
-    if (!thumbnail.pixels.isNull())
-        imageThumb->setPixmap(QPixmap::fromImage(thumbnail.pixels));
+    const QSize shown = VisibleThumbnailSize(thumbnail.size);
+    imageThumb->resize(shown);
+    if (thumbnail.pixels.isNull())
+        return;
+    imageThumb->setPixmap(QPixmap::fromImage(EnlargedToShow(thumbnail.pixels, shown)));
 }

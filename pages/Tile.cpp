@@ -1,6 +1,7 @@
 #include "Tile.h"
 
 #include "AutoScrollBox.h"
+#include "FileNames.h"
 #include "IntakeTexts.h"
 #include "KeptPage.h"
 #include "PageEntry.h"
@@ -17,12 +18,15 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kPanelWidth = 245;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 25;
+constexpr int kButtonsLeft = 37;
+constexpr QPoint kNumberPlace{6, 5};
 
 // A solid white face; the window's own face colour is not inherited.
 void FillWhite(QWidget* control)
@@ -72,7 +76,7 @@ QLabel* NewNumber(QWidget* panel, int index)
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
     label->adjustSize();
-    label->move(6, 5);
+    label->move(kNumberPlace);
     return label;
 }
 
@@ -113,18 +117,12 @@ void AddButtons(PageEntry& entry, const PageView& view)
                                 &TileClickHandler::DelClick);
 }
 
-// The number in "Tahoma" at 12 points, or smaller, in half points down to 6, as far as
-// needed to keep it clear of the frame around the picture.
-void FitNumberInto(QLabel* label, int room)
+// The button row from `left`, at `top`.
+void PlaceButtons(PageEntry& entry, int left, int top)
 {
-    QFont font = label->font();
-    for (double size = 12.0; size >= 6.0; size -= 0.5) {
-        font.setPointSizeF(size);
-        label->setFont(font);
-        label->adjustSize();
-        if (label->width() <= room)
-            return;
-    }
+    entry.ButtonUp->move(left, top);
+    entry.ButtonDown->move(entry.ButtonUp->x() + entry.ButtonUp->width() + 2, top);
+    entry.ButtonDel->move(entry.ButtonDown->x() + entry.ButtonDown->width() + 2, top);
 }
 
 // The decoded size stands as the file stores it, the fit as the picture stands upright.
@@ -170,9 +168,7 @@ void LayOutTile(PageEntry& entry)
     image->move((200 - image->width()) / 2 + 30, 10);
     entry.ShapeFrame->setGeometry(image->x() - 2, image->y() - 2, image->width() + 4, image->height() + 4);
     const int top = image->y() + image->height() + 10;
-    entry.ButtonUp->move(37, top);
-    entry.ButtonDown->move(entry.ButtonUp->x() + entry.ButtonUp->width() + 2, top);
-    entry.ButtonDel->move(entry.ButtonDown->x() + entry.ButtonDown->width() + 2, top);
+    PlaceButtons(entry, kButtonsLeft, top);
     if (entry.LabelPages) {
         entry.LabelPages->adjustSize();
         entry.LabelPages->move(image->x() + image->width() - entry.LabelPages->width(),
@@ -182,6 +178,24 @@ void LayOutTile(PageEntry& entry)
     const TileButton* last = entry.ButtonDel;
     entry.PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
     FitNumber(entry);
+}
+
+// A picture that could not be read shows a mark, not a plain white page; its tip tells
+// why (TileToolTip).
+void MarkLeftOut(QLabel* image)
+{
+    image->setText(LeftOutText());
+    image->setAlignment(Qt::AlignCenter);
+    image->setWordWrap(true);
+    QPalette palette = image->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xa0, 0x10, 0x10));
+    palette.setColor(QPalette::Window, QColor(0xf4, 0xe4, 0xe4));
+    image->setPalette(palette);
+    image->setBackgroundRole(QPalette::Window);
+    image->setAutoFillBackground(true);
+    QFont font = image->font();
+    font.setBold(true);
+    image->setFont(font);
 }
 
 // The entry with its tile, whose image control the caller fills before the layout.
@@ -197,9 +211,12 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
     QLabel* image = new QLabel(entry->PanelTile);
     entry->ImageThumb = image;
     image->setObjectName(QStringLiteral("ImageThumb"));
+    // A click on the picture focuses the tile, for the keys that act on its page.
+    image->setFocusPolicy(Qt::ClickFocus);
     image->resize(105, 105);
-    image->setToolTip(QFile::decodeName(path));
     fillImage(*entry);
+    if (!entry->leftOutReason.isEmpty())
+        MarkLeftOut(image);
 
     entry->LabelNumber = NewNumber(entry->PanelTile, index);
     if (entry->pagesInFile > 1 && entry->pageInFile < 0)
@@ -208,6 +225,12 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
     LayOutTile(*entry);
     for (QObject* watcher : view.tileWatchers)
         entry->PanelTile->installEventFilter(watcher);
+    if (view.tileKeys) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(entry->ButtonUp), static_cast<QWidget*>(entry->ButtonDown),
+              static_cast<QWidget*>(entry->ButtonDel), static_cast<QWidget*>(entry->ImageThumb)})
+            control->installEventFilter(view.tileKeys);
+    }
     entry->PanelTile->show();
     return entry;
 }
@@ -224,6 +247,11 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
             entry.decodedSize = thumbnail.size;
             entry.decodedPixels = thumbnail.pixels;
             entry.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
+            entry.picturePixels = thumbnail.upright;
+        } else {
+            const QString& reason = thumbnail.failureText.isEmpty() ? thumbnail.errorText
+                                                                    : thumbnail.failureText;
+            entry.leftOutReason = reason.isEmpty() ? QStringLiteral("?") : reason;
         }
     });
 }
@@ -235,6 +263,8 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
         entry.decodedPixels = kept.decodedPixels;
         entry.pictureSize = kept.pictureSize;
         entry.acrossPixels = kept.acrossPixels;
+        entry.picturePixels = kept.picturePixels;
+        entry.leftOutReason = kept.leftOutReason;
         entry.pageInFile = kept.pageInFile;
         entry.pagesInFile = kept.pagesInFile;
         entry.password = kept.password;
@@ -246,14 +276,27 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
 
 void FitNumber(PageEntry& entry)
 {
-    // A pixel of white between the number and the frame's line.
-    FitNumberInto(entry.LabelNumber, entry.ShapeFrame->x() - 1 - entry.LabelNumber->x());
+    // One size at any count. A number that would reach the frame around the picture
+    // ("100." beside a picture 200 wide; a pixel of white kept before the frame's line)
+    // stands at the start of the button row instead, the buttons moved right to clear it.
+    QLabel* number = entry.LabelNumber;
+    number->adjustSize();
+    const int room = entry.ShapeFrame->x() - 1 - kNumberPlace.x();
+    const int top = entry.ButtonUp->y();
+    if (number->width() <= room) {
+        number->move(kNumberPlace);
+        PlaceButtons(entry, kButtonsLeft, top);
+        return;
+    }
+    number->move(kNumberPlace.x(), top + (kButtonHeight - number->height()) / 2);
+    PlaceButtons(entry, std::max(kButtonsLeft, kNumberPlace.x() + number->width() + 4), top);
 }
 
 KeptPage KeepPage(const PageEntry& entry)
 {
-    return {entry.FilePath,     entry.quarterTurns, entry.decodedSize, entry.decodedPixels, entry.pictureSize,
-            entry.acrossPixels, entry.pageInFile,   entry.pagesInFile, entry.password};
+    return {entry.FilePath,    entry.quarterTurns, entry.decodedSize,   entry.decodedPixels,
+            entry.pictureSize, entry.acrossPixels, entry.picturePixels, entry.leftOutReason,
+            entry.pageInFile,  entry.pagesInFile,  entry.password};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)
@@ -266,7 +309,7 @@ void TurnPage(PageEntry& entry, int quarterTurns)
     const QSize turned = across ? upright.transposed() : upright;
     const QSize fitted = FitThumbnail(turned.width(), turned.height());
     QLabel* image = entry.ImageThumb;
-    image->resize(fitted);
+    image->resize(VisibleThumbnailSize(fitted));
     if (fitted.isEmpty() || entry.decodedPixels.isNull()) {
         image->setPixmap(QPixmap());
     } else {
@@ -279,9 +322,34 @@ void TurnPage(PageEntry& entry, int quarterTurns)
         if (picture.size() != pixels)
             picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         picture.setDevicePixelRatio(ratio);
-        image->setPixmap(QPixmap::fromImage(picture));
+        image->setPixmap(QPixmap::fromImage(EnlargedToShow(picture, image->size())));
     }
     LayOutTile(entry);
+}
+
+QString TileToolTip(const PageEntry& entry, Paper paper)
+{
+    const QString name = QFile::decodeName(FileNameOf(entry.FilePath));
+    if (!entry.leftOutReason.isEmpty())
+        return LeftOutTipText(name, entry.leftOutReason);
+    const QString folder = QFile::decodeName(FolderOf(entry.FilePath));
+    const QSize upright = entry.picturePixels.isValid() ? entry.picturePixels : entry.pictureSize;
+    // As the page stands, turned.
+    const QSize pixels = entry.quarterTurns % 2 == 1 ? upright.transposed() : upright;
+    // One picture of a file of several says which.
+    const QString shownName = entry.pageInFile >= 0 && entry.pagesInFile > 1
+                                  ? PageOfFileTipText(name, entry.pageInFile + 1, entry.pagesInFile)
+                                  : name;
+    QString tip = PictureTipText(shownName, folder, pixels.width(), pixels.height());
+    if (paper == Paper::Picture || pixels.isEmpty())
+        return tip + u'\n' + OwnSizeSheetTipText();
+    const QSizeF sheet = SheetFor(paper, QSizeF(pixels));
+    const auto millimetres = [](double points) {
+        return static_cast<int>(std::lround(points * 25.4 / 72.0));
+    };
+    return tip + u'\n'
+           + SheetTipText(paper, sheet.width() > sheet.height(), millimetres(sheet.width()),
+                          millimetres(sheet.height()));
 }
 
 KeptPage SplitOffPage(const KeptPage& whole, int picture)
@@ -299,6 +367,9 @@ KeptPage SplitOffPage(const KeptPage& whole, int picture)
         part.decodedSize = thumbnail.size;
         part.decodedPixels = thumbnail.pixels;
         part.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
+        part.picturePixels = thumbnail.upright;
+    } else {
+        part.leftOutReason = thumbnail.failureText.isEmpty() ? thumbnail.errorText : thumbnail.failureText;
     }
     return part;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "PaperSize.h"
+
 #include <QByteArray>
+#include <QString>
 
 #include <memory>
 
@@ -15,7 +18,7 @@ struct PageView;
 // the view's handlers with themselves as sender; the view's tile watchers are put on
 // the panel as event filters. The tile stands visible at the top-left
 // of the visible part of the area until the grid is arranged. An unreadable picture
-// leaves an empty 105 x 105 image; its error has been shown by then.
+// leaves a 105 x 105 image marked "Left out"; its error has been shown by then.
 std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view,
                                         const DecodedThumbnail& thumbnail);
 
@@ -24,14 +27,20 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
 // file is not read again and nothing is reported.
 std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, const PageView& view);
 
-// Sizes the tile's number to its text, in a smaller font where the full size would
-// reach the frame around the picture ("100." beside a picture 200 wide).
+// Sizes the tile's number to its text, in one size at any count, and places it: at the
+// top left, or, where it would reach the frame around the picture ("100." beside a
+// picture 200 wide), at the start of the button row, the buttons moved right to clear it.
 void FitNumber(PageEntry& entry);
 
 // Adds quarter turns (positive: clockwise) to the entry's page, and shows it so at once:
 // the thumbnail as decoded, turned, fitted into 200 x 150 again, and the tile laid out
 // around it as when it was built. The tile keeps its place in the grid.
 void TurnPage(PageEntry& entry, int quarterTurns);
+
+// What the tile tells of its page when the pointer rests on it: the file's name, its
+// folder, the picture's size in pixels as the page stands and the page's size on
+// `paper`; for a picture that could not be read, that it is left out and why.
+QString TileToolTip(const PageEntry& entry, Paper paper);
 
 // One picture of a whole file of several (a TIFF's page `picture`, from 0), as it stands
 // once split off: decoded by itself at the whole page's pixel ratio, with its turns.

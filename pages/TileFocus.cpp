@@ -3,15 +3,28 @@
 #include "AutoScrollBox.h"
 #include "LastInput.h"
 #include "PageList.h"
+#include "PageMoves.h"
 #include "PageView.h"
 #include "TileButton.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 
 TileFocus::TileFocus(const PageEntry& changed)
 {
-    const auto* button = qobject_cast<const TileButton*>(QApplication::focusWidget());
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->objectName() == QLatin1String("ImageThumb")) {
+        panel_ = focus->parentWidget();
+        role_ = Role::Picture;
+        onChanged_ = focus == changed.ImageThumb;
+        if (onChanged_) {
+            entry_ = &changed;
+            slot_ = changed.Index;
+        }
+        return;
+    }
+    const auto* button = qobject_cast<const TileButton*>(focus);
     if (!button || !button->Tag)
         return;
     entry_ = button->Tag;
@@ -22,9 +35,9 @@ TileFocus::TileFocus(const PageEntry& changed)
 
 void TileFocus::Restore(const PageList& pages, const PageView& view, bool changedWasRemoved) const
 {
-    if (!entry_)
+    const PageEntry* holder = entry_ ? entry_ : panel_ ? PageOfTile(pages, panel_) : nullptr;
+    if (!holder)
         return;
-    const PageEntry* holder = entry_;
     if (changedWasRemoved && onChanged_) {
         const int count = pages.PageCount();
         if (count == 0) {
@@ -33,10 +46,16 @@ void TileFocus::Restore(const PageList& pages, const PageView& view, bool change
         }
         holder = &pages[slot_ < count ? slot_ : count - 1];
     }
-    TileButton* button = role_ == Role::Up     ? holder->ButtonUp
-                         : role_ == Role::Down ? holder->ButtonDown
-                                               : holder->ButtonDel;
-    button->setFocus(Qt::OtherFocusReason);
+    QWidget* control = role_ == Role::Up     ? holder->ButtonUp
+                       : role_ == Role::Down ? holder->ButtonDown
+                       : role_ == Role::Del  ? static_cast<QWidget*>(holder->ButtonDel)
+                                             : holder->ImageThumb;
+    // A move button at the list's end is disabled: the tile's picture takes the focus,
+    // so pressing Space on and on stops there, neither moving the page back nor reaching
+    // "Delete".
+    if (!control->isEnabled())
+        control = holder->ImageThumb;
+    control->setFocus(Qt::OtherFocusReason);
     // Only a change from the keyboard moves the view, and only as far as needed; after a
     // click the view stays where the user was looking.
     if (onChanged_ && platform::LastPressWasKey())

@@ -66,17 +66,24 @@ void TileMenu::Open(QWidget* panel, QPoint global)
     const QPointer<QWidget> tile = panel;
     // Each item finds its page anew: the menu may outlive the page's tile.
     const auto item = [this, menu, tile](const QString& text, auto act) {
-        connect(menu->addAction(text), &QAction::triggered, this, [this, tile, act] {
+        QAction* action = menu->addAction(text);
+        connect(action, &QAction::triggered, this, [this, tile, act] {
             if (PageEntry* entry = PageOfTile(pages_, tile))
                 act(*entry);
         });
+        return action;
     };
     item(TurnLeftText(), [this](PageEntry& entry) { TurnPageBy(view_, entry, -1); });
     item(TurnRightText(), [this](PageEntry& entry) { TurnPageBy(view_, entry, 1); });
     menu->addSeparator();
-    item(MoveToFirstText(), [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, 0); });
-    item(MoveToLastText(),
-         [this](PageEntry& entry) { MovePageTo(pages_, view_, entry, pages_.PageCount() - 1); });
+    const PageEntry* page = PageOfTile(pages_, panel);
+    // A move that can do nothing is not offered.
+    item(MoveToFirstText(), [this](PageEntry& entry) {
+        MovePageTo(pages_, view_, entry, 0);
+    })->setEnabled(page && page->Index > 0);
+    item(MoveToLastText(), [this](PageEntry& entry) {
+        MovePageTo(pages_, view_, entry, pages_.PageCount() - 1);
+    })->setEnabled(page && page->Index < pages_.PageCount() - 1);
     if (const PageEntry* shown = PageOfTile(pages_, tile); shown && CanSplit(*shown)) {
         menu->addSeparator();
         item(SplitIntoPagesText(), [this](PageEntry& entry) { SplitPage(pages_, view_, entry); });

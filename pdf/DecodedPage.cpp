@@ -47,7 +47,7 @@ QByteArray Read(const Rows& rows)
 
 // An image stream of the compressed rows, handed to qpdf only while it writes.
 Object NewImage(QPDF& document, const DecodedPicture& picture, const Rows& rows, int colours, int bits,
-                Object colourSpace)
+                Object colourSpace, bool jpeg = false)
 {
     Object image = document.newStream();
     image.replaceStreamData(
@@ -56,7 +56,8 @@ Object NewImage(QPDF& document, const DecodedPicture& picture, const Rows& rows,
             pipeline->write(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
             pipeline->finish();
         },
-        Object::newName("/FlateDecode"), PredictedRows(colours, bits, picture.width));
+        Object::newName(jpeg ? "/DCTDecode" : "/FlateDecode"),
+        jpeg ? Object::newNull() : PredictedRows(colours, bits, picture.width));
     Object dictionary = image.getDict();
     dictionary.replaceKey("/Type", Object::newName("/XObject"));
     dictionary.replaceKey("/Subtype", Object::newName("/Image"));
@@ -94,7 +95,7 @@ QPDFObjectHandle NewDecodedPage(QPDF& document, IccProfiles& profiles, const Dec
 {
     const Rows pixels{picture.pixels, picture.spilledTo, 0, picture.spilledPixels};
     Object image = NewImage(document, picture, pixels, picture.palette.isEmpty() ? picture.components : 1,
-                            picture.bitsPerComponent, ColourSpace(profiles, picture));
+                            picture.bitsPerComponent, ColourSpace(profiles, picture), picture.jpeg);
     if (picture.Translucent()) {
         const Rows alpha{picture.alpha, picture.spilledTo, picture.spilledPixels, picture.spilledAlpha};
         image.getDict().replaceKey("/SMask",

@@ -4,8 +4,9 @@
 #include <QRectF>
 #include <QSizeF>
 
-// A picture the imaging library decoded, compressed again without loss for its page:
-// each stream is deflated rows led by their PNG filter types (see FlateRows.h).
+// A picture the imaging library decoded, compressed again for its page: each stream is
+// deflated rows led by their PNG filter types (see FlateRows.h), but for the colour
+// samples of a lossy source, which are a JPEG file (see JpegEncoding.h).
 struct DecodedPicture {
     int width = 0;
     int height = 0;
@@ -13,6 +14,7 @@ struct DecodedPicture {
     int components = 3; // of the colour space: 1 gray, 3 RGB, 4 CMYK
     QByteArray palette; // RGB triples; when set, each pixel is one 8-bit index into it
     QByteArray pixels; // the colour samples, interleaved
+    bool jpeg = false; // `pixels` is a JPEG file (of a lossy source) rather than deflated rows
     QByteArray alpha; // the opacity, one 8-bit sample a pixel; empty when opaque
     QByteArray iccProfile; // the picture's colour profile, when it has one that fits
 

@@ -1,6 +1,5 @@
 #include "PassThroughPage.h"
 
-#include "CalibratedColourSpace.h"
 #include "IccProfiles.h"
 #include "ImagePage.h"
 #include "PageGeometry.h"
@@ -12,12 +11,9 @@ namespace {
 
 using Object = QPDFObjectHandle;
 
-// The device colour space, the picture's own profile with it as the alternate, or the
-// calibration a PNG's gamma gives it.
+// The device colour space, or the picture's own profile with it as the alternate.
 Object BaseColourSpace(IccProfiles& profiles, const PassThroughPicture& picture)
 {
-    if (picture.iccProfile.isEmpty() && picture.pngColour.Calibrated())
-        return CalibratedColourSpace(picture.components, picture.pngColour);
     if (picture.iccProfile.isEmpty())
         return Object::newName(DeviceColourSpace(picture.components));
     return profiles.ColourSpace(picture.iccProfile, picture.components);

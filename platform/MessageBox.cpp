@@ -1,6 +1,8 @@
 #include "MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 
 namespace platform {
 
@@ -38,6 +40,23 @@ void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
     QWidget* const over = TopModalOf(owner);
     QMessageBox box(icon, caption, text, QMessageBox::Ok, over);
     RunBox(box, owner, over);
+}
+
+void ShowMessageBoxWithActions(QWidget* owner, const QString& text, const QString& caption,
+                               QMessageBox::Icon icon, const QList<BoxAction>& actions)
+{
+    QWidget* const over = TopModalOf(owner);
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, over);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    QList<QAbstractButton*> buttons;
+    buttons.reserve(actions.size());
+    for (const BoxAction& action : actions)
+        buttons.append(static_cast<QAbstractButton*>(box.addButton(action.text, QMessageBox::ActionRole)));
+    RunBox(box, owner, over);
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    if (chosen >= 0)
+        actions[chosen].act();
 }
 
 bool AskYesNo(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon)

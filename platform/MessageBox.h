@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -11,6 +14,17 @@ namespace platform {
 // The owner is disabled meanwhile; a null owner makes the box modal to the application.
 // A modal dialog the owner has open (the progress of long work) owns the box instead.
 void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon);
+
+// A button of a box that does something before the box closes.
+struct BoxAction {
+    QString text;
+    std::function<void()> act;
+};
+
+// Shows a modal box with the actions' buttons and OK, the default; a click on an action
+// does it and closes the box. Modal as ShowMessageBox.
+void ShowMessageBoxWithActions(QWidget* owner, const QString& text, const QString& caption,
+                               QMessageBox::Icon icon, const QList<BoxAction>& actions);
 
 // Shows a modal question with "Yes" and "No" and returns whether the user chose "Yes";
 // closing the box is "No". Modal as ShowMessageBox.

@@ -1,5 +1,7 @@
 #include "OpenDialog.h"
 
+#include "FileDialogSize.h"
+
 #include <QFileDialog>
 
 namespace platform {
@@ -12,6 +14,7 @@ QStringList ChooseFilesToOpen(QWidget* owner, const QString& title, const QStrin
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(nameFilters);
+    SizeFileDialog(dialog, owner);
     dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     // The files as they stood when the user confirmed them: asked afterwards, the dialog
     // may give them in another order, as its listing of the folder comes in late.

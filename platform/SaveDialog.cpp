@@ -1,5 +1,7 @@
 #include "SaveDialog.h"
 
+#include "FileDialogSize.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -58,8 +60,9 @@ bool SaveDialog::Execute(QWidget* owner)
         dialog.setWindowTitle(title);
     ProposeFileName(dialog, fileName, initialDir);
     dialog.setSizeGripEnabled(options.testFlag(Option::EnableSizing));
+    SizeFileDialog(dialog, owner);
     if (!options.testFlag(Option::EnableSizing))
-        dialog.setFixedSize(dialog.sizeHint());
+        dialog.setFixedSize(dialog.size());
     dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

@@ -4,15 +4,19 @@
 #include "EmfRendering.h"
 #include "FileNames.h"
 #include "FirstPictureName.h"
-#include "HeifColourProfile.h"
+#include "HeifPictures.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
+#include "PictureBounds.h"
 #include "ReadErrorText.h"
+#include "ReadingTexts.h"
 #include "RegularFile.h"
+#include "TiffRgbaPictures.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QScopeGuard>
+#include <QtEndian>
 
 #include <optional>
 
@@ -34,6 +38,19 @@ QString RefusalOf(const QByteArray& path, const PictureReaders& readers)
     }
     if (readers.emf && !IsEmf(path))
         return NotEmfText(path);
+    QFile file;
+    if (!OpenForReading(file, path))
+        return {}; // the library's read tells why
+    switch (BoundsOf(file).verdict) {
+    case PictureBounds::Verdict::TooManyPictures:
+        return TooManyPicturesText(path, PictureBounds::kMostPictures);
+    case PictureBounds::Verdict::ChunkBeyondFile:
+        return PartBeyondFileText(path);
+    case PictureBounds::Verdict::TooMuchInflatedData:
+        return TooMuchInflatedDataText(path, int(PictureBounds::kMostInflatedBytes >> 20));
+    case PictureBounds::Verdict::Within:
+        break;
+    }
     return {};
 }
 
@@ -70,22 +87,62 @@ PictureFile::PictureFile(QByteArray path)
 
 bool PictureFile::Ping(MagickWand* wand, Pictures pictures)
 {
+    if (IsHeif())
+        return LoadHeif(wand, pictures, true);
     return Load(wand, NameFor(pictures), true, libraryText_);
 }
 
 bool PictureFile::Read(MagickWand* wand, Pictures pictures)
 {
+    if (IsHeif())
+        return LoadHeif(wand, pictures, false);
+    if (ReadByLibtiff())
+        return LoadByLibtiff(wand, pictures == Pictures::First ? std::optional<int>(0) : std::nullopt);
     return Load(wand, NameFor(pictures), false, libraryText_);
+}
+
+bool PictureFile::ReadByLibtiff() const
+{
+    return refusal_.isEmpty() && readers_.readers == QList<QByteArray>{"TIFF"} && NeedsTiffRgbaReading(path_);
+}
+
+bool PictureFile::LoadByLibtiff(MagickWand* wand, std::optional<int> index)
+{
+    libraryText_.clear();
+    damaged_ = false;
+    return LoadTiffRgbaPictures(wand, path_, index, ownText_);
+}
+
+bool PictureFile::IsHeif() const
+{
+    return IsHeifName(path_) && !readers_.readers.isEmpty();
+}
+
+bool PictureFile::LoadHeif(MagickWand* wand, Pictures pictures, bool ping, int only)
+{
+    libraryText_.clear();
+    ownText_.clear();
+    if (!refusal_.isEmpty())
+        return false;
+    return LoadHeifPictures(wand, path_,
+                            pictures == Pictures::First ? HeifPictures::Primary : HeifPictures::All, ping,
+                            ownText_, only);
 }
 
 bool PictureFile::PingOne(MagickWand* wand, int index)
 {
+    if (IsHeif())
+        return index >= 0 && LoadHeif(wand, Pictures::All, true, index);
     const std::optional<QByteArray> name = SelectedPictureName(path_, index);
     return name && !readers_.emf && Load(wand, *name, true, libraryText_);
 }
 
 bool PictureFile::ReadOne(MagickWand* wand, int index)
 {
+    if (IsHeif())
+        return index >= 0 && LoadHeif(wand, Pictures::All, false, index);
+    if (ReadByLibtiff())
+        return LoadByLibtiff(wand, index);
     const std::optional<QByteArray> name = SelectedPictureName(path_, index);
     return name && !readers_.emf && Load(wand, *name, false, libraryText_);
 }
@@ -97,19 +154,22 @@ QByteArray PictureFile::NameFor(Pictures pictures) const
 
 bool PictureFile::ReadsFirstAlone() const
 {
-    return readers_.emf || FirstPictureName(path_) != path_;
+    return readers_.emf || IsHeif() || FirstPictureName(path_) != path_;
 }
 
 QString PictureFile::FailureText() const
 {
     if (!refusal_.isEmpty())
         return refusal_;
+    if (!ownText_.isEmpty())
+        return ownText_;
     return ReadErrorText(libraryText_, path_, HeaderSize());
 }
 
-bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QString& text) const
+bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QString& text)
 {
     text.clear();
+    damaged_ = false;
     if (!refusal_.isEmpty() || (readers_.emf && rendered_.isEmpty()))
         return false;
     const size_t before = MagickGetNumberImages(wand);
@@ -118,8 +178,10 @@ bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QStr
         const std::optional<QString> empty = loaded ? EmptyPictureText(wand, before) : std::nullopt;
         MagickSetLastIterator(wand);
         if (loaded && !empty) {
-            if (!ping && IsHeifName(path_))
-                KeepHeifColourProfile(wand, name, path_);
+            // A JPEG's damage is told where JPEGs are examined.
+            const bool jpeg = readers_.readers[i] == "JPEG";
+            damaged_ = !ping && !jpeg && MagickGetExceptionType(wand) == CorruptImageWarning;
+            MagickClearException(wand);
             return true;
         }
         // The first reader is the one the name chiefly names; its words tell the user.
@@ -144,7 +206,9 @@ bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QBy
                      : MagickReadImageBlob(wand, rendered_.constData(), size))
                == MagickTrue;
     }
-    const QByteArray named = reader + ':' + name;
+    // A name that begins with "@" is to the library a list of names to read, whatever
+    // reader comes before it; "./" keeps it the file's own name.
+    const QByteArray named = reader + ':' + (name.startsWith('@') ? "./" + name : name);
     return (ping ? MagickPingImage(wand, named.constData()) : MagickReadImage(wand, named.constData()))
            == MagickTrue;
 }
@@ -156,7 +220,9 @@ QSize PictureFile::HeaderSize() const
 {
     const WandPtr wand = NewWand();
     QString ignored;
-    if (Load(wand.get(), path_, true, ignored)) {
+    if (IsHeif())
+        return {};
+    if (PictureFile(*this).Load(wand.get(), path_, true, ignored)) {
         MagickSetFirstIterator(wand.get());
         return QSize(static_cast<int>(MagickGetImageWidth(wand.get())),
                      static_cast<int>(MagickGetImageHeight(wand.get())));
@@ -167,7 +233,16 @@ QSize PictureFile::HeaderSize() const
     QFile file;
     if (!OpenForReading(file, path_))
         return {};
-    QImageReader reader(&file, ExtractFileExt(path_).mid(1).toLower());
+    const QByteArray format = ExtractFileExt(path_).mid(1).toLower();
+    if (format == "png") {
+        // Qt's PNG reader lets libpng print its own lines on standard error.
+        const QByteArray head = file.read(24);
+        if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+            return {};
+        return QSize(qFromBigEndian<qint32>(head.constData() + 16),
+                     qFromBigEndian<qint32>(head.constData() + 20));
+    }
+    QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(false);
     return reader.size();
 }

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 #include <wand/MagickWand.h>
 
 // A picture file as the imaging library is to read it: the file itself, read only by
@@ -29,13 +31,19 @@ public:
     bool Ping(MagickWand* wand, Pictures pictures = Pictures::All);
     bool Read(MagickWand* wand, Pictures pictures = Pictures::All);
     // Only the picture at `index` (from 0) of a file of several, as the library's
-    // "name[index]" selects it (see FirstPictureName.h). False where no such name can be
-    // formed, and for an EMF, which holds one picture.
+    // "name[index]" selects it (see FirstPictureName.h), or libheif the top-level picture
+    // of a HEIF. False where no such name can be formed, and for an EMF, which holds one
+    // picture. (HEIF and AVIF files are read by libheif, and TIFFs the library reads
+    // wrong by libtiff: see HeifPictures.h and TiffRgbaPictures.h.)
     bool PingOne(MagickWand* wand, int index);
     bool ReadOne(MagickWand* wand, int index);
     // Whether a read of Pictures::First takes the first picture alone. It does unless
     // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
     bool ReadsFirstAlone() const;
+
+    // Whether the last Read took the pictures the library could read of a damaged file
+    // (whose damage it reported as a warning): the pages show what could be read.
+    bool ReadDamaged() const { return damaged_; }
 
     // What to tell the user after Ping or Read gave false: the system's reason for a
     // file that cannot be opened, the library's for one it could not read (see
@@ -43,8 +51,12 @@ public:
     QString FailureText() const;
 
 private:
+    bool IsHeif() const;
+    bool ReadByLibtiff() const;
+    bool LoadByLibtiff(MagickWand* wand, std::optional<int> index);
+    bool LoadHeif(MagickWand* wand, Pictures pictures, bool ping, int only = -1);
     QByteArray NameFor(Pictures pictures) const;
-    bool Load(MagickWand* wand, const QByteArray& name, bool ping, QString& libraryText) const;
+    bool Load(MagickWand* wand, const QByteArray& name, bool ping, QString& libraryText);
     bool LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name, bool ping) const;
     QSize HeaderSize() const;
 
@@ -53,4 +65,6 @@ private:
     const QString refusal_; // why the file is not handed to the library at all
     const QByteArray rendered_; // an EMF's picture as a PNG; empty when it could not be made
     QString libraryText_; // the library's words for the last failed read
+    bool damaged_ = false;
+    QString ownText_; // why libheif or libtiff could not read the file, in the user's words
 };

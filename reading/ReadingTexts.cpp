@@ -61,3 +61,68 @@ QString UnexpectedFailureText(const QByteArray& path, const std::string& what)
     return QCoreApplication::translate("ReadingTexts", "The picture %1 could not be processed: %2.")
         .arg(Quoted(path), reason);
 }
+
+QString NotOfItsKindText(const QByteArray& path, const QString& kind)
+{
+    return QCoreApplication::translate("ReadingTexts", "%1 is not a picture in the %2 format.")
+        .arg(Quoted(path), kind);
+}
+
+QString DamagedFileText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts", "%1 is damaged and cannot be read.").arg(Quoted(path));
+}
+
+QString DamagedPictureText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "%1 is damaged: the page shows what could be read of it.")
+        .arg(Quoted(path));
+}
+
+QString NoPicturesText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts", "%1 has no pictures in it.").arg(Quoted(path));
+}
+
+QString UnsupportedPictureText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts", "%1 is coded in a way this program cannot read.")
+        .arg(Quoted(path));
+}
+
+QString TwelveBitsText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "%1 uses 12 bits a sample, which this program cannot read.")
+        .arg(Quoted(path));
+}
+
+QString EmptyFileText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts", "%1 is empty: there is no picture in it.")
+        .arg(Quoted(path));
+}
+QString TooManyPicturesText(const QByteArray& path, int most)
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "%1 holds more than %n pictures, more than are read from one file.",
+                                       nullptr, most)
+        .arg(Quoted(path));
+}
+
+QString PartBeyondFileText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "%1 is damaged: a part of it claims to be larger than the file.")
+        .arg(Quoted(path));
+}
+
+QString TooMuchInflatedDataText(const QByteArray& path, int megabytes)
+{
+    return QCoreApplication::translate(
+               "ReadingTexts",
+               "%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.")
+        .arg(Quoted(path))
+        .arg(megabytes);
+}

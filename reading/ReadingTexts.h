@@ -30,3 +30,34 @@ QString TooLargeText(const QByteArray& path, QSize size);
 // exception, with its text `what`, possibly empty) rather than with a failure the
 // library reported: which picture, and what little is known.
 QString UnexpectedFailureText(const QByteArray& path, const std::string& what);
+
+// Which file, and that it is not a picture of the kind its name says (`kind`: "PNG").
+QString NotOfItsKindText(const QByteArray& path, const QString& kind);
+
+// Which file, and that it is damaged beyond reading.
+QString DamagedFileText(const QByteArray& path);
+
+// Which file, and that it was read in part: the page shows what could be read of it.
+QString DamagedPictureText(const QByteArray& path);
+
+// Which file, and that it holds no picture at all.
+QString NoPicturesText(const QByteArray& path);
+
+// Which file, and that it is coded in a way the program's libraries cannot decode.
+QString UnsupportedPictureText(const QByteArray& path);
+
+// Which file, and that its samples are of 12 bits, which the program cannot read.
+QString TwelveBitsText(const QByteArray& path);
+
+// Which file, and that it is empty.
+QString EmptyFileText(const QByteArray& path);
+// Which file, and that it holds more pictures (pages, frames) than `most`, more than
+// the program reads from one file.
+QString TooManyPicturesText(const QByteArray& path, int most);
+
+// Which file, and that it is damaged: a part of it claims more bytes than the file has.
+QString PartBeyondFileText(const QByteArray& path);
+
+// Which file, and that its compressed text or colour profile inflates to more than
+// `megabytes`, more than a picture carries.
+QString TooMuchInflatedDataText(const QByteArray& path, int megabytes);

@@ -11,11 +11,13 @@
 #include "Pictures.h"
 #include "ShownMainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +43,8 @@ private slots:
     void pastedFilesAreAddedAsADrop_data();
     void pastedFilesAreAddedAsADrop();
     void pastedPictureBecomesAPngPage();
+    void pasteIsInTheAreaMenuWhileThereIsSomethingToPaste_data();
+    void pasteIsInTheAreaMenuWhileThereIsSomethingToPaste();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -164,6 +168,15 @@ void TestAddWithoutDrag::chosenFilesAreAddedInTheirOrder()
     Activate();
     QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(form_->Pages().PageCount(), 0);
+
+    // The next run's dialog starts there too.
+    QVERIFY(form_->close());
+    QVERIFY(form_.Show({}, 0, ShownMainWindow::Remembered::FromBefore));
+    Activate();
+    seen = AnswerModalsDuring([&] { QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier); },
+                              {CancelDialog()});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].folder, dir_.path());
 }
 
 void TestAddWithoutDrag::folderGivesItsPicturesInNaturalOrder()
@@ -294,6 +307,53 @@ void TestAddWithoutDrag::pastedPictureBecomesAPngPage()
     for (const QString& path : paths)
         QVERIFY(!QFile::exists(path));
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestAddWithoutDrag::pasteIsInTheAreaMenuWhileThereIsSomethingToPaste_data()
+{
+    QTest::addColumn<QString>("held"); // what the clipboard holds
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("pages"); // after choosing "Paste"
+    QTest::newRow("files") << "files" << true << 1;
+    QTest::newRow("a picture") << "picture" << true << 1;
+    QTest::newRow("words") << "words" << false << 0;
+}
+
+void TestAddWithoutDrag::pasteIsInTheAreaMenuWhileThereIsSomethingToPaste()
+{
+    QFETCH(QString, held);
+    QFETCH(bool, offered);
+    QFETCH(int, pages);
+    if (held == "files") {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(Path("p1.png"))});
+        QGuiApplication::clipboard()->setMimeData(data);
+    } else if (held == "picture") {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QGuiApplication::clipboard()->setImage(picture);
+    } else {
+        QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
+    }
+    auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles");
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      area->viewport()->mapTo(form_.get(), QPoint(400, 300)));
+    QMenu* menu = nullptr;
+    QVERIFY(
+        QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Paste")
+            paste = action;
+    }
+    QVERIFY(paste);
+    QCOMPARE(paste->isEnabled(), offered);
+    QCOMPARE(paste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    if (!offered)
+        menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(form_->Pages().PageCount(), pages);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestAddWithoutDrag)

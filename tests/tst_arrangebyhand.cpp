@@ -43,6 +43,8 @@ private slots:
     void spaceOnAMoveButtonKeepsTheFocusWithThePage();
     void spaceOnDeleteGoesOnToTheNextPage_data();
     void spaceOnDeleteGoesOnToTheNextPage();
+    void keysOnAFocusedTileActOnItsPage_data();
+    void keysOnAFocusedTileActOnItsPage();
     void turnsShowInTheThumbnailAtOnce_data();
     void turnsShowInTheThumbnailAtOnce();
     void turnedAcrossIsDecodedAtItsNewSize();
@@ -189,6 +191,11 @@ void TestArrangeByHand::Choose(QMenu* menu, const QString& item, bool byKey)
         QTest::keyClick(menu, Qt::Key_Return);
     } else {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    }
+    // A disabled item does nothing and leaves the menu open, as any menu does.
+    if (!chosen->isEnabled()) {
+        QVERIFY(QApplication::activePopupWidget() == menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
     }
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
@@ -362,10 +369,14 @@ void TestArrangeByHand::menuMovesAndDeletesAsTheButtonsDo_data()
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("Move to first") << 4 << "Move to first" << QList<int>{4, 0, 1, 2, 3, 5, 6};
-    QTest::newRow("Move to first on the first") << 0 << "Move to first" << QList<int>{0, 1, 2, 3, 4, 5, 6};
-    QTest::newRow("Move to last") << 1 << "Move to last" << QList<int>{0, 2, 3, 4, 5, 6, 1};
-    QTest::newRow("Delete") << 2 << "Delete" << QList<int>{0, 1, 3, 4, 5, 6};
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("Move to first") << 4 << "Move to first" << QList<int>{4, 0, 1, 2, 3, 5, 6} << true;
+    QTest::newRow("Move to first on the first")
+        << 0 << "Move to first" << QList<int>{0, 1, 2, 3, 4, 5, 6} << false;
+    QTest::newRow("Move to last") << 1 << "Move to last" << QList<int>{0, 2, 3, 4, 5, 6, 1} << true;
+    QTest::newRow("Move to last on the last")
+        << 6 << "Move to last" << QList<int>{0, 1, 2, 3, 4, 5, 6} << false;
+    QTest::newRow("Delete") << 2 << "Delete" << QList<int>{0, 1, 3, 4, 5, 6} << true;
 }
 
 void TestArrangeByHand::menuMovesAndDeletesAsTheButtonsDo()
@@ -373,9 +384,16 @@ void TestArrangeByHand::menuMovesAndDeletesAsTheButtonsDo()
     QFETCH(int, slot);
     QFETCH(QString, item);
     QFETCH(QList<int>, order);
+    QFETCH(bool, offered);
     AddPages(7);
     const QPointer<QFrame> panel = Entry(slot).PanelTile;
-    Choose(OpenMenuByRightClick(slot), item);
+    QMenu* menu = OpenMenuByRightClick(slot);
+    QVERIFY(menu);
+    bool enabled = false;
+    for (const QAction* action : menu->actions())
+        enabled = enabled || (action->text() == item && action->isEnabled());
+    QCOMPARE(enabled, offered);
+    Choose(menu, item);
     QCOMPARE(Order(), order);
     VerifyGrid();
     if (item == "Delete")
@@ -400,7 +418,10 @@ void TestArrangeByHand::menuKeyOpensTheMenuAndTheFocusFollows()
     QTest::keyClick(Entry(0).ButtonDown, Qt::Key_F10, Qt::ShiftModifier);
     Choose(OpenMenu(), "Move to last", true);
     QCOMPARE(Order().last(), 28);
-    QTRY_COMPARE(QApplication::focusWidget(), Entry(29).ButtonDown);
+    // ">>" of the last page can do nothing and is disabled: the page's picture holds the
+    // focus.
+    QVERIFY(!Entry(29).ButtonDown->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), Entry(29).ImageThumb);
     const QRect shown(QPoint(0, Area()->ScrollPos()), Area()->viewport()->size());
     QVERIFY(shown.contains(Entry(29).PanelTile->geometry()));
 }
@@ -449,7 +470,10 @@ void TestArrangeByHand::spaceOnAMoveButtonKeepsTheFocusWithThePage()
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(page->Index, landing);
-    QCOMPARE(QApplication::focusWidget(), button);
+    // At the first slot "<<" can do nothing and is disabled: the picture holds the focus.
+    QWidget* holder = button->isEnabled() ? static_cast<QWidget*>(button) : page->ImageThumb;
+    QCOMPARE(QApplication::focusWidget(), holder);
+    QCOMPARE(button->isEnabled(), landing != 0);
     QVERIFY(!QApplication::activeModalWidget());
     VerifyGrid();
 }
@@ -482,6 +506,56 @@ void TestArrangeByHand::spaceOnDeleteGoesOnToTheNextPage()
                                       : Entry(focusSlot).ButtonDel;
     QCOMPARE(QApplication::focusWidget(), expected);
     QVERIFY(!QApplication::activeModalWidget()); // no save dialog from a stray Space
+}
+
+void TestArrangeByHand::keysOnAFocusedTileActOnItsPage_data()
+{
+    QTest::addColumn<int>("slot"); // of the focused tile, on its "Delete" button
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<int>("focusSlot"); // whose "Delete" has the focus afterwards
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    const QList<int> same{0, 1, 2, 3, 4, 5, 6};
+    QTest::newRow("Delete deletes the page")
+        << 2 << int(Qt::Key_Delete) << none << QList<int>{0, 1, 3, 4, 5, 6} << 2;
+    QTest::newRow("Right to the next tile") << 2 << int(Qt::Key_Right) << none << same << 3;
+    QTest::newRow("Left to the one before") << 2 << int(Qt::Key_Left) << none << same << 1;
+    QTest::newRow("Left on the first stays") << 0 << int(Qt::Key_Left) << none << same << 0;
+    QTest::newRow("Down a row") << 1 << int(Qt::Key_Down) << none << same << 4;
+    QTest::newRow("Down from the second row to the last tile") << 5 << int(Qt::Key_Down) << none << same << 6;
+    QTest::newRow("Up a row") << 4 << int(Qt::Key_Up) << none << same << 1;
+    QTest::newRow("Home to the first") << 5 << int(Qt::Key_Home) << none << same << 0;
+    QTest::newRow("End to the last") << 1 << int(Qt::Key_End) << none << same << 6;
+    QTest::newRow("Ctrl+Left moves the page earlier")
+        << 2 << int(Qt::Key_Left) << ctrl << QList<int>{0, 2, 1, 3, 4, 5, 6} << 1;
+    QTest::newRow("Ctrl+Right moves the page later")
+        << 2 << int(Qt::Key_Right) << ctrl << QList<int>{0, 1, 3, 2, 4, 5, 6} << 3;
+    QTest::newRow("Ctrl+Right on the last changes nothing") << 6 << int(Qt::Key_Right) << ctrl << same << 6;
+}
+
+void TestArrangeByHand::keysOnAFocusedTileActOnItsPage()
+{
+    QFETCH(int, slot);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QList<int>, order);
+    QFETCH(int, focusSlot);
+    AddPages(7);
+    TileButton* del = Entry(slot).ButtonDel;
+    del->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), del);
+    QTest::keyClick(del, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Order(), order);
+    VerifyGrid();
+    QCOMPARE(QApplication::focusWidget(), Entry(focusSlot).ButtonDel);
+    QVERIFY(!QApplication::activeModalWidget());
+    // Each change is one step of the history.
+    if (order != QList<int>{0, 1, 2, 3, 4, 5, 6}) {
+        QTest::keyClick(form_->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Order(), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    }
 }
 
 void TestArrangeByHand::turnsShowInTheThumbnailAtOnce_data()

@@ -121,11 +121,11 @@ void TestCommandLine::aPictureLeftOutIsToldAndTheRestSaved_data()
     QTest::newRow("a cut JPEG, as a PDF")
         << "out.pdf"
         << "cut.jpg" << QByteArray("cut.jpg")
-        << QByteArray("folivane: Saved 2 of 3 pages to out.pdf. Left out: cut.jpg");
+        << QByteArray("folivane: Pages saved to out.pdf: 2. Left out: cut.jpg");
     QTest::newRow("a cut JPEG, as a TIFF")
         << "out.tif"
         << "cut.jpg" << QByteArray("cut.jpg")
-        << QByteArray("folivane: Saved 2 of 3 pages to out.tif. Left out: cut.jpg");
+        << QByteArray("folivane: Pages saved to out.tif: 2. Left out: cut.jpg");
     QTest::newRow("a name the intake refuses")
         << "out.pdf"
         << "notes.txt" << QByteArray("notes.txt: Invalid file type") << QByteArray();

@@ -322,7 +322,8 @@ void TestEmfPictures::onlyAnEmfNamedSoIsRendered_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("drawing");
     QTest::addColumn<QString>("told");
-    QTest::newRow("a drawing named .png") << "drawing.png" << true << "improper image header `%1'";
+    QTest::newRow("a drawing named .png")
+        << "drawing.png" << true << "\"%1\" is not a picture in the PNG format.";
     QTest::newRow("a PNG named .emf") << "picture.emf" << false << "\"%1\" is not an EMF picture.";
 }
 

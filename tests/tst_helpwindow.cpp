@@ -1,22 +1,32 @@
 // The help window as the user meets it: shown by "Help" on the real main window, in its
 // real modal loop, driven by key and mouse events that go through the window system layer
 // as a user's would, with the links caught where the desktop would open them.
+#include "Drops.h"
+#include "FileNames.h"
 #include "FolivaneApplication.h"
 #include "FooterLinks.h"
 #include "HelpWindow.h"
+#include "ImagingSession.h"
 #include "LinkLabel.h"
 #include "MainWindow.h"
 #include "ShownMainWindow.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,12 +54,19 @@ enum class Way {
 const QStringList kUsageText = {
     QStringLiteral("This software is designed to convert various graphics formats into "),
     QStringLiteral("multi-page PDF files. Supported formats are: JPEG, GIF, BMP, "),
-    QStringLiteral("PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM."),
+    QStringLiteral("PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF."),
     QString(),
     QStringLiteral("Usage:"),
-    QStringLiteral("- Drag-and-drop files to the program window"),
-    QStringLiteral("- Arrange pictures using \"Back\" and \"Forward\" buttons"),
-    QStringLiteral("- Click \"Save As PDF\""),
+    QStringLiteral("- Drag-and-drop files or folders to the program window, or right-click its free space "
+                   "for \"Add pictures...\" (Ctrl+O) and \"Paste\" (Ctrl+V)"),
+    QStringLiteral("- Arrange pictures using \"<<\" and \">>\" buttons, or drag a tile to its place"),
+    QStringLiteral(
+        "- Right-click a tile to \"Turn left\", \"Turn right\", \"Move to first\", \"Move to last\" or "
+        "\"Delete\""),
+    QStringLiteral("- Undo a change with Ctrl+Z, redo it with Ctrl+Y"),
+    QStringLiteral("- Choose the paper under \"Page size:\""),
+    QStringLiteral("- Click \"Save as PDF\" (Ctrl+S)"),
+    QStringLiteral("- Without the window: folivane -o album.pdf pictures... (folivane --help tells more)"),
 };
 
 // What the help window's modal showing looked like from inside, and how it ended.
@@ -97,6 +114,8 @@ private slots:
     void cleanup();
 
     void showsTheUsageTextExactly();
+    void usageTextNamesOnlyWhatTheWindowOffers();
+    void usageTextListsEveryAcceptedFormat();
     void hasAFixedClientAreaWithoutMaximizing();
     void holdsItsControlsInDeclaredOrder();
     void placesEachControl_data();
@@ -183,17 +202,95 @@ Showing TestHelpWindow::ShowHelpAnd(const std::function<void()>& inside)
 
 void TestHelpWindow::showsTheUsageTextExactly()
 {
-    // The text is fixed, even where it differs from the captions and extensions elsewhere
-    // ("Back", "Forward", "Save As PDF"); the blanks at the ends of lines 1 and 2 belong to it.
+    // The text is fixed; the blanks at the ends of lines 1 and 2 belong to it.
     QCOMPARE(Control<QPlainTextEdit>("MemoUsage")->toPlainText().split(u'\n'), kUsageText);
+}
+
+void TestHelpWindow::usageTextNamesOnlyWhatTheWindowOffers()
+{
+    // A page, so that its tile's buttons and menu are there to be seen.
+    QTemporaryDir pictures;
+    QVERIFY(pictures.isValid());
+    const QString picture = pictures.filePath(QStringLiteral("page.png"));
+    QImage pixels(40, 30, QImage::Format_RGB32);
+    pixels.fill(Qt::darkCyan);
+    QVERIFY(pixels.save(picture));
+    QVERIFY(DropUrls(main_.get(), FileUrls({picture})));
+    QTRY_COMPARE(main_->Pages().PageCount(), 1);
+
+    // Every caption and menu entry the user meets, and every key of the window's actions.
+    QSet<QString> offered;
+    QSet<QString> keys;
+    for (const QAbstractButton* button : main_->findChildren<QAbstractButton*>())
+        offered << QString(button->text()).remove(u'&');
+    for (const QLabel* label : main_->findChildren<QLabel*>())
+        offered << QString(label->text()).remove(u'&');
+    for (const QAction* action : main_->actions()) {
+        for (const QKeySequence& key : action->shortcuts())
+            keys << key.toString(QKeySequence::PortableText);
+    }
+    const auto menuAt = [&](QWidget* control, QPoint at) {
+        QTest::mouseClick(main_->windowHandle(), Qt::RightButton, {}, control->mapTo(main_.get(), at));
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+            return false;
+        for (const QAction* action : menu->actions())
+            offered << action->text();
+        menu->close();
+        return QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
+    };
+    auto* area = main_->findChild<QAbstractScrollArea*>(QStringLiteral("ScrollBoxTiles"));
+    QVERIFY(menuAt(area->viewport(), QPoint(400, 300)));
+    QVERIFY(menuAt(main_->Pages()[0].ImageThumb, QPoint(5, 5)));
+
+    const QString usage = Control<QPlainTextEdit>("MemoUsage")->toPlainText();
+    QStringList named;
+    const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    for (auto match = quoted.globalMatch(usage); match.hasNext();)
+        named << match.next().captured(1);
+    QVERIFY(named.size() >= 10);
+    for (const QString& name : named)
+        QVERIFY2(offered.contains(name),
+                 qPrintable(QStringLiteral("\"%1\" is nowhere in the window").arg(name)));
+    const QRegularExpression key(QStringLiteral("Ctrl\\+[A-Z]"));
+    int told = 0;
+    for (auto match = key.globalMatch(usage); match.hasNext(); ++told) {
+        const QString shortcut = match.next().captured(0);
+        QVERIFY2(keys.contains(shortcut), qPrintable(shortcut + QStringLiteral(" does nothing")));
+    }
+    QCOMPARE(told, 5);
+}
+
+void TestHelpWindow::usageTextListsEveryAcceptedFormat()
+{
+    const QString usage = Control<QPlainTextEdit>("MemoUsage")->toPlainText();
+    const QString lead = QStringLiteral("Supported formats are: ");
+    const qsizetype from = usage.indexOf(lead);
+    QVERIFY(from >= 0);
+    const qsizetype to = usage.indexOf(u'.', from);
+    QStringList listed = usage.mid(from + lead.size(), to - from - lead.size()).split(u',');
+    for (QString& name : listed)
+        name = name.trimmed();
+    // The name a user knows each format by: one for both spellings of JPEG and of TIFF.
+    QStringList accepted;
+    for (const QByteArray& extension : AcceptedExtensions()) {
+        const QString name = QString::fromLatin1(extension.mid(1)).toUpper();
+        const QString known = name == "JPG" ? "JPEG" : name == "TIFF" ? "TIF" : name;
+        if (!accepted.contains(known))
+            accepted << known;
+    }
+    listed.sort();
+    accepted.sort();
+    QCOMPARE(listed, accepted);
 }
 
 void TestHelpWindow::hasAFixedClientAreaWithoutMaximizing()
 {
     QCOMPARE(main_.Help()->windowTitle(), QStringLiteral("Help"));
-    QCOMPARE(main_.Help()->size(), QSize(344, 233));
-    QCOMPARE(main_.Help()->minimumSize(), QSize(344, 233));
-    QCOMPARE(main_.Help()->maximumSize(), QSize(344, 233));
+    QCOMPARE(main_.Help()->size(), QSize(464, 353));
+    QCOMPARE(main_.Help()->minimumSize(), QSize(464, 353));
+    QCOMPARE(main_.Help()->maximumSize(), QSize(464, 353));
     const Qt::WindowFlags flags = main_.Help()->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -207,7 +304,7 @@ void TestHelpWindow::hasAFixedClientAreaWithoutMaximizing()
         shownSize = main_.Help()->size();
     });
     QVERIFY(showing.cameUp);
-    QCOMPARE(shownSize, QSize(344, 233));
+    QCOMPARE(shownSize, QSize(464, 353));
 }
 
 void TestHelpWindow::holdsItsControlsInDeclaredOrder()
@@ -226,14 +323,14 @@ void TestHelpWindow::placesEachControl_data()
     QTest::addColumn<bool>("sizesToText");
     QTest::addColumn<QString>("text");
     QTest::newRow("the product name heads the window")
-        << "LabelProductName" << QRect(112, 8, 123, 22) << true << "Folivane";
-    QTest::newRow("the usage text fills the middle") << "MemoUsage" << QRect(16, 40, 313, 113) << false << "";
+        << "LabelProductName" << QRect(170, 8, 123, 22) << true << "Folivane";
+    QTest::newRow("the usage text fills the middle") << "MemoUsage" << QRect(16, 40, 433, 233) << false << "";
     QTest::newRow("the maker's notice starts the footer line")
-        << "LabelFreeProgramOf" << QRect(16, 164, 83, 13) << true << "A free program of";
+        << "LabelFreeProgramOf" << QRect(16, 284, 83, 13) << true << "A free program of";
     QTest::newRow("the licence link stands below")
-        << "LabelLicence" << QRect(16, 180, 91, 13) << true << "License Agreement";
+        << "LabelLicence" << QRect(16, 300, 91, 13) << true << "License Agreement";
     QTest::newRow("Close sits centred at the bottom")
-        << "ButtonClose" << QRect(136, 200, 75, 25) << false << "Close";
+        << "ButtonClose" << QRect(194, 320, 75, 25) << false << "Close";
 }
 
 void TestHelpWindow::placesEachControl()
@@ -628,6 +725,8 @@ int main(int argc, char** argv)
         qFatal("cannot write the screen set-up");
     screens.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    // As the program starts: the imaging library first, for the page a test drops.
+    const ImagingSession imaging;
     FolivaneApplication application(argc, argv);
     TestHelpWindow test;
     QTEST_SET_MAIN_SOURCE_PATH

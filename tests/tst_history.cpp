@@ -11,7 +11,9 @@
 #include "TileButton.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -31,6 +33,7 @@ private slots:
     void hundredPagesComeBackAfterClearAllWithoutReadingTheFiles();
     void menusNameWhatTheyUndo();
     void savingKeepsTheHistoryAndLeavingAsksNothing();
+    void ctrlSSavesAndF1ShowsHelp();
     void leavingWithPagesNotSavedAsks_data();
     void leavingWithPagesNotSavedAsks();
     void focusedButtonShowsItsRing();
@@ -128,6 +131,12 @@ void TestHistory::VerifyGrid() const
     }
     const auto* hint = form_->findChild<QLabel*>("LabelDropHint");
     QCOMPARE(hint->isVisible(), pages.PageCount() == 0);
+    QCOMPARE(form_->findChild<QLabel*>("LabelAddHint")->isVisible(), pages.PageCount() == 0);
+    // The count under "Save as PDF" follows every change and its undoing.
+    const QString count = pages.PageCount() == 0   ? QString()
+                          : pages.PageCount() == 1 ? QStringLiteral("1 page")
+                                                   : QStringLiteral("%1 pages").arg(pages.PageCount());
+    QCOMPARE(form_->findChild<QLabel*>("LabelPageCount")->text(), count);
 }
 
 QStringList TestHistory::MenuItems(QMenu* menu) const
@@ -266,6 +275,7 @@ void TestHistory::hundredPagesComeBackAfterClearAllWithoutReadingTheFiles()
 
 void TestHistory::menusNameWhatTheyUndo()
 {
+    QGuiApplication::clipboard()->setText(QStringLiteral("some words"));
     QCOMPARE(AddPages(3).size(), 3);
     QTest::mouseClick(form_->Pages()[0].ButtonDel, Qt::LeftButton);
     auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles");
@@ -273,7 +283,8 @@ void TestHistory::menusNameWhatTheyUndo()
     QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                       area->viewport()->mapTo(form_.get(), QPoint(400, 300)));
     QMenu* menu = OpenMenu();
-    QCOMPARE(MenuItems(menu), QStringList({"Undo Delete", "Redo (off)", "Add pictures..."}));
+    // Nothing to paste: text on the clipboard is no picture.
+    QCOMPARE(MenuItems(menu), QStringList({"Undo Delete", "Redo (off)", "Add pictures...", "Paste (off)"}));
     menu->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
     Key(Qt::Key_Z);
@@ -326,6 +337,33 @@ void TestHistory::savingKeepsTheHistoryAndLeavingAsksNothing()
     QCOMPARE(asked[0].text, "Discard the 3 pages?");
 }
 
+void TestHistory::ctrlSSavesAndF1ShowsHelp()
+{
+    // Nothing to save: Ctrl+S does nothing, as the disabled button would.
+    QList<SeenModal> seen = AnswerModalsDuring(
+        [&] { QTest::keyClick(form_->windowHandle(), Qt::Key_S, Qt::ControlModifier); }, {CancelDialog()});
+    QCOMPARE(seen.size(), 0);
+    QCOMPARE(AddPages(2).size(), 2);
+    form_->SaveDialog.fileName = Path("by key.pdf");
+    seen = AnswerModalsDuring([&] { QTest::keyClick(form_->windowHandle(), Qt::Key_S, Qt::ControlModifier); },
+                              {SaveAs()});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].kind, "file dialog");
+    QVERIFY(QFile::exists(Path("by key.pdf")));
+    QVERIFY(form_->History().Saved());
+    // F1: the help window, modally. Keys go to the active window.
+    QVERIFY(form_.Activate());
+    QString shown;
+    seen = AnswerModalsDuring([&] { QTest::keyClick(form_->windowHandle(), Qt::Key_F1); },
+                              {[&](QWidget* modal) {
+                                  shown = modal->objectName();
+                                  modal->close();
+                                  return true;
+                              }});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(shown, QStringLiteral("HelpWindow"));
+}
+
 void TestHistory::leavingWithPagesNotSavedAsks_data()
 {
     QTest::addColumn<QString>("how");
@@ -334,6 +372,7 @@ void TestHistory::leavingWithPagesNotSavedAsks_data()
     QTest::newRow("the close box") << "close" << 12;
     QTest::newRow("Return on Exit after a drop") << "return" << 12;
     QTest::newRow("one page") << "click" << 1;
+    QTest::newRow("Ctrl+Q") << "ctrl+q" << 12;
 }
 
 void TestHistory::leavingWithPagesNotSavedAsks()
@@ -344,6 +383,8 @@ void TestHistory::leavingWithPagesNotSavedAsks()
     const auto leave = [&] {
         if (how == "click")
             QTest::mouseClick(Button("ButtonExit"), Qt::LeftButton);
+        else if (how == "ctrl+q" && form_.Activate()) // keys go to the active window
+            QTest::keyClick(form_->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
         else if (how == "close")
             form_->windowHandle()->close();
         else if (form_->activateWindow(), // as the window manager does once the box is gone

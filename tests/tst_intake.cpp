@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -254,7 +255,17 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
     if (accepted) {
         QCOMPARE(pages[1].ImageThumb->size(), readable ? QSize(200, 150) : QSize(105, 105));
         QCOMPARE(pages[1].ImageThumb->pixmap().isNull(), !readable);
-        QCOMPARE(pages[1].ImageThumb->toolTip(), path);
+        // One that could not be read is marked, and its tip tells why.
+        const QString tip = ToolTipShownOver(pages[1].ImageThumb);
+        const QString fileName = QFileInfo(path).fileName();
+        if (readable) {
+            QVERIFY2(tip.startsWith(fileName + QStringLiteral("\nin ")), qPrintable(tip));
+            QVERIFY(pages[1].ImageThumb->text().isEmpty());
+        } else {
+            QCOMPARE(pages[1].ImageThumb->text(), QStringLiteral("Left out"));
+            QCOMPARE(tip, fileName + QStringLiteral(" could not be read and is left out of the document:\n")
+                              + expectedText);
+        }
         QCOMPARE(pages[1].LabelNumber->text(), QStringLiteral("2."));
     }
 }

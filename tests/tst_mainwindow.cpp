@@ -149,6 +149,13 @@ void TestMainWindow::opensWithTheDropHintAndSaveDisabled()
     QCOMPARE(form_->windowTitle(), QString("Folivane"));
     QVERIFY(Child("LabelDropHint")->isVisible());
     QCOMPARE(Child<QLabel>("LabelDropHint")->text(), QString("Drag and drop images here"));
+    // Below it, whole and clear of it, the other ways in.
+    const auto* addHint = Child<QLabel>("LabelAddHint");
+    QVERIFY(addHint->isVisible());
+    QCOMPARE(addHint->text(), QString("or add them with Ctrl+O, paste them with Ctrl+V"));
+    QVERIFY(addHint->y() > Child("LabelDropHint")->geometry().bottom());
+    QVERIFY(addHint->width() >= addHint->fontMetrics().horizontalAdvance(addHint->text()));
+    QVERIFY(addHint->parentWidget()->rect().contains(addHint->geometry()));
     QVERIFY(!Child("ButtonSaveAsPdf")->isEnabled());
     QVERIFY(Child("ButtonExit")->isEnabled());
     QVERIFY(Child("ButtonClearAll")->isEnabled());

@@ -135,7 +135,7 @@ void TestPageByPageExport::failuresInTheMiddleAreReportedInSlotOrderWithoutGaps(
         leftOut << sources[slot];
     }
     const QByteArray ours = PathOf(QStringLiteral("gaps%1.pdf").arg(tag));
-    expected << LeftOutSummaryText(20 - int(broken.size()), 20, ours, leftOut);
+    expected << LeftOutSummaryText(20 - int(broken.size()), ours, leftOut);
     // One box per broken picture (no two in a row fail for the same reason), in slot
     // order, though the pictures around them were encoded on other threads in whatever
     // order they finished; then the one summary.

@@ -123,7 +123,7 @@ void TestPaper::choiceStandsInTheBottomRowAndIsRemembered()
     combo->setCurrentIndex(2);
     QCOMPARE(form_->PagePaper(), Paper::Letter);
     form_.reset();
-    QVERIFY(form_.Show());
+    QVERIFY(form_.Show({}, 0, ShownMainWindow::Remembered::FromBefore));
     QCOMPARE(form_->findChild<QComboBox*>("ComboPageSize")->currentText(), "Letter");
     form_->findChild<QComboBox*>("ComboPageSize")->setCurrentIndex(0);
 }

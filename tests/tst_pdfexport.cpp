@@ -267,7 +267,7 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
     QCOMPARE(boxes.first().caption, QStringLiteral("Error"));
     QCOMPARE(boxes.first().text, expected);
     // Once saved, one line says what the document lacks.
-    QCOMPARE(boxes[1].text, LeftOutSummaryText(2, 3, Encoded(pdf), {paths[1]}));
+    QCOMPARE(boxes[1].text, LeftOutSummaryText(2, Encoded(pdf), {paths[1]}));
     // The document is still written, with the others in order and no gap.
     VerifyPages(pdf, {kRed, kBlue});
 
@@ -276,7 +276,7 @@ void TestPdfExport::anUnreadablePictureIsReportedAndLeftOut()
     const QList<SeenModal> again = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tif)); });
     QCOMPARE(again.size(), 2);
     QCOMPARE(again.first().text, expected);
-    QCOMPARE(again[1].text, LeftOutSummaryText(2, 3, Encoded(tif), {paths[1]}));
+    QCOMPARE(again[1].text, LeftOutSummaryText(2, Encoded(tif), {paths[1]}));
     MagickWand* wand = NewMagickWand();
     const bool pinged = MagickPingImage(wand, Encoded(tif).constData()) == MagickTrue;
     const size_t count = MagickGetNumberImages(wand);
@@ -299,7 +299,7 @@ void TestPdfExport::eachUnreadablePictureIsReportedByItself()
     QVERIFY2(boxes[0].text.contains(first), qPrintable(boxes[0].text));
     QVERIFY2(boxes[1].text.contains(second), qPrintable(boxes[1].text));
     QVERIFY2(!boxes[1].text.contains(first), qPrintable(boxes[1].text));
-    QCOMPARE(boxes[2].text, LeftOutSummaryText(2, 4, Encoded(pdf), {Encoded(first), Encoded(second)}));
+    QCOMPARE(boxes[2].text, LeftOutSummaryText(2, Encoded(pdf), {Encoded(first), Encoded(second)}));
     VerifyPages(pdf, {kRed, kBlue});
 }
 
@@ -334,10 +334,10 @@ void TestPdfExport::picturesInARowLeftOutForTheSameReasonShareOneBox()
     QCOMPARE(texts,
              QStringList({SameReasonText(ExpectedReadError(gone[0]), {"gone-b.png", "gone-c.png"}),
                           ExpectedReadError(damaged), ExpectedReadError(gone[3]),
-                          LeftOutSummaryText(3, 8, saved, {gone[0], gone[1], gone[2], damaged, gone[3]})}));
+                          LeftOutSummaryText(3, saved, {gone[0], gone[1], gone[2], damaged, gone[3]})}));
     QCOMPARE(texts.first(), ExpectedReadError(gone[0]) + "\n\nThe same for: gone-b.png, gone-c.png");
     QCOMPARE(texts.last(),
-             QStringLiteral("Saved 3 of 8 pages to %1. Left out: gone-a.png, gone-b.png, gone-c.png, "
+             QStringLiteral("Pages saved to %1: 3. Left out: gone-a.png, gone-b.png, gone-c.png, "
                             "damaged.png, gone-d.png")
                  .arg(target));
 }
@@ -382,7 +382,7 @@ void TestPdfExport::aPictureBeyondTheLibrarysMemoryIsToldWithItsSize()
     const QString tiff = Path("scan.tif");
     const QList<SeenModal> boxes = AnswerBoxesDuring([&] { SaveAsTheWindowDoes(paths, Encoded(tiff)); });
     QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes[1].text, LeftOutSummaryText(2, 3, Encoded(tiff), {paths[1]}));
+    QCOMPARE(boxes[1].text, LeftOutSummaryText(2, Encoded(tiff), {paths[1]}));
     QCOMPARE(boxes.first().text, QStringLiteral("The picture \"%1\" is 12000 x 12000 pixels, larger than the "
                                                 "imaging library is allowed to decode.")
                                      .arg(big));

@@ -24,6 +24,7 @@ class TestPdfInput : public QObject {
 private slots:
     void initTestCase();
     void pagesGoInOrderWithTheirText();
+    void theSummaryCountsADocumentsPages();
     void aTurnChangesOnlyRotate_data();
     void aTurnChangesOnlyRotate();
     void aPageThatGoesInTwiceIsTwoPages();
@@ -130,6 +131,17 @@ void TestPdfInput::pagesGoInOrderWithTheirText()
     QCOMPARE(mupdf.exitCode(), 0);
     QCOMPARE(QImage(Path("drawn-1.png")).size(), QSize(595, 842));
     QCOMPARE(QImage(Path("drawn-2.png")).size(), QSize(595, 842)); // 842 x 595 turned by 90
+}
+
+// A document of three pages counts three in the summary of what was saved, as the
+// document written holds them.
+void TestPdfInput::theSummaryCountsADocumentsPages()
+{
+    QString told;
+    const QString out = Path("counted.pdf");
+    QCOMPARE(Run({"-o", out, Path("a.pdf"), Path("photo.jpg"), Path("missing.jpg")}, told), 1);
+    QCOMPARE(PdfPageCount(out), 4);
+    QVERIFY2(told.contains(QStringLiteral("Pages saved to counted.pdf: 4.")), qPrintable(told));
 }
 
 void TestPdfInput::aTurnChangesOnlyRotate_data()

@@ -10,13 +10,36 @@
 #include "ShownMainWindow.h"
 #include "TileButton.h"
 
+#include <QAbstractButton>
 #include <QDate>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Stands where the desktop would open files, for as long as it lives.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
 
 class TestSaveAsPdfWindow : public QObject {
     Q_OBJECT
@@ -29,6 +52,7 @@ private slots:
     void anEmptyListOpensTheDialogAndSaysThereIsNothingToSave();
     void aConfirmedNameIsProposedNextTimeAndReplacingIsAsked();
     void pagesComeOutInTheTileOrder();
+    void theSaveFolderAndTheWindowSurviveARestart();
     void aPictureDeletedAfterTheDropIsToldAndLeftOut();
     void numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo_data();
     void numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo();
@@ -186,10 +210,26 @@ void TestSaveAsPdfWindow::pagesComeOutInTheTileOrder()
     QTest::mouseClick(form_->Pages()[0].ButtonDown, Qt::LeftButton);
     QTest::mouseClick(form_->Pages()[2].ButtonUp, Qt::LeftButton);
 
-    // The user confirms the proposed name as it stands; success says nothing.
+    // The user confirms the proposed name as it stands; success brings no box, the window
+    // says where the document went, and offers to open it or its folder.
     const QList<SeenModal> seen = ClickSave({SaveAs()});
     QCOMPARE(seen.size(), 1);
     const QString pdf = home_.filePath(TodaysName());
+    auto* notice = form_->findChild<QWidget*>(QStringLiteral("FrameSavedNotice"));
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->findChild<QLabel*>(QStringLiteral("LabelSavedNotice"))->text(),
+             QStringLiteral("Saved 3 pages to %1").arg(TodaysName()));
+    {
+        const UrlRecorder desktop;
+        QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("ButtonOpenDocument")),
+                          Qt::LeftButton);
+        QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("ButtonShowInFolder")),
+                          Qt::LeftButton);
+        QCOMPARE(desktop.opened, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(home_.path())}));
+    }
+    // Gone with the next change, or when closed.
+    QTest::mouseClick(form_->Pages()[0].ButtonDown, Qt::LeftButton);
+    QVERIFY(!notice->isVisible());
     QCOMPARE(form_->SaveDialog.fileName, pdf);
     QCOMPARE(Entries(home_.path()), QStringList{TodaysName()});
 
@@ -205,19 +245,73 @@ void TestSaveAsPdfWindow::pagesComeOutInTheTileOrder()
     }
 }
 
+void TestSaveAsPdfWindow::theSaveFolderAndTheWindowSurviveARestart()
+{
+    Drop({Picture("red.png", 40, 30, "red")});
+    QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("albums")));
+    const QString albums = home_.filePath(QStringLiteral("albums"));
+    // Within the test's screen of 800 x 600, away from the centre.
+    form_->resize(form_->width(), 540);
+    form_->move(3, 8);
+    QTRY_COMPARE(form_->height(), 540);
+    const QRect before = form_->geometry();
+    QCOMPARE(ClickSave({SaveAs(albums + QStringLiteral("/holiday.pdf"))}).size(), 1);
+    QVERIFY(QFile::exists(albums + QStringLiteral("/holiday.pdf")));
+    QVERIFY(form_->close());
+
+    // The next run: the window where it was left, the dialog in the folder last saved to.
+    QVERIFY(form_.Show({}, 0, ShownMainWindow::Remembered::FromBefore));
+    QCOMPARE(form_->geometry(), before);
+    QCOMPARE(form_->SaveDialog.initialDir, albums);
+    Drop({Picture("blue.png", 40, 30, "blue")});
+    const QList<SeenModal> seen = ClickSave({CancelDialog()});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].folder, albums);
+    QCOMPARE(seen[0].text, TodaysName());
+
+    // A folder that has gone since is not proposed; nor a place no screen shows.
+    QVERIFY(QDir(albums).removeRecursively());
+    form_->move(5000, 5000);
+    form_->History().MarkSaved();
+    QVERIFY(form_->close());
+    QVERIFY(form_.Show({}, 0, ShownMainWindow::Remembered::FromBefore));
+    QCOMPARE(form_->SaveDialog.initialDir, QStringLiteral("%HOMEPATH%"));
+    QVERIFY(form_->screen()->availableGeometry().contains(form_->frameGeometry()));
+}
+
 void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
 {
     const QString gone = Picture("green.gif", 50, 20, "lime");
     Drop({Picture("red.png", 40, 30, "red"), gone, Picture("blue.jpg", 30, 60, "blue")});
     QVERIFY(QFile::remove(gone));
 
-    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok), Press(QMessageBox::Ok)});
+    const UrlRecorder desktop;
+    const ModalAnswer open = [](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        for (QAbstractButton* button : box ? box->buttons() : QList<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("Open")) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
+    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok), open});
     QCOMPARE(seen.size(), 3);
     QCOMPARE(seen[1].caption, QStringLiteral("Error"));
     QVERIFY2(seen[1].text.contains(gone), qPrintable(seen[1].text));
-    // Once the document is written, one summary says what it lacks.
-    QCOMPARE(seen[2].text, QStringLiteral("Saved 2 of 3 pages to %1. Left out: green.gif").arg(TodaysName()));
+    // Once the document is written, one warning, not an error, says what it lacks, with
+    // the same two actions as after a good save.
+    QCOMPARE(seen[2].text, QStringLiteral("Pages saved to %1: 2. Left out: green.gif").arg(TodaysName()));
+    QCOMPARE(seen[2].caption, QStringLiteral("Warning"));
+    QCOMPARE(seen[2].icon, QMessageBox::Warning);
+    QCOMPARE(seen[2].buttons.size(), 3);
+    QVERIFY(seen[2].buttons.contains(QStringLiteral("Open")));
+    QVERIFY(seen[2].buttons.contains(QStringLiteral("Show in folder")));
+    QVERIFY(seen[2].buttons.contains(QStringLiteral("OK")));
     QVERIFY(seen[2].answered);
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(home_.filePath(TodaysName()))});
+    QVERIFY(!form_->findChild<QWidget*>(QStringLiteral("FrameSavedNotice"))->isVisible());
 
     const std::optional<QList<PdfPage>> pages = ReadPdf(home_.filePath(TodaysName()));
     QVERIFY(pages);

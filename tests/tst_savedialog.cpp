@@ -6,9 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using platform::SaveDialog;
 using Option = SaveDialog::Option;
@@ -29,6 +34,7 @@ private slots:
     void cancellingLeavesFileNameAsItWas();
     void aFileNameWithAFolderOpensThere();
     void anExistingFileBringsTheOverwriteQuestion();
+    void opensLargeEnoughToShowEveryColumn();
 
 private:
     SaveDialog PdfDialog(const QString& fileName) const;
@@ -233,6 +239,61 @@ void TestSaveDialog::anExistingFileBringsTheOverwriteQuestion()
     QVERIFY(seen[1].answered);
     QVERIFY(confirmed);
     QCOMPARE(dialog.fileName, existing);
+}
+
+void TestSaveDialog::opensLargeEnoughToShowEveryColumn()
+{
+    // A file with a size to show, as "48.8 KiB".
+    QFile file(QDir(home_.path()).filePath(QStringLiteral("album with a rather long name.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(50000, 'x'));
+    file.close();
+    SaveDialog dialog = PdfDialog(QStringLiteral("a.pdf"));
+    QSize opened;
+    QStringList cut;
+    int rows = 0;
+    const ModalAnswer look = [&](QWidget* modal) {
+        auto* shown = qobject_cast<QFileDialog*>(modal);
+        if (!shown)
+            return false;
+        opened = shown->size();
+        auto* list = shown->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!list)
+            return false;
+        if (!QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }))
+            return CancelDialog()(modal);
+        // Every column after the name as wide as what it shows in every row, with the
+        // margins an item view keeps on either side of a text, once the listing is in (it
+        // comes bit by bit, and the widths follow it).
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const auto cutColumns = [&] {
+            QStringList found;
+            rows = list->model()->rowCount(list->rootIndex());
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex first = list->model()->index(row, 0, list->rootIndex());
+                for (int column = 1; column < list->header()->count(); ++column) {
+                    const QString text = first.siblingAtColumn(column).data().toString();
+                    if (list->header()->sectionSize(column)
+                        < list->fontMetrics().horizontalAdvance(text) + margins)
+                        found << QStringLiteral("\"%1\"").arg(text);
+                }
+            }
+            return found;
+        };
+        (void)QTest::qWaitFor([&] { return (cut = cutColumns()).isEmpty(); }, 3000);
+        return CancelDialog()(modal);
+    };
+    const QList<SeenModal> seen = AnswerModalsDuring([&] { dialog.Execute(nullptr); }, {look});
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(seen.first().answered);
+    QVERIFY(rows >= 1);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u',')));
+    // Larger than Qt's own proposal, within the screen.
+    QFileDialog plain;
+    plain.setOption(QFileDialog::DontUseNativeDialog);
+    QVERIFY(opened.width() > plain.sizeHint().width());
+    QVERIFY(opened.width() <= QGuiApplication::primaryScreen()->availableGeometry().width());
+    QVERIFY(opened.height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
 }
 
 QTEST_MAIN(TestSaveDialog)

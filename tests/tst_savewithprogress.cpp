@@ -6,6 +6,7 @@
 #include "Drops.h"
 #include "FileBytes.h"
 #include "GatedFile.h"
+#include "ImagingSession.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
@@ -83,8 +84,16 @@ QString& OwnFolder()
 // temporary copies of pictures.
 QStringList SaveLeftovers()
 {
-    return QDir(QDir::tempPath())
-        .entryList({"folivane-*", "magick-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList left = QDir(QDir::tempPath())
+                           .entryList({"folivane-*", "magick-*"},
+                                      QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // The imaging session's folder for the library's files lives as long as the test;
+    // what a save left in it does not.
+    const QString library = ImagingSession::LibraryFilesFolder();
+    left.removeAll(QFileInfo(library).fileName());
+    if (!library.isEmpty())
+        left += QDir(library).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return left;
 }
 
 // Whatever the save left in a folder (the folder of the target, or the temporary one).
@@ -363,7 +372,7 @@ void TestSaveWithProgress::unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesO
     QVERIFY2(seen[2].text.contains(gone4), qPrintable(seen[2].text));
     QVERIFY2(!seen[2].text.contains(gone1), qPrintable(seen[2].text));
     // Then the one summary.
-    QVERIFY2(seen[3].text.startsWith(QStringLiteral("Saved 4 of 6 pages to gaps")), qPrintable(seen[3].text));
+    QVERIFY2(seen[3].text.startsWith(QStringLiteral("Pages saved to gaps.")), qPrintable(seen[3].text));
     QCOMPARE(gateOpenAtBox, (QList<bool>{false, true, true}));
 
     QCOMPARE(SavedPictures(target), SizesOf({0, 2, 3, 5}));

@@ -31,6 +31,9 @@ private slots:
     void initTestCase();
     void fitKeepsProportionsWithTruncatingSteps_data();
     void fitKeepsProportionsWithTruncatingSteps();
+    void tinyPicturesShowEnlargedByWholeFactors_data();
+    void tinyPicturesShowEnlargedByWholeFactors();
+    void onePixelShowsAsASharpBlock();
     void controlTakesTheFittedSize_data();
     void controlTakesTheFittedSize();
     void coloursAreTheFilesColours_data();
@@ -79,6 +82,21 @@ std::unique_ptr<QLabel> NewImageControl()
 QColor PixelOf(const QLabel& label, int x, int y)
 {
     return label.pixmap().toImage().pixelColor(x, y);
+}
+
+// A tiny picture shows enlarged, each of its pixels a sharp block of `factor` x `factor`:
+// the block's colour when all of it has one, else an invalid colour.
+QColor BlockOf(const QLabel& label, int x, int y, int factor)
+{
+    const QImage shown = label.pixmap().toImage();
+    const QColor colour = shown.pixelColor(x * factor, y * factor);
+    for (int dy = 0; dy < factor; ++dy) {
+        for (int dx = 0; dx < factor; ++dx) {
+            if (shown.pixelColor(x * factor + dx, y * factor + dy) != colour)
+                return {};
+        }
+    }
+    return colour;
 }
 
 // The library's room for pixels, in memory, mapped and on disk alike, held to `bytes`
@@ -142,6 +160,38 @@ void TestThumbnail::fitKeepsProportionsWithTruncatingSteps()
     QCOMPARE(FitThumbnail(picture.width(), picture.height()), thumbnail);
 }
 
+void TestThumbnail::tinyPicturesShowEnlargedByWholeFactors_data()
+{
+    QTest::addColumn<QSize>("fitted");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("1 x 1 becomes 48 x 48") << QSize(1, 1) << QSize(48, 48);
+    QTest::newRow("6 x 2 by 8") << QSize(6, 2) << QSize(48, 16);
+    QTest::newRow("5 x 7 by 6, within 48") << QSize(5, 7) << QSize(30, 42);
+    QTest::newRow("20 x 20 by 2") << QSize(20, 20) << QSize(40, 40);
+    QTest::newRow("25 x 10 stays: twice would pass 48") << QSize(25, 10) << QSize(25, 10);
+    QTest::newRow("48 x 2 stays") << QSize(48, 2) << QSize(48, 2);
+    QTest::newRow("200 x 150 stays") << QSize(200, 150) << QSize(200, 150);
+    QTest::newRow("a side of 0 stays") << QSize(0, 5) << QSize(0, 5);
+}
+
+void TestThumbnail::tinyPicturesShowEnlargedByWholeFactors()
+{
+    QFETCH(QSize, fitted);
+    QFETCH(QSize, shown);
+    QCOMPARE(VisibleThumbnailSize(fitted), shown);
+}
+
+void TestThumbnail::onePixelShowsAsASharpBlock()
+{
+    const QString path = Path(QStringLiteral("dot.png"));
+    QVERIFY(WritePixels(path, {{QColor(10, 20, 30)}}));
+    auto control = NewImageControl();
+    MakeThumbnail(control.get(), QFile::encodeName(path));
+    QCOMPARE(control->size(), QSize(48, 48));
+    QCOMPARE(control->pixmap().deviceIndependentSize(), QSizeF(48, 48));
+    QCOMPARE(BlockOf(*control, 0, 0, 48), QColor(10, 20, 30));
+}
+
 void TestThumbnail::controlTakesTheFittedSize_data()
 {
     QTest::addColumn<QSize>("picture");
@@ -190,10 +240,11 @@ void TestThumbnail::coloursAreTheFilesColours()
     QVERIFY(WritePixels(Path(name), {row, row}));
     auto control = NewImageControl();
     MakeThumbnail(control.get(), QFile::encodeName(Path(name)));
-    QCOMPARE(control->size(), QSize(6, 2));
+    // 6 x 2 pixels, each shown as a block of 8 x 8.
+    QCOMPARE(control->size(), QSize(48, 16));
     for (int x = 0; x < row.size(); ++x) {
-        QCOMPARE(PixelOf(*control, x, 0), row[x]);
-        QCOMPARE(PixelOf(*control, x, 1), row[x]);
+        QCOMPARE(BlockOf(*control, x, 0, 8), row[x]);
+        QCOMPARE(BlockOf(*control, x, 1, 8), row[x]);
     }
 }
 
@@ -253,9 +304,9 @@ void TestThumbnail::cmykPictureKeepsItsColours()
     QVERIFY(WritePixels(path, {row}, true));
     auto control = NewImageControl();
     MakeThumbnail(control.get(), QFile::encodeName(path));
-    QCOMPARE(control->size(), QSize(4, 1));
+    QCOMPARE(control->size(), QSize(48, 12));
     for (int x = 0; x < row.size(); ++x)
-        QCOMPARE(PixelOf(*control, x, 0), row[x]);
+        QCOMPARE(BlockOf(*control, x, 0, 12), row[x]);
 }
 
 void TestThumbnail::turnedPhotoIsShownUpright()
@@ -385,9 +436,10 @@ void TestThumbnail::transparentPartsShowTheTilesWhite()
     QVERIFY(WritePixels(Path(name), {row, row}));
     auto control = NewImageControl();
     MakeThumbnail(control.get(), QFile::encodeName(Path(name)));
-    QCOMPARE(control->size(), QSize(int(row.size()), 2));
+    const int factor = 48 / int(row.size());
+    QCOMPARE(control->size(), QSize(int(row.size()), 2) * factor);
     for (int x = 0; x < row.size(); ++x) {
-        const QColor seen = PixelOf(*control, x, 1);
+        const QColor seen = BlockOf(*control, x, 1, factor);
         QVERIFY2(SameColour(seen, expected[x], kOneLevel),
                  qPrintable(QStringLiteral("pixel %1 shows %2").arg(x).arg(seen.name())));
     }

@@ -5,14 +5,18 @@
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
+#include "PageMoves.h"
+#include "PageView.h"
 #include "Pictures.h"
 #include "ShownMainWindow.h"
 #include "TileButton.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
@@ -39,6 +43,9 @@ private slots:
     void appendKeepsTheScrollPosition();
     void deletingAtTheEndPullsTheViewBack();
     void tabVisitsTileButtonsBeforeTheWindowsButtons();
+    void focusRingIsTwoDevicePixelsOfTheHighlight();
+    void tipTellsThePageAsItStands_data();
+    void tipTellsThePageAsItStands();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -206,9 +213,17 @@ void TestTiles::tileCarriesItsNumberPathAndButtons()
     const QString path = Path(QStringLiteral("Ferien am Meer \u00e9t\u00e9 2026.png"));
     QVERIFY(QFile::copy(Path("small.png"), path));
     Add({path});
+    form_->findChild<QComboBox*>("ComboPageSize")->setCurrentIndex(0);
     const PageEntry& entry = Entry(0);
     QCOMPARE(entry.FilePath, QFile::encodeName(path));
-    QCOMPARE(entry.ImageThumb->toolTip(), path);
+    // The tip names the file, its folder, the picture's size and the page it makes, over
+    // the picture as over the rest of the tile.
+    const QString tip = QStringLiteral("Ferien am Meer \u00e9t\u00e9 2026.png\nin %1\n100 x 100 pixels\n"
+                                       "Page: the picture's own size")
+                            .arg(dir_.path());
+    QCOMPARE(ToolTipShownOver(entry.ImageThumb), tip);
+    QCOMPARE(ToolTipShownOver(entry.ButtonDel), tip);
+    QCOMPARE(ToolTipShownOver(entry.PanelTile), tip);
     QCOMPARE(entry.LabelNumber->text(), QStringLiteral("1."));
     QCOMPARE(entry.LabelNumber->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(entry.LabelNumber->font().pointSize(), 12);
@@ -379,51 +394,131 @@ void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
 {
     Add({Path("small.png"), Path("wide.png")});
     QVERIFY(form_.Activate());
-    const QList<QWidget*> expected = {Entry(0).ButtonDown,
-                                      Entry(0).ButtonDel,
+    // "<<" of the first page and ">>" of the last can do nothing: they are disabled and
+    // Tab passes them by.
+    QVERIFY(!Entry(0).ButtonUp->isEnabled());
+    QVERIFY(!Entry(1).ButtonDown->isEnabled());
+    const QList<QWidget*> expected = {Entry(0).ButtonDel,
                                       Entry(1).ButtonUp,
-                                      Entry(1).ButtonDown,
                                       Entry(1).ButtonDel,
                                       form_->findChild<QWidget*>("ButtonSaveAsPdf"),
                                       form_->findChild<QWidget*>("ButtonExit"),
                                       form_->findChild<QWidget*>("ButtonClearAll"),
                                       form_->findChild<QWidget*>("ButtonHelp"),
                                       form_->findChild<QWidget*>("ComboPageSize"),
-                                      Entry(0).ButtonUp};
-    Entry(0).ButtonUp->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonUp);
+                                      Entry(0).ButtonDown};
+    Entry(0).ButtonDown->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonDown);
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
 }
 
+void TestTiles::focusRingIsTwoDevicePixelsOfTheHighlight()
+{
+    Add({Path("small.png"), Path("wide.png"), Path("small.png")});
+    QVERIFY(form_.Activate());
+    const PageEntry& entry = Entry(1);
+    // Focused by a click, not by Tab: the ring shows all the same.
+    QTest::mouseClick(entry.ButtonDel, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), Entry(1).ButtonDel);
+    const QPointer<QFrame> panel = Entry(1).PanelTile;
+    TileButton* up = Entry(1).ButtonUp;
+    up->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), up);
+    const QImage shown = panel->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QColor highlight = form_->palette().color(QPalette::Active, QPalette::Highlight);
+    // Left of "<<" and above it, from the button's edge outwards: two device pixels of
+    // the highlight, then the tile's white.
+    const int left = qRound(up->x() * ratio);
+    const int top = qRound(up->y() * ratio);
+    const int middleY = qRound((up->y() + up->height() / 2) * ratio);
+    const int middleX = qRound((up->x() + up->width() / 2) * ratio);
+    QCOMPARE(shown.pixelColor(left - 1, middleY), highlight);
+    QCOMPARE(shown.pixelColor(left - 2, middleY), highlight);
+    QCOMPARE(shown.pixelColor(left - 3, middleY), QColor(Qt::white));
+    QCOMPARE(shown.pixelColor(middleX, top - 1), highlight);
+    QCOMPARE(shown.pixelColor(middleX, top - 2), highlight);
+    QCOMPARE(shown.pixelColor(middleX, top - 3), QColor(Qt::white));
+    // The ring goes with the focus: none around the button that had it before.
+    const int delLeft = qRound(Entry(1).ButtonDel->x() * ratio);
+    QVERIFY(shown.pixelColor(delLeft - 3, middleY) != highlight);
+}
+
+void TestTiles::tipTellsThePageAsItStands_data()
+{
+    QTest::addColumn<int>("paper"); // in the "Page size" box
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<QString>("tail"); // the tip's last two lines
+    QTest::newRow("own size") << 0 << 0 << "400 x 300 pixels\nPage: the picture's own size";
+    QTest::newRow("A4, wide") << 1 << 0 << "400 x 300 pixels\nPage: A4 landscape, 297 x 210 mm";
+    QTest::newRow("A4, turned upright") << 1 << 1 << "300 x 400 pixels\nPage: A4 portrait, 210 x 297 mm";
+    QTest::newRow("Letter, turned twice")
+        << 2 << 2 << "400 x 300 pixels\nPage: Letter landscape, 279 x 216 mm";
+}
+
+void TestTiles::tipTellsThePageAsItStands()
+{
+    QFETCH(int, paper);
+    QFETCH(int, turns);
+    QFETCH(QString, tail);
+    Add({Path("wide.png")});
+    auto* pageSize = form_->findChild<QComboBox*>("ComboPageSize");
+    // The choice is remembered: the next test finds the picture's own size again.
+    const auto ownSizeAgain = qScopeGuard([pageSize] { pageSize->setCurrentIndex(0); });
+    pageSize->setCurrentIndex(paper);
+    PageEntry& entry = form_->Pages()[0];
+    TurnPageBy(PageView{}, entry, turns);
+    const QString tip = ToolTipShownOver(entry.ImageThumb);
+    QVERIFY2(tip.startsWith(QStringLiteral("wide.png\nin ") + dir_.path() + u'\n'), qPrintable(tip));
+    QVERIFY2(tip.endsWith(tail), qPrintable(tip));
+}
+
 void TestTiles::numbersKeepClearOfThePicture()
 {
-    // The same wide picture a hundred times over: its frame starts at 28.
+    // The same wide picture a hundred times over: its frame starts at 28, and beside it
+    // "9." fits, "10." does not. A small picture leaves room for "100.".
     QStringList paths(100, Path("wide.png"));
+    paths[99] = Path("small.png");
     Add(paths);
     for (int slot : {0, 8, 9, 98, 99}) {
         const PageEntry& entry = Entry(slot);
         const QLabel* number = entry.LabelNumber;
         QCOMPARE(number->text(), QString::number(slot + 1) + u'.');
-        // Its whole text shows, left of the frame's line with white between.
+        // One size at any count.
+        QCOMPARE(number->font().pointSizeF(), 12.0);
         QVERIFY(number->width() >= number->fontMetrics().horizontalAdvance(number->text()));
-        QVERIFY2(
-            number->geometry().right() < entry.ShapeFrame->x() - 1,
-            qPrintable(QStringLiteral("%1 ends at %2").arg(number->text()).arg(number->geometry().right())));
         QCOMPARE(number->x(), 6);
-        QCOMPARE(number->y(), 5);
-        QVERIFY(number->font().pointSizeF() >= 6);
+        const bool beside = number->fontMetrics().horizontalAdvance(number->text())
+                            < entry.ShapeFrame->x() - 7;
+        QCOMPARE(beside, slot < 9 || slot == 99);
+        if (beside) {
+            // Left of the frame's line with white between, the buttons where they were.
+            QCOMPARE(number->y(), 5);
+            QVERIFY(number->geometry().right() < entry.ShapeFrame->x() - 1);
+            QCOMPARE(entry.ButtonUp->x(), 37);
+        } else {
+            // At the start of the button row, the buttons moved right to clear it, all
+            // within the tile.
+            QVERIFY(number->y() >= entry.ShapeFrame->geometry().bottom());
+            QCOMPARE(number->geometry().center().y(), entry.ButtonUp->geometry().center().y());
+            QVERIFY2(
+                number->geometry().right() < entry.ButtonUp->x(),
+                qPrintable(
+                    QStringLiteral("%1 ends at %2").arg(number->text()).arg(number->geometry().right())));
+            QVERIFY(entry.ButtonDel->geometry().right() < entry.PanelTile->width() - 3);
+        }
+        QCOMPARE(entry.ButtonDown->x(), entry.ButtonUp->x() + 62);
+        QCOMPARE(entry.ButtonDel->x(), entry.ButtonUp->x() + 124);
     }
-    // Up to "9." the number keeps its full size.
-    QCOMPARE(Entry(8).LabelNumber->font().pointSizeF(), 12.0);
-    // Back to the full size once the page is first again.
-    QTest::mouseClick(Entry(0).ButtonDel, Qt::LeftButton);
-    for (int i = 0; i < 90; ++i)
+    // Back beside the picture once the page is among the first nine again.
+    for (int i = 0; i < 91; ++i)
         QTest::mouseClick(Entry(0).ButtonDel, Qt::LeftButton);
     QCOMPARE(form_->Pages().PageCount(), 9);
-    QCOMPARE(Entry(8).LabelNumber->font().pointSizeF(), 12.0);
+    QCOMPARE(Entry(7).LabelNumber->pos(), QPoint(6, 5));
+    QCOMPARE(Entry(7).ButtonUp->x(), 37);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestTiles)

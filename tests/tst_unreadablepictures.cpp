@@ -137,37 +137,38 @@ void TestUnreadablePictures::init()
 
 void TestUnreadablePictures::eachCostsOnlyItsOwnPage_data()
 {
-    // The file's name, how to make it, and the start of what the user is told ("%1":
-    // the file's path).
+    // The file's name, how to make it, and what the user is told ("%1": the file's
+    // path), in plain words: never the library's own.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("make");
     QTest::addColumn<QString>("told");
     // Content that asks for a reader of its own, and one that would show another file.
-    QTest::newRow("an SVG drawing named .png that shows another file") << "scan.png"
-                                                                       << "svg"
-                                                                       << "improper image header `%1'";
+    QTest::newRow("an SVG drawing named .png that shows another file")
+        << "scan.png"
+        << "svg"
+        << "\"%1\" is not a picture in the PNG format.";
     QTest::newRow("a vector drawing named .jpg that shows another file")
         << "drawing.jpg"
         << "mvg"
-        << "Not a JPEG file: starts with 0x70 0x75 `%1'";
+        << "\"%1\" is not a picture in the JPEG format.";
     QTest::newRow("pixels written out as text, named .jpg") << "pixels.jpg"
                                                             << "text"
-                                                            << "Not a JPEG file: starts with 0x23 0x20 `%1'";
+                                                            << "\"%1\" is not a picture in the JPEG format.";
     // A good picture of another kind than its name says.
     QTest::newRow("a PNG named .jpg") << "photo-of-it.jpg"
                                       << "png"
-                                      << "Not a JPEG file: starts with 0x89 0x50 `%1'";
+                                      << "\"%1\" is not a picture in the JPEG format.";
     QTest::newRow("a GIF named .png") << "logo.png"
                                       << "gif"
-                                      << "improper image header `%1'";
+                                      << "\"%1\" is not a picture in the PNG format.";
     // Read by the library as pictures of no pixels.
-    QTest::newRow("a JPEG of 12 bits a sample") << "twelve.jpg"
-                                                << "twelve"
-                                                << "Unsupported JPEG data precision 12 `%1'";
-    QTest::newRow("a JPEG header followed by zeros")
-        << "zeros.jpg"
-        << "zeros"
-        << "Invalid JPEG file structure: missing SOS marker `%1'";
+    QTest::newRow("a JPEG of 12 bits a sample")
+        << "twelve.jpg"
+        << "twelve"
+        << "\"%1\" uses 12 bits a sample, which this program cannot read.";
+    QTest::newRow("a JPEG header followed by zeros") << "zeros.jpg"
+                                                     << "zeros"
+                                                     << "\"%1\" is damaged and cannot be read.";
     // Files the program cannot open, in the system's words.
     QTest::newRow("a link that leads round in a circle")
         << "loop.png"

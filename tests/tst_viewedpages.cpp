@@ -98,12 +98,12 @@ QList<HandMadeChunk> WideCalibration()
 
 // The page against the reference's view: rendered finely enough that each of the view's
 // pixels is seen at its centre, away from the blending of its edges.
-int DifferenceFromView(const QString& pdf, const QImage& view)
+int DifferenceFromView(const QString& pdf, const QImage& view, PdfReader reader = PdfReader::Poppler)
 {
     const QSizeF page = PdfPageSize(pdf, 0);
     if (view.isNull() || page.isEmpty())
         return 255;
-    const QImage rendered = RenderPdfPage(pdf, 0, 72.0 * 8 * view.width() / page.width());
+    const QImage rendered = RenderPdfPageBy(reader, pdf, 0, 72.0 * 8 * view.width() / page.width());
     if (rendered.isNull())
         return 255;
     QImage sampled(view.size(), QImage::Format_RGB32);
@@ -216,8 +216,12 @@ void TestViewedPages::pagesShowWhatAReferenceDecoderShows()
     const QString pdf = PathOf(QFileInfo(source).fileName() + QStringLiteral(".pdf"));
     QCOMPARE(SaveAsPdfReports({QFile::encodeName(source)}, QFile::encodeName(pdf)), QStringList());
     QCOMPARE(PdfPageSize(pdf, 0).toSize(), view.size());
-    const int difference = DifferenceFromView(pdf, view);
-    QVERIFY2(difference <= 6, qPrintable(QStringLiteral("colours differ by %1").arg(difference)));
+    for (const PdfReader reader : {PdfReader::Poppler, PdfReader::Mupdf, PdfReader::Ghostscript}) {
+        const int difference = DifferenceFromView(pdf, view, reader);
+        QVERIFY2(difference <= 6,
+                 qPrintable(
+                     QStringLiteral("%1: colours differ by %2").arg(PdfReaderName(reader)).arg(difference)));
+    }
 }
 
 void TestViewedPages::aResolutionWithoutAUnitGivesTheShapeAlone_data()

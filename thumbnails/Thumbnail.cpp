@@ -144,6 +144,7 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
         MagickTransformImageColorspace(wand, sRGBColorspace);
     // A JPEG came out smaller than it is; the fit is that of its true size.
     const QSize upright = cover && cover->jpeg ? cover->Upright() : SizeOf(wand);
+    thumbnail.upright = upright;
     thumbnail.size = FitThumbnail(upright.width(), upright.height());
     const QSize pixels = PixelSize(thumbnail.size, pixelRatio);
     // Also at an unchanged size; a failure shows in the pixels, not as a message.
@@ -168,6 +169,7 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
         cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
     if (!picture.Read(wand.get(), PictureFile::Pictures::First)) {
         thumbnail.errorText = picture.FailureText();
+        thumbnail.failureText = thumbnail.errorText;
         return thumbnail;
     }
     thumbnail.read = true;
@@ -186,8 +188,9 @@ WandPtr ComposedFrame(PictureFile& picture, int index)
         return {};
     MagickSetFirstIterator(all.get());
     const MagickMemoryPtr<char> format(MagickGetImageFormat(all.get()));
-    WandPtr composed(format && qstrcmp(format.get(), "GIF") == 0 ? MagickCoalesceImages(all.get())
-                                                                 : CloneMagickWand(all.get()));
+    const bool animation = format
+                           && (qstrcmp(format.get(), "GIF") == 0 || qstrcmp(format.get(), "WEBP") == 0);
+    WandPtr composed(animation ? MagickCoalesceImages(all.get()) : CloneMagickWand(all.get()));
     if (!composed || MagickSetIteratorIndex(composed.get(), index) == MagickFalse)
         return {};
     return WandPtr(MagickGetImage(composed.get()));
@@ -202,7 +205,9 @@ DecodedThumbnail DecodeOnePicture(const QByteArray& path, int index, double pixe
     WandPtr wand = NewWand();
     const bool separate = picture.ReadOne(wand.get(), index) && MagickGetNumberImages(wand.get()) > 0 && [&] {
         const MagickMemoryPtr<char> format(MagickGetImageFormat(wand.get()));
-        return format && qstrcmp(format.get(), "TIFF") == 0;
+        return format
+               && (qstrcmp(format.get(), "TIFF") == 0 || qstrcmp(format.get(), "HEIC") == 0
+                   || qstrcmp(format.get(), "AVIF") == 0);
     }();
     if (!separate)
         wand = ComposedFrame(picture, index);

@@ -17,6 +17,10 @@ struct DecodedThumbnail {
     QImage pixels; // size at its device pixel ratio, colours as in the file over white;
         // null when a side is 0
     QSize decoded; // the first picture as the library decoded it, before the fit
+    QSize upright; // the first picture's own size in pixels, upright (a JPEG's true size)
+    // Why the file could not be read, as errorText first says it; kept when errorText is
+    // cleared because the reason is told elsewhere, for the tile to show.
+    QString failureText;
     int pages = 1; // the pictures of a file whose pictures stand alone (a TIFF's pages)
 };
 

@@ -32,6 +32,7 @@ ThumbnailBatch::ThumbnailBatch(QList<ThumbnailSource> sourceList, double ratio)
           [this](int index, const std::string& what) {
               DecodedThumbnail failed;
               failed.errorText = UnexpectedFailureText(sources_[index].path, what);
+              failed.failureText = failed.errorText;
               return failed;
           })
 {}

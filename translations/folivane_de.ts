@@ -111,6 +111,10 @@ Rest ist gespeichert), 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
         <source>--password needs the password</source>
         <translation>--password braucht das Passwort</translation>
     </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 nennt kein Format zum Schreiben: Lassen Sie den Namen auf .pdf enden, oder auf .tif, .png, .jpg, …</translation>
+    </message>
 </context>
 <context>
     <name>ExportTexts</name>
@@ -150,13 +154,6 @@ The same for: %2</source>
 
 Ebenso bei: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Saved %1 of %n pages to %2. Left out: %3</source>
-        <translation>
-            <numerusform>%1 von %n Seite in %2 gespeichert. Ausgelassen: %3</numerusform>
-            <numerusform>%1 von %n Seiten in %2 gespeichert. Ausgelassen: %3</numerusform>
-        </translation>
-    </message>
     <message>
         <source>the file already exists</source>
         <translation>die Datei existiert bereits</translation>
@@ -192,6 +189,10 @@ Ebenso bei: %2</translation>
             <numerusform>%n der zu schreibenden Dateien existieren bereits, zum Beispiel %1. Möchten Sie sie ersetzen?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Pages saved to %1: %2. Left out: %3</source>
+        <translation>In %1 gespeicherte Seiten: %2. Ausgelassen: %3</translation>
+    </message>
 </context>
 <context>
     <name>FileWritingTexts</name>
@@ -226,24 +227,6 @@ Ebenso bei: %2</translation>
         <translation>Hilfe</translation>
     </message>
     <message>
-        <source>This software is designed to convert various graphics formats into 
-multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
-PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM.
-
-Usage:
-- Drag-and-drop files to the program window
-- Arrange pictures using &quot;Back&quot; and &quot;Forward&quot; buttons
-- Click &quot;Save As PDF&quot;</source>
-        <translation>Dieses Programm wandelt Bilder vieler Formate in mehrseitige
-PDF-Dateien um. Unterstützte Formate: JPEG, GIF, BMP, PNG,
-TIF, TGA, PCX, EMF, PBM, PGM, PPM.
-
-So geht es:
-- Dateien in das Programmfenster ziehen
-- Bilder mit „Zurück“ und „Vor“ anordnen
-- Auf „Als PDF speichern“ klicken</translation>
-    </message>
-    <message>
         <source>A free program of</source>
         <translation>Software von</translation>
     </message>
@@ -254,6 +237,32 @@ So geht es:
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>This software is designed to convert various graphics formats into 
+multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
+PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
+
+Usage:
+- Drag-and-drop files or folders to the program window, or right-click its free space for &quot;Add pictures...&quot; (Ctrl+O) and &quot;Paste&quot; (Ctrl+V)
+- Arrange pictures using &quot;&lt;&lt;&quot; and &quot;&gt;&gt;&quot; buttons, or drag a tile to its place
+- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot; or &quot;Delete&quot;
+- Undo a change with Ctrl+Z, redo it with Ctrl+Y
+- Choose the paper under &quot;Page size:&quot;
+- Click &quot;Save as PDF&quot; (Ctrl+S)
+- Without the window: folivane -o album.pdf pictures... (folivane --help tells more)</source>
+        <translation>Dieses Programm wandelt Bilder vieler Formate in mehrseitige
+PDF-Dateien um. Unterstützte Formate: JPEG, GIF, BMP, PNG,
+TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
+
+So geht es:
+- Dateien oder Ordner in das Programmfenster ziehen oder mit einem Rechtsklick auf die freie Fläche „Bilder hinzufügen …“ (Strg+O) und „Einfügen“ (Strg+V) wählen
+- Bilder mit „&lt;&lt;“ und „&gt;&gt;“ anordnen oder eine Kachel an ihren Platz ziehen
+- Mit einem Rechtsklick auf eine Kachel: „Nach links drehen“, „Nach rechts drehen“, „An den Anfang“, „Ans Ende“ oder „Löschen“
+- Eine Änderung mit Strg+Z rückgängig machen, mit Strg+Y wiederherstellen
+- Das Papier unter „Seitengröße:“ wählen
+- Auf „Als PDF speichern“ klicken (Strg+S)
+- Ohne Fenster: folivane -o album.pdf Bilder … (mehr dazu mit folivane --help)</translation>
     </message>
 </context>
 <context>
@@ -334,6 +343,13 @@ Ebenso bei: %2</translation>
         <source>Add pictures</source>
         <translation>Bilder hinzufügen</translation>
     </message>
+    <message numerus="yes">
+        <source>%n page</source>
+        <translation>
+            <numerusform>%n Seite</numerusform>
+            <numerusform>%n Seiten</numerusform>
+        </translation>
+    </message>
     <message>
         <source>The password does not open %1.</source>
         <translation>Das Passwort öffnet %1 nicht.</translation>
@@ -352,6 +368,48 @@ Ebenso bei: %2</translation>
             <numerusform>%n Seite</numerusform>
             <numerusform>%n Seiten</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1
+in %2
+%3 x %4 pixels</source>
+        <translation>%1
+in %2
+%3 × %4 Pixel</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>US-Letter</translation>
+    </message>
+    <message>
+        <source>Page: %1 landscape, %2 x %3 mm</source>
+        <translation>Seite: %1 quer, %2 × %3 mm</translation>
+    </message>
+    <message>
+        <source>Page: %1 portrait, %2 x %3 mm</source>
+        <translation>Seite: %1 hoch, %2 × %3 mm</translation>
+    </message>
+    <message>
+        <source>Page: the picture&apos;s own size</source>
+        <translation>Seite: so groß wie das Bild</translation>
+    </message>
+    <message>
+        <source>Left out</source>
+        <translation>Ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 could not be read and is left out of the document:
+%2</source>
+        <translation>%1 konnte nicht gelesen werden und fehlt im Dokument:
+%2</translation>
+    </message>
+    <message>
+        <source>%1, page %2 of %3</source>
+        <translation>%1, Seite %2 von %3</translation>
     </message>
 </context>
 <context>
@@ -537,6 +595,49 @@ Ebenso bei: %2</translation>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>Das Bild %1 konnte nicht verarbeitet werden: %2.</translation>
     </message>
+    <message>
+        <source>%1 is damaged and cannot be read.</source>
+        <translation>%1 ist beschädigt und kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the page shows what could be read of it.</source>
+        <translation>%1 ist beschädigt: Die Seite zeigt, was davon gelesen werden konnte.</translation>
+    </message>
+    <message>
+        <source>%1 has no pictures in it.</source>
+        <translation>%1 enthält keine Bilder.</translation>
+    </message>
+    <message>
+        <source>%1 is coded in a way this program cannot read.</source>
+        <translation>%1 ist auf eine Weise codiert, die dieses Programm nicht lesen kann.</translation>
+    </message>
+    <message>
+        <source>%1 uses 12 bits a sample, which this program cannot read.</source>
+        <translation>%1 verwendet 12 Bit pro Farbwert, was dieses Programm nicht lesen kann.</translation>
+    </message>
+    <message>
+        <source>%1 is empty: there is no picture in it.</source>
+        <translation>%1 ist leer: Es enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture in the %2 format.</source>
+        <translation>%1 ist kein Bild im Format %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds more than %n pictures, more than are read from one file.</source>
+        <translation>
+            <numerusform>%1 enthält mehr als %n Bild, mehr als aus einer Datei gelesen werden.</numerusform>
+            <numerusform>%1 enthält mehr als %n Bilder, mehr als aus einer Datei gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a part of it claims to be larger than the file.</source>
+        <translation>%1 ist beschädigt: Ein Teil davon gibt sich größer aus als die ganze Datei.</translation>
+    </message>
+    <message>
+        <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
+        <translation>%1 enthält mehr als %2 MB komprimierten Text oder Farbprofil, mehr als ein Bild braucht.</translation>
+    </message>
 </context>
 <context>
     <name>ThumbnailTexts</name>
@@ -592,6 +693,40 @@ Ebenso bei: %2</translation>
             <numerusform>%n ungespeicherte Seite verwerfen?</numerusform>
             <numerusform>%n ungespeicherte Seiten verwerfen?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>or add them with Ctrl+O, paste them with Ctrl+V</source>
+        <translation>oder mit Strg+O hinzufügen, mit Strg+V einfügen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n page to %1</source>
+        <translation>
+            <numerusform>%n Seite in %1 gespeichert</numerusform>
+            <numerusform>%n Seiten in %1 gespeichert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n pages to %1</source>
+        <translation>
+            <numerusform>%n Seite in %1 gespeichert</numerusform>
+            <numerusform>%n Seiten in %1 gespeichert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 </TS>

@@ -112,6 +112,10 @@ rien n&apos;a pu être enregistré.
         <source>--password needs the password</source>
         <translation>--password a besoin du mot de passe</translation>
     </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 ne désigne aucun format à écrire&#xa0;: terminez le nom par .pdf, ou .tif, .png, .jpg, …</translation>
+    </message>
 </context>
 <context>
     <name>ExportTexts</name>
@@ -151,13 +155,6 @@ The same for: %2</source>
 
 De même pour&#xa0;: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Saved %1 of %n pages to %2. Left out: %3</source>
-        <translation>
-            <numerusform>Pages enregistrées dans %2&#xa0;: %1 sur %n. Laissée de côté&#xa0;: %3</numerusform>
-            <numerusform>Pages enregistrées dans %2&#xa0;: %1 sur %n. Laissées de côté&#xa0;: %3</numerusform>
-        </translation>
-    </message>
     <message>
         <source>the file already exists</source>
         <translation>le fichier existe déjà</translation>
@@ -193,6 +190,10 @@ De même pour&#xa0;: %2</translation>
             <numerusform>%n des fichiers à écrire existent déjà, par exemple %1. Voulez-vous les remplacer&#xa0;?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Pages saved to %1: %2. Left out: %3</source>
+        <translation>Pages enregistrées dans %1&#xa0;: %2. Laissés de côté&#xa0;: %3</translation>
+    </message>
 </context>
 <context>
     <name>FileWritingTexts</name>
@@ -227,24 +228,6 @@ De même pour&#xa0;: %2</translation>
         <translation>Aide</translation>
     </message>
     <message>
-        <source>This software is designed to convert various graphics formats into 
-multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
-PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM.
-
-Usage:
-- Drag-and-drop files to the program window
-- Arrange pictures using &quot;Back&quot; and &quot;Forward&quot; buttons
-- Click &quot;Save As PDF&quot;</source>
-        <translation>Ce logiciel convertit des images de divers formats en
-fichiers PDF de plusieurs pages. Formats pris en charge&#xa0;:
-JPEG, GIF, BMP, PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM.
-
-Utilisation&#xa0;:
-- Glissez-déposez les fichiers sur la fenêtre
-- Ordonnez les images avec «&#xa0;Précédent&#xa0;» et «&#xa0;Suivant&#xa0;»
-- Cliquez sur «&#xa0;Enregistrer en PDF&#xa0;»</translation>
-    </message>
-    <message>
         <source>A free program of</source>
         <translation>Logiciel libre de</translation>
     </message>
@@ -255,6 +238,32 @@ Utilisation&#xa0;:
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>This software is designed to convert various graphics formats into 
+multi-page PDF files. Supported formats are: JPEG, GIF, BMP, 
+PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
+
+Usage:
+- Drag-and-drop files or folders to the program window, or right-click its free space for &quot;Add pictures...&quot; (Ctrl+O) and &quot;Paste&quot; (Ctrl+V)
+- Arrange pictures using &quot;&lt;&lt;&quot; and &quot;&gt;&gt;&quot; buttons, or drag a tile to its place
+- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot; or &quot;Delete&quot;
+- Undo a change with Ctrl+Z, redo it with Ctrl+Y
+- Choose the paper under &quot;Page size:&quot;
+- Click &quot;Save as PDF&quot; (Ctrl+S)
+- Without the window: folivane -o album.pdf pictures... (folivane --help tells more)</source>
+        <translation>Ce logiciel convertit des images de divers formats en
+fichiers PDF de plusieurs pages. Formats pris en charge&#xa0;:
+JPEG, GIF, BMP, PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
+
+Utilisation&#xa0;:
+- Glissez-déposez les fichiers ou dossiers sur la fenêtre, ou cliquez du bouton droit sur son espace libre pour «&#xa0;Ajouter des images…&#xa0;» (Ctrl+O) et «&#xa0;Coller&#xa0;» (Ctrl+V)
+- Ordonnez les images avec «&#xa0;&lt;&lt;&#xa0;» et «&#xa0;&gt;&gt;&#xa0;», ou faites glisser une vignette à sa place
+- Cliquez du bouton droit sur une vignette pour «&#xa0;Tourner à gauche&#xa0;», «&#xa0;Tourner à droite&#xa0;», «&#xa0;Placer en premier&#xa0;», «&#xa0;Placer en dernier&#xa0;» ou «&#xa0;Supprimer&#xa0;»
+- Annulez une modification avec Ctrl+Z, rétablissez-la avec Ctrl+Y
+- Choisissez le papier sous «&#xa0;Taille de page&#xa0;:&#xa0;»
+- Cliquez sur «&#xa0;Enregistrer en PDF&#xa0;» (Ctrl+S)
+- Sans la fenêtre&#xa0;: folivane -o album.pdf images… (folivane --help en dit plus)</translation>
     </message>
 </context>
 <context>
@@ -335,6 +344,13 @@ De même pour&#xa0;: %2</translation>
         <source>Add pictures</source>
         <translation>Ajouter des images</translation>
     </message>
+    <message numerus="yes">
+        <source>%n page</source>
+        <translation>
+            <numerusform>%n&#xa0;page</numerusform>
+            <numerusform>%n&#xa0;pages</numerusform>
+        </translation>
+    </message>
     <message>
         <source>The password does not open %1.</source>
         <translation>Le mot de passe n’ouvre pas %1.</translation>
@@ -353,6 +369,48 @@ De même pour&#xa0;: %2</translation>
             <numerusform>%n&#xa0;page</numerusform>
             <numerusform>%n&#xa0;pages</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1
+in %2
+%3 x %4 pixels</source>
+        <translation>%1
+dans %2
+%3 × %4 pixels</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>Lettre US</translation>
+    </message>
+    <message>
+        <source>Page: %1 landscape, %2 x %3 mm</source>
+        <translation>Page&#xa0;: %1 paysage, %2 × %3 mm</translation>
+    </message>
+    <message>
+        <source>Page: %1 portrait, %2 x %3 mm</source>
+        <translation>Page&#xa0;: %1 portrait, %2 × %3 mm</translation>
+    </message>
+    <message>
+        <source>Page: the picture&apos;s own size</source>
+        <translation>Page&#xa0;: à la taille de l’image</translation>
+    </message>
+    <message>
+        <source>Left out</source>
+        <translation>Ignorée</translation>
+    </message>
+    <message>
+        <source>%1 could not be read and is left out of the document:
+%2</source>
+        <translation>%1 n’a pas pu être lu et ne figure pas dans le document&#xa0;:
+%2</translation>
+    </message>
+    <message>
+        <source>%1, page %2 of %3</source>
+        <translation>%1, page %2 sur %3</translation>
     </message>
 </context>
 <context>
@@ -538,6 +596,49 @@ De même pour&#xa0;: %2</translation>
         <source>The picture %1 could not be processed: %2.</source>
         <translation>L&apos;image %1 n&apos;a pas pu être traitée&#xa0;: %2.</translation>
     </message>
+    <message>
+        <source>%1 is damaged and cannot be read.</source>
+        <translation>%1 est endommagé et ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the page shows what could be read of it.</source>
+        <translation>%1 est endommagé&#xa0;: la page montre ce qui a pu en être lu.</translation>
+    </message>
+    <message>
+        <source>%1 has no pictures in it.</source>
+        <translation>%1 ne contient aucune image.</translation>
+    </message>
+    <message>
+        <source>%1 is coded in a way this program cannot read.</source>
+        <translation>%1 est codé d&apos;une manière que ce programme ne sait pas lire.</translation>
+    </message>
+    <message>
+        <source>%1 uses 12 bits a sample, which this program cannot read.</source>
+        <translation>%1 utilise 12&#xa0;bits par échantillon, ce que ce programme ne sait pas lire.</translation>
+    </message>
+    <message>
+        <source>%1 is empty: there is no picture in it.</source>
+        <translation>%1 est vide&#xa0;: il ne contient aucune image.</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture in the %2 format.</source>
+        <translation>%1 n&apos;est pas une image au format %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds more than %n pictures, more than are read from one file.</source>
+        <translation>
+            <numerusform>%1 contient plus de %n image, plus qu’on n’en lit d’un seul fichier.</numerusform>
+            <numerusform>%1 contient plus de %n images, plus qu’on n’en lit d’un seul fichier.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a part of it claims to be larger than the file.</source>
+        <translation>%1 est endommagé&#xa0;: une partie se dit plus grande que le fichier entier.</translation>
+    </message>
+    <message>
+        <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
+        <translation>%1 contient plus de %2&#xa0;Mo de texte compressé ou de profil de couleurs, plus qu’il n’en faut à une image.</translation>
+    </message>
 </context>
 <context>
     <name>ThumbnailTexts</name>
@@ -593,6 +694,40 @@ De même pour&#xa0;: %2</translation>
             <numerusform>Abandonner %n page non enregistrée&#xa0;?</numerusform>
             <numerusform>Abandonner %n pages non enregistrées&#xa0;?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>or add them with Ctrl+O, paste them with Ctrl+V</source>
+        <translation>ou ajoutez-les avec Ctrl+O, collez-les avec Ctrl+V</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n page to %1</source>
+        <translation>
+            <numerusform>%n page enregistrée dans %1</numerusform>
+            <numerusform>%n pages enregistrées dans %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n pages to %1</source>
+        <translation>
+            <numerusform>%n page enregistrée dans %1</numerusform>
+            <numerusform>%n pages enregistrées dans %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 </TS>

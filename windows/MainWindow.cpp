@@ -6,6 +6,7 @@
 #include "ArrangeTiles.h"
 #include "CentreOnScreen.h"
 #include "ErrorBox.h"
+#include "FileNames.h"
 #include "FocusRings.h"
 #include "FolderPictures.h"
 #include "FooterLinks.h"
@@ -22,7 +23,9 @@
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "TileDrag.h"
+#include "TileKeys.h"
 #include "TileMenu.h"
+#include "TileTips.h"
 #include "WheelHook.h"
 #include "WindowTexts.h"
 
@@ -33,10 +36,16 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QWheelEvent>
 
@@ -49,6 +58,35 @@ namespace {
 // The outer frame the layout was drawn with: 808 x 617 outside, 792 x 581 inside.
 constexpr int kClientWidth = 792;
 constexpr int kMinimumClientHeight = 510;
+
+const Paper kPapers[] = {Paper::Picture, Paper::A4, Paper::Letter};
+
+QSettings Settings()
+{
+    return QSettings(QStringLiteral("Folivane"), QStringLiteral("Folivane"));
+}
+
+const QString kPageSizeKey = QStringLiteral("PageSize");
+const QString kSaveFolderKey = QStringLiteral("SaveFolder");
+const QString kOpenFolderKey = QStringLiteral("OpenFolder");
+const QString kWindowPlaceKey = QStringLiteral("WindowPlace");
+const QString kWindowHeightKey = QStringLiteral("WindowHeight");
+
+// A folder remembered from an earlier run, while it is still there.
+QString RememberedFolder(const QString& key)
+{
+    const QString folder = Settings().value(key).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// Whether the whole of a window's client area stands on one of the screens there are now.
+bool FitsAScreen(const QRect& client)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&client](const QScreen* screen) {
+        return screen->availableGeometry().contains(client);
+    });
+}
 
 PageEntry& EntryOf(QObject* sender)
 {
@@ -71,14 +109,29 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->LabelDropHint->setParent(ui->ScrollBoxTiles->Content());
     ui->LabelDropHint->setGeometry(232, 184, 325, 33);
     ui->LabelDropHint->show();
+    SetUpAddHint();
 
-    view_ = PageView{ui->ScrollBoxTiles, ui->LabelDropHint, ui->ButtonSaveAsPdf, this, {}, &history_};
+    view_ = PageView{ui->ScrollBoxTiles,
+                     ui->LabelDropHint,
+                     ui->ButtonSaveAsPdf,
+                     this,
+                     {},
+                     &history_,
+                     nullptr,
+                     nullptr,
+                     {}};
     SetUpActions();
     SetUpPageSize();
+    view_.paper = [this] { return PagePaper(); };
     openFolder_ = QDir::homePath();
-    view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this)};
+    RestoreFolders();
+    view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this),
+                          new TileTips(pages_, view_, this)};
+    view_.tileKeys = new TileKeys(pages_, view_, this);
     SetUpFooter();
     SetUpAnchors();
+    SetUpPageCount();
+    SetUpSavedNotice();
     ConnectButtons();
     SetUpSaveDialog();
     new platform::FocusRings(this);
@@ -118,6 +171,8 @@ void MainWindow::AddPicturesClick()
 {
     const QStringList chosen = platform::ChooseFilesToOpen(this, AddPicturesTitleText(),
                                                            {PictureNameFilter()}, openFolder_);
+    if (!chosen.isEmpty())
+        Settings().setValue(kOpenFolderKey, openFolder_);
     platform::DroppedItems items;
     for (const QString& path : chosen)
         items.append(QFile::encodeName(path));
@@ -144,18 +199,11 @@ void MainWindow::PasteClick()
         WMDropFiles({path});
 }
 
-namespace {
-
-const Paper kPapers[] = {Paper::Picture, Paper::A4, Paper::Letter};
-
-QSettings Settings()
+void MainWindow::RestoreFolders()
 {
-    return QSettings(QStringLiteral("Folivane"), QStringLiteral("Folivane"));
+    if (const QString folder = RememberedFolder(kOpenFolderKey); !folder.isEmpty())
+        openFolder_ = folder;
 }
-
-const QString kPageSizeKey = QStringLiteral("PageSize");
-
-} // namespace
 
 void MainWindow::SetUpPageSize()
 {
@@ -198,15 +246,129 @@ void MainWindow::SetUpActions()
     };
     QAction* add = action(AddPicturesEntryText(), QKeySequence(Qt::CTRL | Qt::Key_O),
                           &MainWindow::AddPicturesClick);
-    action(PasteEntryText(), QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::PasteClick);
+    QAction* paste = action(PasteEntryText(), QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::PasteClick);
+    // Offered while the clipboard holds files or a picture.
+    const auto pasteable = [paste] {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        paste->setEnabled(mime && (platform::CarriesFiles(*mime) || mime->hasImage()));
+    };
+    pasteable();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, paste, pasteable);
+    // The buttons' keys; each does what its button does, and only while it is enabled.
+    QAction* save = action(ui->ButtonSaveAsPdf->text(), QKeySequence(Qt::CTRL | Qt::Key_S),
+                           &MainWindow::SaveAsPdfClick);
+    save->setObjectName(QStringLiteral("ActionSaveAsPdf"));
+    save->setEnabled(ui->ButtonSaveAsPdf->isEnabled());
+    ui->ButtonSaveAsPdf->installEventFilter(this);
+    saveAction_ = save;
+    action(ui->ButtonExit->text(), QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::ExitClick);
+    action(ui->ButtonHelp->text(), QKeySequence(Qt::Key_F1), &MainWindow::HelpClick);
     addActions(history_.Actions());
     // Right on the tile area's free space; a tile has its own menu.
     new platform::ActionsMenu(
         ui->ScrollBoxTiles->viewport(),
-        [this, add] {
-            return QList<QAction*>{history_.Actions().value(0), history_.Actions().value(1), nullptr, add};
+        [this, add, paste, pasteable] {
+            pasteable();
+            return QList<QAction*>{history_.Actions().value(0), history_.Actions().value(1), nullptr, add,
+                                   paste};
         },
         QStringLiteral("AreaMenu"));
+}
+
+void MainWindow::SetUpPageCount()
+{
+    // Under "Save as PDF", what it would save.
+    auto* count = new QLabel(this);
+    count->setObjectName(QStringLiteral("LabelPageCount"));
+    const QRect save = ui->ButtonSaveAsPdf->geometry();
+    count->setGeometry(save.x(), save.bottom() + 3, save.width(), count->fontMetrics().height() + 2);
+    count->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    platform::SetAnchors(count, platform::Anchor::Right | platform::Anchor::Bottom);
+    view_.labelPageCount = count;
+}
+
+void MainWindow::SetUpSavedNotice()
+{
+    // Over the foot of the tile area, until it is closed or the pages change.
+    auto* notice = new QFrame(this);
+    notice->setObjectName(QStringLiteral("FrameSavedNotice"));
+    notice->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    QPalette palette = notice->palette();
+    palette.setColor(QPalette::Window, QColor(0xe6, 0xf2, 0xe6));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    notice->setPalette(palette);
+    notice->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(8, 3, 3, 3);
+    auto* text = new QLabel(notice);
+    text->setObjectName(QStringLiteral("LabelSavedNotice"));
+    text->setTextFormat(Qt::PlainText);
+    row->addWidget(text, 1);
+    for (const platform::BoxAction& none :
+         {platform::BoxAction{OpenDocumentText(), {}}, platform::BoxAction{ShowInFolderText(), {}},
+          platform::BoxAction{CloseNoticeText(), {}}}) {
+        auto* button = new QPushButton(none.text, notice);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    const QList<QPushButton*> buttons = notice->findChildren<QPushButton*>();
+    buttons[0]->setObjectName(QStringLiteral("ButtonOpenDocument"));
+    buttons[1]->setObjectName(QStringLiteral("ButtonShowInFolder"));
+    buttons[2]->setObjectName(QStringLiteral("ButtonCloseNotice"));
+    connect(buttons[2], &QPushButton::clicked, notice, &QWidget::hide);
+    const QRect area = ui->ScrollBoxTiles->geometry();
+    constexpr int kHeight = 34;
+    notice->setGeometry(area.x() + 8, area.bottom() - kHeight - 8, area.width() - 16 - 16, kHeight);
+    platform::SetAnchors(notice, platform::Anchor::Left | platform::Anchor::Right | platform::Anchor::Bottom);
+    notice->hide();
+    connect(&history_.Stack(), &QUndoStack::indexChanged, notice, &QWidget::hide);
+    savedNotice_ = notice;
+}
+
+void MainWindow::ShowSavedNotice(int count, const QByteArray& target)
+{
+    savedNotice_->findChild<QLabel*>(QStringLiteral("LabelSavedNotice"))
+        ->setText(SavedPagesText(count, QFile::decodeName(FileNameOf(target))));
+    const QList<platform::BoxAction> actions = SavedDocumentActions(target);
+    const char* names[] = {"ButtonOpenDocument", "ButtonShowInFolder"};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = savedNotice_->findChild<QPushButton*>(QLatin1String(names[i]));
+        button->disconnect(this);
+        connect(button, &QPushButton::clicked, this, actions[i].act);
+    }
+    savedNotice_->show();
+    savedNotice_->raise();
+}
+
+void MainWindow::SetUpAddHint()
+{
+    // Below the drop hint, the other ways in; it comes and goes with the drop hint.
+    auto* hint = new QLabel(AddHintText(), ui->ScrollBoxTiles->Content());
+    hint->setObjectName(QStringLiteral("LabelAddHint"));
+    QFont font = ui->LabelDropHint->font();
+    font.setPointSize(11);
+    hint->setFont(font);
+    hint->setStyleSheet(QStringLiteral("color: gray;"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    const QRect drop = ui->LabelDropHint->geometry();
+    constexpr int kWidth = 560;
+    hint->setGeometry(drop.center().x() - kWidth / 2, drop.bottom() + 8, kWidth,
+                      hint->heightForWidth(kWidth));
+    hint->setVisible(ui->LabelDropHint->isVisible());
+    addHint_ = hint;
+    ui->LabelDropHint->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool shown = event->type() == QEvent::Show;
+    const bool hidden = event->type() == QEvent::Hide;
+    if (watched == ui->LabelDropHint && (shown || hidden))
+        addHint_->setVisible(shown);
+    if (watched == ui->ButtonSaveAsPdf && event->type() == QEvent::EnabledChange)
+        saveAction_->setEnabled(ui->ButtonSaveAsPdf->isEnabled());
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::SetUpAnchors()
@@ -260,6 +422,9 @@ void MainWindow::SetUpSaveDialog()
     SaveDialog.filter = PdfFilesFilterText();
     SaveDialog.initialDir = QStringLiteral("%HOMEPATH%");
     SaveDialog.options = Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing;
+    // The folder the last document went to, proposed again.
+    if (const QString folder = RememberedFolder(kSaveFolderKey); !folder.isEmpty())
+        SaveDialog.initialDir = folder;
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -268,6 +433,15 @@ void MainWindow::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
+    // Where the window was left, as long as a screen still shows it; else centred.
+    // The place is the client area's: the frame is not there yet to be placed by.
+    const QSettings settings = Settings();
+    const QRect client(settings.value(kWindowPlaceKey).toPoint(),
+                       QSize(width(), std::max(minimumHeight(), settings.value(kWindowHeightKey).toInt())));
+    if (settings.contains(kWindowPlaceKey) && FitsAScreen(client)) {
+        setGeometry(client);
+        return;
+    }
     platform::CentreOnScreenByFrame(this);
 }
 
@@ -292,9 +466,19 @@ void MainWindow::SaveAsPdfClick()
 {
     if (SaveDialog.fileName.isEmpty())
         SaveDialog.fileName = ProposedFileName(QDate::currentDate());
-    if (SaveDialog.Execute(this)
-        && SaveInWindow(this, pages_.Sources(), QFile::encodeName(SaveDialog.fileName), PagePaper()))
-        history_.MarkSaved();
+    if (!SaveDialog.Execute(this))
+        return;
+    Settings().setValue(kSaveFolderKey, QFileInfo(SaveDialog.fileName).absolutePath());
+    const QByteArray target = QFile::encodeName(SaveDialog.fileName);
+    const int count = pages_.PageCount();
+    QList<QByteArray> leftOut;
+    savedNotice_->hide();
+    if (!SaveInWindow(this, pages_.Sources(), target, PagePaper(), &leftOut))
+        return;
+    history_.MarkSaved();
+    // A save that left pages out has said so in its warning.
+    if (leftOut.isEmpty())
+        ShowSavedNotice(count, target);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -305,14 +489,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     const int count = pages_.PageCount();
-    if (count == 0 || history_.Saved()) {
+    if (count == 0 || history_.Saved()
+        || platform::AskYesNo(this, DiscardPagesText(count), windowTitle(), QMessageBox::Question)) {
+        QSettings settings = Settings();
+        settings.setValue(kWindowPlaceKey, geometry().topLeft());
+        settings.setValue(kWindowHeightKey, height());
         event->accept();
-        return;
-    }
-    if (platform::AskYesNo(this, DiscardPagesText(count), windowTitle(), QMessageBox::Question))
-        event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void MainWindow::ExitClick()

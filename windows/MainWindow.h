@@ -16,7 +16,9 @@ namespace Ui {
 class MainWindow;
 } // namespace Ui
 class QCloseEvent;
+class QAction;
 class QComboBox;
+class QLabel;
 class QWheelEvent;
 
 // The main window: the tile area with the drop hint, the four buttons and the footer.
@@ -55,8 +57,12 @@ public:
     platform::SaveDialog SaveDialog;
 
 protected:
+    // The first showing puts the window where the last run left it, or centres it.
     void showEvent(QShowEvent* event) override;
-    // Leaving with pages not saved as they stand asks first; "No" stays.
+    // The add hint follows the drop hint; Ctrl+S follows "Save as PDF".
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Leaving with pages not saved as they stand asks first; "No" stays. Leaving
+    // remembers the window's size and place.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -67,6 +73,13 @@ private:
     void SetUpSaveDialog();
     void SetUpActions();
     void SetUpPageSize();
+    // The folders of the dialogs as the last run left them.
+    void RestoreFolders();
+    void SetUpAddHint();
+    void SetUpPageCount();
+    void SetUpSavedNotice();
+    // "Saved 12 pages to album.pdf", with "Open" and "Show in folder".
+    void ShowSavedNotice(int count, const QByteArray& target);
 
     std::unique_ptr<Ui::MainWindow> ui;
     PageList pages_;
@@ -75,6 +88,9 @@ private:
     PastedPictures pasted_;
     QString openFolder_;
     QComboBox* pageSize_ = nullptr;
+    QLabel* addHint_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QWidget* savedNotice_ = nullptr;
     bool placed_ = false;
     bool adding_ = false; // while a drop's pictures are being added
 };

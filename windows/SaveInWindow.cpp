@@ -6,6 +6,11 @@
 #include "LongWork.h"
 #include "MessageBox.h"
 #include "SaveAsPdf.h"
+#include "ShellOpen.h"
+#include "WindowTexts.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <future>
 #include <memory>
@@ -18,6 +23,7 @@ struct Shown {
     const QList<PageSource>& pages;
     ErrorRuns runs;
     QList<QByteArray> leftOut;
+    int savedPages = 0;
     bool saved = false;
 };
 
@@ -69,6 +75,9 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             shown.progress.SetLabel(SavingText(slot + 1, count));
         });
     };
+    events.slotPages = [&shown](int, int pages) {
+        shown.progress.Post([&shown, pages] { shown.savedPages += pages; });
+    };
     events.slotsDone = [&shown, &job] {
         shown.progress.Post([&shown, &job] {
             if (!shown.progress.Cancelled())
@@ -85,13 +94,15 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             ShowError(text);
         });
     };
-    events.saved = [&shown, &progress, count, target] {
-        progress.Post([&shown, count, target] {
+    events.saved = [&shown, &progress, window, target] {
+        progress.Post([&shown, window, target] {
             shown.saved = true;
             if (shown.progress.Cancelled() || shown.leftOut.isEmpty())
                 return;
-            ShowError(LeftOutSummaryText(count - static_cast<int>(shown.leftOut.size()), count, target,
-                                         shown.leftOut));
+            // The document is there, only without these pages: a warning, not an error.
+            platform::ShowMessageBoxWithActions(
+                window, LeftOutSummaryText(shown.savedPages, target, shown.leftOut), WarningCaptionText(),
+                QMessageBox::Warning, SavedDocumentActions(target));
         });
     };
     return events;
@@ -99,7 +110,8 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
 
 } // namespace
 
-bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper)
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper,
+                  QList<QByteArray>* leftOut)
 {
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
@@ -110,5 +122,14 @@ bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteAr
     // A save that ended at a picture (a page that could not be written) still tells it.
     if (!progress.Cancelled())
         shown.runs.Flush();
+    if (leftOut)
+        *leftOut = shown.leftOut;
     return shown.saved;
+}
+
+QList<platform::BoxAction> SavedDocumentActions(const QByteArray& target)
+{
+    const QString path = QFile::decodeName(target);
+    return {{OpenDocumentText(), [path] { platform::OpenFile(path); }},
+            {ShowInFolderText(), [path] { platform::OpenFile(QFileInfo(path).absolutePath()); }}};
 }

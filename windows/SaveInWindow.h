@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageBox.h"
 #include "PageSource.h"
 #include "PaperSize.h"
 
@@ -13,12 +14,17 @@ class QWidget;
 // goes on with its event loop. Where the save would replace numbered files beside the
 // name, the user is first asked whether to replace them ("No" writes nothing). Every
 // outcome the save tells is shown in turn in the error box (a slot's reports in slot
-// order; pictures in a row left out for the same reason in one box, and after a save
-// that left pictures out, one summary naming them),
+// order; pictures in a row left out for the same reason in one box); after a save that
+// left pictures out, one warning names them, with "Open" and "Show in folder";
 // `window` takes no input, and after about half a second the progress shows ("Saving
 // page 12 of 40", then "Writing the document") with Cancel, which leaves the target as
 // it was. Returns when all is done, whether the document was written; an exception that
 // escaped the work is thrown on here.
-// A PDF's pages stand on `paper`.
+// A PDF's pages stand on `paper`. The pictures left out are handed back in `leftOut`
+// when given.
 bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target,
-                  Paper paper = Paper::Picture);
+                  Paper paper = Paper::Picture, QList<QByteArray>* leftOut = nullptr);
+
+// "Open" (the document in the desktop's viewer) and "Show in folder" (its folder in the
+// file manager), for what tells of a saved document.
+QList<platform::BoxAction> SavedDocumentActions(const QByteArray& target);

@@ -41,3 +41,35 @@ QString DiscardPagesText(int count)
     return count == 1 ? QCoreApplication::translate("WindowTexts", "Discard the %n page?", nullptr, count)
                       : QCoreApplication::translate("WindowTexts", "Discard the %n pages?", nullptr, count);
 }
+
+QString AddHintText()
+{
+    return QCoreApplication::translate("WindowTexts", "or add them with Ctrl+O, paste them with Ctrl+V");
+}
+
+QString SavedPagesText(int count, const QString& name)
+{
+    return count == 1
+               ? QCoreApplication::translate("WindowTexts", "Saved %n page to %1", nullptr, count).arg(name)
+               : QCoreApplication::translate("WindowTexts", "Saved %n pages to %1", nullptr, count).arg(name);
+}
+
+QString OpenDocumentText()
+{
+    return QCoreApplication::translate("WindowTexts", "Open");
+}
+
+QString ShowInFolderText()
+{
+    return QCoreApplication::translate("WindowTexts", "Show in folder");
+}
+
+QString WarningCaptionText()
+{
+    return QCoreApplication::translate("WindowTexts", "Warning");
+}
+
+QString CloseNoticeText()
+{
+    return QCoreApplication::translate("WindowTexts", "Close");
+}

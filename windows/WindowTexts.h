@@ -19,3 +19,14 @@ QString PdfFilesFilterText();
 
 // The question before leaving `count` pages unsaved.
 QString DiscardPagesText(int count);
+
+// Below the drop hint in the empty window: the other ways to add pictures.
+QString AddHintText();
+
+// What the window says after a good save, "Saved 12 pages to album.pdf", and its actions;
+// the caption of the warning after a save that left pages out; the notice's close button.
+QString SavedPagesText(int count, const QString& name);
+QString OpenDocumentText();
+QString ShowInFolderText();
+QString WarningCaptionText();
+QString CloseNoticeText();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,3 +33,18 @@ QImage RenderPdfPage(const QString& path, int page, double dpi = 72.0);
 QString PdfInformation(const QString& path, const QString& key);
 QDateTime PdfDate(const QString& path, const QString& key);
 QString PdfMetadata(const QString& path);
+
+// The three PDF readers the pages are checked in.
+enum class PdfReader { Poppler, Mupdf, Ghostscript };
+
+// Its name, for a failure's message.
+QString PdfReaderName(PdfReader reader);
+
+// A page's picture at `dpi` as that reader draws it: poppler's library, mupdf's `mutool
+// draw` (Debian `mupdf-tools`) or ghostscript's `gs`, the last two run as programs. Empty
+// where the reader cannot draw it.
+QImage RenderPdfPageBy(PdfReader reader, const QString& path, int page, double dpi = 72.0);
+// What poppler complains of while it opens the PDF and draws every page of it, and then
+// what qpdf meets decoding every picture's data in full (a table not defined, data cut
+// short): empty for a document every page of which is drawn without an error.
+QStringList PdfRenderErrors(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "FileBytes.h"
 #include "PngEdits.h"
+#include "ReadErrorText.h"
 
 #include <QFile>
 #include <QMap>
@@ -237,8 +238,8 @@ QString ExpectedReadError(const QByteArray& path)
             .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
     if (S_ISDIR(status.st_mode))
         return QStringLiteral("\"%1\" is a folder, not a picture file.").arg(name);
-    const QString text = LibraryReadError(path);
-    return text.isEmpty() ? QStringLiteral("The picture could not be read: ") + name : text;
+    // The kind of failure the library's words tell, as the program puts it.
+    return ReadErrorText(LibraryReadError(path), path, {});
 }
 
 bool WriteNoise(const QString& path, int side)

@@ -74,6 +74,6 @@ bool LibraryReads(const QByteArray& path);
 QString LibraryReadError(const QByteArray& path);
 
 // The text a box shows for a file that cannot be read: the system's reason for one
-// that cannot be opened, or that it is a folder; else the library's own, or, when it
-// gives none, the program's sentence naming the file.
+// that cannot be opened, or that it is a folder; else the kind of failure the library's
+// own words tell, in the program's words.
 QString ExpectedReadError(const QByteArray& path);

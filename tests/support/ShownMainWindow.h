@@ -8,6 +8,12 @@
 #include <memory>
 
 class HelpWindow;
+class QWidget;
+
+// The tool-tip shown when the pointer rests on the middle of `control`, as the window
+// system asks for it; empty when none comes up.
+QString ToolTipShownOver(QWidget* control);
+
 class MainWindow;
 
 // The program's windows as it starts them: the main window, owning the error boxes,
@@ -21,10 +27,16 @@ public:
     ShownMainWindow(const ShownMainWindow&) = delete;
     ShownMainWindow& operator=(const ShownMainWindow&) = delete;
 
+    // Whether a window starts as in a first run, or with what the window before it
+    // remembered when it closed (its place, size and folders), as after a restart.
+    enum class Remembered { Nothing, FromBefore };
+
     // Builds the windows, in place of any shown before, and shows the main window:
     // named `objectName` when given (boxes tell their owner by it), `height` tall when
-    // given. Returns whether the main window came up on the screen.
-    [[nodiscard]] bool Show(const QString& objectName = {}, int height = 0);
+    // given. Returns whether the main window came up on the screen. The settings are the
+    // test process's own.
+    [[nodiscard]] bool Show(const QString& objectName = {}, int height = 0,
+                            Remembered remembered = Remembered::Nothing);
     // Makes the main window the active one, as a click on it would, and returns whether
     // it became so; keys go to the active window.
     [[nodiscard]] bool Activate() const;

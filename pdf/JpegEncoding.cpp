@@ -1,0 +1,77 @@
+#include "JpegEncoding.h"
+
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg's own handler ends the process and prints; this one jumps back, silent.
+struct ErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+void JumpBack(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1);
+}
+
+void SayNothing(j_common_ptr, int)
+{}
+
+// Plain C state only between setjmp and longjmp: nothing here has a destructor to skip.
+struct Encoding {
+    ErrorJump errors;
+    jpeg_compress_struct target;
+    unsigned char* out = nullptr;
+    unsigned long outLength = 0;
+};
+
+bool Encode(Encoding& e, const unsigned char* samples, int width, int height, int components, bool halved)
+{
+    if (setjmp(e.errors.back) != 0)
+        return false;
+    jpeg_mem_dest(&e.target, &e.out, &e.outLength);
+    e.target.image_width = JDIMENSION(width);
+    e.target.image_height = JDIMENSION(height);
+    e.target.input_components = components;
+    e.target.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&e.target);
+    jpeg_set_quality(&e.target, kLossyQuality, TRUE);
+    e.target.optimize_coding = TRUE;
+    if (components == 3) {
+        e.target.comp_info[0].h_samp_factor = halved ? 2 : 1;
+        e.target.comp_info[0].v_samp_factor = halved ? 2 : 1;
+    }
+    jpeg_start_compress(&e.target, TRUE);
+    const size_t row = size_t(width) * size_t(components);
+    while (e.target.next_scanline < e.target.image_height) {
+        auto* line = const_cast<JSAMPROW>(samples + row * e.target.next_scanline);
+        jpeg_write_scanlines(&e.target, &line, 1);
+    }
+    jpeg_finish_compress(&e.target);
+    return true;
+}
+
+} // namespace
+
+QByteArray JpegOf(const unsigned char* samples, int width, int height, int components, bool halvedChroma)
+{
+    if (width <= 0 || height <= 0 || (components != 1 && components != 3))
+        return {};
+    Encoding e;
+    e.target.err = jpeg_std_error(&e.errors.manager);
+    e.errors.manager.error_exit = JumpBack;
+    e.errors.manager.emit_message = SayNothing;
+    jpeg_create_compress(&e.target);
+    const bool encoded = Encode(e, samples, width, height, components, halvedChroma);
+    jpeg_destroy_compress(&e.target);
+    QByteArray jpeg;
+    if (encoded && e.out)
+        jpeg = QByteArray(reinterpret_cast<const char*>(e.out), qsizetype(e.outLength));
+    std::free(e.out);
+    return jpeg;
+}

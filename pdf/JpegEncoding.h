@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+// Pictures whose source was lossy (a HEIC, an AVIF, a lossy WebP, a JPEG the library
+// decoded) stored again as JPEG with libjpeg-turbo rather than without loss: a page
+// near the size of its file, not several times it, at a quality where the new losses
+// hide under the source's own.
+
+// The JPEG file of the samples: `components` 1 (gray) or 3 (RGB), 8 bits each, row after
+// row; colour chroma at full resolution, or halved both ways where `halvedChroma` (as
+// the source had it). Empty where libjpeg failed.
+QByteArray JpegOf(const unsigned char* samples, int width, int height, int components, bool halvedChroma);
+
+// The quality the samples are coded at.
+constexpr int kLossyQuality = 92;

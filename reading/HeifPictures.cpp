@@ -1,0 +1,313 @@
+#include "HeifPictures.h"
+
+#include "ColourCodePoints.h"
+#include "FileNames.h"
+#include "MagickHandles.h"
+#include "OpenForReading.h"
+#include "ReadingTexts.h"
+#include "RegularFile.h"
+
+#include <QFile>
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HandleDeleter {
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct ImageDeleter {
+    void operator()(heif_image* image) const { heif_image_release(image); }
+};
+struct OptionsDeleter {
+    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+};
+struct NclxDeleter {
+    void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
+};
+bool IsAvifName(const QByteArray& path)
+{
+    return ExtractFileExt(path).toLower() == ".avif";
+}
+
+using ContextPtr = std::unique_ptr<heif_context, ContextDeleter>;
+using HandlePtr = std::unique_ptr<heif_image_handle, HandleDeleter>;
+using ImagePtr = std::unique_ptr<heif_image, ImageDeleter>;
+
+struct ImageInfoDeleter {
+    void operator()(ImageInfo* info) const { DestroyImageInfo(info); }
+};
+struct ImageDestroyer {
+    void operator()(Image* image) const { DestroyImage(image); }
+};
+
+// The failure of a file libheif could not open or decode, by its kind.
+QString FailureOf(const heif_error& error, const QByteArray& path)
+{
+    QFile file;
+    if (!IsNoRegularFile(path) && OpenForReading(file, path)) {
+        const QByteArray head = file.read(12);
+        if (heif_check_filetype(reinterpret_cast<const std::uint8_t*>(head.constData()), int(head.size()))
+            == heif_filetype_no)
+            return NotOfItsKindText(path, IsAvifName(path) ? QStringLiteral("AVIF") : QStringLiteral("HEIF"));
+    }
+    switch (error.code) {
+    case heif_error_Unsupported_filetype:
+        return NotOfItsKindText(path, IsAvifName(path) ? QStringLiteral("AVIF") : QStringLiteral("HEIF"));
+    case heif_error_Unsupported_feature:
+    case heif_error_Decoder_plugin_error:
+    case heif_error_Plugin_loading_error:
+        return UnsupportedPictureText(path);
+    case heif_error_Memory_allocation_error:
+        return UnreadablePictureText(path);
+    default:
+        return DamagedFileText(path);
+    }
+}
+
+// The picture's ICC profile, or one made from its colour code points where they are not
+// sRGB's (`made` then true); empty for an sRGB picture.
+QByteArray ProfileOf(const heif_image_handle* handle, bool& made)
+{
+    made = false;
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
+        QByteArray profile(static_cast<qsizetype>(heif_image_handle_get_raw_color_profile_size(handle)),
+                           '\0');
+        if (!profile.isEmpty()
+            && heif_image_handle_get_raw_color_profile(handle, profile.data()).code == heif_error_Ok)
+            return profile;
+        return {};
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+        return {};
+    const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> owned(nclx);
+    ColourCodePoints points;
+    points.primaries = static_cast<int>(nclx->color_primaries);
+    points.transfer = static_cast<int>(nclx->transfer_characteristics);
+    points.red = {nclx->color_primary_red_x, nclx->color_primary_red_y};
+    points.green = {nclx->color_primary_green_x, nclx->color_primary_green_y};
+    points.blue = {nclx->color_primary_blue_x, nclx->color_primary_blue_y};
+    points.white = {nclx->color_primary_white_x, nclx->color_primary_white_y};
+    made = true;
+    return ProfileFromCodePoints(points);
+}
+
+// The decoded samples as the imaging library takes them: 8 bits a sample, or 16 for
+// deeper pictures (their values stretched to the full range), opacity straight.
+struct Samples {
+    std::vector<unsigned char> bytes;
+    bool sixteen = false;
+};
+
+bool SamplesOf(const heif_image* image, int width, int height, int bits, bool alpha, Samples& samples)
+{
+    int stride = 0;
+    const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    if (!plane || stride <= 0)
+        return false;
+    const int channels = alpha ? 4 : 3;
+    const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(const_cast<heif_image*>(image));
+    const auto row = static_cast<size_t>(width) * size_t(channels);
+    samples.sixteen = bits > 8;
+    if (!samples.sixteen) {
+        samples.bytes.resize(row * size_t(height));
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* from = plane + size_t(y) * size_t(stride);
+            unsigned char* to = samples.bytes.data() + size_t(y) * row;
+            std::copy(from, from + row, to);
+            if (!premultiplied)
+                continue;
+            for (int x = 0; x < width; ++x) {
+                unsigned char* pixel = to + 4 * size_t(x);
+                const int a = pixel[3];
+                for (int c = 0; c < 3; ++c)
+                    pixel[c] = static_cast<unsigned char>(
+                        a == 0 ? 0 : std::min(255, (pixel[c] * 255 + a / 2) / a));
+            }
+        }
+        return true;
+    }
+    samples.bytes.resize(row * size_t(height) * 2);
+    const std::uint32_t top = (std::uint32_t(1) << bits) - 1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = plane + size_t(y) * size_t(stride);
+        auto* to = reinterpret_cast<std::uint16_t*>(samples.bytes.data()) + size_t(y) * row;
+        for (size_t i = 0; i < row; ++i) {
+            const std::uint32_t value = std::min<std::uint32_t>(
+                top, from[2 * i] | std::uint32_t(from[2 * i + 1]) << 8);
+            to[i] = static_cast<std::uint16_t>((value * 65535 + top / 2) / top);
+        }
+        if (!premultiplied)
+            continue;
+        for (int x = 0; x < width; ++x) {
+            std::uint16_t* pixel = to + 4 * size_t(x);
+            const std::uint32_t a = pixel[3];
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = static_cast<std::uint16_t>(
+                    a == 0 ? 0 : std::min<std::uint32_t>(65535, (pixel[c] * 65535u + a / 2) / a));
+        }
+    }
+    return true;
+}
+
+// Marks the wand's current picture as read from the file: its format, its name, its
+// depth and its profile.
+void Describe(MagickWand* wand, const QByteArray& path, int depth, const QByteArray& profile)
+{
+    MagickSetImageFormat(wand, IsAvifName(path) ? "AVIF" : "HEIC");
+    MagickSetImageFilename(wand, path.constData());
+    MagickSetImageDepth(wand, static_cast<size_t>(depth));
+    if (!profile.isEmpty())
+        MagickSetImageProfile(wand, "icc", profile.constData(), static_cast<size_t>(profile.size()));
+}
+
+// A picture of that size whose pixels are never made, as the library's ping gives.
+bool AddPinged(MagickWand* wand, const QByteArray& path, int width, int height, bool alpha)
+{
+    const std::unique_ptr<ImageInfo, ImageInfoDeleter> info(AcquireImageInfo());
+    info->ping = MagickTrue;
+    const std::unique_ptr<Image, ImageDestroyer> image(AcquireImage(info.get()));
+    if (!image)
+        return false;
+    image->columns = static_cast<size_t>(width);
+    image->rows = static_cast<size_t>(height);
+    image->matte = alpha ? MagickTrue : MagickFalse;
+    const WandPtr one(NewMagickWandFromImage(image.get()));
+    if (!one)
+        return false;
+    MagickSetFirstIterator(one.get());
+    Describe(one.get(), path, 8, {});
+    return MagickAddImage(wand, one.get()) == MagickTrue;
+}
+
+bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handle* handle, QString& failure)
+{
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    const int bits = std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle));
+    const heif_chroma chroma = bits > 8
+                                   ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE
+                                            : heif_chroma_interleaved_RRGGBB_LE)
+                                   : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+    const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    heif_image* decoded = nullptr;
+    const heif_error error = heif_decode_image(handle, &decoded, heif_colorspace_RGB, chroma, options.get());
+    const ImagePtr image(decoded);
+    if (error.code != heif_error_Ok || !image) {
+        failure = FailureOf(error, path);
+        return false;
+    }
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    Samples samples;
+    if (width <= 0 || height <= 0 || !SamplesOf(image.get(), width, height, bits, alpha, samples)) {
+        failure = DamagedFileText(path);
+        return false;
+    }
+    bool made = false;
+    QByteArray profile = ProfileOf(handle, made);
+    // Colours of code points are taken to sRGB here; a file's own profile stays with it.
+    if (made && !profile.isEmpty()
+        && SamplesToSrgb(profile, samples.bytes.data(), size_t(width) * size_t(height), alpha,
+                         samples.sixteen))
+        profile.clear();
+    const WandPtr one = NewWand();
+    if (MagickConstituteImage(one.get(), size_t(width), size_t(height), alpha ? "RGBA" : "RGB",
+                              samples.sixteen ? ShortPixel : CharPixel, samples.bytes.data())
+        == MagickFalse) {
+        failure = UnreadablePictureText(path);
+        return false;
+    }
+    MagickSetFirstIterator(one.get());
+    if (!alpha)
+        MagickSetImageAlphaChannel(one.get(), DeactivateAlphaChannel);
+    Describe(one.get(), path, samples.sixteen ? 16 : 8, profile);
+    return MagickAddImage(wand, one.get()) == MagickTrue;
+}
+
+// Takes the pictures from `first` on out of the wand again.
+void RemoveFrom(MagickWand* wand, size_t first)
+{
+    while (MagickGetNumberImages(wand) > first) {
+        MagickSetIteratorIndex(wand, static_cast<ssize_t>(first));
+        MagickRemoveImage(wand);
+    }
+}
+
+} // namespace
+
+bool IsHeifName(const QByteArray& path)
+{
+    const QByteArray extension = ExtractFileExt(path).toLower();
+    return extension == ".heic" || extension == ".heif" || extension == ".avif";
+}
+
+bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pictures, bool ping,
+                      QString& failure, int only)
+{
+    failure.clear();
+    const ContextPtr context(heif_context_alloc());
+    if (!context)
+        return false;
+    const heif_error opened = heif_context_read_from_file(context.get(), path.constData(), nullptr);
+    if (opened.code != heif_error_Ok) {
+        failure = FailureOf(opened, path);
+        return false;
+    }
+    std::vector<heif_item_id> ids;
+    if (pictures == HeifPictures::Primary) {
+        heif_item_id primary = 0;
+        if (heif_context_get_primary_image_ID(context.get(), &primary).code == heif_error_Ok)
+            ids.push_back(primary);
+    } else {
+        ids.resize(
+            static_cast<size_t>(std::max(0, heif_context_get_number_of_top_level_images(context.get()))));
+        ids.resize(static_cast<size_t>(heif_context_get_list_of_top_level_image_IDs(
+            context.get(), ids.data(), static_cast<int>(ids.size()))));
+    }
+    if (only >= 0) {
+        if (size_t(only) >= ids.size())
+            ids.clear();
+        else
+            ids = {ids[size_t(only)]};
+    }
+    if (ids.empty()) {
+        failure = NoPicturesText(path);
+        return false;
+    }
+    const size_t before = MagickGetNumberImages(wand);
+    MagickSetLastIterator(wand);
+    for (const heif_item_id id : ids) {
+        heif_image_handle* opening = nullptr;
+        const heif_error got = heif_context_get_image_handle(context.get(), id, &opening);
+        const HandlePtr handle(opening);
+        bool added = false;
+        if (got.code != heif_error_Ok || !handle) {
+            failure = FailureOf(got, path);
+        } else if (ping) {
+            added = AddPinged(wand, path, heif_image_handle_get_width(handle.get()),
+                              heif_image_handle_get_height(handle.get()),
+                              heif_image_handle_has_alpha_channel(handle.get()) != 0);
+            if (!added)
+                failure = UnreadablePictureText(path);
+        } else {
+            added = AddDecoded(wand, path, handle.get(), failure);
+        }
+        if (!added) {
+            RemoveFrom(wand, before);
+            MagickSetLastIterator(wand);
+            return false;
+        }
+        MagickSetLastIterator(wand);
+    }
+    return true;
+}

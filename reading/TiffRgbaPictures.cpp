@@ -1,0 +1,170 @@
+#include "TiffRgbaPictures.h"
+
+#include "MagickHandles.h"
+#include "ReadingTexts.h"
+
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// libtiff's words are for its own developers: a failure is told by its kind.
+int Quietly(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
+
+struct TiffCloser {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffPtr OpenQuietly(const QByteArray& path)
+{
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, Quietly, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, Quietly, nullptr);
+    TiffPtr tiff(TIFFOpenExt(path.constData(), "r", options));
+    TIFFOpenOptionsFree(options);
+    return tiff;
+}
+
+bool ReadWrongByTheLibrary(TIFF* tiff)
+{
+    std::uint16_t compression = COMPRESSION_NONE;
+    std::uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    std::uint16_t samples = 1;
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    const bool gray = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    return compression == COMPRESSION_OJPEG || (gray && samples == 2 && extraCount == 1);
+}
+
+// The colour samples straight again: libtiff's RGBA reading gives them multiplied by
+// their opacity.
+void Unpremultiply(std::vector<std::uint32_t>& raster, std::vector<unsigned char>& rgba)
+{
+    rgba.resize(raster.size() * 4);
+    for (size_t i = 0; i < raster.size(); ++i) {
+        const std::uint32_t pixel = raster[i];
+        const int a = int(TIFFGetA(pixel));
+        const int colour[3] = {int(TIFFGetR(pixel)), int(TIFFGetG(pixel)), int(TIFFGetB(pixel))};
+        for (int c = 0; c < 3; ++c)
+            rgba[4 * i + size_t(c)] = static_cast<unsigned char>(
+                a == 255 ? colour[c]
+                : a == 0 ? 0
+                         : std::min(255, (colour[c] * 255 + a / 2) / a));
+        rgba[4 * i + 3] = static_cast<unsigned char>(a);
+    }
+}
+
+void KeepResolutionAndProfile(TIFF* tiff, MagickWand* wand)
+{
+    float x = 0;
+    float y = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) && x > 0
+        && y > 0) {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+        MagickSetImageResolution(wand, x, y);
+        MagickSetImageUnits(wand, unit == RESUNIT_CENTIMETER ? PixelsPerCentimeterResolution
+                                  : unit == RESUNIT_NONE     ? UndefinedResolution
+                                                             : PixelsPerInchResolution);
+    }
+    std::uint32_t length = 0;
+    void* profile = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile && length > 0)
+        MagickSetImageProfile(wand, "icc", profile, length);
+}
+
+bool AddPicture(TIFF* tiff, MagickWand* wand, const QByteArray& path)
+{
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    if (width == 0 || height == 0 || std::uint64_t(width) * height > (std::uint64_t(1) << 30))
+        return false;
+    std::vector<std::uint32_t> raster(size_t(width) * height);
+    if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+        return false;
+    std::vector<unsigned char> rgba;
+    Unpremultiply(raster, rgba);
+    std::vector<std::uint32_t>().swap(raster);
+    const WandPtr one = NewWand();
+    if (MagickConstituteImage(one.get(), width, height, "RGBA", CharPixel, rgba.data()) == MagickFalse)
+        return false;
+    MagickSetFirstIterator(one.get());
+    std::uint16_t samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    if (extraCount == 0)
+        MagickSetImageAlphaChannel(one.get(), DeactivateAlphaChannel);
+    MagickSetImageFormat(one.get(), "TIFF");
+    MagickSetImageFilename(one.get(), path.constData());
+    MagickSetImageDepth(one.get(), 8);
+    MagickSetImageOrientation(one.get(), TopLeftOrientation);
+    KeepResolutionAndProfile(tiff, one.get());
+    return MagickAddImage(wand, one.get()) == MagickTrue;
+}
+
+void RemoveFrom(MagickWand* wand, size_t first)
+{
+    while (MagickGetNumberImages(wand) > first) {
+        MagickSetIteratorIndex(wand, static_cast<ssize_t>(first));
+        MagickRemoveImage(wand);
+    }
+}
+
+} // namespace
+
+bool NeedsTiffRgbaReading(const QByteArray& path)
+{
+    const TiffPtr tiff = OpenQuietly(path);
+    if (!tiff)
+        return false;
+    do {
+        if (ReadWrongByTheLibrary(tiff.get()))
+            return true;
+    } while (TIFFReadDirectory(tiff.get()));
+    return false;
+}
+
+bool LoadTiffRgbaPictures(MagickWand* wand, const QByteArray& path, std::optional<int> index,
+                          QString& failure)
+{
+    failure.clear();
+    const TiffPtr tiff = OpenQuietly(path);
+    if (!tiff) {
+        failure = DamagedFileText(path);
+        return false;
+    }
+    const size_t before = MagickGetNumberImages(wand);
+    MagickSetLastIterator(wand);
+    if (index && (*index < 0 || !TIFFSetDirectory(tiff.get(), static_cast<tdir_t>(*index)))) {
+        failure = DamagedFileText(path);
+        return false;
+    }
+    do {
+        if (!AddPicture(tiff.get(), wand, path)) {
+            RemoveFrom(wand, before);
+            MagickSetLastIterator(wand);
+            failure = DamagedFileText(path);
+            return false;
+        }
+        MagickSetLastIterator(wand);
+    } while (!index && TIFFReadDirectory(tiff.get()));
+    return true;
+}
