@@ -337,6 +337,16 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
         layout.sixteen = false;
     }
     const bool translucent = !mapped && Split(buffers.exported, layout, buffers.colour, buffers.alpha);
+    // Our samples are all the page needs from here on: the library's pixels are let go
+    // before coding or compressing, so that a picture holds no more than one copy besides
+    // its coded rows, and the next picture may be decoded meanwhile.
+    const bool libraryPalette = GetImageFromMagickWand(wand)->storage_class == PseudoClass;
+    picture.iccProfile = IccProfileOf(wand, layout.components);
+    PlaceOnPage(wand, picture);
+    LetGoOfLibraryPixels(wand);
+    if (reservation)
+        reservation->GiveBack(
+            PixelBudget::PixelBytes(std::uint64_t(picture.width), std::uint64_t(picture.height)));
     if (lossy) {
         picture.pixels = JpegOf(buffers.colour.data(), picture.width, picture.height, layout.components,
                                 *lossy);
@@ -344,22 +354,13 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
     }
     layout.bilevel = !mapped && !picture.jpeg && IsBlackAndWhite(layout, buffers.colour);
     const bool palette = mapped
-                         || (!picture.jpeg && layout.components == 3 && !layout.sixteen
-                             && GetImageFromMagickWand(wand)->storage_class == PseudoClass
+                         || (!picture.jpeg && layout.components == 3 && !layout.sixteen && libraryPalette
                              && ToPalette(buffers.colour, buffers.exported, picture.palette));
     if (layout.sixteen && translucent)
         NarrowAlpha(buffers.alpha);
     picture.components = layout.components;
     picture.bitsPerComponent = layout.bilevel ? 1 : layout.sixteen ? 16 : 8;
-    picture.iccProfile = IccProfileOf(wand, picture.components);
-    PlaceOnPage(wand, picture);
-    // Our samples are all the page needs from here on: the library's pixels, and the
-    // samples as they were exported, are let go before compressing, so that a picture
-    // holds no more than one copy besides its compressed rows.
-    LetGoOfLibraryPixels(wand);
-    if (reservation)
-        reservation->GiveBack(
-            PixelBudget::PixelBytes(std::uint64_t(picture.width), std::uint64_t(picture.height)));
+    // The samples as they were exported go too, unless packed bits are made from them.
     if (!layout.bilevel)
         LetGoIfLarge(buffers.exported);
     const size_t width = static_cast<size_t>(picture.width);

@@ -6,6 +6,7 @@
 #include "CoreShare.h"
 #include "DecodedPictures.h"
 #include "FirstPictureName.h"
+#include "HeifPictures.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
 #include "PictureFile.h"
@@ -31,13 +32,14 @@
 namespace {
 
 // What a picture costs while it becomes a page: the library's pixels, and beside them
-// ours: the samples as exported, as filtered rows and compressed (a photo's noise hardly
-// shrinks). The library's part is given back as its pixels are let go
-// (DecodedPictureOf).
+// `copies` of its samples: ours as exported, as filtered rows and compressed (a photo's
+// noise hardly shrinks); for a lossy source coded as JPEG again, ours alone, and for a
+// HEIF also the picture libheif decoded them into. The library's part is given back as
+// its pixels are let go (DecodedPictureOf).
 std::uint64_t CostOf(std::uint64_t width, std::uint64_t height, std::uint64_t channels,
-                     std::uint64_t sampleBytes)
+                     std::uint64_t sampleBytes, std::uint64_t copies)
 {
-    return PixelBudget::PixelBytes(width, height) + 3 * width * height * channels * sampleBytes;
+    return PixelBudget::PixelBytes(width, height) + copies * width * height * channels * sampleBytes;
 }
 
 // A still WebP's or a BMP's picture as its header gives it: the library would decode
@@ -60,7 +62,7 @@ std::uint64_t PixelBytesOf(PictureFile file, const QByteArray& source, std::opti
     if (!picture) {
         if (const std::optional<StillPicture> still = StillPictureOf(source))
             return CostOf(std::uint64_t(still->size.width()), std::uint64_t(still->size.height()),
-                          still->alpha ? 4 : 3, 1);
+                          still->alpha ? 4 : 3, 1, still->lossy ? 1 : 3);
     }
     WandPtr wand = NewWand();
     if (!(picture ? file.PingOne(wand.get(), *picture) : file.Ping(wand.get())))
@@ -75,7 +77,8 @@ std::uint64_t PixelBytesOf(PictureFile file, const QByteArray& source, std::opti
                                         : space == GRAYColorspace ? 1
                                                                   : 3)
                                        + (MagickGetImageAlphaChannel(wand.get()) == MagickTrue ? 1 : 0);
-        bytes += CostOf(width, height, channels, MagickGetImageDepth(wand.get()) > 8 ? 2 : 1);
+        bytes += CostOf(width, height, channels, MagickGetImageDepth(wand.get()) > 8 ? 2 : 1,
+                        IsHeifName(source));
     }
     return bytes;
 }

@@ -25,11 +25,11 @@ std::uint32_t Little32(QByteArrayView head, qsizetype at)
     return qFromLittleEndian<std::uint32_t>(head.data() + at);
 }
 
-std::optional<StillPicture> Sized(std::int64_t width, std::int64_t height, bool alpha)
+std::optional<StillPicture> Sized(std::int64_t width, std::int64_t height, bool alpha, bool lossy = false)
 {
     if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide)
         return std::nullopt;
-    return StillPicture{QSize(int(width), int(height)), alpha};
+    return StillPicture{QSize(int(width), int(height)), alpha, lossy};
 }
 
 // RIFF, its length, WEBP, then the first chunk: its name, its length, its data.
@@ -42,7 +42,7 @@ std::optional<StillPicture> WebP(QByteArrayView head)
         // A key frame's tag, its start code, then each side in 14 bits.
         if ((head[20] & 1) != 0 || head.sliced(23, 3) != "\x9d\x01\x2a")
             return std::nullopt;
-        return Sized(Little16(head, 26) & 0x3fff, Little16(head, 28) & 0x3fff, false);
+        return Sized(Little16(head, 26) & 0x3fff, Little16(head, 28) & 0x3fff, false, true);
     }
     if (chunk == "VP8L") {
         // Its signature, then each side less one in 14 bits, then whether alpha is used.

@@ -11,6 +11,7 @@
 struct StillPicture {
     QSize size;
     bool alpha = false; // whether it may hold opacity
+    bool lossy = false; // a lossy WebP's picture alone, with no opacity, as its first chunk says
 };
 
 // The file's first bytes needed to learn it: the whole file where it is shorter.

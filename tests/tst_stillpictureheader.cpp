@@ -83,22 +83,25 @@ void TestStillPictureHeader::readsWhatTheDecoderGives_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("alpha");
-    QTest::newRow("a lossy WebP") << "lossy.webp" << false;
-    QTest::newRow("a lossless WebP") << "lossless.webp" << false;
-    QTest::newRow("a lossless WebP with opacity") << "lossless-alpha.webp" << true;
-    QTest::newRow("a lossy WebP with opacity (extended)") << "lossy-alpha.webp" << true;
-    QTest::newRow("a BMP") << "rgb.bmp" << false;
-    QTest::newRow("a BMP with opacity") << "alpha.bmp" << true;
+    QTest::addColumn<bool>("lossy");
+    QTest::newRow("a lossy WebP") << "lossy.webp" << false << true;
+    QTest::newRow("a lossless WebP") << "lossless.webp" << false << false;
+    QTest::newRow("a lossless WebP with opacity") << "lossless-alpha.webp" << true << false;
+    QTest::newRow("a lossy WebP with opacity (extended)") << "lossy-alpha.webp" << true << false;
+    QTest::newRow("a BMP") << "rgb.bmp" << false << false;
+    QTest::newRow("a BMP with opacity") << "alpha.bmp" << true << false;
 }
 
 void TestStillPictureHeader::readsWhatTheDecoderGives()
 {
     QFETCH(QString, name);
     QFETCH(bool, alpha);
+    QFETCH(bool, lossy);
     const std::optional<StillPicture> still = StillPictureOfHeader(Head(Path(name)));
     QVERIFY(still);
     QCOMPARE(still->size, PingedSize(Path(name)));
     QCOMPARE(still->alpha, alpha);
+    QCOMPARE(still->lossy, lossy);
 }
 
 void TestStillPictureHeader::givesNothingForOthers_data()
