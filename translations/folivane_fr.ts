@@ -412,6 +412,10 @@ dans %2
         <source>%1, page %2 of %3</source>
         <translation>%1, page %2 sur %3</translation>
     </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lecture de %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
