@@ -112,7 +112,8 @@ QList<PageSource> AcceptedPages(const QList<QByteArray>& files, const QByteArray
     return pages;
 }
 
-int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QByteArray& password)
+int Save(const QByteArray& output, const QList<QByteArray>& files, const PageLayout& layout,
+         const QByteArray& password)
 {
     // Qt's picture readers, asked only for a picture's size, would add lines of their
     // own to the one message each picture gets.
@@ -129,7 +130,7 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
         BackgroundJob job(
             [&](BackgroundJob& running) {
                 SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output),
-                          paper);
+                          layout);
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
         if (const std::exception_ptr escaped = finished.get_future().get())
@@ -144,13 +145,13 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
 } // namespace
 
 int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
-                      Paper paper, const QByteArray& password)
+                      const PageLayout& layout, const QByteArray& password)
 {
     QCoreApplication application(argc, argv);
     LoadTranslations(application);
     // Told here, while the translations are loaded.
     try {
-        return Save(output, files, paper, password);
+        return Save(output, files, layout, password);
     } catch (const std::exception& exception) {
         std::fputs(ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))).toLocal8Bit(),
                    stderr);

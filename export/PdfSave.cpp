@@ -47,21 +47,22 @@ using Written = std::pair<bool, QString>; // whether written; if not, why
 // The document written through a temporary file that takes the target's place only
 // when whole. A Cancel stops the writing where it stands (one made once it is joined
 // in full still wins), and the target stays as it was.
-Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target, Paper paper)
+Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target,
+                      const PageLayout& layout)
 {
     const std::function<bool()> stopped = [&slotPages] { return slotPages->Cancelled(); };
     QString failure;
     const bool written = WriteFileSafely(
         target,
         [&, title = TitleOf(target)](std::FILE* out, QString& own) {
-            return slotPages->JoinInto(out, own, title, paper, stopped) && !stopped();
+            return slotPages->JoinInto(out, own, title, layout, stopped) && !stopped();
         },
         failure);
     return {written, failure};
 }
 
 void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages,
-                   const QByteArray& target, Paper paper, const SaveEvents& events)
+                   const QByteArray& target, const PageLayout& layout, const SaveEvents& events)
 {
     if (!TellEverySlot(job, *slotPages, events))
         return;
@@ -75,7 +76,7 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
     // On a thread of its own, so that a Cancel need not wait for a picture's file that
     // does not open yet.
     const std::optional<Written> written = UnlessCancelled<Written>(
-        job, [slotPages, target, paper] { return WriteDocument(slotPages, target, paper); },
+        job, [slotPages, target, layout] { return WriteDocument(slotPages, target, layout); },
         [slotPages] { slotPages->Cancel(); });
     if (!written)
         return;
@@ -88,10 +89,10 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
 } // namespace
 
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-             const SaveEvents& events, Paper paper)
+             const SaveEvents& events, const PageLayout& layout)
 {
     auto slotPages = std::make_shared<PdfSlotPages>(pages);
-    SaveSlotPages(job, slotPages, target, paper, events);
+    SaveSlotPages(job, slotPages, target, layout, events);
     // After a Cancel, slots still being read are not waited for (a file that does not
     // open yet could hold the save for ever): they end, and their files go, on their own.
     if (job.Cancelled())

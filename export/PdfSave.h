@@ -14,6 +14,6 @@ struct SaveEvents;
 // picture that cannot be read is told with the library's text and left out, the others
 // following without a gap; the document is written once, through a temporary file that
 // takes the target's place only when complete. A page that cannot be written is told
-// and ends the save with the target as it was. The pages stand on `paper`.
+// and ends the save with the target as it was. The pages stand on their paper as `layout` lays them out.
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-             const SaveEvents& events, Paper paper = Paper::Picture);
+             const SaveEvents& events, const PageLayout& layout = {});

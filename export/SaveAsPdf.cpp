@@ -13,14 +13,14 @@ bool NamesPdf(const QByteArray& target)
 }
 
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const SaveEvents& events, Paper paper)
+               const SaveEvents& events, const PageLayout& layout)
 {
     if (pages.isEmpty()) {
         events.failed(NoPicturesToSaveText());
         return;
     }
     if (NamesPdf(target)) {
-        SavePdf(job, pages, target, events, paper);
+        SavePdf(job, pages, target, events, layout);
         return;
     }
     // Every picture may be pinged (an EMF drawn) before the question can be asked.

@@ -113,10 +113,28 @@ QString PictureTipText(const QString& name, const QString& folder, int width, in
         .arg(name, folder, QString::number(width), QString::number(height));
 }
 
+QString PaperNameText(Paper paper)
+{
+    switch (paper) {
+    case Paper::A4:
+        return QCoreApplication::translate("IntakeTexts", "A4");
+    case Paper::A5:
+        return QCoreApplication::translate("IntakeTexts", "A5");
+    case Paper::A3:
+        return QCoreApplication::translate("IntakeTexts", "A3");
+    case Paper::Letter:
+        return QCoreApplication::translate("IntakeTexts", "Letter");
+    case Paper::Legal:
+        return QCoreApplication::translate("IntakeTexts", "Legal");
+    case Paper::Picture:
+        break;
+    }
+    return QCoreApplication::translate("IntakeTexts", "Picture size");
+}
+
 QString SheetTipText(Paper paper, bool landscape, int widthMm, int heightMm)
 {
-    const QString name = paper == Paper::A4 ? QCoreApplication::translate("IntakeTexts", "A4")
-                                            : QCoreApplication::translate("IntakeTexts", "Letter");
+    const QString name = PaperNameText(paper);
     return landscape ? QCoreApplication::translate("IntakeTexts", "Page: %1 landscape, %2 x %3 mm")
                            .arg(name, QString::number(widthMm), QString::number(heightMm))
                      : QCoreApplication::translate("IntakeTexts", "Page: %1 portrait, %2 x %3 mm")

@@ -54,6 +54,8 @@ QString PageCountText(int count);
 // folder and the picture's size, then the page it makes: a sheet of `paper` (A4 or
 // Letter) in millimetres, or the picture's own size.
 QString PictureTipText(const QString& name, const QString& folder, int width, int height);
+// A paper's name as the "Page size" choice and the tiles' tips show it.
+QString PaperNameText(Paper paper);
 QString SheetTipText(Paper paper, bool landscape, int widthMm, int heightMm);
 QString OwnSizeSheetTipText();
 

@@ -16,14 +16,6 @@ Weitere Informationen mit „folivane --help“.
 </translation>
     </message>
     <message>
-        <source>--paper needs a4, letter or picture</source>
-        <translation>--paper erwartet a4, letter oder picture</translation>
-    </message>
-    <message>
-        <source>unknown paper %1: a4, letter or picture</source>
-        <translation>unbekanntes Papier %1: a4, letter oder picture</translation>
-    </message>
-    <message>
         <source>%1 needs the name of the file to write</source>
         <translation>%1 erwartet den Namen der zu schreibenden Datei</translation>
     </message>
@@ -58,6 +50,10 @@ Weitere Informationen mit „folivane --help“.
         <translation>%1: Ungültiger Dateityp</translation>
     </message>
     <message>
+        <source>--password needs the password</source>
+        <translation>--password braucht das Passwort</translation>
+    </message>
+    <message>
         <source>Usage: folivane [FILE...]
        folivane -o OUT FILE...
 
@@ -70,9 +66,17 @@ numbered files beside OUT). An existing OUT is replaced.
 
 Options:
   -o, --output OUT  save the pictures as OUT, without a window
-      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
-                    picture&apos;s own size, the default), a4 or letter (each
-                    picture fitted whole and centred, 10 mm from the edges)
+      --paper NAME  the paper of the PDF&apos;s pages: picture (each picture&apos;s own
+                    size, the default), a4, a5, a3, letter or legal (each
+                    picture fitted whole and centred on a sheet); without
+                    -o, the window&apos;s page size for this run
+      --margin MM   the margin on every side of a sheet, in millimetres
+                    (0 to 50, default 10)
+      --orientation auto|portrait|landscape
+                    which way each sheet stands (auto, the default: as
+                    its picture, landscape for a picture wider than high)
+      --no-enlarge  pictures smaller than the sheet keep their own size
+                    rather than growing to fill it
       --password PASSWORD
                     with -o, the password that opens the PDF documents given
                     (one that needs another is left out)
@@ -94,9 +98,18 @@ nummerierte Dateien neben AUSGABE). Eine vorhandene AUSGABE wird ersetzt.
 
 Optionen:
   -o, --output AUSGABE  die Bilder ohne Fenster als AUSGABE speichern
-      --paper NAME      mit -o das Papier der PDF-Seiten: picture (die eigene
-                        Größe jedes Bildes, die Vorgabe), a4 oder letter (jedes
-                        Bild ganz eingepasst und zentriert, 10 mm vom Rand)
+      --paper NAME      das Papier der PDF-Seiten: picture (die eigene Größe
+                        jedes Bildes, die Vorgabe), a4, a5, a3, letter oder legal
+                        (jedes Bild ganz eingepasst und zentriert auf einem
+                        Blatt); ohne -o die Seitengröße des Fensters für diesen
+                        Aufruf
+      --margin MM       der Rand an jeder Seite eines Blattes, in Millimetern
+                        (0 bis 50, Vorgabe 10)
+      --orientation auto|portrait|landscape
+                        wie jedes Blatt steht (auto, die Vorgabe: wie sein
+                        Bild, quer für ein Bild, das breiter als hoch ist)
+      --no-enlarge      Bilder, die kleiner als das Blatt sind, behalten ihre
+                        eigene Größe, statt es zu füllen
       --password PASSWORT
                         mit -o das Passwort, das die angegebenen PDF-Dokumente
                         öffnet (eines, das ein anderes braucht, wird ausgelassen)
@@ -108,8 +121,28 @@ Rest ist gespeichert), 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
 </translation>
     </message>
     <message>
-        <source>--password needs the password</source>
-        <translation>--password braucht das Passwort</translation>
+        <source>--paper needs a4, a5, a3, letter, legal or picture</source>
+        <translation>--paper erwartet a4, a5, a3, letter, legal oder picture</translation>
+    </message>
+    <message>
+        <source>unknown paper %1: a4, a5, a3, letter, legal or picture</source>
+        <translation>unbekanntes Papier %1: a4, a5, a3, letter, legal oder picture</translation>
+    </message>
+    <message>
+        <source>--margin needs a number of millimetres</source>
+        <translation>--margin erwartet eine Zahl in Millimetern</translation>
+    </message>
+    <message>
+        <source>margin %1: a number of millimetres from 0 to 50</source>
+        <translation>Rand %1: eine Zahl in Millimetern von 0 bis 50</translation>
+    </message>
+    <message>
+        <source>--orientation needs auto, portrait or landscape</source>
+        <translation>--orientation erwartet auto, portrait oder landscape</translation>
+    </message>
+    <message>
+        <source>unknown orientation %1: auto, portrait or landscape</source>
+        <translation>unbekannte Ausrichtung %1: auto, portrait oder landscape</translation>
     </message>
 </context>
 <context>
@@ -406,6 +439,22 @@ in %2
     <message>
         <source>%1, page %2 of %3</source>
         <translation>%1, Seite %2 von %3</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>US-Legal</translation>
+    </message>
+    <message>
+        <source>Picture size</source>
+        <translation>Bildgröße</translation>
     </message>
 </context>
 <context>
@@ -708,6 +757,58 @@ in %2
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>US-Legal</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>The margin, which way the sheets stand, and whether small pictures grow</source>
+        <translation>Der Rand, wie die Blätter stehen und ob kleine Bilder wachsen</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>Rand</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <source>As the picture</source>
+        <translation>Wie das Bild</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Hochformat</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Querformat</translation>
+    </message>
+    <message>
+        <source>Enlarge small pictures to the sheet</source>
+        <translation>Kleine Bilder auf das Blatt vergrößern</translation>
     </message>
 </context>
 </TS>

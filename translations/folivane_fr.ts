@@ -16,14 +16,6 @@ Saisissez «&#xa0;folivane --help&#xa0;» pour plus d&apos;informations.
 </translation>
     </message>
     <message>
-        <source>--paper needs a4, letter or picture</source>
-        <translation>--paper attend a4, letter ou picture</translation>
-    </message>
-    <message>
-        <source>unknown paper %1: a4, letter or picture</source>
-        <translation>papier inconnu %1&#xa0;: a4, letter ou picture</translation>
-    </message>
-    <message>
         <source>%1 needs the name of the file to write</source>
         <translation>%1 attend le nom du fichier à écrire</translation>
     </message>
@@ -58,6 +50,10 @@ Saisissez «&#xa0;folivane --help&#xa0;» pour plus d&apos;informations.
         <translation>%1&#xa0;: Type de fichier non valide</translation>
     </message>
     <message>
+        <source>--password needs the password</source>
+        <translation>--password a besoin du mot de passe</translation>
+    </message>
+    <message>
         <source>Usage: folivane [FILE...]
        folivane -o OUT FILE...
 
@@ -70,9 +66,17 @@ numbered files beside OUT). An existing OUT is replaced.
 
 Options:
   -o, --output OUT  save the pictures as OUT, without a window
-      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
-                    picture&apos;s own size, the default), a4 or letter (each
-                    picture fitted whole and centred, 10 mm from the edges)
+      --paper NAME  the paper of the PDF&apos;s pages: picture (each picture&apos;s own
+                    size, the default), a4, a5, a3, letter or legal (each
+                    picture fitted whole and centred on a sheet); without
+                    -o, the window&apos;s page size for this run
+      --margin MM   the margin on every side of a sheet, in millimetres
+                    (0 to 50, default 10)
+      --orientation auto|portrait|landscape
+                    which way each sheet stands (auto, the default: as
+                    its picture, landscape for a picture wider than high)
+      --no-enlarge  pictures smaller than the sheet keep their own size
+                    rather than growing to fill it
       --password PASSWORD
                     with -o, the password that opens the PDF documents given
                     (one that needs another is left out)
@@ -94,9 +98,18 @@ donne des fichiers numérotés à côté de SORTIE). Une SORTIE existante est re
 
 Options&#xa0;:
   -o, --output SORTIE  enregistrer les images dans SORTIE, sans fenêtre
-      --paper NOM      avec -o, le papier des pages du PDF&#xa0;: picture (la taille
-                       propre à chaque image, par défaut), a4 ou letter (chaque
-                       image ajustée en entier et centrée, à 10 mm des bords)
+      --paper NOM      le papier des pages du PDF&#xa0;: picture (la taille propre
+                       à chaque image, par défaut), a4, a5, a3, letter ou legal
+                       (chaque image ajustée en entier et centrée sur une
+                       feuille)&#xa0;; sans -o, la taille de page de la fenêtre
+                       pour ce lancement
+      --margin MM      la marge de chaque côté d&apos;une feuille, en millimètres
+                       (de 0 à 50, 10 par défaut)
+      --orientation auto|portrait|landscape
+                       le sens de chaque feuille (auto, par défaut&#xa0;: comme son
+                       image, à l&apos;italienne pour une image plus large que haute)
+      --no-enlarge     les images plus petites que la feuille gardent leur
+                       taille au lieu de la remplir
       --password MOT_DE_PASSE
                        avec -o, le mot de passe qui ouvre les documents PDF
                        donnés (un document qui en demande un autre est laissé de côté)
@@ -109,8 +122,28 @@ rien n&apos;a pu être enregistré.
 </translation>
     </message>
     <message>
-        <source>--password needs the password</source>
-        <translation>--password a besoin du mot de passe</translation>
+        <source>--paper needs a4, a5, a3, letter, legal or picture</source>
+        <translation>--paper attend a4, a5, a3, letter, legal ou picture</translation>
+    </message>
+    <message>
+        <source>unknown paper %1: a4, a5, a3, letter, legal or picture</source>
+        <translation>papier inconnu %1&#xa0;: a4, a5, a3, letter, legal ou picture</translation>
+    </message>
+    <message>
+        <source>--margin needs a number of millimetres</source>
+        <translation>--margin attend un nombre de millimètres</translation>
+    </message>
+    <message>
+        <source>margin %1: a number of millimetres from 0 to 50</source>
+        <translation>marge %1&#xa0;: un nombre de millimètres de 0 à 50</translation>
+    </message>
+    <message>
+        <source>--orientation needs auto, portrait or landscape</source>
+        <translation>--orientation attend auto, portrait ou landscape</translation>
+    </message>
+    <message>
+        <source>unknown orientation %1: auto, portrait or landscape</source>
+        <translation>orientation inconnue %1&#xa0;: auto, portrait ou landscape</translation>
     </message>
 </context>
 <context>
@@ -407,6 +440,22 @@ dans %2
     <message>
         <source>%1, page %2 of %3</source>
         <translation>%1, page %2 sur %3</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>Légal US</translation>
+    </message>
+    <message>
+        <source>Picture size</source>
+        <translation>Taille de l&apos;image</translation>
     </message>
 </context>
 <context>
@@ -709,6 +758,58 @@ dans %2
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>Légal US</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Mise en page</translation>
+    </message>
+    <message>
+        <source>The margin, which way the sheets stand, and whether small pictures grow</source>
+        <translation>La marge, le sens des feuilles et l&apos;agrandissement des petites images</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>Marge</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1&#xa0;mm</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>As the picture</source>
+        <translation>Comme l&apos;image</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Paysage</translation>
+    </message>
+    <message>
+        <source>Enlarge small pictures to the sheet</source>
+        <translation>Agrandir les petites images à la feuille</translation>
     </message>
 </context>
 </TS>

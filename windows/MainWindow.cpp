@@ -30,6 +30,7 @@
 #include "WindowTexts.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,11 +43,15 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -59,7 +64,10 @@ namespace {
 constexpr int kClientWidth = 792;
 constexpr int kMinimumClientHeight = 510;
 
-const Paper kPapers[] = {Paper::Picture, Paper::A4, Paper::Letter};
+// In the order of PageSizeChoiceTexts.
+const Paper kPapers[] = {Paper::Picture, Paper::A4, Paper::A5, Paper::A3, Paper::Letter, Paper::Legal};
+const SheetOrientation kOrientations[] = {SheetOrientation::AsPicture, SheetOrientation::Portrait,
+                                          SheetOrientation::Landscape};
 
 QSettings Settings()
 {
@@ -67,6 +75,9 @@ QSettings Settings()
 }
 
 const QString kPageSizeKey = QStringLiteral("PageSize");
+const QString kMarginKey = QStringLiteral("PageMargin");
+const QString kOrientationKey = QStringLiteral("PageOrientation");
+const QString kEnlargeKey = QStringLiteral("EnlargeSmallPictures");
 const QString kSaveFolderKey = QStringLiteral("SaveFolder");
 const QString kOpenFolderKey = QStringLiteral("OpenFolder");
 const QString kWindowPlaceKey = QStringLiteral("WindowPlace");
@@ -122,7 +133,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                      {}};
     SetUpActions();
     SetUpPageSize();
-    view_.paper = [this] { return PagePaper(); };
+    view_.layout = [this] { return PagesLayout(); };
     openFolder_ = QDir::homePath();
     RestoreFolders();
     view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this),
@@ -214,25 +225,131 @@ void MainWindow::SetUpPageSize()
     pageSize_ = new QComboBox(this);
     pageSize_->setObjectName(QStringLiteral("ComboPageSize"));
     pageSize_->addItems(PageSizeChoiceTexts());
-    pageSize_->setGeometry(312 + label->width() + 6, 452, 110, 25);
+    SetUpLayoutButton();
+    // The combo gives up width to the layout button where a language's label is long,
+    // so that both stay clear of "Save as PDF".
+    const int comboLeft = 312 + label->width() + 6;
+    // Room for the menu's arrow beside the text, which the hint leaves out.
+    const int buttonWidth = layoutButton_->sizeHint().width()
+                            + layoutButton_->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr,
+                                                                  layoutButton_);
+    const int comboWidth = std::min(110, ui->ButtonSaveAsPdf->x() - 8 - buttonWidth - 4 - comboLeft);
+    pageSize_->setGeometry(comboLeft, 452, comboWidth, 25);
+    layoutButton_->setGeometry(comboLeft + comboWidth + 4, 452, buttonWidth, 25);
     label->move(312, 452 + (25 - label->height()) / 2);
     label->setBuddy(pageSize_);
-    const std::optional<Paper> remembered = PaperNamed(Settings().value(kPageSizeKey).toString().toLatin1());
-    for (int i = 0; i < 3; ++i) {
-        if (remembered == kPapers[i])
-            pageSize_->setCurrentIndex(i);
-    }
-    connect(pageSize_, &QComboBox::currentIndexChanged, this,
-            [this] { Settings().setValue(kPageSizeKey, QString::fromLatin1(NameOfPaper(PagePaper()))); });
+    const QSettings settings = Settings();
+    PageLayout remembered(
+        PaperNamed(settings.value(kPageSizeKey).toString().toLatin1()).value_or(Paper::Picture));
+    bool number = false;
+    const double margin = settings.value(kMarginKey).toDouble(&number);
+    if (number && margin >= 0 && margin <= kLargestMarginMm)
+        remembered.marginMm = margin;
+    remembered.orientation = SheetOrientationNamed(settings.value(kOrientationKey).toString().toLatin1())
+                                 .value_or(SheetOrientation::AsPicture);
+    remembered.enlarge = settings.value(kEnlargeKey, true).toBool();
+    ShowPageLayout(remembered);
+    connect(pageSize_, &QComboBox::currentIndexChanged, this, [this] {
+        layoutButton_->setEnabled(PagePaper() != Paper::Picture);
+        RememberPageLayout();
+    });
     setTabOrder(ui->ButtonHelp, pageSize_);
+    setTabOrder(pageSize_, layoutButton_);
     using platform::Anchor;
     platform::SetAnchors(label, Anchor::Left | Anchor::Bottom);
     platform::SetAnchors(pageSize_, Anchor::Left | Anchor::Bottom);
+    platform::SetAnchors(layoutButton_, Anchor::Left | Anchor::Bottom);
+}
+
+void MainWindow::SetUpLayoutButton()
+{
+    layoutButton_ = new QToolButton(this);
+    layoutButton_->setObjectName(QStringLiteral("ButtonLayout"));
+    layoutButton_->setText(LayoutButtonText());
+    layoutButton_->setToolTip(LayoutTipText());
+    layoutButton_->setPopupMode(QToolButton::InstantPopup);
+    layoutButton_->setFocusPolicy(Qt::StrongFocus);
+    auto* menu = new QMenu(layoutButton_);
+    menu->setObjectName(QStringLiteral("MenuLayout"));
+    const auto radioGroup = [this, menu](const QString& title, const QString& name) {
+        QMenu* choices = menu->addMenu(title);
+        choices->setObjectName(name);
+        auto* group = new QActionGroup(choices);
+        connect(group, &QActionGroup::triggered, this, [this] { RememberPageLayout(); });
+        return std::pair{choices, group};
+    };
+    const auto [margins, marginGroup] = radioGroup(MarginMenuText(), QStringLiteral("MenuMargin"));
+    for (const int millimetres : kMarginChoicesMm) {
+        QAction* choice = margins->addAction(MarginChoiceText(millimetres));
+        choice->setCheckable(true);
+        choice->setData(millimetres);
+        marginGroup->addAction(choice);
+        marginChoices_.append(choice);
+    }
+    const auto [orientations, orientationGroup] = radioGroup(OrientationMenuText(),
+                                                             QStringLiteral("MenuOrientation"));
+    const QStringList orientationTexts = OrientationChoiceTexts();
+    for (int i = 0; i < orientationTexts.size(); ++i) {
+        QAction* choice = orientations->addAction(orientationTexts[i]);
+        choice->setCheckable(true);
+        orientationGroup->addAction(choice);
+        orientationChoices_.append(choice);
+    }
+    enlargeChoice_ = menu->addAction(EnlargeSmallPicturesText());
+    enlargeChoice_->setObjectName(QStringLiteral("ActionEnlarge"));
+    enlargeChoice_->setCheckable(true);
+    connect(enlargeChoice_, &QAction::triggered, this, [this] { RememberPageLayout(); });
+    layoutButton_->setMenu(menu);
 }
 
 Paper MainWindow::PagePaper() const
 {
-    return kPapers[std::clamp(pageSize_->currentIndex(), 0, 2)];
+    return kPapers[std::clamp(pageSize_->currentIndex(), 0, static_cast<int>(std::size(kPapers)) - 1)];
+}
+
+PageLayout MainWindow::PagesLayout() const
+{
+    PageLayout layout(PagePaper());
+    layout.marginMm = marginMm_;
+    for (int i = 0; i < marginChoices_.size(); ++i) {
+        if (marginChoices_[i]->isChecked())
+            layout.marginMm = kMarginChoicesMm[i];
+    }
+    for (int i = 0; i < orientationChoices_.size(); ++i) {
+        if (orientationChoices_[i]->isChecked())
+            layout.orientation = kOrientations[i];
+    }
+    layout.enlarge = enlargeChoice_->isChecked();
+    return layout;
+}
+
+void MainWindow::ShowPageLayout(const PageLayout& layout)
+{
+    // Shown, not remembered: what the command line asks for holds for this run.
+    const QSignalBlocker blocked(pageSize_);
+    for (int i = 0; i < static_cast<int>(std::size(kPapers)); ++i) {
+        if (layout.paper == kPapers[i])
+            pageSize_->setCurrentIndex(i);
+    }
+    // A margin the menu does not offer (from the command line) holds while none is picked.
+    marginMm_ = layout.marginMm;
+    for (int i = 0; i < marginChoices_.size(); ++i)
+        marginChoices_[i]->setChecked(kMarginChoicesMm[i] == layout.marginMm);
+    for (int i = 0; i < orientationChoices_.size(); ++i)
+        orientationChoices_[i]->setChecked(kOrientations[i] == layout.orientation);
+    enlargeChoice_->setChecked(layout.enlarge);
+    layoutButton_->setEnabled(layout.paper != Paper::Picture);
+}
+
+void MainWindow::RememberPageLayout()
+{
+    const PageLayout layout = PagesLayout();
+    marginMm_ = layout.marginMm;
+    QSettings settings = Settings();
+    settings.setValue(kPageSizeKey, QString::fromLatin1(NameOfPaper(layout.paper)));
+    settings.setValue(kMarginKey, layout.marginMm);
+    settings.setValue(kOrientationKey, QString::fromLatin1(NameOfSheetOrientation(layout.orientation)));
+    settings.setValue(kEnlargeKey, layout.enlarge);
 }
 
 void MainWindow::SetUpActions()
@@ -473,7 +590,7 @@ void MainWindow::SaveAsPdfClick()
     const int count = pages_.PageCount();
     QList<QByteArray> leftOut;
     savedNotice_->hide();
-    if (!SaveInWindow(this, pages_.Sources(), target, PagePaper(), &leftOut))
+    if (!SaveInWindow(this, pages_.Sources(), target, PagesLayout(), &leftOut))
         return;
     history_.MarkSaved();
     // A save that left pages out has said so in its warning.

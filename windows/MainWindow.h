@@ -19,6 +19,7 @@ class QCloseEvent;
 class QAction;
 class QComboBox;
 class QLabel;
+class QToolButton;
 class QWheelEvent;
 
 // The main window: the tile area with the drop hint, the four buttons and the footer.
@@ -51,6 +52,10 @@ public:
     const PageList& Pages() const { return pages_; }
     // The paper "Save as PDF" puts the pages on, as the "Page size" box shows it.
     Paper PagePaper() const;
+    // The paper and the choices of the "Layout" button beside it.
+    PageLayout PagesLayout() const;
+    // Shows the layout in the page size and the "Layout" menu without remembering it.
+    void ShowPageLayout(const PageLayout& layout);
     PageHistory& History() { return history_; }
 
     // Asks where "Save as PDF" writes; its FileName is the last name proposed or chosen.
@@ -73,6 +78,8 @@ private:
     void SetUpSaveDialog();
     void SetUpActions();
     void SetUpPageSize();
+    void SetUpLayoutButton();
+    void RememberPageLayout();
     // The folders of the dialogs as the last run left them.
     void RestoreFolders();
     void SetUpAddHint();
@@ -88,6 +95,11 @@ private:
     PastedPictures pasted_;
     QString openFolder_;
     QComboBox* pageSize_ = nullptr;
+    QToolButton* layoutButton_ = nullptr;
+    QList<QAction*> marginChoices_;
+    QList<QAction*> orientationChoices_;
+    QAction* enlargeChoice_ = nullptr;
+    double marginMm_ = 10; // as the menu shows it, or one it does not offer
     QLabel* addHint_ = nullptr;
     QAction* saveAction_ = nullptr;
     QWidget* savedNotice_ = nullptr;

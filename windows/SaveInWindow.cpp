@@ -110,14 +110,14 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
 
 } // namespace
 
-bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper,
-                  QList<QByteArray>* leftOut)
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target,
+                  const PageLayout& layout, QList<QByteArray>* leftOut)
 {
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
     Shown shown{progress, pages, ErrorRuns(SameReasonText), {}};
     progress.Run([&](BackgroundJob& job) {
-        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper);
+        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), layout);
     });
     // A save that ended at a picture (a page that could not be written) still tells it.
     if (!progress.Cancelled())

@@ -20,10 +20,10 @@ class QWidget;
 // page 12 of 40", then "Writing the document") with Cancel, which leaves the target as
 // it was. Returns when all is done, whether the document was written; an exception that
 // escaped the work is thrown on here.
-// A PDF's pages stand on `paper`. The pictures left out are handed back in `leftOut`
+// A PDF's pages stand on their paper as `layout` lays them out. The pictures left out are handed back in `leftOut`
 // when given.
 bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target,
-                  Paper paper = Paper::Picture, QList<QByteArray>* leftOut = nullptr);
+                  const PageLayout& layout = {}, QList<QByteArray>* leftOut = nullptr);
 
 // "Open" (the document in the desktop's viewer) and "Show in folder" (its folder in the
 // file manager), for what tells of a saved document.
