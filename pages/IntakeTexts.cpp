@@ -67,6 +67,51 @@ QString TurnLeftText()
     return QCoreApplication::translate("IntakeTexts", "Turn left");
 }
 
+QString ViewLargeText()
+{
+    return QCoreApplication::translate("IntakeTexts", "View large");
+}
+
+QString LargeViewPreviousText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Previous");
+}
+
+QString LargeViewNextText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Next");
+}
+
+QString LargeViewDeleteText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Delete page");
+}
+
+QString LargeViewZoomInText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Zoom in");
+}
+
+QString LargeViewZoomOutText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Zoom out");
+}
+
+QString LargeViewFitText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Fit");
+}
+
+QString LargeViewTitleText(const QString& name)
+{
+    return QCoreApplication::translate("IntakeTexts", "%1 - Folivane").arg(name);
+}
+
+QString LargeViewPageText(int page, int count)
+{
+    return QCoreApplication::translate("IntakeTexts", "Page %1 of %2").arg(page).arg(count);
+}
+
 QString TurnRightText()
 {
     return QCoreApplication::translate("IntakeTexts", "Turn right");

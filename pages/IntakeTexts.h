@@ -38,6 +38,16 @@ QString PicturesFilterText(const QString& patterns);
 // history.
 QString DeleteText();
 QString TurnLeftText();
+// The large view of a page: its buttons, its title and which page it shows.
+QString ViewLargeText();
+QString LargeViewPreviousText();
+QString LargeViewNextText();
+QString LargeViewDeleteText();
+QString LargeViewZoomInText();
+QString LargeViewZoomOutText();
+QString LargeViewFitText();
+QString LargeViewTitleText(const QString& name);
+QString LargeViewPageText(int page, int count);
 QString TurnRightText();
 QString MoveToFirstText();
 QString MoveToLastText();

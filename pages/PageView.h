@@ -7,6 +7,7 @@
 #include <functional>
 
 class PageHistory;
+struct PageEntry;
 class QLabel;
 class QObject;
 class QPushButton;
@@ -44,4 +45,7 @@ struct PageView {
     // How the pages are laid out on their paper, for what a tile tells of its page; the
     // picture's own size when empty.
     std::function<PageLayout()> layout;
+    // Opens the page large (a double click on its picture, Space or Enter there); none
+    // when empty.
+    std::function<void(const PageEntry&)> openLarge;
 };

@@ -275,9 +275,10 @@ PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
 Usage:
 - Drag-and-drop files or folders to the program window, or right-click its free space for &quot;Add pictures...&quot; (Ctrl+O) and &quot;Paste&quot; (Ctrl+V)
 - Arrange pictures using &quot;&lt;&lt;&quot; and &quot;&gt;&gt;&quot; buttons, or drag a tile to its place
-- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot; or &quot;Delete&quot;
+- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot;, &quot;Split into pages&quot; (a file of several pictures) or &quot;Delete&quot;
+- Double-click a tile&apos;s picture, press Enter on it, or right-click it for &quot;View large&quot; to see its page as it will stand in the document: the arrow keys go to the page before or after, + and - zoom, &quot;Fit&quot; fits, Delete deletes, Escape closes
 - Undo a change with Ctrl+Z, redo it with Ctrl+Y
-- Choose the paper under &quot;Page size:&quot;
+- Choose the paper under &quot;Page size:&quot;, and its margin, which way the sheets stand and whether small pictures grow under &quot;Layout&quot;
 - Click &quot;Save as PDF&quot; (Ctrl+S)
 - Without the window: folivane -o album.pdf pictures... (folivane --help tells more)</source>
         <translation>Dieses Programm wandelt Bilder vieler Formate in mehrseitige
@@ -287,9 +288,10 @@ TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
 So geht es:
 - Dateien oder Ordner in das Programmfenster ziehen oder mit einem Rechtsklick auf die freie Fläche „Bilder hinzufügen …“ (Strg+O) und „Einfügen“ (Strg+V) wählen
 - Bilder mit „&lt;&lt;“ und „&gt;&gt;“ anordnen oder eine Kachel an ihren Platz ziehen
-- Mit einem Rechtsklick auf eine Kachel: „Nach links drehen“, „Nach rechts drehen“, „An den Anfang“, „Ans Ende“ oder „Löschen“
+- Mit einem Rechtsklick auf eine Kachel: „Nach links drehen“, „Nach rechts drehen“, „An den Anfang“, „Ans Ende“, „In Seiten aufteilen“ (eine Datei mit mehreren Bildern) oder „Löschen“
+- Das Bild einer Kachel doppelt anklicken, dort Eingabe drücken oder per Rechtsklick „Groß ansehen“ wählen, um die Seite so zu sehen, wie sie im Dokument steht: die Pfeiltasten gehen zur Seite davor oder danach, + und - zoomen, „Einpassen“ passt ein, Entf löscht, Esc schließt
 - Eine Änderung mit Strg+Z rückgängig machen, mit Strg+Y wiederherstellen
-- Das Papier unter „Seitengröße:“ wählen
+- Das Papier unter „Seitengröße:“ wählen, und unter „Layout“ den Rand, wie die Blätter stehen und ob kleine Bilder wachsen
 - Auf „Als PDF speichern“ klicken (Strg+S)
 - Ohne Fenster: folivane -o album.pdf Bilder … (mehr dazu mit folivane --help)</translation>
     </message>
@@ -455,6 +457,42 @@ in %2
     <message>
         <source>Picture size</source>
         <translation>Bildgröße</translation>
+    </message>
+    <message>
+        <source>View large</source>
+        <translation>Groß ansehen</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Seite löschen</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>%1 - Folivane</source>
+        <translation>%1 – Folivane</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
     </message>
 </context>
 <context>

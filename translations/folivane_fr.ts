@@ -276,9 +276,10 @@ PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
 Usage:
 - Drag-and-drop files or folders to the program window, or right-click its free space for &quot;Add pictures...&quot; (Ctrl+O) and &quot;Paste&quot; (Ctrl+V)
 - Arrange pictures using &quot;&lt;&lt;&quot; and &quot;&gt;&gt;&quot; buttons, or drag a tile to its place
-- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot; or &quot;Delete&quot;
+- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot;, &quot;Split into pages&quot; (a file of several pictures) or &quot;Delete&quot;
+- Double-click a tile&apos;s picture, press Enter on it, or right-click it for &quot;View large&quot; to see its page as it will stand in the document: the arrow keys go to the page before or after, + and - zoom, &quot;Fit&quot; fits, Delete deletes, Escape closes
 - Undo a change with Ctrl+Z, redo it with Ctrl+Y
-- Choose the paper under &quot;Page size:&quot;
+- Choose the paper under &quot;Page size:&quot;, and its margin, which way the sheets stand and whether small pictures grow under &quot;Layout&quot;
 - Click &quot;Save as PDF&quot; (Ctrl+S)
 - Without the window: folivane -o album.pdf pictures... (folivane --help tells more)</source>
         <translation>Ce logiciel convertit des images de divers formats en
@@ -288,9 +289,10 @@ JPEG, GIF, BMP, PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, A
 Utilisation&#xa0;:
 - Glissez-déposez les fichiers ou dossiers sur la fenêtre, ou cliquez du bouton droit sur son espace libre pour «&#xa0;Ajouter des images…&#xa0;» (Ctrl+O) et «&#xa0;Coller&#xa0;» (Ctrl+V)
 - Ordonnez les images avec «&#xa0;&lt;&lt;&#xa0;» et «&#xa0;&gt;&gt;&#xa0;», ou faites glisser une vignette à sa place
-- Cliquez du bouton droit sur une vignette pour «&#xa0;Tourner à gauche&#xa0;», «&#xa0;Tourner à droite&#xa0;», «&#xa0;Placer en premier&#xa0;», «&#xa0;Placer en dernier&#xa0;» ou «&#xa0;Supprimer&#xa0;»
+- Cliquez du bouton droit sur une vignette pour «&#xa0;Tourner à gauche&#xa0;», «&#xa0;Tourner à droite&#xa0;», «&#xa0;Placer en premier&#xa0;», «&#xa0;Placer en dernier&#xa0;», «&#xa0;Séparer en pages&#xa0;» (un fichier de plusieurs images) ou «&#xa0;Supprimer&#xa0;»
+- Double-cliquez sur l&apos;image d&apos;une vignette, appuyez sur Entrée dessus, ou cliquez du bouton droit pour «&#xa0;Voir en grand&#xa0;» afin de voir sa page telle qu&apos;elle sera dans le document&#xa0;: les flèches passent à la page précédente ou suivante, + et - zooment, «&#xa0;Ajuster&#xa0;» ajuste, Suppr supprime, Échap ferme
 - Annulez une modification avec Ctrl+Z, rétablissez-la avec Ctrl+Y
-- Choisissez le papier sous «&#xa0;Taille de page&#xa0;:&#xa0;»
+- Choisissez le papier sous «&#xa0;Taille de page&#xa0;:&#xa0;», et sous «&#xa0;Mise en page&#xa0;» sa marge, le sens des feuilles et l&apos;agrandissement des petites images
 - Cliquez sur «&#xa0;Enregistrer en PDF&#xa0;» (Ctrl+S)
 - Sans la fenêtre&#xa0;: folivane -o album.pdf images… (folivane --help en dit plus)</translation>
     </message>
@@ -456,6 +458,42 @@ dans %2
     <message>
         <source>Picture size</source>
         <translation>Taille de l&apos;image</translation>
+    </message>
+    <message>
+        <source>View large</source>
+        <translation>Voir en grand</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Précédente</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Suivante</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Supprimer la page</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajuster</translation>
+    </message>
+    <message>
+        <source>%1 - Folivane</source>
+        <translation>%1 – Folivane</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Page %1 sur %2</translation>
     </message>
 </context>
 <context>

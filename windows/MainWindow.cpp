@@ -12,6 +12,7 @@
 #include "FooterLinks.h"
 #include "HelpWindow.h"
 #include "Intake.h"
+#include "LargeView.h"
 #include "LastInput.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
@@ -130,6 +131,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                      &history_,
                      nullptr,
                      nullptr,
+                     {},
                      {}};
     SetUpActions();
     SetUpPageSize();
@@ -139,6 +141,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this),
                           new TileTips(pages_, view_, this)};
     view_.tileKeys = new TileKeys(pages_, view_, this);
+    largeView_ = new LargeView(pages_, view_, this);
+    view_.openLarge = [this](const PageEntry& entry) { largeView_->Open(entry); };
     SetUpFooter();
     SetUpAnchors();
     SetUpPageCount();

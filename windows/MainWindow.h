@@ -20,6 +20,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QToolButton;
+class LargeView;
 class QWheelEvent;
 
 // The main window: the tile area with the drop hint, the four buttons and the footer.
@@ -57,6 +58,8 @@ public:
     // Shows the layout in the page size and the "Layout" menu without remembering it.
     void ShowPageLayout(const PageLayout& layout);
     PageHistory& History() { return history_; }
+    // The page shown large, in a window of its own (hidden until a page is opened).
+    LargeView* PageLargeView() const { return largeView_; }
 
     // Asks where "Save as PDF" writes; its FileName is the last name proposed or chosen.
     platform::SaveDialog SaveDialog;
@@ -96,6 +99,7 @@ private:
     QString openFolder_;
     QComboBox* pageSize_ = nullptr;
     QToolButton* layoutButton_ = nullptr;
+    LargeView* largeView_ = nullptr;
     QList<QAction*> marginChoices_;
     QList<QAction*> orientationChoices_;
     QAction* enlargeChoice_ = nullptr;
