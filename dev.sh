@@ -11,12 +11,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What the program needs to build and run: compiler and build tools, Qt, the imaging and
-# PDF libraries, rsvg-convert for the icon, and the font the windows are laid out for.
+# PDF libraries, Tesseract with its orientation detection and the English, German and
+# French language packs, rsvg-convert for the icon, and the font the windows are laid out for.
 # EMF drawings also need Inkscape at run time, which the test set installs.
 PROGRAM_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev
   libheif-dev libtiff-dev liblcms2-dev libpoppler-qt6-dev librsvg2-bin fonts-liberation2
+  libtesseract-dev tesseract-ocr tesseract-ocr-osd tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra
   qt6-l10n-tools qt6-translations-l10n
 )
 # What the tests need besides: the PDF readers, the checkers of the
@@ -28,7 +30,7 @@ TEST_PACKAGES=(
   inkscape pstoedit libemf-dev
   xvfb openbox xdotool x11-utils
   libjpeg-turbo-progs icc-profiles-free img2pdf
-  libheif-examples webp libavif-bin libimage-exiftool-perl lintian mupdf-tools
+  libheif-examples webp libavif-bin libimage-exiftool-perl lintian
   clang-format
 )
 

@@ -32,11 +32,16 @@ QString UsageText()
                     "      --password PASSWORD\n"
                     "                    with -o, the password that opens the PDF documents given\n"
                     "                    (one that needs another is left out)\n"
+                    "      --text LANG   with -o, a PDF whose pages' text can be searched, selected\n"
+                    "                    and copied, read in the language LANG (eng, deu, fra...,\n"
+                    "                    as Tesseract's language packs name them; several joined\n"
+                    "                    by +, such as eng+deu)\n"
                     "  -h, --help        show this text\n"
                     "      --version     show the program's version\n"
                     "\n"
                     "Exit status: 0 when every picture became a page, 1 when some were left out (the\n"
-                    "rest is saved), 2 for a usage error or when nothing could be saved.\n");
+                    "rest is saved) or some pages' text could not be read, 2 for a usage error or\n"
+                    "when nothing could be saved.\n");
 }
 
 QString UsageErrorText(const QString& reason)
@@ -52,6 +57,11 @@ QString PasswordNeedsValueText()
 QString PaperNeedsNameText()
 {
     return QCoreApplication::translate("AppTexts", "--paper needs a4, a5, a3, letter, legal or picture");
+}
+
+QString TextNeedsLanguageText()
+{
+    return QCoreApplication::translate("AppTexts", "--text needs a language, such as eng or eng+deu");
 }
 
 QString UnknownPaperText(const QByteArray& name)
@@ -133,4 +143,11 @@ QString SaveEndedText(const QString& what)
 QString RefusedNameText(const QByteArray& path)
 {
     return QCoreApplication::translate("AppTexts", "%1: Invalid file type").arg(QFile::decodeName(path));
+}
+
+QString NoWrittenFormatText(const QByteArray& output)
+{
+    return QCoreApplication::translate(
+               "AppTexts", "%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...")
+        .arg(QString::fromLocal8Bit(output));
 }

@@ -20,8 +20,12 @@ QString MarginNeedsValueText();
 QString BadMarginText(const QByteArray& value);
 QString OrientationNeedsNameText();
 QString UnknownOrientationText(const QByteArray& name);
+QString TextNeedsLanguageText();
 QString OutputNeedsNameText(const QByteArray& option);
 QString EmptyOutputNameText();
+
+// The output's name says no format the program writes (no extension, or an unknown one).
+QString NoWrittenFormatText(const QByteArray& output);
 QString OneOutputOnlyText();
 QString UnknownOptionText(const QByteArray& option);
 QString NoPicturesGivenText();

@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include "AppTexts.h"
+#include "TextLanguages.h"
+#include "TextTexts.h"
 
 #include <unistd.h>
 
@@ -66,6 +68,23 @@ bool TakeLayout(CommandLine& line, const QByteArray& argument, const QList<QByte
     return false;
 }
 
+void TakeText(CommandLine& line, const QByteArray& argument, const QList<QByteArray>& arguments, int& index)
+{
+    QByteArray names;
+    if (argument == "--text") {
+        if (index + 1 >= arguments.size()) {
+            line.error = TextNeedsLanguageText();
+            return;
+        }
+        names = arguments[++index];
+    } else {
+        names = argument.mid(7);
+    }
+    line.textLanguages = LanguagesNamed(QString::fromLocal8Bit(names));
+    if (line.textLanguages.isEmpty())
+        line.error = NotALanguageText(QString::fromLocal8Bit(names));
+}
+
 // Takes an option of ours, with its value from `next` where it needs one; false for
 // an option that is not ours.
 bool TakeOption(CommandLine& line, const QByteArray& argument, const QList<QByteArray>& arguments, int& index)
@@ -90,6 +109,10 @@ bool TakeOption(CommandLine& line, const QByteArray& argument, const QList<QByte
     }
     if (argument.startsWith("--password=")) {
         line.password = argument.mid(11);
+        return true;
+    }
+    if (argument == "--text" || argument.startsWith("--text=")) {
+        TakeText(line, argument, arguments, index);
         return true;
     }
     QByteArray value;

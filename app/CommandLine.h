@@ -6,6 +6,7 @@
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 // What the program was asked to do by its command line:
 //   folivane [FILE...]                 the window, with the files as tiles
@@ -19,6 +20,9 @@
 //   --no-enlarge                       small pictures keep their size on a sheet
 //   --password PASSWORD                the password that opens the PDF documents given
 //                                      (also --password=PASSWORD); only with -o
+//   --text LANG[+LANG...]              the saved PDF's pages searchable, their text
+//                                      read in those languages (also --text=LANG);
+//                                      only with -o
 //   folivane --help | -h | --version
 // "--" ends the options. Paths stay the bytes they were given as. Other options are
 // left to Qt in the window's case (its -platform, -style, ...), and refused when saving.
@@ -29,6 +33,7 @@ struct CommandLine {
     LayoutChoices layout; // what the options asked for; the rest as before
 
     QByteArray password;
+    QStringList textLanguages; // empty: no text
     QList<QByteArray> files;
     QList<QByteArray> unknownOptions; // left to Qt when the window starts
     QString error; // for UsageError

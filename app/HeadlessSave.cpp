@@ -6,16 +6,26 @@
 #include "ImagingSession.h"
 #include "PageFolders.h"
 #include "SaveAsPdf.h"
+#include "TextLanguages.h"
+#include "TextRecognition.h"
+#include "TextTexts.h"
 #include "Translations.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QThread>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <thread>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +77,7 @@ struct Told {
     QList<QByteArray> leftOut;
     int pages = 0;
     bool saved = false;
+    bool textNotRead = false;
 };
 
 SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const QList<PageSource>& pages,
@@ -89,6 +100,11 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
         job.GoAhead();
     };
     events.failed = [&console](const QString& text) { console.Message(text); };
+    events.readingText = [&console](int page, int all) { console.Progress(ReadingTextText(page, all)); };
+    events.textNotRead = [&console, &told](const QString& text) {
+        told.textNotRead = true;
+        console.Message(text);
+    };
     events.saved = [&console, &told, output] {
         told.saved = true;
         if (!told.leftOut.isEmpty())
@@ -112,46 +128,149 @@ QList<PageSource> AcceptedPages(const QList<QByteArray>& files, const QByteArray
     return pages;
 }
 
-int Save(const QByteArray& output, const QList<QByteArray>& files, const PageLayout& layout,
-         const QByteArray& password)
+// The signals that ask a command to end: the terminal's Ctrl+C, its closing, a kill.
+sigset_t EndingSignals()
 {
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    return ending;
+}
+
+// Takes the ending signals on a thread of its own for as long as it lives: the first
+// cancels the save, which then removes what it made and keeps the old file, as a
+// Cancel does. Made before any other thread, which all inherit the signals blocked.
+class EndOnSignal {
+public:
+    EndOnSignal() : signals_(EndingSignals())
+    {
+        pthread_sigmask(SIG_BLOCK, &signals_, &before_);
+        watcher_ = std::thread([this] { Watch(); });
+    }
+    ~EndOnSignal()
+    {
+        done_ = true;
+        watcher_.join();
+        // A signal that came after the save ended has nothing left to stop; the
+        // command still ends for it (see Caught).
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    EndOnSignal(const EndOnSignal&) = delete;
+    EndOnSignal& operator=(const EndOnSignal&) = delete;
+
+    // What the signal stops, once the save runs.
+    void SetStop(std::function<void()> stop)
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = std::move(stop);
+        if (caught_ != 0 && stop_)
+            stop_();
+    }
+    // The signal caught, or 0.
+    int Caught() const { return caught_; }
+
+private:
+    void Watch()
+    {
+        const timespec wait{0, 50 * 1000 * 1000};
+        while (!done_) {
+            const int caught = sigtimedwait(&signals_, nullptr, &wait);
+            if (caught <= 0 || caught_ != 0)
+                continue;
+            std::lock_guard lock(mutex_);
+            caught_ = caught;
+            if (stop_)
+                stop_();
+        }
+    }
+
+    const sigset_t signals_;
+    sigset_t before_;
+    std::atomic<bool> done_{false};
+    std::atomic<int> caught_{0};
+    std::mutex mutex_;
+    std::function<void()> stop_;
+    std::thread watcher_;
+};
+
+// The text's recognisers, for the languages whose packs are installed; a missing pack
+// is told. None where no language is left.
+std::unique_ptr<TextRecognition> Recognition(const QStringList& languages, Console& console, Told& told)
+{
+    if (languages.isEmpty())
+        return nullptr;
+    const QStringList missing = MissingLanguages(languages);
+    if (!missing.isEmpty()) {
+        console.Message(MissingLanguagePacksText(missing));
+        told.textNotRead = true;
+    }
+    QStringList installed = languages;
+    for (const QString& language : missing)
+        installed.removeAll(language);
+    if (installed.isEmpty())
+        return nullptr;
+    const int cores = QThread::idealThreadCount();
+    return std::make_unique<TextRecognition>(installed, RecogniserCount(cores));
+}
+
+int Save(const QByteArray& output, const QList<QByteArray>& files, const PageLayout& layout,
+         const QByteArray& password, const QStringList& languages)
+{
+    // A file beyond the file-size limit fails its write ("File too large"), told as a
+    // full disk is, rather than end the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    EndOnSignal ending;
     // Qt's picture readers, asked only for a picture's size, would add lines of their
     // own to the one message each picture gets.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     const ImagingSession imaging;
+    // Nothing is written for a name that says no format: a usage error.
+    if (!NamesAWrittenFormat(output)) {
+        std::fputs(UsageErrorText(NoWrittenFormatText(output)).toLocal8Bit(), stderr);
+        return 2;
+    }
     // A save ended by force (the process killed) could not remove its pages.
     RemoveStalePageFolders();
     Console console;
     int refused = 0;
     const QList<PageSource> pages = AcceptedPages(files, password, console, refused);
     Told told;
+    const std::unique_ptr<TextRecognition> texts = Recognition(languages, console, told);
     std::promise<std::exception_ptr> finished;
     {
         BackgroundJob job(
             [&](BackgroundJob& running) {
                 SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output),
-                          layout);
+                          layout, texts.get());
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
-        if (const std::exception_ptr escaped = finished.get_future().get())
+        ending.SetStop([&job] { job.Cancel(); });
+        const std::exception_ptr escaped = finished.get_future().get();
+        ending.SetStop({});
+        if (escaped)
             std::rethrow_exception(escaped);
     }
     console.EndProgress();
+    // Ended by a signal: as the shell tells a command that a signal ended.
+    if (ending.Caught() != 0)
+        return 128 + ending.Caught();
     if (!told.saved)
         return 2;
-    return told.leftOut.size() + refused > 0 ? 1 : 0;
+    return told.leftOut.size() + refused > 0 || told.textNotRead ? 1 : 0;
 }
 
 } // namespace
 
 int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
-                      const PageLayout& layout, const QByteArray& password)
+                      const PageLayout& layout, const QByteArray& password, const QStringList& textLanguages)
 {
     QCoreApplication application(argc, argv);
     LoadTranslations(application);
     // Told here, while the translations are loaded.
     try {
-        return Save(output, files, layout, password);
+        return Save(output, files, layout, password, textLanguages);
     } catch (const std::exception& exception) {
         std::fputs(ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))).toLocal8Bit(),
                    stderr);

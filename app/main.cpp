@@ -21,7 +21,7 @@ int SaveOrExplain(int& argc, char** argv, const CommandLine& line)
 {
     try {
         return SaveWithoutWindow(argc, argv, line.output, line.files, line.layout.Over(PageLayout()),
-                                 line.password);
+                                 line.password, line.textLanguages);
     } catch (const std::exception& exception) {
         Print(stderr, ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))));
     } catch (...) {

@@ -55,7 +55,7 @@ void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos)
     SetErrorBoxOwner(nullptr);
 }
 
-void PrintDropTimes(int count, const QList<QByteArray>& photos)
+void PrintDropTimes(int count, const QList<QByteArray>& photos, const QByteArray& named)
 {
     QList<QByteArray> drop;
     for (int i = 0; i < count && !photos.isEmpty(); ++i)
@@ -71,7 +71,7 @@ void PrintDropTimes(int count, const QList<QByteArray>& photos)
         QCoreApplication::processEvents(); // the tiles painted
         total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     });
-    const QByteArray name = "drop-" + QByteArray::number(count);
+    const QByteArray name = named.isEmpty() ? "drop-" + QByteArray::number(count) : named;
     Print((name + "-window").constData(), total);
     Print((name + "-gap").constData(), gap);
     SetErrorBoxOwner(nullptr);

@@ -13,4 +13,4 @@ void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos);
 // the real main window: the time until every tile is in and the window has painted
 // them, and the largest gap between ticks meanwhile. Prints "drop-<count>-window\t<ms>"
 // and "drop-<count>-gap\t<ms>".
-void PrintDropTimes(int count, const QList<QByteArray>& photos);
+void PrintDropTimes(int count, const QList<QByteArray>& photos, const QByteArray& name = {});

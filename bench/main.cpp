@@ -30,6 +30,7 @@ int Usage()
                          "       folivane_bench thumbnails <photos...>\n"
                          "       folivane_bench gaps <target.pdf> <photos...>\n"
                          "       folivane_bench drop <count> <photos...>\n"
+                         "       folivane_bench drop-document <document.pdf>\n"
                          "       folivane_bench measure <label> <command...>\n");
     return 2;
 }
@@ -62,6 +63,13 @@ int main(int argc, char* argv[])
         if (count <= 0 || arguments.isEmpty())
             return Usage();
         PrintDropTimes(count, Paths(arguments));
+        return 0;
+    }
+    // One PDF document's pages, counted and every tile shown.
+    if (command == QLatin1String("drop-document")) {
+        if (arguments.size() != 1)
+            return Usage();
+        PrintDropTimes(1, Paths(arguments), "drop-document");
         return 0;
     }
     const QByteArray target = QFile::encodeName(arguments.takeFirst());

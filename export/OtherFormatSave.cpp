@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,11 +32,12 @@ bool TakeEveryPage(BackgroundJob& job, PagesReadAhead& pages, const SaveEvents& 
         ReadPictures* pictures = pages.Take(slot);
         if (!pictures || job.Cancelled())
             return false;
+        // Released whichever way this page ends, an exception of the writer's too.
+        const auto released = qScopeGuard([pictures] { pictures->Release(); });
         if (events.slotPages)
             events.slotPages(slot, pictures->read ? int(MagickGetNumberImages(pictures->wand.get())) : 0);
         events.slotDone(slot, !pictures->read, pictures->reports);
         const bool taken = !pictures->read || take(slot, pictures->wand.get(), failure);
-        pictures->Release();
         if (!taken)
             return false;
     }

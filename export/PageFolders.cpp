@@ -13,10 +13,12 @@ namespace {
 
 const QString kPrefix = QStringLiteral("folivane-pages-");
 
-// The process that made the folder, or 0 for a name not of that pattern.
+// The process that made the folder, or 0 for a name not of that pattern: a save's page
+// folder, or the imaging session's folder for the library's own files.
 pid_t MakerOf(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^folivane-pages-([0-9]+)-[A-Za-z0-9]+$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^folivane-(?:pages|library)-([0-9]+)-[A-Za-z0-9]+$"));
     const QRegularExpressionMatch match = pattern.match(name);
     return match.hasMatch() ? static_cast<pid_t>(match.captured(1).toLongLong()) : 0;
 }
@@ -43,8 +45,9 @@ QString PageFolderTemplate()
 void RemoveStalePageFolders(const QString& folder)
 {
     const QDir temporary(folder);
-    const QStringList names = temporary.entryList(
-        {kPrefix + '*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QStringList names = temporary.entryList({kPrefix + '*', QStringLiteral("folivane-library-*")},
+                                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot
+                                                      | QDir::NoSymLinks);
     for (const QString& name : names) {
         const pid_t maker = MakerOf(name);
         const QString path = temporary.filePath(name);

@@ -12,6 +12,7 @@
 QString PageFolderTemplate();
 
 // Removes the page folders in `folder` that this user's processes left behind and whose
-// process no longer runs. Folders of other users, of running processes, links and
+// process no longer runs, and the imaging session's folders of the library's files
+// (folivane-library-<process id>-XXXXXX, see ImagingSession.h) likewise. Folders of other users, of running processes, links and
 // plain files that only look like them are left alone.
 void RemoveStalePageFolders(const QString& folder = QDir::tempPath());

@@ -18,6 +18,13 @@ PagesReadAhead::PagesReadAhead(QList<PageSource> pageList)
           })
 {}
 
+PagesReadAhead::~PagesReadAhead()
+{
+    cancelled_ = true;
+    budget_.Stop();
+    // The reader's destruction then waits for its thread, which has nothing to wait for.
+}
+
 void PagesReadAhead::ReadInto(ReadPictures& pictures, int slot)
 {
     pictures.wand = NewWand();
@@ -31,6 +38,11 @@ std::shared_ptr<ReadPictures> PagesReadAhead::Read(int slot)
     PictureFile picture(pages_[slot].path);
     const std::uint64_t bytes = PixelBytesOf(picture);
     pictures->reservation = std::make_unique<PixelReservation>(budget_, bytes);
+    // Stopped while it waited for room: nothing is read, nobody takes it.
+    if (!pictures->reservation->Held()) {
+        pictures->Release();
+        return pictures;
+    }
     ReadInto(*pictures, slot);
     // The library fits each picture whole into its memory, its mapped memory or its disk
     // cache, so pictures within the budget together may still find no room in any: a
@@ -51,5 +63,6 @@ ReadPictures* PagesReadAhead::Take(int slot)
 void PagesReadAhead::Cancel()
 {
     cancelled_ = true;
+    budget_.Stop();
     reader_.Stop();
 }

@@ -36,6 +36,11 @@ struct ReadPictures {
 class PagesReadAhead {
 public:
     explicit PagesReadAhead(QList<PageSource> pages);
+    // Stops the reading and waits for the page being read, which waits for no room:
+    // pages taken and never released (a writer that threw) hold up nothing.
+    ~PagesReadAhead();
+    PagesReadAhead(const PagesReadAhead&) = delete;
+    PagesReadAhead& operator=(const PagesReadAhead&) = delete;
 
     int Count() const { return static_cast<int>(pages_.size()); }
     const QByteArray& Path(int slot) const { return pages_[slot].path; }
@@ -43,7 +48,8 @@ public:
     // released before the next page is taken; nothing once cancelled.
     ReadPictures* Take(int slot);
     // Reads no more pages, and the one being read gives up at the library's next report
-    // of progress; no one waits for it. Safe from any thread.
+    // of progress, or, waiting for room in the budget, at once; no one waits for it.
+    // Safe from any thread.
     void Cancel();
 
 private:

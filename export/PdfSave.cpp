@@ -6,10 +6,13 @@
 #include "PdfSlotPages.h"
 #include "SafeFileWrite.h"
 #include "SaveAsPdf.h"
+#include "TextRecognition.h"
+#include "TextTexts.h"
 #include "UnlessCancelled.h"
 
 #include <QFile>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -33,12 +36,46 @@ bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents
             return false;
         if (events.slotPages) {
             const bool written = outcome->outcome == SlotOutcome::Outcome::Written;
-            events.slotPages(slot, !written ? 0 : outcome->passThrough ? 1 : int(outcome->decoded.size()));
+            const int pages = outcome->passThrough ? 1
+                                                   : int(outcome->decoded.size() + outcome->pdfPages.size());
+            events.slotPages(slot, written ? pages : 0);
         }
         events.slotDone(slot, outcome->outcome != SlotOutcome::Outcome::Written, outcome->reports);
         if (outcome->outcome == SlotOutcome::Outcome::NotWritten)
             return false;
     }
+    return true;
+}
+
+// The text of every page written, waited for where it is not read yet; false when
+// cancelled meanwhile. Pages whose text could not be read are told once, and saved
+// without it.
+bool AddTexts(BackgroundJob& job, PdfSlotPages& slotPages, const QList<PageSource>& pages,
+              TextRecognition& texts, const SaveEvents& events)
+{
+    QList<QByteArray> timedOut;
+    QList<QByteArray> failed;
+    const std::function<bool()> stopped = [&job] { return job.Cancelled(); };
+    for (int slot = 0; slot < slotPages.SlotCount(); ++slot) {
+        if (slotPages.WaitForSlot(slot).outcome != SlotOutcome::Outcome::Written)
+            continue;
+        const PageSource& page = pages[slot];
+        const TextPage key{page.path, page.quarterTurns, page.page};
+        if (!texts.Has(key) && events.readingText)
+            events.readingText(slot + 1, slotPages.SlotCount());
+        const std::optional<PageTexts> read = texts.Wait(key, stopped);
+        if (!read || job.Cancelled())
+            return false;
+        if (read->result == PageTexts::Result::TimedOut)
+            timedOut.append(page.path);
+        else if (read->result == PageTexts::Result::Failed)
+            failed.append(page.path);
+        else
+            slotPages.SetTexts(slot, read->pictures);
+    }
+    if ((!timedOut.isEmpty() || !failed.isEmpty()) && events.textNotRead)
+        events.textNotRead(TextNotReadText(
+            timedOut, int(std::chrono::duration_cast<std::chrono::seconds>(texts.Limit()).count()), failed));
     return true;
 }
 
@@ -62,9 +99,12 @@ Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByt
 }
 
 void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages,
-                   const QByteArray& target, const PageLayout& layout, const SaveEvents& events)
+                   const QList<PageSource>& pages, const QByteArray& target, const PageLayout& layout,
+                   const SaveEvents& events, TextRecognition* texts)
 {
     if (!TellEverySlot(job, *slotPages, events))
+        return;
+    if (texts && !AddTexts(job, *slotPages, pages, *texts, events))
         return;
     events.slotsDone();
     if (!job.WaitForGoAhead())
@@ -89,10 +129,14 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
 } // namespace
 
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-             const SaveEvents& events, const PageLayout& layout)
+             const SaveEvents& events, const PageLayout& layout, TextRecognition* texts)
 {
+    if (texts) {
+        for (const PageSource& page : pages)
+            texts->Want({page.path, page.quarterTurns, page.page});
+    }
     auto slotPages = std::make_shared<PdfSlotPages>(pages);
-    SaveSlotPages(job, slotPages, target, layout, events);
+    SaveSlotPages(job, slotPages, pages, target, layout, events, texts);
     // After a Cancel, slots still being read are not waited for (a file that does not
     // open yet could hold the save for ever): they end, and their files go, on their own.
     if (job.Cancelled())

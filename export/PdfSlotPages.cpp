@@ -8,6 +8,7 @@
 #include "PassThroughPicture.h"
 #include "PdfJoin.h"
 #include "ReadErrorText.h"
+#include "ReadingTexts.h"
 #include "SafeFileWrite.h"
 
 #include <QFile>
@@ -35,8 +36,8 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 
 PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory)
-    : sources_(std::move(sourceList)), folder_(folder), parts_(QDir(folder).filePath(PageFolderTemplate())),
-      budget_(PixelBudget::LibraryMemoryLimit()),
+    : sources_(std::move(sourceList)), texts_(sources_.size()), folder_(folder),
+      parts_(QDir(folder).filePath(PageFolderTemplate())), budget_(PixelBudget::LibraryMemoryLimit()),
       memoryForPages_(memory.value_or(std::min(kHeldPageBytes, PixelBudget::AvailableMemory() / 4))),
       cores_(QThread::idealThreadCount()),
       libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),
@@ -74,11 +75,15 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
         HoldOrSpill(slot, one);
         return one;
     }
-    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.path)) {
+    bool damaged = false;
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.path, &damaged)) {
         TurnPassThrough(*picture, page.quarterTurns);
         return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}, {}};
     }
     SlotOutcome decoded = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, &cores_, &cancelled_);
+    // What the library could read of a damaged file is a page, but not the picture.
+    if (damaged && decoded.outcome == SlotOutcome::Outcome::Written)
+        decoded.reports.prepend(DamagedPictureText(page.path));
     HoldOrSpill(slot, decoded);
     return decoded;
 }
@@ -159,10 +164,21 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
         }
         if (part.outcome != SlotOutcome::Outcome::Written)
             continue;
-        if (part.passThrough)
-            written.append(*part.passThrough);
-        for (const DecodedPicture& picture : part.decoded)
-            written.append(picture);
+        const QList<RecognisedText>& texts = texts_[slot];
+        const qsizetype pictures = (part.passThrough ? 1 : 0) + part.decoded.size();
+        const bool withText = texts.size() == pictures;
+        if (part.passThrough) {
+            PassThroughPicture picture = *part.passThrough;
+            if (withText)
+                picture.text = texts.front();
+            written.append(std::move(picture));
+        }
+        for (qsizetype i = 0; i < part.decoded.size(); ++i) {
+            DecodedPicture picture = part.decoded[i];
+            if (withText)
+                picture.text = texts[i];
+            written.append(std::move(picture));
+        }
         for (const SourcePdfPage& page : part.pdfPages)
             written.append(page);
     }

@@ -7,6 +7,7 @@
 #include "PaperSize.h"
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
+#include "RecognisedText.h"
 #include "SlotOutcome.h"
 
 #include <QByteArray>
@@ -62,6 +63,9 @@ public:
     // `out`, titled `title`, its pages laid out by `layout`; waits for any slot not yet done. Fails,
     // with the reason in `failure`, when a slot's pages could not be written or the
     // document could not be joined, or as soon as `stopped` says so while it is written.
+    // The text of the slot's pictures, one for each in order, laid on their pages when
+    // joined; a slot whose pictures are not as many gets none. Call once the slot is done.
+    void SetTexts(int slot, QList<RecognisedText> texts) { texts_[slot] = std::move(texts); }
     bool JoinInto(std::FILE* out, QString& failure, const QString& title = {}, const PageLayout& layout = {},
                   const std::function<bool()>& stopped = {});
 
@@ -74,6 +78,7 @@ private:
     void HoldOrSpill(int slot, SlotOutcome& outcome);
 
     const QList<PageSource> sources_;
+    QList<QList<RecognisedText>> texts_;
     const QString folder_;
     QTemporaryDir parts_;
     PixelBudget budget_;

@@ -13,14 +13,14 @@ bool NamesPdf(const QByteArray& target)
 }
 
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const SaveEvents& events, const PageLayout& layout)
+               const SaveEvents& events, const PageLayout& layout, TextRecognition* texts)
 {
     if (pages.isEmpty()) {
         events.failed(NoPicturesToSaveText());
         return;
     }
     if (NamesPdf(target)) {
-        SavePdf(job, pages, target, events, layout);
+        SavePdf(job, pages, target, events, layout, texts);
         return;
     }
     // Every picture may be pinged (an EMF drawn) before the question can be asked.
@@ -29,6 +29,11 @@ void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteAr
     if (!existing || (!existing->isEmpty() && !events.replace(*existing)))
         return;
     SaveInOtherFormat(job, pages, target, *existing, events);
+}
+
+bool NamesAWrittenFormat(const QByteArray& target)
+{
+    return NamesPdf(target) || !FormatOfExtension(target).isEmpty();
 }
 
 QList<QByteArray> FilesToReplace(const QList<PageSource>& pages, const QByteArray& target)

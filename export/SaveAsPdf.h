@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class TextRecognition;
+
 // What a save tells as it goes, on the save's own thread, in this order: each slot (a
 // picture file) in slot order as it is done, whether it was left out of the document
 // and what the user is to be told about it; then, once all has been read, `slotsDone`,
@@ -29,6 +31,10 @@ struct SaveEvents {
     std::function<void()> slotsDone;
     std::function<void(const QString& text)> failed;
     std::function<void()> saved;
+    // With text: before the save waits for the text of a page not read yet, "page" of
+    // "count" (from 1); and once, what became of pages whose text could not be read.
+    std::function<void(int page, int count)> readingText;
+    std::function<void(const QString& text)> textNotRead;
 };
 
 // The "Save as PDF" export, run as the work of `job`: every picture of the pages'
@@ -42,13 +48,20 @@ struct SaveEvents {
 // being read or written where it stands. Numbered files that exist already are
 // replaced only when `replace` agreed. Shows nothing. Paths are file-system bytes. A
 // PDF's pages stand on their paper as `layout` lays them out (see JoinPdfFiles); the pictures of any other format
-// keep their own size, as paper means nothing to a picture file.
+// keep their own size, as paper means nothing to a picture file. With `texts`, each page
+// of a PDF carries the text `texts` reads on it, invisible (see JoinPdfFiles); a page
+// whose text cannot be read keeps its picture alone.
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const SaveEvents& events, const PageLayout& layout = {});
+               const SaveEvents& events, const PageLayout& layout = {}, TextRecognition* texts = nullptr);
 
 // Whether the target's name ends in ".pdf", in any case: the save then goes page by
 // page.
 bool NamesPdf(const QByteArray& target);
+
+// Whether the target's name says what to write: ".pdf", or an extension naming a format
+// the library writes. A save to any other name would write whatever the first picture
+// is, under a name that does not say so.
+bool NamesAWrittenFormat(const QByteArray& target);
 
 // The files beside `target` that a save of the pages would replace beyond the target
 // itself (the numbered files of a format that holds one picture per file), as far as

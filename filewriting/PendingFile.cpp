@@ -3,6 +3,8 @@
 #include "FileNames.h"
 #include "TemporaryFiles.h"
 
+#include <QFile>
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -50,6 +52,26 @@ void KeepOwnerAndMode(int file, const struct stat& old)
     (void)fchmod(file, old.st_mode & 07777);
 }
 
+// The mode a new file gets from the user's umask, as /proc tells it without changing
+// it (umask() sets it for every thread while it asks).
+mode_t NewFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    mode_t mask = 022;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool read = false;
+                const uint value = line.mid(6).trimmed().toUInt(&read, 8);
+                if (read)
+                    mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+    }
+    return 0666 & ~mask;
+}
+
 int SyncFolder(const QByteArray& folder)
 {
     const int file = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -82,6 +104,9 @@ int PendingFile::Open()
 {
     struct stat old {};
     const bool exists = stat(finalPath_.constData(), &old) == 0;
+    // Links that lead round in a circle name no file: the link is not replaced.
+    if (!exists && errno == ELOOP)
+        return ELOOP;
     if (exists && S_ISDIR(old.st_mode))
         return EISDIR;
     // Writing the file would be refused; replacing it by rename must not get round it.
@@ -92,8 +117,8 @@ int PendingFile::Open()
         return OnlyOwnerReplaces;
     if (const int error = OpenInFolder())
         return error == EACCES || error == EPERM ? FolderNotWritable : error;
-    if (exists)
-        KeepOwnerAndMode(descriptor_, old);
+    replaces_ = exists;
+    replaced_ = old;
     RemoveLeftoverTemporaryFiles(Folder());
     stream_ = std::make_unique<CheckedStream>(descriptor_, true);
     return Stream() ? 0 : stream_->Finish();
@@ -103,7 +128,8 @@ int PendingFile::OpenInFolder()
 {
     // No name until it is whole: a write ended by force, even by a power cut, leaves
     // nothing in the user's folder.
-    descriptor_ = open(Folder().constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    // Private while it is written (see CreateTemporaryFile); Finish widens it.
+    descriptor_ = open(Folder().constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (descriptor_ >= 0)
         return 0;
     // The file system (or an old kernel) cannot make a file of no name.
@@ -116,6 +142,12 @@ int PendingFile::Finish()
 {
     int error = stream_->Finish();
     stream_.reset();
+    if (error == 0) {
+        if (replaces_)
+            KeepOwnerAndMode(descriptor_, replaced_);
+        else
+            (void)fchmod(descriptor_, NewFileMode());
+    }
     if (error == 0 && fsync(descriptor_) != 0)
         error = errno;
     if (error == 0 && temporaryPath_.isEmpty())

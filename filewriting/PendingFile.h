@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // One file on its way to its target, written whole before it takes the target's place.
 //
 // The new content goes into a file of no name in the target's folder (in the folder of
@@ -54,4 +56,8 @@ private:
     QByteArray temporaryPath_; // beside the target, once it has a name; empty once in place
     int descriptor_ = -1;
     std::unique_ptr<CheckedStream> stream_;
+    // The file replaced, whose owner and mode the new one takes once whole; a new
+    // file takes the mode the user's umask gives.
+    bool replaces_ = false;
+    struct stat replaced_ {};
 };

@@ -61,7 +61,8 @@ std::unique_ptr<PendingFile> WriteWhole(const QByteArray& target, const StreamWr
 
 bool WriteScratchFile(const QByteArray& path, const StreamWriter& write, QString& failure)
 {
-    const int file = open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A scratch file is the program's own, never another user's to read.
+    const int file = open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (file < 0) {
         failure = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -96,9 +96,9 @@ int CreateTemporaryFile(const QByteArray& folder, int& descriptor, QByteArray& p
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QByteArray name = folder + '/' + FreshName();
-        // Not mkostemp: it creates 0600, and a new document is to get the permissions
-        // every other program's new file gets under the user's umask.
-        const int file = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // 0600 while it is written, so no other user opens a private document in
+        // between; once whole it gets the mode kept or the umask's (PendingFile::Finish).
+        const int file = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (file >= 0) {
             // Some file systems have no locks; the process id then tells alone.
             (void)flock(file, LOCK_EX | LOCK_NB);

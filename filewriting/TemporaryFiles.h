@@ -12,7 +12,7 @@
 //
 // Every call gives 0 or the system's error (an errno value). Paths are file-system bytes.
 
-// Creates a fresh file of such a name in `folder`, with the mode the umask gives 0666,
+// Creates a fresh file of such a name in `folder`, of mode 0600 until it is whole,
 // locked for as long as the descriptor stays open, so that no one takes it for a
 // leftover while it is written. Sets `descriptor` and `path`.
 int CreateTemporaryFile(const QByteArray& folder, int& descriptor, QByteArray& path);

@@ -16,6 +16,7 @@
 #include "Tile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -47,40 +48,73 @@ int AcceptedCount(const QList<ThumbnailSource>& items)
         items.begin(), items.end(), [](const ThumbnailSource& item) { return IsAcceptedName(item.path); }));
 }
 
-// The pages of a PDF document, asking for its password where it needs one; none after
-// Cancel, or, told why, when it does not open.
-void AddPdfPages(QList<ThumbnailSource>& items, const QByteArray& path, QWidget* window)
+// The page counts of these documents, each with its password, read off the window's
+// thread: a huge or badly damaged document takes its time there, the window painting,
+// with the drop's progress and Cancel. None after Cancel.
+std::optional<QList<PdfDocumentPages>> CountOffThisThread(const QList<QByteArray>& paths,
+                                                          const QList<QByteArray>& passwords, QWidget* window)
 {
-    QByteArray password;
-    PdfDocumentPages count = CountPdfPages(path);
-    if (count.outcome == PdfDocumentPages::Outcome::NeedsPassword) {
-        password = platform::AskPassword(window, QFile::decodeName(path));
-        if (password.isEmpty())
-            return;
-        count = CountPdfPages(path, password);
-    }
-    if (count.outcome == PdfDocumentPages::Outcome::WrongPassword) {
-        ShowError(WrongPasswordText(QFile::decodeName(path)));
-        return;
-    }
-    if (count.outcome != PdfDocumentPages::Outcome::Opened) {
-        ShowError(PdfUnreadableText(QFile::decodeName(path)));
-        return;
-    }
-    for (int page = 0; page < count.pages; ++page)
-        items.append(ThumbnailSource(path, page, password));
+    const int count = static_cast<int>(paths.size());
+    QList<PdfDocumentPages> counted(count);
+    platform::LongWork work(window, count,
+                            ReadingDocumentText(QFileInfo(QFile::decodeName(paths.value(0))).fileName()));
+    work.Run([&](BackgroundJob& job) {
+        for (int i = 0; i < count && !job.Cancelled(); ++i) {
+            counted[i] = CountPdfPages(paths[i], passwords[i], [&] { return job.Cancelled(); });
+            work.Post([&, i] {
+                work.SetDone(i + 1);
+                if (i + 1 < count)
+                    work.SetLabel(ReadingDocumentText(QFileInfo(QFile::decodeName(paths[i + 1])).fileName()));
+            });
+        }
+    });
+    if (work.Cancelled())
+        return std::nullopt;
+    return counted;
 }
 
-// The dropped names as the pages they give: a PDF document one for each of its pages,
-// any other name (one refused too) one.
-QList<ThumbnailSource> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* window)
+// The dropped names as the pages they give: a PDF document one for each of its pages
+// (asking for its password where it needs one; told why, none when it does not open),
+// any other name (one refused too) one. None after Cancel.
+std::optional<QList<ThumbnailSource>> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* window)
 {
-    QList<ThumbnailSource> items;
-    for (const QByteArray& path : dropped) {
+    QList<QByteArray> documents;
+    for (const QByteArray& path : dropped)
         if (IsPdfName(path))
-            AddPdfPages(items, path, window);
-        else
+            documents.append(path);
+    std::optional<QList<PdfDocumentPages>> counts;
+    if (!documents.isEmpty()
+        && !(counts = CountOffThisThread(documents, QList<QByteArray>(documents.size()), window)))
+        return std::nullopt;
+    QList<ThumbnailSource> items;
+    int document = 0;
+    for (const QByteArray& path : dropped) {
+        if (!IsPdfName(path)) {
             items.append(ThumbnailSource(path));
+            continue;
+        }
+        PdfDocumentPages count = (*counts)[document++];
+        QByteArray password;
+        if (count.outcome == PdfDocumentPages::Outcome::NeedsPassword) {
+            password = platform::AskPassword(window, QFile::decodeName(path));
+            if (password.isEmpty())
+                continue;
+            const std::optional<QList<PdfDocumentPages>> unlocked = CountOffThisThread({path}, {password},
+                                                                                       window);
+            if (!unlocked)
+                return std::nullopt;
+            count = unlocked->first();
+        }
+        if (count.outcome == PdfDocumentPages::Outcome::WrongPassword) {
+            ShowError(WrongPasswordText(QFile::decodeName(path)));
+            continue;
+        }
+        if (count.outcome != PdfDocumentPages::Outcome::Opened) {
+            ShowError(PdfUnreadableText(QFile::decodeName(path)));
+            continue;
+        }
+        for (int page = 0; page < count.pages; ++page)
+            items.append(ThumbnailSource(path, page, password));
     }
     return items;
 }
@@ -112,7 +146,10 @@ void AddImage(PageList& pages, const PageView& view, const ThumbnailSource& sour
 void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteArray>& droppedNames,
                       QWidget* window)
 {
-    const QList<ThumbnailSource> dropped = PagesOfDrop(droppedNames, window);
+    const std::optional<QList<ThumbnailSource>> pagesOfDrop = PagesOfDrop(droppedNames, window);
+    if (!pagesOfDrop)
+        return;
+    const QList<ThumbnailSource>& dropped = *pagesOfDrop;
     const int count = AcceptedCount(dropped);
     if (count == 0) {
         // Nothing to decode: only boxes, one per name.

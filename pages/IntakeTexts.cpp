@@ -9,6 +9,11 @@ QString InvalidFileTypeText()
     return QCoreApplication::translate("IntakeTexts", "Invalid file type");
 }
 
+QString ReadingDocumentText(const QString& name)
+{
+    return QCoreApplication::translate("IntakeTexts", "Reading %1").arg(name);
+}
+
 QString AddingText(int added, int count)
 {
     return QCoreApplication::translate("IntakeTexts", "Adding picture %1 of %2")

@@ -14,6 +14,9 @@ QString InvalidFileTypeText();
 // "Adding picture <added + 1> of <count>" (at most count).
 QString AddingText(int added, int count);
 
+// While a dropped PDF document's pages are counted: "Reading <name>".
+QString ReadingDocumentText(const QString& name);
+
 // One box for dropped pictures in a row whose thumbnails could not be made for the same
 // reason: the first one's text, then "The same for: <name>, <name>".
 QString SameReasonInDropText(const QString& first, const QStringList& otherNames);

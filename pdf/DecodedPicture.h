@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecognisedText.h"
+
 #include <QByteArray>
 #include <QRectF>
 #include <QSizeF>
@@ -28,6 +30,7 @@ struct DecodedPicture {
     QSizeF page; // in points
     QRectF placed; // where the picture lies on the page, in points from its bottom left
     int pdfMinorVersion = 3; // the PDF version 1.x the page needs
+    RecognisedText text; // laid on the page, invisible, where it has words
 
     // Bytes held in memory until the document is written.
     qsizetype HeldBytes() const { return pixels.size() + alpha.size() + iccProfile.size() + palette.size(); }

@@ -19,8 +19,12 @@ void JumpBack(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1);
 }
 
-void SayNothing(j_common_ptr, int)
-{}
+// The default handler counts warnings; this one counts them and says nothing.
+void SayNothing(j_common_ptr info, int level)
+{
+    if (level < 0)
+        ++info->err->num_warnings;
+}
 
 // Plain C state only between setjmp and longjmp: nothing here has a destructor to skip.
 struct Transcoding {

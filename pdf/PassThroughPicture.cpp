@@ -2,6 +2,7 @@
 
 #include "ColourProfile.h"
 #include "HuffmanJpeg.h"
+#include "JpegDecodeCheck.h"
 #include "JpegStructure.h"
 #include "LibraryPage.h"
 #include "MagickHandles.h"
@@ -14,13 +15,23 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
-std::optional<PassThroughPicture> FromJpeg(QIODevice& file, bool* arithmetic = nullptr)
+std::optional<PassThroughPicture> FromJpeg(QIODevice& file, JpegRefusal* refusal = nullptr)
 {
-    const std::optional<JpegStructure> jpeg = ReadJpegStructure(file, arithmetic);
+    const qint64 start = file.pos();
+    const std::optional<JpegStructure> jpeg = ReadJpegStructure(file, refusal);
     if (!jpeg)
         return std::nullopt;
+    // Whole markers do not make whole data: libjpeg reads the coded data once, and a
+    // file it has to make up parts of (cut short, damaged) is left to the library's read.
+    if (!file.seek(start) || !DecodesWithoutWarning(file, jpeg->length)) {
+        if (refusal)
+            *refusal = JpegRefusal::Damaged;
+        return std::nullopt;
+    }
     PassThroughPicture picture;
     picture.coding = PassThroughPicture::Coding::Jpeg;
     picture.data = {{0, jpeg->length}};
@@ -66,7 +77,18 @@ std::optional<PassThroughPicture> FromArithmeticJpeg(QFile& file)
         return std::nullopt;
     QBuffer buffer(&*coded);
     buffer.open(QIODevice::ReadOnly);
-    std::optional<PassThroughPicture> picture = FromJpeg(buffer);
+    // The coding read every coefficient without a warning already.
+    const std::optional<JpegStructure> jpeg = ReadJpegStructure(buffer);
+    std::optional<PassThroughPicture> picture;
+    if (jpeg) {
+        picture.emplace();
+        picture->coding = PassThroughPicture::Coding::Jpeg;
+        picture->data = {{0, jpeg->length}};
+        picture->width = jpeg->width;
+        picture->height = jpeg->height;
+        picture->components = jpeg->components;
+        picture->invertedCmyk = jpeg->components == 4 && jpeg->adobeMarker;
+    }
     if (picture)
         picture->madeData = coded->left(picture->data.first().length);
     return picture;
@@ -104,8 +126,22 @@ bool AskTheLibrary(const QByteArray& source, PassThroughPicture& picture)
 
 } // namespace
 
-std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source)
+std::optional<PassThroughPicture::Stamp> StampOf(int descriptor)
 {
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    const auto nanoseconds = [](const timespec& time) {
+        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return PassThroughPicture::Stamp{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+                                     nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+}
+
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged)
+{
+    if (damaged)
+        *damaged = false;
     // Left to the library's read, which tells that it is no picture file.
     if (IsNoRegularFile(source))
         return std::nullopt;
@@ -118,18 +154,20 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source)
         return std::nullopt;
     // Stamped before anything is read, so a file rewritten meanwhile fails the copy's
     // check rather than pass it with ranges of its old content.
-    const qint64 fileSize = file.size();
-    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    const std::optional<PassThroughPicture::Stamp> stamp = StampOf(file.handle());
+    if (!stamp)
+        return std::nullopt;
     // The structure of the file's content, whatever its name.
     // Only a file refused for its arithmetic coding is read whole to be coded again.
-    bool arithmetic = false;
-    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file, &arithmetic) : FromPng(file);
-    if (!picture && arithmetic)
+    JpegRefusal refusal = JpegRefusal::Unsupported;
+    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file, &refusal) : FromPng(file);
+    if (!picture && jpeg && refusal == JpegRefusal::Arithmetic)
         picture = FromArithmeticJpeg(file);
+    if (damaged && !picture && jpeg && refusal == JpegRefusal::Damaged)
+        *damaged = true;
     if (!picture || !AskTheLibrary(source, *picture))
         return std::nullopt;
     picture->source = source;
-    picture->fileSize = fileSize;
-    picture->modified = modified;
+    picture->stamp = *stamp;
     return picture;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecognisedText.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -21,9 +23,19 @@ struct PassThroughPicture {
     };
 
     QByteArray source;
-    // The file as it was read, so that a change before the data is copied is noticed.
-    qint64 fileSize = 0;
-    QDateTime modified;
+    // The file as it was read, so that a change before the data is copied is noticed:
+    // another file put in its place (its device and inode), or the same one written
+    // again (its size, its modification time and its change time, which no one can
+    // set back, so even a same-size copy with its time kept, as `cp -p` makes, counts).
+    struct Stamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp;
     // Where the image data lies in the file, in order.
     QList<ByteRange> data;
     // Or the data itself, made from the file's without loss where the file's own is
@@ -43,6 +55,7 @@ struct PassThroughPicture {
     int orientation = 1; // as the EXIF orientation tag numbers it
     QSizeF page; // in points, upright, within the largest page
     int pdfMinorVersion = 3; // the PDF version 1.x the page needs
+    RecognisedText text; // laid on the page, invisible, where it has words
 };
 
 // The picture in the file at `source`, when it is a JPEG or a PNG whose data every PDF
@@ -50,6 +63,12 @@ struct PassThroughPicture {
 // orientation and colour profile asked of the library, which reads only the header).
 // Nothing for any other file, which the library is to decode. The file is read through
 // small buffers, its compressed data inflated once to check it, so examining a file
-// of any size takes little memory. `source`: the file system's bytes, as they are.
-// Safe on several threads at once.
-std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source);
+// of any size takes little memory; a JPEG's coded data is decoded once to check it.
+// `source`: the file system's bytes, as they are. `damaged`, when given, says whether
+// nothing came because the file is a damaged JPEG (its markers incomplete or
+// inconsistent, its coded data damaged or cut short): what the library reads of it is
+// then only part of the picture. Safe on several threads at once.
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged = nullptr);
+
+// The stamp of the open file behind the descriptor; nothing when it cannot be read.
+std::optional<PassThroughPicture::Stamp> StampOf(int descriptor);

@@ -2,9 +2,11 @@
 
 #include "DecodedPage.h"
 #include "DocumentInformation.h"
+#include "GlyphlessFont.h"
 #include "PassThroughPage.h"
 #include "SourcePdfDocument.h"
 #include "SplicingOutput.h"
+#include "TextLayer.h"
 
 #include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
@@ -48,6 +50,16 @@ struct Joined {
     std::map<const SourcePdf*, std::unique_ptr<QPDFAcroFormDocumentHelper>> forms;
     std::set<QPDFObjGen> copied;
     std::unique_ptr<QPDFAcroFormDocumentHelper> ownForm;
+    QPDFObjectHandle font; // the invisible text's, made for the first page with text
+
+    void AddText(QPDFObjectHandle page, const RecognisedText& text, const QRectF& placed)
+    {
+        if (text.Empty())
+            return;
+        if (!font.isInitialized())
+            font = NewGlyphlessFont(document);
+        AddTextLayer(document, page, font, text, placed);
+    }
 };
 
 // The page's own turn in degrees, 0, 90, 180 or 270; anything else a reader ignores.
@@ -92,12 +104,16 @@ void AddPart(Joined& joined, const PdfJoinPart& part)
 {
     QPDFPageDocumentHelper pages(joined.document);
     if (const auto* picture = std::get_if<PassThroughPicture>(&part)) {
-        pages.addPage(NewPassThroughPage(joined.document, joined.profiles, *picture, joined.output), false);
+        QPDFObjectHandle page = NewPassThroughPage(joined.document, joined.profiles, *picture, joined.output);
+        joined.AddText(page, picture->text, QRectF(QPointF(0, 0), picture->page));
+        pages.addPage(page, false);
         joined.version.updateIfGreater(PDFVersion(1, picture->pdfMinorVersion));
         return;
     }
     if (const auto* decoded = std::get_if<DecodedPicture>(&part)) {
-        pages.addPage(NewDecodedPage(joined.document, joined.profiles, *decoded), false);
+        QPDFObjectHandle page = NewDecodedPage(joined.document, joined.profiles, *decoded);
+        joined.AddText(page, decoded->text, decoded->placed);
+        pages.addPage(page, false);
         joined.version.updateIfGreater(PDFVersion(1, decoded->pdfMinorVersion));
         return;
     }

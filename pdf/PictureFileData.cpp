@@ -28,8 +28,7 @@ void ReadPictureData(const PassThroughPicture& picture, std::vector<unsigned cha
         return;
     }
     QFile file;
-    if (!OpenForReading(file, picture.source) || file.size() != picture.fileSize
-        || file.fileTime(QFileDevice::FileModificationTime) != picture.modified)
+    if (!OpenForReading(file, picture.source) || StampOf(file.handle()) != picture.stamp)
         throw std::runtime_error(Changed(picture.source));
     for (const PassThroughPicture::ByteRange& range : picture.data) {
         if (!file.seek(range.offset))

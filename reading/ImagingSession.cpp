@@ -1,11 +1,16 @@
 #include "ImagingSession.h"
 
 #include "LingeringWork.h"
+#include "PictureBounds.h"
 #include "PictureReaders.h"
 #include "ProcessWideMalloc.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QList>
+
+#include <unistd.h>
 
 #include <wand/MagickWand.h>
 
@@ -48,7 +53,30 @@ void NarrowTheCoders()
     DestroyExceptionInfo(exception);
 }
 
+QString& LibraryFiles()
+{
+    static QString folder;
+    return folder;
+}
+
+// The library looks up its registry's temporary path each time it makes a file.
+void KeepLibraryFilesIn(QTemporaryDir& folder)
+{
+    if (!folder.isValid())
+        return;
+    LibraryFiles() = folder.path();
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    SetImageRegistry(StringRegistryType, "temporary-path", QFile::encodeName(folder.path()).constData(),
+                     exception);
+    DestroyExceptionInfo(exception);
+}
+
 } // namespace
+
+QString ImagingSession::LibraryFilesFolder()
+{
+    return LibraryFiles();
+}
 
 ImagingSession::ImagingSession()
 {
@@ -56,6 +84,12 @@ ImagingSession::ImagingSession()
     TuneMallocAtStartUp();
     MagickWandGenesis();
     NarrowTheCoders();
+    // A format not looked at before it reaches the library (see PictureBounds.h) is
+    // held to as many pictures in one list.
+    MagickSetResourceLimit(ListLengthResource, PictureBounds::kMostPictures);
+    libraryFiles_ = std::make_unique<QTemporaryDir>(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("folivane-library-%1-XXXXXX").arg(getpid())));
+    KeepLibraryFilesIn(*libraryFiles_);
 }
 
 ImagingSession::~ImagingSession()
@@ -63,6 +97,11 @@ ImagingSession::~ImagingSession()
     // Work left to end may still be inside the library, which must not end beneath it.
     // A file that still does not open (a network folder gone) must not keep the
     // program from ending, though: the library then ends with the process.
-    if (WaitForLingeringWork(kLingeringLimit))
+    if (WaitForLingeringWork(kLingeringLimit)) {
         MagickWandTerminus();
+    } else {
+        // The library may still write there; the next start removes it.
+        libraryFiles_->setAutoRemove(false);
+    }
+    LibraryFiles().clear();
 }

@@ -7,7 +7,9 @@
 #include "HeifPictures.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
+#include "PictureBounds.h"
 #include "ReadErrorText.h"
+#include "ReadingTexts.h"
 #include "RegularFile.h"
 #include "TiffRgbaPictures.h"
 
@@ -36,6 +38,19 @@ QString RefusalOf(const QByteArray& path, const PictureReaders& readers)
     }
     if (readers.emf && !IsEmf(path))
         return NotEmfText(path);
+    QFile file;
+    if (!OpenForReading(file, path))
+        return {}; // the library's read tells why
+    switch (BoundsOf(file).verdict) {
+    case PictureBounds::Verdict::TooManyPictures:
+        return TooManyPicturesText(path, PictureBounds::kMostPictures);
+    case PictureBounds::Verdict::ChunkBeyondFile:
+        return PartBeyondFileText(path);
+    case PictureBounds::Verdict::TooMuchInflatedData:
+        return TooMuchInflatedDataText(path, int(PictureBounds::kMostInflatedBytes >> 20));
+    case PictureBounds::Verdict::Within:
+        break;
+    }
     return {};
 }
 
@@ -191,7 +206,9 @@ bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QBy
                      : MagickReadImageBlob(wand, rendered_.constData(), size))
                == MagickTrue;
     }
-    const QByteArray named = reader + ':' + name;
+    // A name that begins with "@" is to the library a list of names to read, whatever
+    // reader comes before it; "./" keeps it the file's own name.
+    const QByteArray named = reader + ':' + (name.startsWith('@') ? "./" + name : name);
     return (ping ? MagickPingImage(wand, named.constData()) : MagickReadImage(wand, named.constData()))
            == MagickTrue;
 }

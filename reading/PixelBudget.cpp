@@ -40,13 +40,24 @@ std::uint64_t PixelBudget::PixelBytes(std::uint64_t width, std::uint64_t height)
     return width * height * sizeof(PixelPacket);
 }
 
-void PixelBudget::Reserve(std::uint64_t bytes)
+bool PixelBudget::Reserve(std::uint64_t bytes)
 {
     std::unique_lock lock(mutex_);
     ++waiting_;
-    freed_.wait(lock, [&] { return reserved_ == 0 || reserved_ + bytes <= capacity_; });
+    freed_.wait(lock, [&] { return stopped_ || reserved_ == 0 || reserved_ + bytes <= capacity_; });
     --waiting_;
+    if (stopped_)
+        return false;
     reserved_ += bytes;
+    return true;
+}
+
+void PixelBudget::Stop()
+{
+    // Told under the lock: a waiter cannot miss it between its look and its wait.
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    freed_.notify_all();
 }
 
 bool PixelBudget::WaitUntilAlone(std::uint64_t bytes, const std::atomic<bool>& stop)
@@ -55,7 +66,7 @@ bool PixelBudget::WaitUntilAlone(std::uint64_t bytes, const std::atomic<bool>& s
     if (reserved_ <= bytes)
         return false;
     // Nobody tells this wait of a stop, so it looks again from time to time.
-    while (reserved_ > bytes && !stop)
+    while (reserved_ > bytes && !stop && !stopped_)
         freed_.wait_for(lock, std::chrono::milliseconds(50));
     return true;
 }
@@ -68,10 +79,8 @@ int PixelBudget::WaitingCount()
 
 void PixelBudget::Release(std::uint64_t bytes)
 {
-    {
-        std::lock_guard lock(mutex_);
-        reserved_ -= bytes;
-    }
+    std::lock_guard lock(mutex_);
+    reserved_ -= bytes;
     freed_.notify_all();
 }
 

@@ -26,13 +26,19 @@ public:
     // Bytes the library's pixel cache takes for a picture of that size.
     static std::uint64_t PixelBytes(std::uint64_t width, std::uint64_t height);
 
-    // Blocks until `bytes` fit beside what others hold. A picture larger than the whole
-    // budget waits until it is alone, then goes: it spills, but it is not refused.
-    void Reserve(std::uint64_t bytes);
+    // Blocks until `bytes` fit beside what others hold, and holds them. A picture larger
+    // than the whole budget waits until it is alone, then goes: it spills, but it is not
+    // refused. False, holding nothing, once stopped: a wait under way ends then too.
+    bool Reserve(std::uint64_t bytes);
     void Release(std::uint64_t bytes);
     // For one who holds `bytes`: blocks while others hold anything as well, until they
-    // have released it all or `stop` is set. Returns whether others held anything.
+    // have released it all or `stop` is set or the budget is stopped. Returns whether
+    // others held anything.
     bool WaitUntilAlone(std::uint64_t bytes, const std::atomic<bool>& stop);
+    // Ends every wait, now and from now on: work that is cancelled, or whose taker is
+    // gone (by an exception, say), must not wait for room that pages it read ahead
+    // hold and that no one will release before it ends.
+    void Stop();
     // How many reservations are waiting for room at this moment.
     int WaitingCount();
 
@@ -40,6 +46,7 @@ private:
     const std::uint64_t capacity_;
     std::uint64_t reserved_ = 0;
     int waiting_ = 0;
+    bool stopped_ = false;
     std::mutex mutex_;
     std::condition_variable freed_;
 };
@@ -48,18 +55,24 @@ private:
 // that cannot even be pinged costs nothing here: its read fails and says why.
 std::uint64_t PixelBytesOf(PictureFile& picture);
 
-// Holds a reservation for one scope.
+// Holds a reservation for one scope; nothing when the budget was stopped meanwhile.
 class PixelReservation {
 public:
-    PixelReservation(PixelBudget& budget, std::uint64_t bytes) : budget_(budget), bytes_(bytes)
+    PixelReservation(PixelBudget& budget, std::uint64_t bytes)
+        : budget_(budget), bytes_(bytes), held_(budget.Reserve(bytes))
+    {}
+    ~PixelReservation()
     {
-        budget.Reserve(bytes);
+        if (held_)
+            budget_.Release(bytes_);
     }
-    ~PixelReservation() { budget_.Release(bytes_); }
     PixelReservation(const PixelReservation&) = delete;
     PixelReservation& operator=(const PixelReservation&) = delete;
+
+    bool Held() const { return held_; }
 
 private:
     PixelBudget& budget_;
     const std::uint64_t bytes_;
+    const bool held_;
 };

@@ -103,3 +103,26 @@ QString EmptyFileText(const QByteArray& path)
     return QCoreApplication::translate("ReadingTexts", "%1 is empty: there is no picture in it.")
         .arg(Quoted(path));
 }
+QString TooManyPicturesText(const QByteArray& path, int most)
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "%1 holds more than %n pictures, more than are read from one file.",
+                                       nullptr, most)
+        .arg(Quoted(path));
+}
+
+QString PartBeyondFileText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "%1 is damaged: a part of it claims to be larger than the file.")
+        .arg(Quoted(path));
+}
+
+QString TooMuchInflatedDataText(const QByteArray& path, int megabytes)
+{
+    return QCoreApplication::translate(
+               "ReadingTexts",
+               "%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.")
+        .arg(Quoted(path))
+        .arg(megabytes);
+}

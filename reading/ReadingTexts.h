@@ -51,3 +51,13 @@ QString TwelveBitsText(const QByteArray& path);
 
 // Which file, and that it is empty.
 QString EmptyFileText(const QByteArray& path);
+// Which file, and that it holds more pictures (pages, frames) than `most`, more than
+// the program reads from one file.
+QString TooManyPicturesText(const QByteArray& path, int most);
+
+// Which file, and that it is damaged: a part of it claims more bytes than the file has.
+QString PartBeyondFileText(const QByteArray& path);
+
+// Which file, and that its compressed text or colour profile inflates to more than
+// `megabytes`, more than a picture carries.
+QString TooMuchInflatedDataText(const QByteArray& path, int megabytes);

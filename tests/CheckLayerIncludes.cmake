@@ -3,7 +3,7 @@
 # user interface reached a header of the imaging library or of qpdf, directly or
 # through the project's own headers.
 #   cmake -DBUILD=<build folder> -P CheckLayerIncludes.cmake
-set(engine formats filewriting work reading thumbnails pdf export)
+set(engine formats filewriting work reading thumbnails pdf text export)
 set(interface platform pages windows app)
 set(broken)
 

@@ -1,6 +1,7 @@
 // A job on a thread of its own: its end cancels it, and its stop hook is called with no
 // lock of the job held, so the hook may ask the job, while what the hook uses lives on.
 #include "BackgroundJob.h"
+#include "UnlessCancelled.h"
 
 #include <QMutex>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -64,6 +66,7 @@ private slots:
     void aStopHookMayAskTheJob_data();
     void aStopHookMayAskTheJob();
     void whatAStopHookUsesOutlivesItsCall();
+    void anExceptionOfWorkLeftToEndReachesItsCaller();
 };
 
 void TestBackgroundJob::endingAJobCancelsWorkThatWaitsForTheGoAhead()
@@ -155,6 +158,30 @@ void TestBackgroundJob::whatAStopHookUsesOutlivesItsCall()
     MustEnd([&] { job.Cancel(); }, "Cancel");
     MustBeReady(jobFinished, "the work's end");
     QCOMPARE(log.Lines(), QStringList({"hook begins", "hook ends", "what the hook uses is gone"}));
+}
+
+void TestBackgroundJob::anExceptionOfWorkLeftToEndReachesItsCaller()
+{
+    // The work fails on its own thread; the job waiting for its result is told, on its
+    // own thread, rather than wait for a result that never comes.
+    std::promise<void> finished;
+    std::future<void> finishedLater = finished.get_future();
+    std::string escaped;
+    BackgroundJob job(
+        [](BackgroundJob& running) {
+            UnlessCancelled<int>(running, []() -> int { throw std::runtime_error("the folder went away"); });
+        },
+        [&](std::exception_ptr failure) {
+            try {
+                if (failure)
+                    std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                escaped = e.what();
+            }
+            finished.set_value();
+        });
+    MustBeReady(finishedLater, "the end of a job whose work threw");
+    QCOMPARE(escaped, std::string("the folder went away"));
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundJob)

@@ -1,14 +1,27 @@
 // `folivane -o OUT FILE...`, the save without a window, as a script runs it: what it
 // says on standard error and what it writes.
+#include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "PngEdits.h"
+#include "ReadingTexts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
 
 class TestCommandLineSave : public QObject {
     Q_OBJECT
@@ -17,6 +30,18 @@ private slots:
     void picturesLeftOutAreSummedUpOnce_data();
     void picturesLeftOutAreSummedUpOnce();
     void numberedFilesAreReplacedWithoutAQuestion();
+    void damagedJpegsAreNamedNeverDrawnBroken_data();
+    void filesClaimingWithoutBoundAreRefusedAtOnce_data();
+    void anEndingSignalCancelsTheSaveAndLeavesNothing_data();
+    void anEndingSignalCancelsTheSaveAndLeavesNothing();
+    void aFileTooLargeIsToldAndTheOldOneKept();
+    void theLibrarysFilesOfAKilledSaveGoAtTheNextStart();
+    void aNameOfNoWrittenFormatIsAUsageError_data();
+    void aNameOfNoWrittenFormatIsAUsageError();
+    void aPictureNamedWithAnAtIsAFileLikeAnyOther();
+    void aTargetOfLinksInACircleIsRefused();
+    void filesClaimingWithoutBoundAreRefusedAtOnce();
+    void damagedJpegsAreNamedNeverDrawnBroken();
 
 private:
     // Runs the program with the arguments; gives its exit status and standard error.
@@ -79,6 +104,367 @@ void TestCommandLineSave::numberedFilesAreReplacedWithoutAQuestion()
     QCOMPARE(told, QString());
     QCOMPARE(QImage(Path("copy-0.png")).size(), QSize(40, 30));
     QCOMPARE(QImage(Path("copy-1.png")).size(), QSize(30, 60));
+}
+
+namespace {
+
+// The segments of the JPEG before its first scan with this marker: where each starts
+// (at its 0xFF) and how many bytes it takes with its marker.
+QList<QPair<qsizetype, qsizetype>> SegmentsOf(const QByteArray& jpeg, int marker)
+{
+    QList<QPair<qsizetype, qsizetype>> found;
+    for (qsizetype at = 2; at + 4 <= jpeg.size();) {
+        const int here = static_cast<unsigned char>(jpeg[at + 1]);
+        const qsizetype length =
+            2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+        if (here == marker)
+            found.append({at, length});
+        if (here == 0xDA)
+            break;
+        at += length;
+    }
+    return found;
+}
+
+QByteArray WithoutSegments(QByteArray jpeg, int marker)
+{
+    const QList<QPair<qsizetype, qsizetype>> segments = SegmentsOf(jpeg, marker);
+    for (auto at = segments.crbegin(); at != segments.crend(); ++at)
+        jpeg.remove(at->first, at->second);
+    return jpeg;
+}
+
+QByteArray WithFirstSegmentTwice(QByteArray jpeg, int marker)
+{
+    const QPair<qsizetype, qsizetype> first = SegmentsOf(jpeg, marker).value(0);
+    return jpeg.insert(first.first, jpeg.mid(first.first, first.second));
+}
+
+// The byte at `offset` into the first segment with the marker replaced.
+QByteArray WithSegmentByte(QByteArray jpeg, int marker, qsizetype offset, char value)
+{
+    jpeg[SegmentsOf(jpeg, marker).value(0).first + offset] = value;
+    return jpeg;
+}
+
+// Where the first scan's coded data starts.
+qsizetype ScanDataAt(const QByteArray& jpeg)
+{
+    const QPair<qsizetype, qsizetype> scan = SegmentsOf(jpeg, 0xDA).value(0);
+    return scan.first + scan.second;
+}
+
+// `count` bytes of the coded data from `at` replaced with noise (no 0xFF, so no marker
+// comes of it).
+QByteArray WithNoise(QByteArray jpeg, qsizetype at, qsizetype count)
+{
+    QRandomGenerator noise(7);
+    for (qsizetype i = 0; i < count; ++i)
+        jpeg[at + i] = char(noise.bounded(0xFF));
+    return jpeg;
+}
+
+} // namespace
+
+void TestCommandLineSave::damagedJpegsAreNamedNeverDrawnBroken_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray made = QFile::encodeName(Path("photo.jpg"));
+    QVERIFY(WritePhotoLike(made, {320, 240}, 3));
+    const QByteArray photo = ReadBytes(made);
+    QVERIFY(photo.startsWith("\xFF\xD8") && photo.endsWith("\xFF\xD9"));
+    const qsizetype data = ScanDataAt(photo);
+    const qsizetype middle = data + (photo.size() - data) / 2;
+
+    QTest::newRow("a whole photo") << photo << false;
+    QTest::newRow("no quantisation table") << WithoutSegments(photo, 0xDB) << true;
+    QTest::newRow("a quantisation table twice") << WithFirstSegmentTwice(photo, 0xDB) << true;
+    QTest::newRow("a quantisation table of a number there is not")
+        << WithSegmentByte(photo, 0xDB, 4, 0x07) << true;
+    QTest::newRow("a quantisation table's length one short")
+        << WithSegmentByte(photo, 0xDB, 3, char(photo[SegmentsOf(photo, 0xDB)[0].first + 3] - 1)) << true;
+    QTest::newRow("a quantisation value of 0") << WithSegmentByte(photo, 0xDB, 5, 0) << true;
+    QTest::newRow("no Huffman table") << WithoutSegments(photo, 0xC4) << true;
+    QTest::newRow("a Huffman table twice") << WithFirstSegmentTwice(photo, 0xC4) << true;
+    QTest::newRow("a Huffman table of more codes than its lengths hold")
+        << WithSegmentByte(photo, 0xC4, 5, 0x03) << true;
+    QTest::newRow("a Huffman table of a class there is not") << WithSegmentByte(photo, 0xC4, 4, 0x20) << true;
+    QTest::newRow("noise in the coded data") << WithNoise(photo, middle, 64) << true;
+    QTest::newRow("noise at the start of the coded data") << WithNoise(photo, data, 16) << true;
+    QTest::newRow("the coded data cut in the middle") << photo.left(middle) << true;
+    QTest::newRow("the coded data cut, an end marker put after it")
+        << photo.left(middle) + "\xFF\xD9" << true;
+    QTest::newRow("no end marker") << photo.chopped(2) << true;
+}
+
+void TestCommandLineSave::damagedJpegsAreNamedNeverDrawnBroken()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
+    const QString picture = Path(QStringLiteral("%1.jpg").arg(QTest::currentDataTag()));
+    const QString pdf = picture + ".pdf";
+    QVERIFY(WriteBytes(picture, bytes));
+    QString told;
+    const int status = Run({"-o", pdf, picture, Path("red.png")}, told);
+    QVERIFY2(status == 0 || status == 1, qPrintable(told));
+    // Whatever became of the picture, the document's every page is drawn as it is.
+    const QStringList errors = PdfRenderErrors(pdf);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    const QByteArray document = ReadBytes(pdf);
+    if (!damaged) {
+        QCOMPARE(status, 0);
+        QCOMPARE(told, QString());
+        QCOMPARE(PdfPageCount(pdf), 2);
+        QVERIFY(document.contains(bytes)); // it went in as it is
+        return;
+    }
+    // A damaged picture never goes in as it is; the user reads its name, either as
+    // damaged with the page the library could read or as left out (exit status 1).
+    QVERIFY(!document.contains(bytes.mid(ScanDataAt(bytes), 200)));
+    QVERIFY2(told.contains(picture), qPrintable(told));
+    QCOMPARE(PdfPageCount(pdf), status == 0 ? 2 : 1);
+    if (status == 0)
+        QVERIFY2(told.contains(DamagedPictureText(QFile::encodeName(picture))), qPrintable(told));
+}
+
+namespace {
+
+QByteArray LittleEndian16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray LittleEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A TIFF of `pages` gray pages of one pixel each, every directory followed by its pixel.
+QByteArray TiffOfOnePixelPages(int pages)
+{
+    const struct {
+        quint16 tag;
+        quint16 type;
+        quint32 value;
+    } kEntries[] = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1},
+                    {262, 3, 1}, {273, 4, 0}, {278, 3, 1}, {279, 4, 1}};
+    constexpr quint32 kDirectoryBytes = 2 + 12 * 8 + 4;
+    QByteArray tiff("II*\0", 4);
+    tiff += LittleEndian32(8);
+    tiff.reserve(qsizetype(pages) * (kDirectoryBytes + 1) + 8);
+    for (int page = 0; page < pages; ++page) {
+        const quint32 at = quint32(tiff.size());
+        tiff += LittleEndian16(8);
+        for (const auto& entry : kEntries) {
+            tiff += LittleEndian16(entry.tag) + LittleEndian16(entry.type) + LittleEndian32(1);
+            const quint32 value = entry.tag == 273 ? at + kDirectoryBytes : entry.value;
+            tiff += entry.type == 3 ? LittleEndian16(quint16(value)) + LittleEndian16(0)
+                                    : LittleEndian32(value);
+        }
+        tiff += LittleEndian32(page + 1 == pages ? 0 : at + kDirectoryBytes + 1);
+        tiff += '\x80';
+    }
+    return tiff;
+}
+
+// A GIF of `frames` frames of one pixel each.
+QByteArray GifOfOnePixelFrames(int frames)
+{
+    QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
+    gif += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    const QByteArray frame("\x21\xf9\x04\x00\x01\x00\x00\x00"
+                           "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                           "\x02\x02\x44\x01\x00",
+                           23);
+    gif += frame.repeated(frames);
+    return gif + ';';
+}
+
+QByteArray PngOfOnePixel(const QByteArray& before)
+{
+    const QByteArray header = BigEndianWord(1) + BigEndianWord(1) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n") + PngChunk("IHDR", header) + before
+           + PngChunk("IDAT", Deflated(QByteArray(4, '\0'))) + PngChunk("IEND", {});
+}
+
+} // namespace
+
+void TestCommandLineSave::filesClaimingWithoutBoundAreRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a TIFF of a million pages") << "million.tif" << TiffOfOnePixelPages(1000000);
+    QTest::newRow("a GIF of 100,000 frames") << "frames.gif" << GifOfOnePixelFrames(100000);
+    // 1 KB that says a text of 2 GB follows.
+    const QByteArray png = PngOfOnePixel({});
+    QTest::newRow("a PNG chunk of 2 GB in a file of 1 KB")
+        << "chunk.png"
+        << png.left(33) + BigEndianWord(0x7FFFFFFF) + "tEXtComment" + QByteArray(1, '\0')
+               + QByteArray(900, 'x');
+    QTest::newRow("a PNG text of 2 MB that inflates to 2 GiB")
+        << "text.png"
+        << PngOfOnePixel(PngChunk("zTXt", QByteArray("Comment\0\0", 9) + DeflatedZeros(qint64(2) << 30)));
+}
+
+void TestCommandLineSave::filesClaimingWithoutBoundAreRefusedAtOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.size() > 900);
+    QVERIFY(WriteBytes(Path(name), bytes));
+    QString told;
+    // The file is left out, in words, and the other page is saved.
+    QCOMPARE(Run({"-o", Path(name + ".pdf"), Path(name), Path("red.png")}, told), 1);
+    const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(Path(name)), qPrintable(told));
+    QCOMPARE(PdfPageCount(Path(name + ".pdf")), 1);
+    QFile::remove(Path(name));
+}
+
+void TestCommandLineSave::anEndingSignalCancelsTheSaveAndLeavesNothing_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM, as kill sends it") << int(SIGTERM);
+    QTest::newRow("SIGINT, as Ctrl+C sends it") << int(SIGINT);
+    QTest::newRow("SIGHUP, as a closed terminal sends it") << int(SIGHUP);
+}
+
+void TestCommandLineSave::anEndingSignalCancelsTheSaveAndLeavesNothing()
+{
+    QFETCH(int, signal);
+    // Enough large pictures that the save is still at them when the signal comes.
+    QStringList arguments{"-o", Path("signalled.tif")};
+    for (int i = 0; i < 6; ++i) {
+        const QString noise = Path(QStringLiteral("noise-%1.png").arg(i));
+        QVERIFY(QFile::exists(noise) || WriteNoise(noise, 2500));
+        for (int copy = 0; copy < 8; ++copy)
+            arguments << noise;
+    }
+    QVERIFY(WriteBytes(Path("signalled.tif"), "the user's old file"));
+    QTemporaryDir temporary;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), arguments);
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(300);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), signal);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + signal);
+    QCOMPARE(ReadBytes(Path("signalled.tif")), QByteArray("the user's old file"));
+    // Neither the save's own files nor the library's are left anywhere.
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    QCOMPARE(QDir(dir_.path()).entryList({".folivane-*", "signalled.tif?*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
+}
+
+void TestCommandLineSave::aFileTooLargeIsToldAndTheOldOneKept()
+{
+    QVERIFY(WriteBytes(Path("large.pdf"), "the user's old file"));
+    const QString noise = Path(QStringLiteral("noise-0.png"));
+    QVERIFY(QFile::exists(noise) || WriteNoise(noise, 2500));
+    QProcess program;
+    // The file-size limit of a shell's ulimit -f: 1 MB.
+    program.setChildProcessModifier([] {
+        const rlimit limit{1 << 20, 1 << 20};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("large.pdf"), noise});
+    QVERIFY(program.waitForFinished(60000));
+    const QString told = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY2(told.contains(QStringLiteral("File too large")) && told.contains(Path("large.pdf")),
+             qPrintable(told));
+    QCOMPARE(ReadBytes(Path("large.pdf")), QByteArray("the user's old file"));
+}
+
+void TestCommandLineSave::theLibrarysFilesOfAKilledSaveGoAtTheNextStart()
+{
+    const QString noise = Path(QStringLiteral("noise-0.png"));
+    QVERIFY(QFile::exists(noise) || WriteNoise(noise, 2500));
+    QTemporaryDir temporary;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    // So little memory for the library that it spills every picture to its disk cache.
+    environment.insert(QStringLiteral("MAGICK_MEMORY_LIMIT"), QStringLiteral("1MiB"));
+    environment.insert(QStringLiteral("MAGICK_MAP_LIMIT"), QStringLiteral("1MiB"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE),
+                  {"-o", Path("killed.tif"), noise, noise, noise, noise, noise, noise, noise, noise});
+    QVERIFY(program.waitForStarted());
+    const QDir folder(temporary.path());
+    const auto libraryFiles = [&folder] {
+        QStringList found;
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            found += QDir(folder.filePath(name)).entryList({"magick-*"}, QDir::Files);
+        return found;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!libraryFiles().isEmpty(), 20000);
+    // Only in a folder of the program's own.
+    QCOMPARE(folder.entryList({"magick-*"}, QDir::Files), QStringList());
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    QVERIFY(!libraryFiles().isEmpty());
+    QString told;
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("next.pdf"), Path("red.png")});
+    QVERIFY(next.waitForFinished(60000));
+    QCOMPARE(next.exitCode(), 0);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestCommandLineSave::aNameOfNoWrittenFormatIsAUsageError_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no extension") << "mydoc";
+    QTest::newRow("an extension of no format") << "x.xyz";
+    QTest::newRow("a name ending in a dot") << "report.";
+}
+
+void TestCommandLineSave::aNameOfNoWrittenFormatIsAUsageError()
+{
+    QFETCH(QString, name);
+    QString told;
+    QCOMPARE(Run({"-o", Path(name), Path("red.png")}, told), 2);
+    QVERIFY2(told.contains(Path(name)) && told.contains("--help"), qPrintable(told));
+    QCOMPARE(QDir(dir_.path()).entryList({name + "*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+void TestCommandLineSave::aPictureNamedWithAnAtIsAFileLikeAnyOther()
+{
+    // To the imaging library "@name" means a list of names to read.
+    QVERIFY(QFile::copy(Path("red.png"), Path("@list.png")));
+    QProcess program;
+    program.setWorkingDirectory(dir_.path());
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", "at.pdf", "@list.png", "blue.png"});
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(PdfPageCount(Path("at.pdf")), 2);
+    QCOMPARE(PdfPageSize(Path("at.pdf"), 0), QSizeF(40, 30));
+}
+
+void TestCommandLineSave::aTargetOfLinksInACircleIsRefused()
+{
+    QVERIFY(QFile::link(Path("circle-b.pdf"), Path("circle-a.pdf")));
+    QVERIFY(QFile::link(Path("circle-a.pdf"), Path("circle-b.pdf")));
+    QString told;
+    QCOMPARE(Run({"-o", Path("circle-a.pdf"), Path("red.png")}, told), 2);
+    QVERIFY2(told.contains(QString::fromLocal8Bit(std::strerror(ELOOP))), qPrintable(told));
+    QCOMPARE(QFileInfo(Path("circle-a.pdf")).symLinkTarget(), Path("circle-b.pdf"));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLineSave)

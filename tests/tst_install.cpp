@@ -90,6 +90,9 @@ void TestInstall::installsTheExecutableAndTheLicense()
     const QFileInfo executable(Installed(QStringLiteral("bin/folivane")));
     QVERIFY(executable.isFile());
     QVERIFY(executable.isExecutable());
+    // The PDF page drawer, where the program looks for it.
+    QVERIFY(QFileInfo(executable.path() + QStringLiteral("/../libexec/folivane/folivane-pdfpage"))
+                .isExecutable());
 
     // The installed program finds its licence from its own folder.
     const QString licence = platform::ProgramFilePath(executable.path(), platform::InstalledDataFolder(),

@@ -41,6 +41,17 @@ qsizetype SegmentAt(const QByteArray& jpeg, int marker)
     return -1;
 }
 
+int WordOf(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]);
+}
+
+QByteArray WithByte(QByteArray bytes, qsizetype at, char value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
 QByteArray Without(QByteArray jpeg, int marker)
 {
     const qsizetype at = SegmentAt(jpeg, marker);
@@ -93,6 +104,10 @@ void TestJpegStructure::readsWhatReadersNeed_data()
     QTest::addColumn<int>("components");
     QTest::addColumn<bool>("adobeMarker");
     QTest::addColumn<qsizetype>("length");
+    // Why it is refused, when it is.
+    QTest::addColumn<int>("refusal");
+    constexpr int kUnsupported = int(JpegRefusal::Unsupported);
+    constexpr int kDamaged = int(JpegRefusal::Damaged);
 
     const QByteArray photo = Photo();
     QVERIFY(!photo.isEmpty());
@@ -103,32 +118,61 @@ void TestJpegStructure::readsWhatReadersNeed_data()
     const QByteArray rgb = Cjpeg({QStringLiteral("-rgb")});
     QVERIFY2(!arithmetic.isEmpty() && !rgb.isEmpty(), "cjpeg (libjpeg-turbo-progs) writes the fixtures");
 
-    QTest::newRow("a colour photo") << photo << true << 3 << false << photo.size();
-    QTest::newRow("a gray photo") << Photo(GRAYColorspace) << true << 1 << false << qsizetype(-1);
-    QTest::newRow("a CMYK photo with its Adobe marker") << cmyk << true << 4 << true << cmyk.size();
+    QTest::newRow("a colour photo") << photo << true << 3 << false << photo.size() << -1;
+    QTest::newRow("a gray photo") << Photo(GRAYColorspace) << true << 1 << false << qsizetype(-1) << -1;
+    QTest::newRow("a CMYK photo with its Adobe marker") << cmyk << true << 4 << true << cmyk.size() << -1;
     QTest::newRow("a progressive photo, many scans")
-        << progressive << true << 3 << false << progressive.size();
+        << progressive << true << 3 << false << progressive.size() << -1;
     QTest::newRow("restart markers inside the scan")
-        << Cjpeg({QStringLiteral("-restart"), QStringLiteral("1")}) << true << 3 << false << qsizetype(-1);
-    QTest::newRow("RGB stored as it is, said by the Adobe marker") << rgb << true << 3 << true << rgb.size();
+        << Cjpeg({QStringLiteral("-restart"), QStringLiteral("1")}) << true << 3 << false << qsizetype(-1)
+        << -1;
+    QTest::newRow("RGB stored as it is, said by the Adobe marker")
+        << rgb << true << 3 << true << rgb.size() << -1;
     QTest::newRow("a second picture after the first one's end is left out")
-        << photo + cmyk << true << 3 << false << photo.size();
+        << photo + cmyk << true << 3 << false << photo.size() << -1;
 
-    QTest::newRow("arithmetic coding") << arithmetic << false << 0 << false << qsizetype(0);
-    QTest::newRow("12-bit samples") << WithFrameByte(photo, 4, 12) << false << 0 << false << qsizetype(0);
+    QTest::newRow("arithmetic coding")
+        << arithmetic << false << 0 << false << qsizetype(0) << int(JpegRefusal::Arithmetic);
+    QTest::newRow("12-bit samples") << WithFrameByte(photo, 4, 12) << false << 0 << false << qsizetype(0)
+                                    << kUnsupported;
     QTest::newRow("a lossless frame")
-        << WithFrameByte(photo, 1, '\xC3') << false << 0 << false << qsizetype(0);
+        << WithFrameByte(photo, 1, '\xC3') << false << 0 << false << qsizetype(0) << kUnsupported;
     QTest::newRow("CMYK without the Adobe marker, read inverted by some and not by others")
-        << Without(cmyk, 0xEE) << false << 0 << false << qsizetype(0);
+        << Without(cmyk, 0xEE) << false << 0 << false << qsizetype(0) << kUnsupported;
     QTest::newRow("RGB named R, G, B with neither JFIF nor Adobe marker")
-        << Without(rgb, 0xEE) << false << 0 << false << qsizetype(0);
+        << Without(rgb, 0xEE) << false << 0 << false << qsizetype(0) << kUnsupported;
     QTest::newRow("cut off in the middle of its scan")
-        << photo.left(photo.size() / 2) << false << 0 << false << qsizetype(0);
-    QTest::newRow("cut off before its end marker") << photo.chopped(2) << false << 0 << false << qsizetype(0);
-    QTest::newRow("cut off in its headers") << photo.left(100) << false << 0 << false << qsizetype(0);
+        << photo.left(photo.size() / 2) << false << 0 << false << qsizetype(0) << kDamaged;
+    QTest::newRow("cut off before its end marker")
+        << photo.chopped(2) << false << 0 << false << qsizetype(0) << kDamaged;
+    QTest::newRow("cut off in its headers")
+        << photo.left(100) << false << 0 << false << qsizetype(0) << kDamaged;
     QTest::newRow("a PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) << false << 0 << false
-                           << qsizetype(0);
-    QTest::newRow("nothing") << QByteArray() << false << 0 << false << qsizetype(0);
+                           << qsizetype(0) << kUnsupported;
+    QTest::newRow("nothing") << QByteArray() << false << 0 << false << qsizetype(0) << kUnsupported;
+
+    // Markers incomplete or inconsistent: readers would draw a broken page.
+    const auto no = [](const char* what, const QByteArray& bytes) {
+        QTest::newRow(what) << bytes << false << 0 << false << qsizetype(0) << int(JpegRefusal::Damaged);
+    };
+    const qsizetype dqt = SegmentAt(photo, 0xDB);
+    const qsizetype dqtLength = 2 + WordOf(photo, dqt + 2);
+    const qsizetype dht = SegmentAt(photo, 0xC4);
+    const qsizetype dhtLength = 2 + WordOf(photo, dht + 2);
+    no("no quantisation table", Without(Without(photo, 0xDB), 0xDB));
+    no("a quantisation table twice before its scan",
+       QByteArray(photo).insert(dqt, photo.mid(dqt, dqtLength)));
+    no("a quantisation table numbered 5", WithByte(photo, dqt + 4, 0x05));
+    no("a quantisation value of 0", WithByte(photo, dqt + 5, 0));
+    no("a quantisation table's length one short", WithByte(photo, dqt + 3, char(photo[dqt + 3] - 1)));
+    no("no Huffman table", Without(Without(Without(Without(photo, 0xC4), 0xC4), 0xC4), 0xC4));
+    no("a Huffman table twice before its scan", QByteArray(photo).insert(dht, photo.mid(dht, dhtLength)));
+    no("a Huffman table of more codes than its lengths hold", WithByte(photo, dht + 5, 0x03));
+    no("a DC Huffman table with a size of 16 bits", WithByte(photo, dht + 4 + 17, 0x10));
+    no("a second frame",
+       QByteArray(photo).insert(SegmentAt(photo, 0xC0), photo.mid(SegmentAt(photo, 0xC0), 19)));
+    no("a scan of a component the frame has not", WithByte(photo, SegmentAt(photo, 0xDA) + 5, 'x'));
+    no("a sequential scan of part of the coefficients", WithByte(photo, SegmentAt(photo, 0xDA) + 11, 5));
 }
 
 void TestJpegStructure::readsWhatReadersNeed()
@@ -138,10 +182,14 @@ void TestJpegStructure::readsWhatReadersNeed()
     QFETCH(int, components);
     QFETCH(bool, adobeMarker);
     QFETCH(qsizetype, length);
-    const std::optional<JpegStructure> jpeg = ReadJpegStructure(bytes);
+    QFETCH(int, refusal);
+    JpegRefusal why = JpegRefusal::Unsupported;
+    const std::optional<JpegStructure> jpeg = ReadJpegStructure(bytes, &why);
     QCOMPARE(jpeg.has_value(), qualifies);
-    if (!qualifies)
+    if (!qualifies) {
+        QCOMPARE(int(why), refusal);
         return;
+    }
     QCOMPARE(jpeg->width, 64);
     QCOMPARE(jpeg->height, 48);
     QCOMPARE(jpeg->components, components);

@@ -173,9 +173,11 @@ void TestMainWindow::tabOrderAndFirstFocus()
     QCOMPARE(QApplication::focusWidget(), Child("ButtonClearAll"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Child("ButtonHelp"));
-    // Then the "Page size" box.
+    // Then the "Page size" box and the "Text" box.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Child("ComboPageSize"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child("ComboText"));
     // "Save as PDF" is skipped while disabled; the tile area is never a tab stop.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Child("ButtonExit"));
@@ -183,6 +185,8 @@ void TestMainWindow::tabOrderAndFirstFocus()
     Child("ButtonSaveAsPdf")->setEnabled(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), Child("ButtonSaveAsPdf"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Child("ComboText"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), Child("ComboPageSize"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);

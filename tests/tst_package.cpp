@@ -92,6 +92,7 @@ void TestPackage::holdsTheInstalledProgram_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("the executable") << "/usr/bin/folivane";
+    QTest::newRow("the PDF page drawer") << "/usr/libexec/folivane/folivane-pdfpage";
     QTest::newRow("the desktop entry") << "/usr/share/applications/org.folivane.Folivane.desktop";
     QTest::newRow("the icon to scale") << "/usr/share/icons/hicolor/scalable/apps/folivane.svg";
     for (const int size : {16, 24, 32, 48, 64, 128, 256})

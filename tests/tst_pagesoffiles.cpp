@@ -3,6 +3,7 @@
 // encrypted one asking for its password; a multi-page TIFF one tile that says how many
 // pages it holds until it is split into pages.
 #include "Drops.h"
+#include "GatedFile.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
@@ -18,9 +19,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestPagesOfFiles : public QObject {
     Q_OBJECT
@@ -32,6 +35,9 @@ private slots:
     void anEncryptedDocumentAsksForItsPassword_data();
     void anEncryptedDocumentAsksForItsPassword();
     void anUnreadableDocumentIsRefusedInPlainWords();
+    void documentsThatTakeAllTheyCanLeaveTheWindowWorking();
+    void aDocumentSlowToOpenShowsTheDropsProgress_data();
+    void aDocumentSlowToOpenShowsTheDropsProgress();
     void aMultiPageTiffIsSplitIntoPages();
     void aFolderGivesItsDocumentsPages();
     void anAnimationIsSplitIntoItsFramesAsTheyShow();
@@ -215,6 +221,78 @@ void TestPagesOfFiles::anUnreadableDocumentIsRefusedInPlainWords()
     QCOMPARE(boxes[0].text, QStringLiteral("%1 could not be read: it is not a PDF document, or it is damaged "
                                            "beyond repair.")
                                 .arg(Path("letter.pdf")));
+}
+
+void TestPagesOfFiles::documentsThatTakeAllTheyCanLeaveTheWindowWorking()
+{
+    for (const HostilePdf kind : {HostilePdf::HugeFont, HostilePdf::HugeImage, HostilePdf::NestedForms})
+        QVERIFY(WriteHostilePdf(Path(QStringLiteral("hostile-%1.pdf").arg(static_cast<int>(kind))), kind));
+    const PageList& pages = form_->Pages();
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path("hostile-0.pdf"), Path("hostile-1.pdf"),
+                                            Path("hostile-2.pdf"), Path("last.png")})));
+    QTRY_COMPARE_WITH_TIMEOUT(pages.PageCount(), 5, 30000);
+    QVERIFY(form_->isVisible());
+    // Each page a tile at its size, drawn or plain; the window goes on with its work.
+    for (int page = 1; page <= 3; ++page)
+        QCOMPARE(pages[page].ImageThumb->size(), QSize(112, 150));
+    QTest::mouseClick(pages[1].ButtonDel, Qt::LeftButton);
+    QCOMPARE(pages.PageCount(), 4);
+    const QString saved = Path("hostile-saved.pdf");
+    form_->SaveDialog.fileName = saved;
+    const QList<SeenModal> seen = AnswerModalsDuring(
+        [&] { QTest::mouseClick(form_->findChild<QPushButton*>("ButtonSaveAsPdf"), Qt::LeftButton); },
+        {SaveAs()});
+    QCOMPARE(seen.size(), 1);
+    // Their pages go in as they are, copied.
+    QCOMPARE(PdfPageCount(saved), 4);
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {"--check", saved});
+    QVERIFY(check.waitForFinished(60000));
+    QCOMPARE(check.exitCode(), 0);
+}
+
+void TestPagesOfFiles::aDocumentSlowToOpenShowsTheDropsProgress_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("waited for") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void TestPagesOfFiles::aDocumentSlowToOpenShowsTheDropsProgress()
+{
+    // The document cannot be opened until the test lets it, as on a slow network folder:
+    // its pages are counted off the window's thread, the window showing the drop's
+    // progress meanwhile; Cancel leaves the whole drop out.
+    QFETCH(bool, cancel);
+    const QString name = cancel ? QStringLiteral("slow-cancelled.pdf") : QStringLiteral("slow.pdf");
+    QFile::remove(Path(name));
+    QVERIFY(QFile::copy(Path("three.PDF"), Path(name)));
+    GatedFile gate(Path(name));
+    QVERIFY(gate.IsValid());
+    bool ran = false;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto* progress = form_->findChild<QProgressDialog*>();
+        if (ran || !progress || !progress->isVisible() || QApplication::activeModalWidget() != progress)
+            return;
+        ran = true;
+        const OpenGateOnExit opens{gate};
+        QCOMPARE(progress->labelText(), QStringLiteral("Reading %1").arg(name));
+        QCOMPARE(form_->Pages().PageCount(), 0);
+        if (cancel)
+            progress->findChild<QPushButton*>()->click();
+    });
+    watch.start();
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path(name)})));
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(!form_->findChild<QProgressDialog*>());
+    });
+    QCOMPARE(boxes.size(), 0);
+    QTRY_COMPARE(form_->Pages().PageCount(), cancel ? 0 : 4);
+    if (!cancel)
+        QCOMPARE(form_->Pages()[3].pageInFile, 2);
 }
 
 void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()

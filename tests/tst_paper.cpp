@@ -148,11 +148,17 @@ void TestPaper::choiceStandsInTheBottomRowAndIsRemembered()
         QVERIFY(placed.top() >= 452 && placed.bottom() <= 477);
     }
     QVERIFY(label->geometry().right() < combo->geometry().left());
-    // The layout button beside it, which means nothing on the picture's own size.
+    // The layout button under it, clear of the footer's links and of "Save as PDF"; it
+    // means nothing on the picture's own size.
     auto* layout = form_->findChild<QToolButton*>("ButtonLayout");
     QVERIFY(layout);
-    QVERIFY(layout->geometry().left() > combo->geometry().right());
+    QCOMPARE(layout->geometry().left(), label->geometry().left());
+    QVERIFY(layout->geometry().top() > combo->geometry().bottom());
     QVERIFY(layout->geometry().right() < save.left());
+    for (const QLabel* footer : form_->findChildren<QLabel*>()) {
+        if (footer->isVisible() && footer != label && footer->parentWidget() == form_.get())
+            QVERIFY2(!footer->geometry().intersects(layout->geometry()), qPrintable(footer->objectName()));
+    }
     QVERIFY(!layout->isEnabled());
 
     combo->setCurrentIndex(4);

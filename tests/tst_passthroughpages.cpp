@@ -14,6 +14,7 @@
 #include "Pictures.h"
 #include "PixelBudget.h"
 #include "PngEdits.h"
+#include "ReadingTexts.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -28,6 +29,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -332,6 +334,7 @@ void TestPassThroughPages::looksAsTheLibrarysPage()
 void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
 {
     QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("damaged");
     const QByteArray ppm = PathOf(QStringLiteral("arithmetic.ppm"));
     QVERIFY(WritePhotoLike(ppm, {64, 48}, 2));
     const QByteArray arithmetic = PathOf(QStringLiteral("arithmetic.jpg"));
@@ -339,32 +342,34 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
         QProcess::execute(QStringLiteral("cjpeg"), {QStringLiteral("-arithmetic"), QStringLiteral("-outfile"),
                                                     QFile::decodeName(arithmetic), QFile::decodeName(ppm)})
         == 0);
-    QTest::newRow("arithmetic coding, which readers need not decode") << arithmetic;
+    QTest::newRow("arithmetic coding, which readers need not decode") << arithmetic << false;
 
     const QByteArray whole = WriteJpeg(QStringLiteral("whole.jpg"), {});
     const QByteArray truncated = PathOf(QStringLiteral("truncated.jpg"));
     QFile file(QFile::decodeName(truncated));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ReadBytes(whole).left(300)) == 300);
     file.close();
-    QTest::newRow("a truncated photo") << truncated;
+    QTest::newRow("a truncated photo") << truncated << true;
 
     QTest::newRow("an interlaced PNG")
-        << WritePng(QStringLiteral("interlaced.png"), PngOptions{"2", "8", 0, nullptr, PNGInterlace});
+        << WritePng(QStringLiteral("interlaced.png"), PngOptions{"2", "8", 0, nullptr, PNGInterlace})
+        << false;
     QTest::newRow("a PNG with an alpha channel")
-        << WritePng(QStringLiteral("alpha.png"), PngOptions{"6", "8", 0, nullptr, NoInterlace, true});
+        << WritePng(QStringLiteral("alpha.png"), PngOptions{"6", "8", 0, nullptr, NoInterlace, true})
+        << false;
     const QByteArray screenshot = ReadBytes(WritePng(QStringLiteral("damaged.png"), {}));
     const QByteArray damaged = PathOf(QStringLiteral("damaged crc.png"));
     QFile damagedFile(QFile::decodeName(damaged));
     QVERIFY(damagedFile.open(QIODevice::WriteOnly));
     damagedFile.write(screenshot.chopped(1) + char(screenshot.back() ^ 1)); // the end chunk's CRC
     damagedFile.close();
-    QTest::newRow("a PNG with a damaged CRC") << damaged;
+    QTest::newRow("a PNG with a damaged CRC") << damaged << false;
     const QByteArray cut = PathOf(QStringLiteral("cut.png"));
     QFile cutFile(QFile::decodeName(cut));
     QVERIFY(cutFile.open(QIODevice::WriteOnly));
     cutFile.write(screenshot.left(screenshot.size() / 2));
     cutFile.close();
-    QTest::newRow("a truncated PNG") << cut;
+    QTest::newRow("a truncated PNG") << cut << false;
 
     // Damage the CRCs agree with: readers would draw it half as noise.
     const QByteArray photoPng = PathOf(QStringLiteral("photo.png"));
@@ -372,25 +377,31 @@ void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports_data()
     const QByteArray photo = ReadBytes(photoPng);
     const QByteArray damagedData = PathOf(QStringLiteral("damaged data.png"));
     QVERIFY(WriteBytes(damagedData, WithIdatDataDamaged(photo, 64)));
-    QTest::newRow("a PNG with 64 bytes of its image data changed, CRCs right") << damagedData;
+    QTest::newRow("a PNG with 64 bytes of its image data changed, CRCs right") << damagedData << false;
     const QByteArray data = IdatDataOf(photo);
     const QByteArray wrongAdler = PathOf(QStringLiteral("wrong adler.png"));
     QVERIFY(WriteBytes(wrongAdler, WithIdatData(photo, data.chopped(1) + char(data.back() ^ 1))));
-    QTest::newRow("a PNG with a wrong Adler-32, CRCs right") << wrongAdler;
+    QTest::newRow("a PNG with a wrong Adler-32, CRCs right") << wrongAdler << false;
     const QByteArray shortData = PathOf(QStringLiteral("short data.png"));
     QVERIFY(WriteBytes(shortData, WithIdatData(photo, data.left(data.size() / 2))));
-    QTest::newRow("a PNG whose image data is cut short, CRCs right") << shortData;
+    QTest::newRow("a PNG whose image data is cut short, CRCs right") << shortData << false;
 }
 
 void TestPassThroughPages::otherFilesTakeTheLibraryPathWithItsReports()
 {
     QFETCH(QByteArray, source);
+    QFETCH(bool, damaged);
     const QByteArray ours = source + ".pdf";
     const QByteArray reference = source + ".reference.pdf";
-    // What the library says about the file comes first; a file it cannot read leaves
+    // What the library says about the file comes first (after, for a damaged JPEG the
+    // library reads without a word, that it is damaged); a file it cannot read leaves
     // nothing to save, which each export then says in its own words.
-    const QStringList told = SaveAsPdfReports({source}, ours);
+    QStringList told = SaveAsPdfReports({source}, ours);
     const QStringList libraryTold = OneWandReports({source}, reference);
+    if (damaged) {
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.takeFirst(), DamagedPictureText(source));
+    }
     QCOMPARE(told.size(), libraryTold.size());
     QCOMPARE(told.value(0), libraryTold.value(0));
     if (!QFile::exists(QFile::decodeName(reference)))
@@ -536,9 +547,14 @@ void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("large");
+    QTest::addColumn<int>("change");
     // Small data goes through qpdf, data of 64 KB or more is copied on the way into the file.
-    QTest::newRow("a small photo") << QSize(64, 48) << false;
-    QTest::newRow("a large photo") << QSize(2400, 1600) << true;
+    QTest::newRow("a small photo written again") << QSize(64, 48) << false << 0;
+    QTest::newRow("a large photo written again") << QSize(2400, 1600) << true << 0;
+    // Changes that keep the size and the modification time.
+    QTest::newRow("a same-size copy with its time kept put in its place, as cp -p does")
+        << QSize(2400, 1600) << true << 1;
+    QTest::newRow("a byte changed in place, the time set back") << QSize(2400, 1600) << true << 2;
 }
 
 void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave()
@@ -550,9 +566,35 @@ void TestPassThroughPages::aPictureChangedBeforeTheWriteFailsTheSave()
     const QByteArray photo = PathOf(QStringLiteral("changing.jpg"));
     QVERIFY(WritePhotoLike(photo, size, 1));
     QCOMPARE(QFileInfo(QFile::decodeName(photo)).size() >= 64 * 1024, large);
+    QFETCH(int, change);
     PdfSlotPages run(Unturned({photo}));
     QVERIFY(run.WaitForSlot(0).passThrough.has_value());
-    QVERIFY(WritePhotoLike(photo, {120, 90}, 4));
+    struct stat before {};
+    QCOMPARE(stat(photo.constData(), &before), 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QByteArray bytes = ReadBytes(photo);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+    if (change == 0) {
+        QVERIFY(WritePhotoLike(photo, {120, 90}, 4));
+    } else if (change == 1) {
+        const QByteArray copy = photo + ".copy";
+        QVERIFY(WriteBytes(copy, bytes));
+        QCOMPARE(utimensat(AT_FDCWD, copy.constData(), times, 0), 0);
+        QCOMPARE(std::rename(copy.constData(), photo.constData()), 0);
+    } else {
+        QFile file(QFile::decodeName(photo));
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(bytes.size() / 2));
+        QCOMPARE(file.write(bytes.mid(bytes.size() / 2, 1)), qint64(1));
+        file.close();
+        QCOMPARE(utimensat(AT_FDCWD, photo.constData(), times, 0), 0);
+    }
+    struct stat after {};
+    QCOMPARE(stat(photo.constData(), &after), 0);
+    if (change != 0) {
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
     QString failure;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
     QVERIFY(!run.JoinInto(out.get(), failure));

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 class TestPdfInput : public QObject {
@@ -24,6 +26,7 @@ class TestPdfInput : public QObject {
 private slots:
     void initTestCase();
     void pagesGoInOrderWithTheirText();
+    void theSummaryCountsADocumentsPages();
     void aTurnChangesOnlyRotate_data();
     void aTurnChangesOnlyRotate();
     void aPageThatGoesInTwiceIsTwoPages();
@@ -33,6 +36,8 @@ private slots:
     void unusualDocumentsNeverCrashOrHang();
     void onPaperAPageStaysVector();
     void aTileShowsItsPageAndAPageTooSlowAPlainFace();
+    void aPageThatTakesAllItCanCostsOnlyItsFace_data();
+    void aPageThatTakesAllItCanCostsOnlyItsFace();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -130,6 +135,17 @@ void TestPdfInput::pagesGoInOrderWithTheirText()
     QCOMPARE(mupdf.exitCode(), 0);
     QCOMPARE(QImage(Path("drawn-1.png")).size(), QSize(595, 842));
     QCOMPARE(QImage(Path("drawn-2.png")).size(), QSize(595, 842)); // 842 x 595 turned by 90
+}
+
+// A document of three pages counts three in the summary of what was saved, as the
+// document written holds them.
+void TestPdfInput::theSummaryCountsADocumentsPages()
+{
+    QString told;
+    const QString out = Path("counted.pdf");
+    QCOMPARE(Run({"-o", out, Path("a.pdf"), Path("photo.jpg"), Path("missing.jpg")}, told), 1);
+    QCOMPARE(PdfPageCount(out), 4);
+    QVERIFY2(told.contains(QStringLiteral("Pages saved to counted.pdf: 4.")), qPrintable(told));
 }
 
 void TestPdfInput::aTurnChangesOnlyRotate_data()
@@ -349,6 +365,42 @@ void TestPdfInput::aTileShowsItsPageAndAPageTooSlowAPlainFace()
     QCOMPARE(CountPdfPages(locked, "guess").outcome, PdfDocumentPages::Outcome::WrongPassword);
     QCOMPARE(CountPdfPages(locked, "secret").pages, 1);
     QVERIFY(DecodePdfThumbnail(locked, 0, "secret").read);
+}
+
+void TestPdfInput::aPageThatTakesAllItCanCostsOnlyItsFace_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a font of 1.5 GB") << static_cast<int>(HostilePdf::HugeFont);
+    QTest::newRow("a picture of 20000 x 20000") << static_cast<int>(HostilePdf::HugeImage);
+    QTest::newRow("forms nested without end") << static_cast<int>(HostilePdf::NestedForms);
+}
+
+void TestPdfInput::aPageThatTakesAllItCanCostsOnlyItsFace()
+{
+    QFETCH(int, kind);
+    const QString name = Path(QStringLiteral("hostile-%1.pdf").arg(kind));
+    QVERIFY(WriteHostilePdf(name, static_cast<HostilePdf>(kind)));
+    const QByteArray source = QFile::encodeName(name);
+    const PdfDocumentPages count = CountPdfPages(source);
+    QCOMPARE(count.outcome, PdfDocumentPages::Outcome::Opened);
+    QCOMPARE(count.pages, 1);
+    QElapsedTimer clock;
+    clock.start();
+    // Drawn, or given a plain face when the drawer crashed, ran out of memory or time:
+    // a page either way, at its tile's size, within the time given and a little more.
+    const DecodedThumbnail thumbnail = DecodePdfThumbnail(source, 0, {}, 1.0, 2.0);
+    QVERIFY(clock.elapsed() < 6000);
+    QVERIFY(thumbnail.read);
+    QCOMPARE(thumbnail.size, QSize(112, 150));
+    QCOMPARE(thumbnail.pixels.size(), QSize(112, 150));
+    // The renderer's memory was never this process's: at no time did it hold the
+    // document's gigabytes.
+    rusage used{};
+    QCOMPARE(getrusage(RUSAGE_SELF, &used), 0);
+    QVERIFY2(used.ru_maxrss < 700 * 1024, qPrintable(QString::number(used.ru_maxrss)));
+    // The next page is drawn again as it should be.
+    const DecodedThumbnail next = DecodePdfThumbnail(QFile::encodeName(Path("a.pdf")), 1, {}, 1.0);
+    QCOMPARE(QColor(next.pixels.pixel(3, 3)), QColor(Qt::blue));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPdfInput)

@@ -1,8 +1,16 @@
 // The pixel budget that keeps parallel decoding within the imaging library's memory.
 #include "ImagingTestMain.h"
+#include "MagickHandles.h"
+#include "PagesReadAhead.h"
+#include "Pictures.h"
 #include "PixelBudget.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <future>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +27,9 @@ private slots:
     void whatFitsGoesInBesideTheOthers();
     void aPictureLargerThanTheBudgetGoesAlone();
     void aHolderWaitsUntilItIsAlone();
+    void aStopEndsEveryWait();
+    void aReadAheadWaitsForNoRoomOnceStopped_data();
+    void aReadAheadWaitsForNoRoomOnceStopped();
     void countsTheLibrarysPixelBytes();
 };
 
@@ -137,6 +148,72 @@ void TestPixelBudget::aHolderWaitsUntilItIsAlone()
     QVERIFY(!ended);
     stop = true;
     QTRY_VERIFY(ended);
+}
+
+void TestPixelBudget::aStopEndsEveryWait()
+{
+    PixelBudget budget(100);
+    auto held = std::make_unique<PixelReservation>(budget, 80);
+    std::atomic<bool> ended{false};
+    std::atomic<bool> reserved{true};
+    std::jthread waiting([&] {
+        const PixelReservation reservation(budget, 50);
+        reserved = reservation.Held();
+        ended = true;
+    });
+    QTRY_COMPARE(budget.WaitingCount(), 1);
+    budget.Stop();
+    QTRY_VERIFY(ended);
+    QVERIFY(!reserved);
+    // From now on nothing waits, and nothing is held that could be released twice.
+    QVERIFY(!PixelReservation(budget, 50).Held());
+    const std::atomic<bool> neverStop{false};
+    QVERIFY(budget.WaitUntilAlone(10, neverStop));
+    held.reset();
+}
+
+void TestPixelBudget::aReadAheadWaitsForNoRoomOnceStopped_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("cancelled while pages taken and read ahead hold the room") << true;
+    QTest::newRow("ended with a page taken and never released, as when its writer throws") << false;
+}
+
+void TestPixelBudget::aReadAheadWaitsForNoRoomOnceStopped()
+{
+    QFETCH(bool, cancelled);
+    // A budget of 32 MiB: two pages of 11.5 MB fit, the third of 20.5 MB waits.
+    const MagickSizeType memory = MagickGetResourceLimit(MemoryResource);
+    const MagickSizeType map = MagickGetResourceLimit(MapResource);
+    const auto restored = qScopeGuard([&] {
+        MagickSetResourceLimit(MemoryResource, memory);
+        MagickSetResourceLimit(MapResource, map);
+    });
+    QVERIFY(MagickSetResourceLimit(MemoryResource, MagickSizeType(16) << 20) == MagickTrue);
+    QVERIFY(MagickSetResourceLimit(MapResource, MagickSizeType(16) << 20) == MagickTrue);
+    QCOMPARE(PixelBudget::LibraryMemoryLimit(), std::uint64_t(32) << 20);
+    QTemporaryDir dir;
+    QList<PageSource> pages;
+    for (const int side : {1200, 1200, 1600, 1200}) {
+        const QString path = dir.filePath(QStringLiteral("page-%1.png").arg(pages.size()));
+        QVERIFY(WriteCanvas(path, side, side, "teal"));
+        pages.append({QFile::encodeName(path), 0});
+    }
+    auto* readAhead = new PagesReadAhead(pages);
+    ReadPictures* first = readAhead->Take(0);
+    QVERIFY(first && first->read);
+    QVERIFY(readAhead->Take(1));
+    if (cancelled)
+        readAhead->Cancel();
+    // The reader waits for the room of the pages held; ending must not wait for it.
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> end = ended->get_future();
+    std::thread([readAhead, ended] {
+        delete readAhead;
+        ended->set_value();
+    }).detach();
+    if (end.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        qFatal("the read ahead never ended: its reader waits for ever for room");
 }
 
 void TestPixelBudget::countsTheLibrarysPixelBytes()

@@ -399,18 +399,34 @@ void TestSafeFileWrite::permissionsAreThoseTheFileWouldHaveHad()
     const mode_t previous = umask(027);
     const int callsBefore = umaskCalls;
     QString failure;
+    // While it is written, no other user may open the new file: it is widened once whole.
+    QList<mode_t> modesWhileWritten;
+    const QString folder = folder_->path();
+    const auto watched = [&modesWhileWritten, folder](std::FILE* out, QString&) {
+        // The file being written, found among this process's open files by its folder.
+        for (const QFileInfo& open :
+             QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
+            struct stat status {};
+            if (open.symLinkTarget().startsWith(folder + '/')
+                && stat(QFile::encodeName(open.filePath()).constData(), &status) == 0
+                && S_ISREG(status.st_mode))
+                modesWhileWritten.append(status.st_mode & 07777);
+        }
+        return std::fputs("new", out) >= 0;
+    };
     const QString fresh = Path("fresh.pdf");
-    const bool freshWritten = WriteFileSafely(Encoded(fresh), Writer("new"), failure);
+    const bool freshWritten = WriteFileSafely(Encoded(fresh), watched, failure);
     const QString kept = Path("kept.pdf");
     QVERIFY(WriteBytes(kept, "old"));
     QVERIFY(chmod(QFile::encodeName(kept).constData(), 0604) == 0);
-    const bool keptWritten = WriteFileSafely(Encoded(kept), Writer("new"), failure);
+    const bool keptWritten = WriteFileSafely(Encoded(kept), watched, failure);
     const int callsDuring = umaskCalls - callsBefore;
     umask(previous);
     unnamedFilesRefused = false;
 
     QVERIFY(freshWritten && keptWritten);
-    // The kernel applies the umask; the program never sets it, not even for a moment.
+    QCOMPARE(modesWhileWritten, (QList<mode_t>{0600, 0600}));
+    // The program never sets the umask, not even for a moment.
     QCOMPARE(callsDuring, 0);
     struct stat status {};
     QCOMPARE(stat(QFile::encodeName(fresh).constData(), &status), 0);

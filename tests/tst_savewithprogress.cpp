@@ -6,6 +6,7 @@
 #include "Drops.h"
 #include "FileBytes.h"
 #include "GatedFile.h"
+#include "ImagingSession.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
@@ -83,8 +84,16 @@ QString& OwnFolder()
 // temporary copies of pictures.
 QStringList SaveLeftovers()
 {
-    return QDir(QDir::tempPath())
-        .entryList({"folivane-*", "magick-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList left = QDir(QDir::tempPath())
+                           .entryList({"folivane-*", "magick-*"},
+                                      QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // The imaging session's folder for the library's files lives as long as the test;
+    // what a save left in it does not.
+    const QString library = ImagingSession::LibraryFilesFolder();
+    left.removeAll(QFileInfo(library).fileName());
+    if (!library.isEmpty())
+        left += QDir(library).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return left;
 }
 
 // Whatever the save left in a folder (the folder of the target, or the temporary one).

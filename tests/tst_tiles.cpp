@@ -406,6 +406,7 @@ void TestTiles::tabVisitsTileButtonsBeforeTheWindowsButtons()
                                       form_->findChild<QWidget*>("ButtonClearAll"),
                                       form_->findChild<QWidget*>("ButtonHelp"),
                                       form_->findChild<QWidget*>("ComboPageSize"),
+                                      form_->findChild<QWidget*>("ComboText"),
                                       Entry(0).ButtonDown};
     Entry(0).ButtonDown->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), Entry(0).ButtonDown);

@@ -1,78 +1,176 @@
 #include "PdfThumbnail.h"
 
+#include "PdfPageProtocol.h"
 #include "ThumbnailFit.h"
 #include "ThumbnailTexts.h"
-
-#include <poppler/qt6/poppler-qt6.h>
 
 #include <QFile>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <memory>
+#include <functional>
+
+extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A document open for drawing, read through a file opened by the bytes of its name.
-struct OpenDocument {
-    QByteArray path;
-    QByteArray password;
-    std::unique_ptr<QFile> file;
-    std::unique_ptr<Poppler::Document> document; // after its file, so it goes first
-    PdfDocumentPages::Outcome outcome = PdfDocumentPages::Outcome::Unreadable;
+// Opening a document and measuring a page, even a damaged document's, takes far less.
+constexpr std::chrono::seconds OpeningTime{20};
+
+// The drawer's address space: its libraries take about 80 MB of it, a page of text and
+// pictures drawn at a tile's size a few MB more; a page that would need far more (a font
+// or picture inflating to gigabytes) is not drawn.
+constexpr int DrawerMegabytes = 1024;
+
+// The drawer beside this program, as the build and the installation both place it.
+QByteArray DrawerPath()
+{
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    QByteArray path(self, length);
+    path.truncate(path.lastIndexOf('/') + 1);
+    return path + "../libexec/folivane/folivane-pdfpage";
+}
+
+// One drawer process and the socket to it; started when first asked, killed when it
+// crashes, takes too long or is no longer needed.
+class Drawer {
+public:
+    Drawer() = default;
+    Drawer(const Drawer&) = delete;
+    Drawer& operator=(const Drawer&) = delete;
+    ~Drawer() { Stop(); }
+
+    // Sends `request` with its names and receives the answer's header; false, the
+    // drawer stopped, when it does not answer by `deadline`.
+    bool Ask(pdfpage::Request request, const QByteArray& path, const QByteArray& password,
+             Clock::time_point deadline, pdfpage::Answer& answer, const std::function<bool()>& stopped = {})
+    {
+        if (path.isEmpty() || path.size() > pdfpage::LargestName || password.size() > pdfpage::LargestName)
+            return false;
+        if (socket_ < 0 && !Start())
+            return false;
+        request.pathBytes = static_cast<std::int32_t>(path.size());
+        request.passwordBytes = static_cast<std::int32_t>(password.size());
+        if (!Send(&request, sizeof request) || !Send(path.constData(), path.size())
+            || !Send(password.constData(), password.size())
+            || !Receive(&answer, sizeof answer, deadline, stopped)) {
+            Stop();
+            return false;
+        }
+        return true;
+    }
+
+    // Receives `bytes`; false, the drawer stopped, when they have not come by `deadline`
+    // or `stopped` says so first (asked every tenth of a second).
+    bool Receive(void* data, size_t bytes, Clock::time_point deadline,
+                 const std::function<bool()>& stopped = {})
+    {
+        auto* at = static_cast<char*>(data);
+        while (bytes > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0 || (stopped && stopped()))
+                return Failed();
+            pollfd ready{socket_, POLLIN, 0};
+            const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+            if (polled == 0 || (polled < 0 && errno == EINTR))
+                continue;
+            if (polled < 0)
+                return Failed();
+            const ssize_t got = ::recv(socket_, at, bytes, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return Failed();
+            at += got;
+            bytes -= static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    bool Start()
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return false;
+        const QByteArray program = DrawerPath();
+        const QByteArray megabytes = QByteArray::number(DrawerMegabytes);
+        char* arguments[] = {const_cast<char*>("folivane-pdfpage"), const_cast<char*>(megabytes.constData()),
+                             nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        // The renderer's complaints about a document are not ours to print.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = ::posix_spawn(&pid_, program.constData(), &actions, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        if (spawned != 0) {
+            pid_ = -1;
+            ::close(ends[0]);
+            return false;
+        }
+        socket_ = ends[0];
+        return true;
+    }
+
+    bool Send(const void* data, size_t bytes)
+    {
+        const auto* at = static_cast<const char*>(data);
+        while (bytes > 0) {
+            const ssize_t put = ::send(socket_, at, bytes, MSG_NOSIGNAL);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            at += put;
+            bytes -= static_cast<size_t>(put);
+        }
+        return true;
+    }
+
+    bool Failed()
+    {
+        Stop();
+        return false;
+    }
+
+    void Stop()
+    {
+        if (socket_ >= 0)
+            ::close(socket_);
+        socket_ = -1;
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
+        }
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    int socket_ = -1;
 };
 
-OpenDocument Open(const QByteArray& path, const QByteArray& password)
+// Each thread asks its own drawer, which keeps the document it drew last open.
+Drawer& ThisThreadsDrawer()
 {
-    OpenDocument open;
-    open.path = path;
-    open.password = password;
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return open;
-    open.file = std::make_unique<QFile>();
-    if (!open.file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return open;
-    }
-    open.document = Poppler::Document::load(open.file.get(), password, password);
-    if (!open.document)
-        return open;
-    if (open.document->isLocked()) {
-        open.outcome = password.isEmpty() ? PdfDocumentPages::Outcome::NeedsPassword
-                                          : PdfDocumentPages::Outcome::WrongPassword;
-        open.document.reset();
-        return open;
-    }
-    if (open.document->numPages() < 1) {
-        open.document.reset();
-        return open;
-    }
-    open.document->setRenderHint(Poppler::Document::Antialiasing);
-    open.document->setRenderHint(Poppler::Document::TextAntialiasing);
-    open.outcome = PdfDocumentPages::Outcome::Opened;
-    return open;
-}
-
-// The document this thread drew last.
-OpenDocument& Held(const QByteArray& path, const QByteArray& password)
-{
-    thread_local OpenDocument held;
-    if (held.path != path || held.password != password || !held.document) {
-        // The document reads through its file to its end.
-        held.document.reset();
-        held = Open(path, password);
-    }
-    return held;
-}
-
-bool PastDeadline(const QVariant& deadline)
-{
-    return Clock::now().time_since_epoch().count() > deadline.toLongLong();
+    thread_local Drawer drawer;
+    return drawer;
 }
 
 QImage PlainFace(QSize pixels)
@@ -82,26 +180,60 @@ QImage PlainFace(QSize pixels)
     return face;
 }
 
+// The page as the drawer draws it, or a null picture when it cannot by the deadline.
+QImage Drawn(const QByteArray& path, int page, const QByteArray& password, QSize pixels, double seconds)
+{
+    if (seconds <= 0 || pixels.width() > pdfpage::LargestSide || pixels.height() > pdfpage::LargestSide)
+        return {};
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    pdfpage::Request request;
+    request.ask = pdfpage::Ask::Draw;
+    request.page = page;
+    request.width = pixels.width();
+    request.height = pixels.height();
+    Drawer& drawer = ThisThreadsDrawer();
+    pdfpage::Answer answer;
+    if (!drawer.Ask(request, path, password, deadline, answer) || answer.outcome != 0)
+        return {};
+    QImage drawn(pixels, QImage::Format_RGB888);
+    for (int y = 0; y < pixels.height(); ++y)
+        if (!drawer.Receive(drawn.scanLine(y), static_cast<size_t>(pixels.width()) * 3, deadline))
+            return {};
+    return drawn;
+}
+
 } // namespace
 
-PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& password)
+PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& password,
+                               const std::function<bool()>& stopped)
 {
-    const OpenDocument& open = Held(path, password);
-    return {open.outcome, open.document ? open.document->numPages() : 0};
+    pdfpage::Request request;
+    request.ask = pdfpage::Ask::Count;
+    pdfpage::Answer answer;
+    if (!ThisThreadsDrawer().Ask(request, path, password, Clock::now() + OpeningTime, answer, stopped)
+        || answer.outcome < 0 || answer.outcome > static_cast<int>(PdfDocumentPages::Outcome::Unreadable))
+        return {};
+    const auto outcome = static_cast<PdfDocumentPages::Outcome>(answer.outcome);
+    return {outcome, outcome == PdfDocumentPages::Outcome::Opened ? qMax(0, answer.pages) : 0};
 }
 
 DecodedThumbnail DecodePdfThumbnail(const QByteArray& path, int page, const QByteArray& password,
                                     double pixelRatio, double seconds)
 {
     DecodedThumbnail thumbnail;
-    OpenDocument& open = Held(path, password);
-    const std::unique_ptr<Poppler::Page> shown =
-        open.document && page >= 0 && page < open.document->numPages() ? open.document->page(page) : nullptr;
-    if (!shown) {
-        thumbnail.errorText = PdfPageUnreadableText(path, page);
-        return thumbnail;
+    pdfpage::Request request;
+    request.ask = pdfpage::Ask::Size;
+    request.page = page;
+    pdfpage::Answer answer;
+    QSizeF points(595, 842); // a page that stops the drawer before it is measured shows as A4
+    if (ThisThreadsDrawer().Ask(request, path, password, Clock::now() + OpeningTime, answer)) {
+        if (answer.outcome != 0 || !(answer.width > 0) || !(answer.height > 0)) {
+            thumbnail.errorText = PdfPageUnreadableText(path, page);
+            return thumbnail;
+        }
+        points = QSizeF(qMin(answer.width, 1e7), qMin(answer.height, 1e7));
     }
-    const QSizeF points = shown->pageSizeF(); // as the page stands, its own turn applied
     thumbnail.read = true;
     thumbnail.decoded = QSize(qMax(1, qRound(points.width())), qMax(1, qRound(points.height())));
     thumbnail.size = FitThumbnail(thumbnail.decoded.width(), thumbnail.decoded.height());
@@ -109,17 +241,8 @@ DecodedThumbnail DecodePdfThumbnail(const QByteArray& path, int page, const QByt
                        qRound(thumbnail.size.height() * pixelRatio));
     if (pixels.isEmpty())
         return thumbnail;
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    QImage drawn = shown->renderToImage(72.0 * pixels.width() / points.width(),
-                                        72.0 * pixels.height() / points.height(), -1, -1, -1, -1,
-                                        Poppler::Page::Rotate0, nullptr, nullptr, PastDeadline,
-                                        QVariant::fromValue<qlonglong>(deadline.time_since_epoch().count()));
-    if (drawn.isNull() || Clock::now() > deadline)
-        drawn = PlainFace(pixels);
-    else if (drawn.size() != pixels)
-        drawn = drawn.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    thumbnail.pixels = drawn.convertToFormat(QImage::Format_RGB888);
+    QImage drawn = Drawn(path, page, password, pixels, seconds);
+    thumbnail.pixels = drawn.isNull() ? PlainFace(pixels) : drawn;
     thumbnail.pixels.setDevicePixelRatio(pixelRatio);
     return thumbnail;
 }

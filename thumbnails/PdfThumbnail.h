@@ -4,8 +4,15 @@
 
 #include <QByteArray>
 
-// A PDF document's pages as its tiles show them, drawn by a PDF renderer (poppler), which
-// reads no file but the document itself.
+#include <functional>
+
+// A PDF document's pages as its tiles show them, drawn by a PDF renderer (poppler) in a
+// process of its own (folivane-pdfpage, PdfPageDrawer.cpp): bounded in memory, killed
+// when it takes too long, so a document that crashes the renderer or takes all it can
+// costs only that process. It reads the document, its own libraries' data and the
+// system's fonts as fontconfig finds them, nothing a document names. Each thread that
+// asks starts its own drawer once (about 15 ms), which keeps the document it drew last
+// open; a page then costs its drawing and some 50 microseconds more.
 
 // How a PDF document opens for its tiles: with its number of pages, or why it does not.
 struct PdfDocumentPages {
@@ -15,13 +22,17 @@ struct PdfDocumentPages {
 };
 
 // Opens the document at `path` (file-system bytes) with `password` where it needs one,
-// reading its cross-reference table and page tree only, not the whole file. Any thread.
-PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& password = {});
+// reading its cross-reference table and page tree only, not the whole file; Unreadable
+// also when the drawer crashed or took longer than 20 s, or when `stopped` (asked every
+// tenth of a second) said to stop. Any thread; the window's calls it off its own.
+PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& password = {},
+                               const std::function<bool()>& stopped = {});
 
 // The page `page` (from 0) of the document, drawn on white paper, turned as the page
 // itself says, fitted into 200 x 150 as a picture of its size in points would be, at
 // `pixelRatio` times that size. A page that takes longer than `seconds` to draw gets a
-// plain grey face instead (still `read`, so its page goes into the document). Any
+// plain grey face instead (still `read`, so its page goes into the document), and so
+// does one that crashed the drawer or needed more memory than it has. Any
 // thread; each thread keeps the document it drew last open, so the pages of one document
 // are drawn without opening it again.
 DecodedThumbnail DecodePdfThumbnail(const QByteArray& path, int page, const QByteArray& password,

@@ -50,8 +50,16 @@ Weitere Informationen mit „folivane --help“.
         <translation>%1: Ungültiger Dateityp</translation>
     </message>
     <message>
+        <source>--text needs a language, such as eng or eng+deu</source>
+        <translation>--text braucht eine Sprache, etwa eng oder eng+deu</translation>
+    </message>
+    <message>
         <source>--password needs the password</source>
         <translation>--password braucht das Passwort</translation>
+    </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 nennt kein Format zum Schreiben: Lassen Sie den Namen auf .pdf enden, oder auf .tif, .png, .jpg, …</translation>
     </message>
     <message>
         <source>Usage: folivane [FILE...]
@@ -80,11 +88,16 @@ Options:
       --password PASSWORD
                     with -o, the password that opens the PDF documents given
                     (one that needs another is left out)
+      --text LANG   with -o, a PDF whose pages&apos; text can be searched, selected
+                    and copied, read in the language LANG (eng, deu, fra...,
+                    as Tesseract&apos;s language packs name them; several joined
+                    by +, such as eng+deu)
   -h, --help        show this text
       --version     show the program&apos;s version
 
 Exit status: 0 when every picture became a page, 1 when some were left out (the
-rest is saved), 2 for a usage error or when nothing could be saved.
+rest is saved) or some pages&apos; text could not be read, 2 for a usage error or
+when nothing could be saved.
 </source>
         <translation>Aufruf: folivane [DATEI...]
        folivane -o AUSGABE DATEI...
@@ -113,11 +126,16 @@ Optionen:
       --password PASSWORT
                         mit -o das Passwort, das die angegebenen PDF-Dokumente
                         öffnet (eines, das ein anderes braucht, wird ausgelassen)
+      --text SPRACHE    mit -o ein PDF, dessen Text durchsucht, markiert und
+                        kopiert werden kann, gelesen in der Sprache SPRACHE (eng,
+                        deu, fra ..., wie Tesseracts Sprachpakete sie nennen;
+                        mehrere mit + verbunden, etwa eng+deu)
   -h, --help            diesen Text anzeigen
       --version         die Version des Programms anzeigen
 
 Rückgabewert: 0, wenn jedes Bild zu einer Seite wurde, 1, wenn einige fehlen (der
-Rest ist gespeichert), 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
+Rest ist gespeichert) oder der Text einiger Seiten nicht gelesen werden konnte,
+2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
 </translation>
     </message>
     <message>
@@ -443,20 +461,8 @@ in %2
         <translation>%1, Seite %2 von %3</translation>
     </message>
     <message>
-        <source>A5</source>
-        <translation>A5</translation>
-    </message>
-    <message>
-        <source>A3</source>
-        <translation>A3</translation>
-    </message>
-    <message>
-        <source>Legal</source>
-        <translation>US-Legal</translation>
-    </message>
-    <message>
-        <source>Picture size</source>
-        <translation>Bildgröße</translation>
+        <source>Reading %1</source>
+        <translation>%1 wird gelesen</translation>
     </message>
     <message>
         <source>View large</source>
@@ -493,6 +499,22 @@ in %2
     <message>
         <source>Page %1 of %2</source>
         <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>US-Legal</translation>
+    </message>
+    <message>
+        <source>Picture size</source>
+        <translation>Bildgröße</translation>
     </message>
 </context>
 <context>
@@ -706,6 +728,48 @@ in %2
         <source>%1 is not a picture in the %2 format.</source>
         <translation>%1 ist kein Bild im Format %2.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 holds more than %n pictures, more than are read from one file.</source>
+        <translation>
+            <numerusform>%1 enthält mehr als %n Bild, mehr als aus einer Datei gelesen werden.</numerusform>
+            <numerusform>%1 enthält mehr als %n Bilder, mehr als aus einer Datei gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a part of it claims to be larger than the file.</source>
+        <translation>%1 ist beschädigt: Ein Teil davon gibt sich größer aus als die ganze Datei.</translation>
+    </message>
+    <message>
+        <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
+        <translation>%1 enthält mehr als %2 MB komprimierten Text oder Farbprofil, mehr als ein Bild braucht.</translation>
+    </message>
+</context>
+<context>
+    <name>TextTexts</name>
+    <message>
+        <source>&quot;%1&quot; names no language for text: give languages as eng, deu or fra, several joined by +, such as eng+deu.</source>
+        <translation>„%1“ nennt keine Sprache für Text: Geben Sie Sprachen als eng, deu oder fra an, mehrere mit + verbunden, etwa eng+deu.</translation>
+    </message>
+    <message>
+        <source>Reading the text of page %1 of %2</source>
+        <translation>Text von Seite %1 von %2 wird gelesen</translation>
+    </message>
+    <message>
+        <source>The text of %1 could not be read within %2 seconds.</source>
+        <translation>Der Text von %1 konnte nicht innerhalb von %2 Sekunden gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The text of %1 could not be read.</source>
+        <translation>Der Text von %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Those pages are saved as pictures without text.</source>
+        <translation>Diese Seiten werden als Bilder ohne Text gespeichert.</translation>
+    </message>
+    <message>
+        <source>The text of the pages cannot be read in %1: no language pack is installed for it. Install the package %2. The pages are saved without that text.</source>
+        <translation>Der Text der Seiten kann nicht in %1 gelesen werden: Dafür ist kein Sprachpaket installiert. Installieren Sie das Paket %2. Die Seiten werden ohne diesen Text gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>ThumbnailTexts</name>
@@ -761,6 +825,30 @@ in %2
             <numerusform>%n ungespeicherte Seite verwerfen?</numerusform>
             <numerusform>%n ungespeicherte Seiten verwerfen?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>No text</source>
+        <translation>Kein Text</translation>
+    </message>
+    <message>
+        <source>Searchable: %1</source>
+        <translation>Mit Text: %1</translation>
+    </message>
+    <message>
+        <source>Searchable</source>
+        <translation>Mit Text</translation>
+    </message>
+    <message>
+        <source>Text: whether the PDF&apos;s pages can be searched, selected and copied, their text read in the languages named</source>
+        <translation>Text: ob sich der Text der PDF-Seiten durchsuchen, markieren und kopieren lässt, gelesen in den genannten Sprachen</translation>
+    </message>
+    <message>
+        <source>The text of this page has been read</source>
+        <translation>Der Text dieser Seite ist gelesen</translation>
+    </message>
+    <message>
+        <source>Text read</source>
+        <translation>Gelesen</translation>
     </message>
     <message>
         <source>or add them with Ctrl+O, paste them with Ctrl+V</source>

@@ -50,8 +50,16 @@ Saisissez «&#xa0;folivane --help&#xa0;» pour plus d&apos;informations.
         <translation>%1&#xa0;: Type de fichier non valide</translation>
     </message>
     <message>
+        <source>--text needs a language, such as eng or eng+deu</source>
+        <translation>--text demande une langue, par exemple eng ou eng+deu</translation>
+    </message>
+    <message>
         <source>--password needs the password</source>
         <translation>--password a besoin du mot de passe</translation>
+    </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 ne désigne aucun format à écrire&#xa0;: terminez le nom par .pdf, ou .tif, .png, .jpg, …</translation>
     </message>
     <message>
         <source>Usage: folivane [FILE...]
@@ -80,11 +88,16 @@ Options:
       --password PASSWORD
                     with -o, the password that opens the PDF documents given
                     (one that needs another is left out)
+      --text LANG   with -o, a PDF whose pages&apos; text can be searched, selected
+                    and copied, read in the language LANG (eng, deu, fra...,
+                    as Tesseract&apos;s language packs name them; several joined
+                    by +, such as eng+deu)
   -h, --help        show this text
       --version     show the program&apos;s version
 
 Exit status: 0 when every picture became a page, 1 when some were left out (the
-rest is saved), 2 for a usage error or when nothing could be saved.
+rest is saved) or some pages&apos; text could not be read, 2 for a usage error or
+when nothing could be saved.
 </source>
         <translation>Usage&#xa0;: folivane [FICHIER...]
         folivane -o SORTIE FICHIER...
@@ -113,12 +126,16 @@ Options&#xa0;:
       --password MOT_DE_PASSE
                        avec -o, le mot de passe qui ouvre les documents PDF
                        donnés (un document qui en demande un autre est laissé de côté)
+      --text LANGUE    avec -o, un PDF dont le texte peut être recherché, sélectionné
+                       et copié, lu dans la langue LANGUE (eng, deu, fra..., comme
+                       les nomment les paquets de langue de Tesseract ; plusieurs
+                       reliées par +, par exemple eng+deu)
   -h, --help           afficher cette aide
       --version        afficher la version du programme
 
 Code de retour&#xa0;: 0 si chaque image est devenue une page, 1 si certaines ont été
-laissées de côté (le reste est enregistré), 2 en cas d&apos;erreur d&apos;utilisation ou si
-rien n&apos;a pu être enregistré.
+laissées de côté (le reste est enregistré) ou si le texte de certaines pages n&apos;a pu
+être lu, 2 en cas d&apos;erreur d&apos;utilisation ou si rien n&apos;a pu être enregistré.
 </translation>
     </message>
     <message>
@@ -444,20 +461,8 @@ dans %2
         <translation>%1, page %2 sur %3</translation>
     </message>
     <message>
-        <source>A5</source>
-        <translation>A5</translation>
-    </message>
-    <message>
-        <source>A3</source>
-        <translation>A3</translation>
-    </message>
-    <message>
-        <source>Legal</source>
-        <translation>Légal US</translation>
-    </message>
-    <message>
-        <source>Picture size</source>
-        <translation>Taille de l&apos;image</translation>
+        <source>Reading %1</source>
+        <translation>Lecture de %1</translation>
     </message>
     <message>
         <source>View large</source>
@@ -494,6 +499,22 @@ dans %2
     <message>
         <source>Page %1 of %2</source>
         <translation>Page %1 sur %2</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>Légal US</translation>
+    </message>
+    <message>
+        <source>Picture size</source>
+        <translation>Taille de l&apos;image</translation>
     </message>
 </context>
 <context>
@@ -707,6 +728,48 @@ dans %2
         <source>%1 is not a picture in the %2 format.</source>
         <translation>%1 n&apos;est pas une image au format %2.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 holds more than %n pictures, more than are read from one file.</source>
+        <translation>
+            <numerusform>%1 contient plus de %n image, plus qu’on n’en lit d’un seul fichier.</numerusform>
+            <numerusform>%1 contient plus de %n images, plus qu’on n’en lit d’un seul fichier.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is damaged: a part of it claims to be larger than the file.</source>
+        <translation>%1 est endommagé&#xa0;: une partie se dit plus grande que le fichier entier.</translation>
+    </message>
+    <message>
+        <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
+        <translation>%1 contient plus de %2&#xa0;Mo de texte compressé ou de profil de couleurs, plus qu’il n’en faut à une image.</translation>
+    </message>
+</context>
+<context>
+    <name>TextTexts</name>
+    <message>
+        <source>&quot;%1&quot; names no language for text: give languages as eng, deu or fra, several joined by +, such as eng+deu.</source>
+        <translation>«&#xa0;%1&#xa0;» ne désigne aucune langue pour le texte&#xa0;: indiquez les langues sous la forme eng, deu ou fra, plusieurs reliées par +, par exemple eng+deu.</translation>
+    </message>
+    <message>
+        <source>Reading the text of page %1 of %2</source>
+        <translation>Lecture du texte de la page %1 sur %2</translation>
+    </message>
+    <message>
+        <source>The text of %1 could not be read within %2 seconds.</source>
+        <translation>Le texte de %1 n&apos;a pas pu être lu en moins de %2 secondes.</translation>
+    </message>
+    <message>
+        <source>The text of %1 could not be read.</source>
+        <translation>Le texte de %1 n&apos;a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>Those pages are saved as pictures without text.</source>
+        <translation>Ces pages sont enregistrées comme images, sans texte.</translation>
+    </message>
+    <message>
+        <source>The text of the pages cannot be read in %1: no language pack is installed for it. Install the package %2. The pages are saved without that text.</source>
+        <translation>Le texte des pages ne peut pas être lu en %1&#xa0;: aucun paquet de langue n&apos;est installé pour elle. Installez le paquet %2. Les pages sont enregistrées sans ce texte.</translation>
+    </message>
 </context>
 <context>
     <name>ThumbnailTexts</name>
@@ -762,6 +825,30 @@ dans %2
             <numerusform>Abandonner %n page non enregistrée&#xa0;?</numerusform>
             <numerusform>Abandonner %n pages non enregistrées&#xa0;?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>No text</source>
+        <translation>Sans texte</translation>
+    </message>
+    <message>
+        <source>Searchable: %1</source>
+        <translation>Avec texte&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Searchable</source>
+        <translation>Avec texte</translation>
+    </message>
+    <message>
+        <source>Text: whether the PDF&apos;s pages can be searched, selected and copied, their text read in the languages named</source>
+        <translation>Texte&#xa0;: si le texte des pages du PDF peut être recherché, sélectionné et copié, lu dans les langues indiquées</translation>
+    </message>
+    <message>
+        <source>The text of this page has been read</source>
+        <translation>Le texte de cette page a été lu</translation>
+    </message>
+    <message>
+        <source>Text read</source>
+        <translation>Lu</translation>
     </message>
     <message>
         <source>or add them with Ctrl+O, paste them with Ctrl+V</source>

@@ -21,6 +21,7 @@
 #include "ProgramIcon.h"
 #include "ProposedFileName.h"
 #include "SaveInWindow.h"
+#include "SearchableText.h"
 #include "ShellOpen.h"
 #include "TileButton.h"
 #include "TileDrag.h"
@@ -42,10 +43,13 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -89,6 +93,24 @@ QString RememberedFolder(const QString& key)
 {
     const QString folder = Settings().value(key).toString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// A sheet of paper with the room within its margin shown, for the "Layout" button.
+QIcon SheetIcon(const QPalette& palette)
+{
+    QPixmap sheet(QSize(16, 16) * 2);
+    sheet.setDevicePixelRatio(2);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette.color(QPalette::ButtonText), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(3.5, 1.5, 9, 13));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.color(QPalette::Highlight));
+    painter.drawRect(QRectF(5.5, 3.5, 5, 9));
+    painter.end();
+    return QIcon(sheet);
 }
 
 // Whether the whole of a window's client area stands on one of the screens there are now.
@@ -135,6 +157,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                      {}};
     SetUpActions();
     SetUpPageSize();
+    // Beside "Page size", up to "Save as PDF".
+    const int textX = pageSize_->geometry().right() + 6;
+    text_ = new SearchableText(this, pages_, textX, 452, ui->ButtonSaveAsPdf->x() - 4 - textX);
+    setTabOrder(layoutButton_, text_->Choice());
     view_.layout = [this] { return PagesLayout(); };
     openFolder_ = QDir::homePath();
     RestoreFolders();
@@ -157,6 +183,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
 
 MainWindow::~MainWindow()
 {
+    // Its recognisers stop before the pages they read go.
+    delete text_;
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
 }
@@ -229,17 +257,16 @@ void MainWindow::SetUpPageSize()
     pageSize_ = new QComboBox(this);
     pageSize_->setObjectName(QStringLiteral("ComboPageSize"));
     pageSize_->addItems(PageSizeChoiceTexts());
+    // No wider than its choices need, leaving room beside it for "Text".
+    pageSize_->setGeometry(312 + label->width() + 6, 452, std::clamp(pageSize_->sizeHint().width(), 96, 100),
+                           25);
     SetUpLayoutButton();
-    // The combo gives up width to the layout button where a language's label is long,
-    // so that both stay clear of "Save as PDF".
-    const int comboLeft = 312 + label->width() + 6;
-    // Room for the menu's arrow beside the text, which the hint leaves out.
+    // Under "Page size:", in the free space beside the footer's links, so that the row
+    // keeps its room for "Text". Room for the menu's arrow, which the hint leaves out.
     const int buttonWidth = layoutButton_->sizeHint().width()
                             + layoutButton_->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr,
                                                                   layoutButton_);
-    const int comboWidth = std::min(110, ui->ButtonSaveAsPdf->x() - 8 - buttonWidth - 4 - comboLeft);
-    pageSize_->setGeometry(comboLeft, 452, comboWidth, 25);
-    layoutButton_->setGeometry(comboLeft + comboWidth + 4, 452, buttonWidth, 25);
+    layoutButton_->setGeometry(312, 481, buttonWidth, 23);
     label->move(312, 452 + (25 - label->height()) / 2);
     label->setBuddy(pageSize_);
     const QSettings settings = Settings();
@@ -271,6 +298,8 @@ void MainWindow::SetUpLayoutButton()
     layoutButton_->setObjectName(QStringLiteral("ButtonLayout"));
     layoutButton_->setText(LayoutButtonText());
     layoutButton_->setToolTip(LayoutTipText());
+    layoutButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layoutButton_->setIcon(SheetIcon(palette()));
     layoutButton_->setPopupMode(QToolButton::InstantPopup);
     layoutButton_->setFocusPolicy(Qt::StrongFocus);
     auto* menu = new QMenu(layoutButton_);
@@ -594,7 +623,7 @@ void MainWindow::SaveAsPdfClick()
     const int count = pages_.PageCount();
     QList<QByteArray> leftOut;
     savedNotice_->hide();
-    if (!SaveInWindow(this, pages_.Sources(), target, PagesLayout(), &leftOut))
+    if (!SaveInWindow(this, pages_.Sources(), target, PagesLayout(), &leftOut, text_->Recognition()))
         return;
     history_.MarkSaved();
     // A save that left pages out has said so in its warning.

@@ -21,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QToolButton;
 class LargeView;
+class SearchableText;
 class QWheelEvent;
 
 // The main window: the tile area with the drop hint, the four buttons and the footer.
@@ -107,6 +108,7 @@ private:
     QLabel* addHint_ = nullptr;
     QAction* saveAction_ = nullptr;
     QWidget* savedNotice_ = nullptr;
+    SearchableText* text_ = nullptr; // the "Text" choice and the pages' text
     bool placed_ = false;
     bool adding_ = false; // while a drop's pictures are being added
 };

@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "SaveAsPdf.h"
 #include "ShellOpen.h"
+#include "TextTexts.h"
 #include "WindowTexts.h"
 
 #include <QFile>
@@ -94,6 +95,17 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
             ShowError(text);
         });
     };
+    events.readingText = [&shown](int page, int pages) {
+        shown.progress.Post([&shown, page, pages] { shown.progress.SetLabel(ReadingTextText(page, pages)); });
+    };
+    events.textNotRead = [&shown](const QString& text) {
+        shown.progress.Post([&shown, text] {
+            if (shown.progress.Cancelled())
+                return;
+            shown.runs.Flush();
+            ShowError(text);
+        });
+    };
     events.saved = [&shown, &progress, window, target] {
         progress.Post([&shown, window, target] {
             shown.saved = true;
@@ -111,13 +123,13 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
 } // namespace
 
 bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target,
-                  const PageLayout& layout, QList<QByteArray>* leftOut)
+                  const PageLayout& layout, QList<QByteArray>* leftOut, TextRecognition* texts)
 {
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
     Shown shown{progress, pages, ErrorRuns(SameReasonText), {}};
     progress.Run([&](BackgroundJob& job) {
-        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), layout);
+        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), layout, texts);
     });
     // A save that ended at a picture (a page that could not be written) still tells it.
     if (!progress.Cancelled())

@@ -8,6 +8,7 @@
 #include <QList>
 
 class QWidget;
+class TextRecognition;
 
 // "Save as PDF" once the name is chosen, as the window runs it (see SaveAsPdf for what
 // is written). The work runs on a thread of its own while the user-interface thread
@@ -21,9 +22,12 @@ class QWidget;
 // it was. Returns when all is done, whether the document was written; an exception that
 // escaped the work is thrown on here.
 // A PDF's pages stand on their paper as `layout` lays them out. The pictures left out are handed back in `leftOut`
-// when given.
+// when given. With `texts`, the pages carry the text it read; the save waits only for
+// pages whose text is not in yet ("Reading the text of page 12 of 40", with Cancel),
+// and pages whose text could not be read are told in one box and saved as pictures.
 bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target,
-                  const PageLayout& layout = {}, QList<QByteArray>* leftOut = nullptr);
+                  const PageLayout& layout = {}, QList<QByteArray>* leftOut = nullptr,
+                  TextRecognition* texts = nullptr);
 
 // "Open" (the document in the desktop's viewer) and "Show in folder" (its folder in the
 // file manager), for what tells of a saved document.

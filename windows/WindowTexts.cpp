@@ -57,6 +57,38 @@ QString EnlargeSmallPicturesText()
     return QCoreApplication::translate("WindowTexts", "Enlarge small pictures to the sheet");
 }
 
+QString NoTextChoiceText()
+{
+    return QCoreApplication::translate("WindowTexts", "No text");
+}
+
+QString SearchableChoiceText(const QString& languages)
+{
+    return QCoreApplication::translate("WindowTexts", "Searchable: %1").arg(languages);
+}
+
+QString SearchableShortText()
+{
+    return QCoreApplication::translate("WindowTexts", "Searchable");
+}
+
+QString TextChoiceToolTipText()
+{
+    return QCoreApplication::translate("WindowTexts",
+                                       "Text: whether the PDF's pages can be searched, selected and copied, "
+                                       "their text read in the languages named");
+}
+
+QString TextMarkText()
+{
+    return QCoreApplication::translate("WindowTexts", "Text read");
+}
+
+QString TextInToolTipText()
+{
+    return QCoreApplication::translate("WindowTexts", "The text of this page has been read");
+}
+
 QString AddPicturesEntryText()
 {
     return QCoreApplication::translate("WindowTexts", "Add pictures...");

@@ -18,6 +18,15 @@ QString OrientationMenuText();
 QStringList OrientationChoiceTexts(); // as the picture, portrait, landscape
 QString EnlargeSmallPicturesText();
 
+// The "Text" choice: no text, or searchable pages read in `languages` ("eng+deu"); its
+// tool tip; the mark of a tile whose text is in, and the mark's tool tip.
+QString NoTextChoiceText();
+QString SearchableChoiceText(const QString& languages);
+QString SearchableShortText();
+QString TextChoiceToolTipText();
+QString TextMarkText();
+QString TextInToolTipText();
+
 // The menu entries of the tile area, and the title of the dialog that adds pictures.
 QString AddPicturesEntryText();
 QString PasteEntryText();

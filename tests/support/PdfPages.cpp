@@ -1,11 +1,19 @@
 #include "PdfPages.h"
 
 #include <poppler-qt6.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <QFile>
+
+#include <QVariant>
 
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -109,4 +117,69 @@ QImage RenderPdfPageBy(PdfReader reader, const QString& path, int page, double d
         || process.exitCode() != 0)
         return {};
     return QImage(picture);
+}
+
+namespace {
+
+void CollectError(const QString& message, const QVariant& closure)
+{
+    static_cast<QStringList*>(closure.value<void*>())->append(message);
+}
+
+void IgnoreError(const QString&, const QVariant&)
+{}
+
+// qpdf decodes every picture's data in full (libjpeg for a JPEG), where poppler draws
+// what it can of a broken one without a word.
+void CollectDecodeErrors(const QString& path, QStringList& errors)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(QFile::encodeName(path).constData());
+        int number = 0;
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+            ++number;
+            for (auto& [name, image] : page.getImages()) {
+                try {
+                    image.getStreamData(qpdf_dl_all);
+                } catch (const std::exception& e) {
+                    errors.append(QStringLiteral("page %1, picture %2: %3")
+                                      .arg(number)
+                                      .arg(QString::fromStdString(name), QString::fromUtf8(e.what())));
+                }
+            }
+        }
+        if (pdf.anyWarnings())
+            errors.append(QStringLiteral("qpdf warned while reading"));
+    } catch (const std::exception& e) {
+        errors.append(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+QStringList PdfRenderErrors(const QString& path)
+{
+    // Poppler's handler is one for the process.
+    static std::mutex oneAtATime;
+    const std::lock_guard<std::mutex> held(oneAtATime);
+    QStringList errors;
+    Poppler::setDebugErrorFunction(CollectError, QVariant::fromValue(static_cast<void*>(&errors)));
+    {
+        const std::unique_ptr<Poppler::Document> document = OpenPdf(path);
+        if (!document) {
+            errors.append(QStringLiteral("poppler cannot open the document"));
+        } else {
+            for (int i = 0; i < document->numPages(); ++i) {
+                const std::unique_ptr<Poppler::Page> page = PageOf(document.get(), i);
+                if (!page || page->renderToImage(36.0, 36.0).isNull())
+                    errors.append(QStringLiteral("poppler cannot draw page %1").arg(i + 1));
+            }
+        }
+    }
+    Poppler::setDebugErrorFunction(IgnoreError, QVariant());
+    if (errors.isEmpty())
+        CollectDecodeErrors(path, errors);
+    return errors;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -43,3 +44,7 @@ QString PdfReaderName(PdfReader reader);
 // draw` (Debian `mupdf-tools`) or ghostscript's `gs`, the last two run as programs. Empty
 // where the reader cannot draw it.
 QImage RenderPdfPageBy(PdfReader reader, const QString& path, int page, double dpi = 72.0);
+// What poppler complains of while it opens the PDF and draws every page of it, and then
+// what qpdf meets decoding every picture's data in full (a table not defined, data cut
+// short): empty for a document every page of which is drawn without an error.
+QStringList PdfRenderErrors(const QString& path);

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
 // Calls `each` with every chunk's type, its whole bytes and its data, in file order.
@@ -105,4 +107,32 @@ QByteArray Deflated(const QByteArray& bytes)
         return {};
     stream.truncate(qsizetype(length));
     return stream;
+}
+
+QByteArray DeflatedZeros(qint64 count)
+{
+    z_stream stream{};
+    if (deflateInit(&stream, 1) != Z_OK)
+        return {};
+    const QByteArray zeros(qsizetype(1) << 20, '\0');
+    QByteArray out;
+    Bytef piece[1 << 16];
+    for (qint64 left = count;;) {
+        const qint64 now = std::min<qint64>(left, zeros.size());
+        left -= now;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        stream.avail_in = uInt(now);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int result = Z_OK;
+        do {
+            stream.next_out = piece;
+            stream.avail_out = sizeof piece;
+            result = deflate(&stream, flush);
+            out.append(reinterpret_cast<const char*>(piece), qsizetype(sizeof piece - stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH) {
+            deflateEnd(&stream);
+            return result == Z_STREAM_END ? out : QByteArray();
+        }
+    }
 }

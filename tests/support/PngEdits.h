@@ -28,3 +28,7 @@ QByteArray WithIdatDataDamaged(const QByteArray& png, qsizetype count);
 // bytes deflated into one.
 QByteArray Inflated(const QByteArray& stream);
 QByteArray Deflated(const QByteArray& bytes);
+
+// `count` zero bytes deflated into one zlib stream, made piece by piece: a small stream
+// that inflates to any size.
+QByteArray DeflatedZeros(qint64 count);

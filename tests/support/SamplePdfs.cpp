@@ -7,8 +7,11 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <zlib.h>
+
 #include <exception>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -133,15 +136,11 @@ bool WriteSamplePdf(const QString& path, const QList<SamplePage>& pages, bool ob
     }
 }
 
-bool WritePageTreeLoopPdf(const QString& path)
+namespace {
+
+// A document of these objects, numbered from 1, the first its catalog, written by hand.
+bool WriteObjects(const QString& path, const QList<QByteArray>& objects)
 {
-    // The kids of the tree are a page and the tree itself.
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
-        "<< /Length 19 >>\nstream\n10 10 50 50 re f\n\nendstream",
-    };
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -156,6 +155,96 @@ bool WritePageTreeLoopPdf(const QString& path)
            + QByteArray::number(table) + "\n%%EOF\n";
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+}
+
+QByteArray Stream(const QByteArray& dictionary, const QByteArray& data)
+{
+    return "<< " + dictionary + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data
+           + "\nendstream";
+}
+
+// `megabytes` of zero bytes, compressed as a PDF's Flate stream: a thousandth of that.
+QByteArray InflatingZeros(qint64 megabytes)
+{
+    z_stream deflating{};
+    if (deflateInit(&deflating, Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    std::vector<unsigned char> zeros(1 << 20, 0);
+    QByteArray packed;
+    std::vector<unsigned char> out(1 << 16);
+    for (qint64 i = 0; i <= megabytes; ++i) {
+        const bool last = i == megabytes;
+        deflating.next_in = zeros.data();
+        deflating.avail_in = last ? 0 : static_cast<uInt>(zeros.size());
+        do {
+            deflating.next_out = out.data();
+            deflating.avail_out = static_cast<uInt>(out.size());
+            deflate(&deflating, last ? Z_FINISH : Z_NO_FLUSH);
+            packed.append(reinterpret_cast<const char*>(out.data()),
+                          static_cast<qsizetype>(out.size() - deflating.avail_out));
+        } while (deflating.avail_out == 0);
+    }
+    deflateEnd(&deflating);
+    return packed;
+}
+
+} // namespace
+
+bool WritePageTreeLoopPdf(const QString& path)
+{
+    // The kids of the tree are a page and the tree itself.
+    return WriteObjects(path, {
+                                  "<< /Type /Catalog /Pages 2 0 R >>",
+                                  "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+                                  "<< /Length 19 >>\nstream\n10 10 50 50 re f\n\nendstream",
+                              });
+}
+
+bool WriteHostilePdf(const QString& path, HostilePdf kind)
+{
+    QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    };
+    switch (kind) {
+    case HostilePdf::HugeFont:
+        // A TrueType font whose file inflates to 1.5 GB: a renderer reads it whole.
+        objects += {
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Font << /F1 5 0 R >> >> "
+            "/Contents 4 0 R >>",
+            Stream({}, "BT /F1 24 Tf 72 700 Td (Hello) Tj ET"),
+            "<< /Type /Font /Subtype /TrueType /BaseFont /Huge /FirstChar 32 /LastChar 32 /Widths [500] "
+            "/FontDescriptor 6 0 R >>",
+            "<< /Type /FontDescriptor /FontName /Huge /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+            "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+            Stream("/Filter /FlateDecode", InflatingZeros(1500)),
+        };
+        break;
+    case HostilePdf::HugeImage:
+        // A picture of 20000 x 20000 pixels, 1.2 GB once inflated: seconds to draw.
+        objects += {
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /XObject << /Im0 5 0 R >> >> "
+            "/Contents 4 0 R >>",
+            Stream({}, "q 600 0 0 800 0 0 cm /Im0 Do Q"),
+            Stream("/Type /XObject /Subtype /Image /Width 20000 /Height 20000 /ColorSpace /DeviceRGB "
+                   "/BitsPerComponent 8 /Filter /FlateDecode",
+                   InflatingZeros(1200)),
+        };
+        break;
+    case HostilePdf::NestedForms:
+        // A form that draws itself, and a page of forms each drawing the next 1000 deep.
+        objects += {
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /XObject << /X 5 0 R >> >> "
+            "/Contents 4 0 R >>",
+            Stream({}, "/X Do"),
+            Stream(
+                "/Type /XObject /Subtype /Form /BBox [0 0 600 800] /Resources << /XObject << /X 5 0 R >> >>",
+                "0.9 0 0 0.9 5 5 cm 0 0 600 800 re S /X Do"),
+        };
+        break;
+    }
+    return WriteObjects(path, objects);
 }
 
 QByteArray PageWithoutTurn(const QString& path, int page, int* rotate)

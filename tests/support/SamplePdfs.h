@@ -26,6 +26,10 @@ bool WriteSamplePdf(const QString& path, const QList<SamplePage>& pages, bool ob
 // A document whose page tree holds itself among its kids, written by hand.
 bool WritePageTreeLoopPdf(const QString& path);
 
+// Documents written to make a renderer take all it can: memory, time, or its own stack.
+enum class HostilePdf { HugeFont, HugeImage, NestedForms };
+bool WriteHostilePdf(const QString& path, HostilePdf kind);
+
 // The page's dictionary in the document at `path`, page `page`, as qpdf unparses it
 // with every indirect object resolved (streams as their dictionaries), minus /Parent and
 // /Rotate: what stays the same when only a page's turn changes.

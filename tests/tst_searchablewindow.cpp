@@ -1,0 +1,154 @@
+// The window's "Text" choice: the pages' text read while the user arranges, the marks
+// on the tiles, and a save that waits only for what is not read yet.
+#include "Drops.h"
+#include "ImagingTestMain.h"
+#include "MainWindow.h"
+#include "ModalBoxes.h"
+#include "PageEntry.h"
+#include "ShownMainWindow.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString Data(const QString& name)
+{
+    return QStringLiteral(FOLIVANE_TEST_DATA "/ocr/") + name;
+}
+
+QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool Marked(const PageEntry& entry)
+{
+    const auto* mark = entry.PanelTile->findChild<QLabel*>(QStringLiteral("LabelTextMark"));
+    return mark && mark->isVisible();
+}
+
+int MarkedCount(const MainWindow& window)
+{
+    int marked = 0;
+    for (int slot = 0; slot < window.Pages().PageCount(); ++slot)
+        marked += Marked(window.Pages()[slot]) ? 1 : 0;
+    return marked;
+}
+
+} // namespace
+
+class TestSearchableWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void choiceStandsBesidePageSizeAndIsRemembered();
+    void marksComeInAndTheSaveIsSearchable_data();
+    void marksComeInAndTheSaveIsSearchable();
+
+private:
+    QComboBox* Choice() const { return form_->findChild<QComboBox*>(QStringLiteral("ComboText")); }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+    ShownMainWindow form_;
+};
+
+void TestSearchableWindow::initTestCase()
+{
+    // The settings are the test's own (see ShownMainWindow).
+    QVERIFY(dir_.isValid());
+    // Scans on their side and upside down, and one as a JPEG photo of the page.
+    for (const auto& [name, turn] : {std::pair{"photo-90.tif", 90}, std::pair{"euro-180.tif", 180}}) {
+        QProcess convert;
+        convert.start(QStringLiteral("convert"),
+                      {Data(QString::fromLatin1(name).startsWith(QLatin1String("photo")) ? "phototest.tif"
+                                                                                         : "eurotext.tif"),
+                       QStringLiteral("-rotate"), QString::number(turn), Path(QString::fromLatin1(name))});
+        QVERIFY(convert.waitForFinished() && convert.exitCode() == 0);
+    }
+    QProcess convert;
+    convert.start(QStringLiteral("convert"),
+                  {Data(QStringLiteral("phototest.tif")), Path(QStringLiteral("photo.jpg"))});
+    QVERIFY(convert.waitForFinished() && convert.exitCode() == 0);
+}
+
+void TestSearchableWindow::cleanup()
+{
+    if (form_)
+        Choice()->setCurrentIndex(0);
+    form_.reset();
+}
+
+void TestSearchableWindow::choiceStandsBesidePageSizeAndIsRemembered()
+{
+    QVERIFY(form_.Show());
+    QComboBox* choice = Choice();
+    QVERIFY(choice);
+    QCOMPARE(choice->currentIndex(), 0);
+    QCOMPARE(choice->currentText(), QStringLiteral("No text"));
+    QStringList items;
+    for (int i = 0; i < choice->count(); ++i)
+        items << choice->itemText(i);
+    QVERIFY2(items.contains(QStringLiteral("Searchable: eng"))
+                 && items.contains(QStringLiteral("Searchable: eng+deu")),
+             qPrintable(items.join(", ")));
+    // Beside "Page size", in the bottom row, before "Save as PDF".
+    const QRect pageSize = form_->findChild<QComboBox*>(QStringLiteral("ComboPageSize"))->geometry();
+    const QRect save = form_->findChild<QPushButton*>(QStringLiteral("ButtonSaveAsPdf"))->geometry();
+    QVERIFY(choice->geometry().left() > pageSize.right());
+    QVERIFY(choice->geometry().right() < save.left());
+    QCOMPARE(choice->geometry().top(), pageSize.top());
+
+    choice->setCurrentText(QStringLiteral("Searchable: eng+deu"));
+    form_.reset();
+    QVERIFY(form_.Show({}, 0, ShownMainWindow::Remembered::FromBefore));
+    QCOMPARE(Choice()->currentText(), QStringLiteral("Searchable: eng+deu"));
+}
+
+void TestSearchableWindow::marksComeInAndTheSaveIsSearchable_data()
+{
+    QTest::addColumn<bool>("waitForMarks");
+    QTest::newRow("every text in before the save") << true;
+    QTest::newRow("saved at once, the save waiting for the text") << false;
+}
+
+void TestSearchableWindow::marksComeInAndTheSaveIsSearchable()
+{
+    QFETCH(bool, waitForMarks);
+    QVERIFY(form_.Show());
+    Choice()->setCurrentText(QStringLiteral("Searchable: eng"));
+    QVERIFY(DropUrls(form_.get(),
+                     FileUrls({Path(QStringLiteral("photo-90.tif")), Path(QStringLiteral("euro-180.tif")),
+                               Path(QStringLiteral("photo.jpg"))})));
+    QTRY_COMPARE(form_->Pages().PageCount(), 3);
+    if (waitForMarks)
+        QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, 60000);
+    const QString pdf = Path(QStringLiteral("searchable-%1.pdf").arg(waitForMarks));
+    form_->SaveDialog.fileName = pdf;
+    const QList<SeenModal> seen = form_.Click(QStringLiteral("ButtonSaveAsPdf"), {SaveAs()});
+    QCOMPARE(seen.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, 60000);
+    // Both Poppler and MuPDF find the text.
+    const QString poppler =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
+    const QString mupdf = Run(QStringLiteral("mutool"),
+                              {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"), pdf})
+                              .simplified();
+    for (const QString& text : {poppler, mupdf}) {
+        QVERIFY2(text.count(QStringLiteral("The quick brown dog jumped over the lazy fox.")) >= 4,
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("The (quick) [brown] {fox} jumps!")), qPrintable(text));
+    }
+}
+
+FOLIVANE_IMAGING_TEST_MAIN(TestSearchableWindow)
+#include "tst_searchablewindow.moc"

@@ -1,0 +1,199 @@
+// folivane-pdfpage: draws a PDF document's pages for their tiles in a process of its own,
+// so that a document which makes the renderer crash, or take all memory, costs only this
+// process. Its address space is bounded before it reads anything; the program kills it
+// when a page takes too long and starts another.
+//
+//     folivane-pdfpage MEMORY-MEGABYTES
+//
+// reads requests (PdfPageProtocol.h) on standard input and answers on standard output.
+
+#include "PdfPageProtocol.h"
+
+#include <poppler/qt6/poppler-qt6.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool ReadAll(void* data, size_t bytes)
+{
+    auto* at = static_cast<char*>(data);
+    while (bytes > 0) {
+        const ssize_t got = ::read(STDIN_FILENO, at, bytes);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        bytes -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool WriteAll(const void* data, size_t bytes)
+{
+    const auto* at = static_cast<const char*>(data);
+    while (bytes > 0) {
+        const ssize_t put = ::write(STDOUT_FILENO, at, bytes);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        at += put;
+        bytes -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+void Bound(int resource, rlim_t limit)
+{
+    const rlimit bound{limit, limit};
+    ::setrlimit(resource, &bound);
+}
+
+// The document asked for last, open with its file.
+struct Held {
+    QByteArray path;
+    QByteArray password;
+    std::unique_ptr<QFile> file;
+    std::unique_ptr<Poppler::Document> document; // after its file, so it goes first
+    std::int32_t outcome = 3; // as PdfDocumentPages::Outcome: unreadable
+};
+
+void Open(Held& held, const QByteArray& path, const QByteArray& password)
+{
+    if (held.file && held.path == path && held.password == password)
+        return;
+    held.document.reset();
+    held.file.reset();
+    held.path = path;
+    held.password = password;
+    held.outcome = 3;
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    held.file = std::make_unique<QFile>();
+    if (!held.file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return;
+    }
+    held.document = Poppler::Document::load(held.file.get(), password, password);
+    if (!held.document)
+        return;
+    if (held.document->isLocked()) {
+        held.outcome = password.isEmpty() ? 1 : 2;
+        held.document.reset();
+        return;
+    }
+    if (held.document->numPages() < 1) {
+        held.document.reset();
+        return;
+    }
+    held.document->setRenderHint(Poppler::Document::Antialiasing);
+    held.document->setRenderHint(Poppler::Document::TextAntialiasing);
+    held.outcome = 0;
+}
+
+std::unique_ptr<Poppler::Page> PageOf(const Held& held, int page)
+{
+    if (!held.document || page < 0 || page >= held.document->numPages())
+        return nullptr;
+    return held.document->page(page);
+}
+
+bool Draw(const Held& held, const pdfpage::Request& request)
+{
+    const std::unique_ptr<Poppler::Page> shown = PageOf(held, request.page);
+    const bool sized = request.width > 0 && request.height > 0 && request.width <= pdfpage::LargestSide
+                       && request.height <= pdfpage::LargestSide;
+    QImage drawn;
+    if (shown && sized) {
+        const QSizeF points = shown->pageSizeF();
+        if (points.width() > 0 && points.height() > 0)
+            drawn = shown->renderToImage(72.0 * request.width / points.width(),
+                                         72.0 * request.height / points.height());
+    }
+    pdfpage::Answer answer;
+    answer.outcome = drawn.isNull() ? 1 : 0;
+    if (drawn.isNull())
+        return WriteAll(&answer, sizeof answer);
+    const QSize pixels(request.width, request.height);
+    if (drawn.size() != pixels)
+        drawn = drawn.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    drawn = drawn.convertToFormat(QImage::Format_RGB888);
+    if (!WriteAll(&answer, sizeof answer))
+        return false;
+    const auto row = static_cast<size_t>(request.width) * 3;
+    for (int y = 0; y < request.height; ++y)
+        if (!WriteAll(drawn.constScanLine(y), row))
+            return false;
+    return true;
+}
+
+bool Answer(Held& held, const pdfpage::Request& request)
+{
+    pdfpage::Answer answer;
+    switch (request.ask) {
+    case pdfpage::Ask::Count:
+        answer.outcome = held.outcome;
+        answer.pages = held.document ? held.document->numPages() : 0;
+        return WriteAll(&answer, sizeof answer);
+    case pdfpage::Ask::Size:
+        if (const std::unique_ptr<Poppler::Page> shown = PageOf(held, request.page)) {
+            const QSizeF points = shown->pageSizeF(); // as the page stands, its own turn applied
+            answer.width = points.width();
+            answer.height = points.height();
+        } else {
+            answer.outcome = 1;
+        }
+        return WriteAll(&answer, sizeof answer);
+    case pdfpage::Ask::Draw:
+        return Draw(held, request);
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    // Bounded before anything of a document is read: no core files, the address space
+    // given, and nothing this process starts may gain rights.
+    Bound(RLIMIT_CORE, 0);
+    Bound(RLIMIT_AS, static_cast<rlim_t>(std::strtoul(argv[1], nullptr, 10)) << 20);
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1)
+        return 0;
+    Held held;
+    for (;;) {
+        pdfpage::Request request;
+        if (!ReadAll(&request, sizeof request))
+            return 0;
+        if (request.pathBytes < 1 || request.pathBytes > pdfpage::LargestName || request.passwordBytes < 0
+            || request.passwordBytes > pdfpage::LargestName)
+            return 2;
+        QByteArray path(request.pathBytes, '\0');
+        QByteArray password(request.passwordBytes, '\0');
+        if (!ReadAll(path.data(), path.size()) || !ReadAll(password.data(), password.size()))
+            return 0;
+        Open(held, path, password);
+        if (!Answer(held, request))
+            return 0;
+    }
+}
