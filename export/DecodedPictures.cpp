@@ -4,9 +4,11 @@
 #include "ExportTexts.h"
 #include "FlateRows.h"
 #include "JpegEncoding.h"
+#include "LargeBlocks.h"
 #include "LibraryPage.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
+#include "PixelBudget.h"
 #include "RegularFile.h"
 
 #include <QFile>
@@ -29,9 +31,9 @@ namespace {
 constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
 
 struct Buffers {
-    std::vector<unsigned char> exported; // as the library hands the pixels out
-    std::vector<unsigned char> colour;
-    std::vector<unsigned char> alpha;
+    LargeBytes exported; // as the library hands the pixels out
+    LargeBytes colour;
+    LargeBytes alpha;
 };
 
 Buffers& ThreadBuffers()
@@ -40,10 +42,10 @@ Buffers& ThreadBuffers()
     return buffers;
 }
 
-void LetGoIfLarge(std::vector<unsigned char>& buffer)
+void LetGoIfLarge(LargeBytes& buffer)
 {
     if (buffer.capacity() > kKeptBytes)
-        std::vector<unsigned char>().swap(buffer);
+        LargeBytes().swap(buffer);
 }
 
 // What the samples are, as far as the page needs to know.
@@ -74,7 +76,7 @@ std::string ChannelMap(const Layout& layout)
     return layout.alpha ? map + "A" : map;
 }
 
-void Export(MagickWand* wand, const Layout& layout, std::vector<unsigned char>& out)
+void Export(MagickWand* wand, const Layout& layout, LargeBytes& out)
 {
     const size_t width = MagickGetImageWidth(wand);
     const size_t height = MagickGetImageHeight(wand);
@@ -88,14 +90,14 @@ void Export(MagickWand* wand, const Layout& layout, std::vector<unsigned char>& 
 
 // Whether every 16-bit sample is an 8-bit one widened (its two bytes alike), so that
 // 8 bits keep it exactly.
-bool FitsEightBits(const std::vector<unsigned char>& samples)
+bool FitsEightBits(const LargeBytes& samples)
 {
     const auto* wide = reinterpret_cast<const std::uint16_t*>(samples.data());
     const size_t count = samples.size() / 2;
     return std::all_of(wide, wide + count, [](std::uint16_t v) { return (v >> 8) == (v & 0xFF); });
 }
 
-void Narrow(std::vector<unsigned char>& samples)
+void Narrow(LargeBytes& samples)
 {
     const auto* wide = reinterpret_cast<const std::uint16_t*>(samples.data());
     const size_t count = samples.size() / 2;
@@ -106,8 +108,7 @@ void Narrow(std::vector<unsigned char>& samples)
 
 // The exported samples split into colour and opacity, 16-bit ones in PDF's byte order.
 // False for the opacity when every pixel is opaque.
-bool Split(std::vector<unsigned char>& samples, const Layout& layout, std::vector<unsigned char>& colour,
-           std::vector<unsigned char>& alpha)
+bool Split(LargeBytes& samples, const Layout& layout, LargeBytes& colour, LargeBytes& alpha)
 {
     if (!layout.alpha) {
         colour.swap(samples); // the exported buffer serves as the next picture's
@@ -138,14 +139,14 @@ bool Split(std::vector<unsigned char>& samples, const Layout& layout, std::vecto
     return !opaque;
 }
 
-bool IsBlackAndWhite(const Layout& layout, const std::vector<unsigned char>& colour)
+bool IsBlackAndWhite(const Layout& layout, const LargeBytes& colour)
 {
     return layout.components == 1 && !layout.alpha && !layout.sixteen
            && std::all_of(colour.begin(), colour.end(), [](unsigned char v) { return v == 0 || v == 0xFF; });
 }
 
 // Opacity in 8 bits, in which PDF readers composite a soft mask in any case.
-void NarrowAlpha(std::vector<unsigned char>& alpha)
+void NarrowAlpha(LargeBytes& alpha)
 {
     for (size_t i = 0; i < alpha.size() / 2; ++i)
         alpha[i] = alpha[2 * i]; // the high byte, first in PDF's order
@@ -155,7 +156,7 @@ void NarrowAlpha(std::vector<unsigned char>& alpha)
 // The RGB samples as indices into a palette of their colours, where they have no more
 // than 256 (a GIF's, a palette PNG's): a third of the samples to compress. False, with
 // nothing changed, where there are more.
-bool ToPalette(std::vector<unsigned char>& rgb, std::vector<unsigned char>& indices, QByteArray& palette)
+bool ToPalette(LargeBytes& rgb, LargeBytes& indices, QByteArray& palette)
 {
     constexpr size_t kSlots = 1024; // open addressing, never more than a quarter full
     std::array<std::uint32_t, kSlots> keys{};
@@ -194,7 +195,7 @@ bool ToPalette(std::vector<unsigned char>& rgb, std::vector<unsigned char>& indi
 
 // An opaque picture of a colour map of at most 256 entries (a GIF's, a palette PNG's),
 // as the library holds it: its indices and its map, with no colour looked up.
-bool MappedIndices(MagickWand* wand, std::vector<unsigned char>& indices, QByteArray& palette)
+bool MappedIndices(MagickWand* wand, LargeBytes& indices, QByteArray& palette)
 {
     Image* image = GetImageFromMagickWand(wand);
     if (image->storage_class != PseudoClass || image->colors == 0 || image->colors > 256 || image->matte)
@@ -224,8 +225,7 @@ bool MappedIndices(MagickWand* wand, std::vector<unsigned char>& indices, QByteA
 }
 
 // Gray samples of 0 or 255 packed eight to a byte, each row on whole bytes.
-void PackBits(const std::vector<unsigned char>& gray, size_t width, size_t height,
-              std::vector<unsigned char>& out)
+void PackBits(const LargeBytes& gray, size_t width, size_t height, LargeBytes& out)
 {
     const size_t rowBytes = (width + 7) / 8;
     out.assign(rowBytes * height, 0);
@@ -312,7 +312,7 @@ void LetGoOfLibraryPixels(MagickWand* wand)
 
 } // namespace
 
-DecodedPicture DecodedPictureOf(MagickWand* wand)
+DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
 {
     // A HEIC's or AVIF's samples come as YCbCr, which a page cannot show as they are.
     if (MagickGetImageColorspace(wand) == YCbCrColorspace)
@@ -337,6 +337,16 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
         layout.sixteen = false;
     }
     const bool translucent = !mapped && Split(buffers.exported, layout, buffers.colour, buffers.alpha);
+    // Our samples are all the page needs from here on: the library's pixels are let go
+    // before coding or compressing, so that a picture holds no more than one copy besides
+    // its coded rows, and the next picture may be decoded meanwhile.
+    const bool libraryPalette = GetImageFromMagickWand(wand)->storage_class == PseudoClass;
+    picture.iccProfile = IccProfileOf(wand, layout.components);
+    PlaceOnPage(wand, picture);
+    LetGoOfLibraryPixels(wand);
+    if (reservation)
+        reservation->GiveBack(
+            PixelBudget::PixelBytes(std::uint64_t(picture.width), std::uint64_t(picture.height)));
     if (lossy) {
         picture.pixels = JpegOf(buffers.colour.data(), picture.width, picture.height, layout.components,
                                 *lossy);
@@ -344,19 +354,13 @@ DecodedPicture DecodedPictureOf(MagickWand* wand)
     }
     layout.bilevel = !mapped && !picture.jpeg && IsBlackAndWhite(layout, buffers.colour);
     const bool palette = mapped
-                         || (!picture.jpeg && layout.components == 3 && !layout.sixteen
-                             && GetImageFromMagickWand(wand)->storage_class == PseudoClass
+                         || (!picture.jpeg && layout.components == 3 && !layout.sixteen && libraryPalette
                              && ToPalette(buffers.colour, buffers.exported, picture.palette));
     if (layout.sixteen && translucent)
         NarrowAlpha(buffers.alpha);
     picture.components = layout.components;
     picture.bitsPerComponent = layout.bilevel ? 1 : layout.sixteen ? 16 : 8;
-    picture.iccProfile = IccProfileOf(wand, picture.components);
-    PlaceOnPage(wand, picture);
-    // Our samples are all the page needs from here on: the library's pixels, and the
-    // samples as they were exported, are let go before compressing, so that a picture
-    // holds no more than one copy besides its compressed rows.
-    LetGoOfLibraryPixels(wand);
+    // The samples as they were exported go too, unless packed bits are made from them.
     if (!layout.bilevel)
         LetGoIfLarge(buffers.exported);
     const size_t width = static_cast<size_t>(picture.width);

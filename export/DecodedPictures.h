@@ -4,6 +4,8 @@
 
 #include <wand/MagickWand.h>
 
+class PixelReservation;
+
 // The wand's current picture, as the library decoded it, compressed again without loss
 // for its page: gray pictures as one component, a picture of a palette of at most 256
 // colours as indices into it, 16 bits a sample only where the
@@ -11,5 +13,7 @@
 // profile kept where it fits. The page is the library's writer's for it (its size from
 // the picture's canvas and resolution, within the largest page), the picture placed on
 // it where its canvas says. Pixel buffers are each thread's own and serve picture
-// after picture. Safe on several threads at once, each with its own wand.
-DecodedPicture DecodedPictureOf(MagickWand* wand);
+// after picture. Safe on several threads at once, each with its own wand. The library's
+// pixels are let go once ours are taken, and given back to `reservation`, where given,
+// so that another picture may be decoded while this one is compressed.
+DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation = nullptr);

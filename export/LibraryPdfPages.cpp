@@ -6,6 +6,7 @@
 #include "CoreShare.h"
 #include "DecodedPictures.h"
 #include "FirstPictureName.h"
+#include "HeifPictures.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
 #include "PictureFile.h"
@@ -13,6 +14,7 @@
 #include "PrivateCanvas.h"
 #include "ReadErrorText.h"
 #include "RegularFile.h"
+#include "StillPictureHeader.h"
 #include "StopWhenCancelled.h"
 #include "TurnUpright.h"
 
@@ -29,20 +31,55 @@
 
 namespace {
 
-// The pixel bytes of the pictures to be read (all, or the one at `picture`), learnt
-// from the header alone, twice over: the library's own and our copy of them while they
-// are compressed. A file that cannot even be pinged costs nothing here: its read fails
-// and says why.
-std::uint64_t PixelBytesOf(PictureFile file, std::optional<int> picture)
+// What a picture costs while it becomes a page: the library's pixels, and beside them
+// `copies` of its samples: ours as exported, as filtered rows and compressed (a photo's
+// noise hardly shrinks); for a lossy source coded as JPEG again, ours alone, and for a
+// HEIF also the picture libheif decoded them into. The library's part is given back as
+// its pixels are let go (DecodedPictureOf).
+std::uint64_t CostOf(std::uint64_t width, std::uint64_t height, std::uint64_t channels,
+                     std::uint64_t sampleBytes, std::uint64_t copies)
 {
+    return PixelBudget::PixelBytes(width, height) + copies * width * height * channels * sampleBytes;
+}
+
+// A still WebP's or a BMP's picture as its header gives it: the library would decode
+// the WebP whole (or read every row of the BMP) to ping it, before any budget holds it.
+std::optional<StillPicture> StillPictureOf(const QByteArray& source)
+{
+    if (IsNoRegularFile(source))
+        return std::nullopt;
+    QFile file;
+    if (!OpenForReading(file, source))
+        return std::nullopt;
+    return StillPictureOfHeader(file.read(kStillPictureHeaderBytes));
+}
+
+// What the pictures to be read (all, or the one at `picture`) cost, learnt from the
+// header alone. A file that cannot even be pinged costs nothing here: its read fails
+// and says why.
+std::uint64_t PixelBytesOf(PictureFile file, const QByteArray& source, std::optional<int> picture)
+{
+    if (!picture) {
+        if (const std::optional<StillPicture> still = StillPictureOf(source))
+            return CostOf(std::uint64_t(still->size.width()), std::uint64_t(still->size.height()),
+                          still->alpha ? 4 : 3, 1, still->lossy ? 1 : 3);
+    }
     WandPtr wand = NewWand();
     if (!(picture ? file.PingOne(wand.get(), *picture) : file.Ping(wand.get())))
         return 0;
     std::uint64_t bytes = 0;
     MagickResetIterator(wand.get());
-    while (MagickNextImage(wand.get()) == MagickTrue)
-        bytes += 2
-                 * PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()), MagickGetImageHeight(wand.get()));
+    while (MagickNextImage(wand.get()) == MagickTrue) {
+        const std::uint64_t width = MagickGetImageWidth(wand.get());
+        const std::uint64_t height = MagickGetImageHeight(wand.get());
+        const ColorspaceType space = MagickGetImageColorspace(wand.get());
+        const std::uint64_t channels = (space == CMYKColorspace   ? 4
+                                        : space == GRAYColorspace ? 1
+                                                                  : 3)
+                                       + (MagickGetImageAlphaChannel(wand.get()) == MagickTrue ? 1 : 0);
+        bytes += CostOf(width, height, channels, MagickGetImageDepth(wand.get()) > 8 ? 2 : 1,
+                        IsHeifName(source));
+    }
     return bytes;
 }
 
@@ -71,7 +108,7 @@ void ComposeFrames(WandPtr& wand)
 SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<int> picture,
                     PixelBudget& budget, int quarterTurns, const std::atomic<bool>* cancelled)
 {
-    const PixelReservation reservation(budget, PixelBytesOf(file, picture));
+    PixelReservation reservation(budget, PixelBytesOf(file, source, picture));
     WandPtr wand = NewWand();
     if (cancelled)
         StopWhenCancelled(wand.get(), *cancelled);
@@ -86,7 +123,7 @@ SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<in
     written.reports += TurnUpright(wand.get(), 0, quarterTurns);
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
-        written.decoded.append(DecodedPictureOf(wand.get()));
+        written.decoded.append(DecodedPictureOf(wand.get(), &reservation));
     return written;
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 // Decoded pages held in memory until the join, at most; those beyond wait on the disk.
 // Not more, whatever the machine has: they wait beside the pictures being decoded.
-constexpr std::uint64_t kHeldPageBytes = std::uint64_t(96) << 20;
+constexpr std::uint64_t kHeldPageBytes = std::uint64_t(48) << 20;
 
 // The page's own turns on a picture drawn as it is: they add to its orientation, and a
 // quarter turn gives its page the other shape.
@@ -37,7 +37,7 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory)
     : sources_(std::move(sourceList)), texts_(sources_.size()), folder_(folder),
-      parts_(QDir(folder).filePath(PageFolderTemplate())), budget_(PixelBudget::LibraryMemoryLimit()),
+      parts_(QDir(folder).filePath(PageFolderTemplate())), budget_(PixelBudget::DefaultCapacity()),
       memoryForPages_(memory.value_or(std::min(kHeldPageBytes, PixelBudget::AvailableMemory() / 4))),
       cores_(QThread::idealThreadCount()),
       libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),

@@ -38,7 +38,7 @@
 class PdfSlotPages {
 public:
     // Decoded pages wait in memory until they are joined, as long as together they take
-    // no more than `memoryForPages` bytes (by default 96 MB, or a quarter of the memory
+    // no more than `memoryForPages` bytes (by default 48 MB, or a quarter of the memory
     // the machine has available where that is less); the rest wait in a temporary
     // folder made in `folder`.
     explicit PdfSlotPages(QList<PageSource> sources, const QString& folder = QDir::tempPath(),

@@ -1,6 +1,7 @@
 #include "FlateRows.h"
 
 #include "FormatTexts.h"
+#include "LargeBlocks.h"
 
 #include <libdeflate.h>
 
@@ -67,16 +68,15 @@ std::size_t Cost(const unsigned char* filtered, std::size_t length)
 }
 
 struct Working {
-    std::vector<unsigned char> zeros; // above the first row
-    std::vector<unsigned char> candidates; // one row per filter tried
-    std::vector<unsigned char> filtered; // every row, each led by its filter type
-    std::vector<unsigned char> out;
+    LargeBytes zeros; // above the first row
+    LargeBytes candidates; // one row per filter tried
+    LargeBytes filtered; // every row, each led by its filter type
 };
 
-void LetGoIfLarge(std::vector<unsigned char>& buffer)
+void LetGoIfLarge(LargeBytes& buffer)
 {
     if (buffer.capacity() > kKeptBytes)
-        std::vector<unsigned char>().swap(buffer);
+        LargeBytes().swap(buffer);
 }
 
 struct CompressorDeleter {
@@ -94,16 +94,20 @@ libdeflate_compressor& ThreadCompressor()
     return *compressor;
 }
 
-// The bytes as one zlib stream, through `out`, which is let go if it grew large.
-QByteArray Compressed(const unsigned char* bytes, std::size_t size, std::vector<unsigned char>& out)
+// The bytes as one zlib stream, compressed straight into what is handed back: its room
+// for the worst case is given back (in place) once the length is known.
+QByteArray Compressed(const unsigned char* bytes, std::size_t size)
 {
     libdeflate_compressor& compressor = ThreadCompressor();
-    out.resize(libdeflate_zlib_compress_bound(&compressor, size));
-    const std::size_t length = libdeflate_zlib_compress(&compressor, bytes, size, out.data(), out.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, size);
+    if (bound > std::size_t(std::numeric_limits<qsizetype>::max()))
+        throw std::runtime_error(CompressionFailedText());
+    QByteArray compressed(static_cast<qsizetype>(bound), Qt::Uninitialized);
+    const std::size_t length = libdeflate_zlib_compress(&compressor, bytes, size, compressed.data(), bound);
     if (length == 0)
         throw std::runtime_error(CompressionFailedText());
-    const QByteArray compressed(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(length));
-    LetGoIfLarge(out);
+    compressed.resize(static_cast<qsizetype>(length));
+    compressed.squeeze();
     return compressed;
 }
 
@@ -138,7 +142,7 @@ QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBy
         const unsigned char* chosen = &working.candidates[best * stride];
         std::copy(chosen, chosen + stride, &working.filtered[std::size_t(y) * stride]);
     }
-    const QByteArray compressed = Compressed(working.filtered.data(), total, working.out);
+    const QByteArray compressed = Compressed(working.filtered.data(), total);
     LetGoIfLarge(working.zeros);
     LetGoIfLarge(working.filtered);
     return compressed;
@@ -146,6 +150,5 @@ QByteArray DeflatedRows(const unsigned char* rows, int height, std::size_t rowBy
 
 QByteArray DeflatedBytes(QByteArrayView bytes)
 {
-    std::vector<unsigned char> out;
-    return Compressed(reinterpret_cast<const unsigned char*>(bytes.data()), std::size_t(bytes.size()), out);
+    return Compressed(reinterpret_cast<const unsigned char*>(bytes.data()), std::size_t(bytes.size()));
 }

@@ -35,6 +35,19 @@ std::uint64_t PixelBudget::LibraryMemoryLimit()
     return std::max(heap, std::min(inMemory, AvailableMemory() / 2));
 }
 
+std::uint64_t PixelBudget::DefaultCapacity()
+{
+    // More cores need not take more memory: the pictures beyond the budget wait, while
+    // those within it keep the cores busy (each one's own decoding, filtering and
+    // compressing); on a laptop of many cores and little memory, others stay out of swap.
+    constexpr std::uint64_t kPixelBytes = std::uint64_t(512) << 20;
+    constexpr std::uint64_t kAtLeast = std::uint64_t(192) << 20;
+    std::uint64_t capacity = std::min(kPixelBytes, LibraryMemoryLimit());
+    if (const std::uint64_t available = AvailableMemory())
+        capacity = std::min(capacity, std::max(kAtLeast, available / 4));
+    return capacity;
+}
+
 std::uint64_t PixelBudget::PixelBytes(std::uint64_t width, std::uint64_t height)
 {
     return width * height * sizeof(PixelPacket);

@@ -20,6 +20,10 @@ public:
     // policy sets it (its memory and map limits together), within half of the memory
     // the machine has available, and never less than its memory limit alone.
     static std::uint64_t LibraryMemoryLimit();
+    // The pixels a save or a drop decodes at once: 512 MB whatever the number of cores,
+    // within the library's memory limit and a quarter of what the machine has available
+    // (but room for a 12-megapixel photo).
+    static std::uint64_t DefaultCapacity();
     // What the system can still give without swapping, as /proc/meminfo says; 0 when
     // it does not say.
     static std::uint64_t AvailableMemory();
@@ -66,6 +70,15 @@ public:
         if (held_)
             budget_.Release(bytes_);
     }
+    // Gives back part of it before the scope ends, once that memory is let go.
+    void GiveBack(std::uint64_t bytes)
+    {
+        if (!held_)
+            return;
+        bytes = bytes < bytes_ ? bytes : bytes_;
+        budget_.Release(bytes);
+        bytes_ -= bytes;
+    }
     PixelReservation(const PixelReservation&) = delete;
     PixelReservation& operator=(const PixelReservation&) = delete;
 
@@ -73,6 +86,6 @@ public:
 
 private:
     PixelBudget& budget_;
-    const std::uint64_t bytes_;
+    std::uint64_t bytes_;
     const bool held_;
 };

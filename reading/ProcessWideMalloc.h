@@ -13,4 +13,8 @@
 // the C library raises its threshold to the largest buffer freed so far (up to 32 MB),
 // and each thread's heap would then keep the pixel buffers it freed (with buffers up to
 // 32 MB kept, a save of 40 scanned pages of 1700 x 2200 took 820 MB instead of 345).
+// The imaging library's own aligned blocks (a picture's pixels, a coder's rows) are
+// mapped in huge pages from a megabyte on (as ours are, formats/LargeBlocks.h): on every
+// core at once, a fault for every 4 KB of each picture made the kernel half of the CPU
+// time of a save of small pictures.
 void TuneMallocAtStartUp();

@@ -31,6 +31,8 @@ private slots:
     void aReadAheadWaitsForNoRoomOnceStopped_data();
     void aReadAheadWaitsForNoRoomOnceStopped();
     void countsTheLibrarysPixelBytes();
+    void whatIsGivenBackLetsTheNextIn();
+    void theDefaultDoesNotGrowWithTheCores();
 };
 
 void TestPixelBudget::neverHoldsMoreThanItsCapacity_data()
@@ -221,6 +223,37 @@ void TestPixelBudget::countsTheLibrarysPixelBytes()
     // The library keeps four 16-bit channels per pixel; a 12-megapixel photo is 96 MB.
     QCOMPARE(PixelBudget::PixelBytes(4000, 3000), std::uint64_t{96000000});
     QVERIFY(PixelBudget::LibraryMemoryLimit() > 0);
+}
+
+void TestPixelBudget::whatIsGivenBackLetsTheNextIn()
+{
+    // A picture whose library pixels are let go keeps only its own samples reserved, so
+    // that the next one is decoded while it is compressed.
+    PixelBudget budget(100);
+    PixelReservation first(budget, 80);
+    std::atomic<bool> in{false};
+    std::jthread next([&] {
+        const PixelReservation second(budget, 60);
+        in = true;
+    });
+    QTest::qWait(100);
+    QVERIFY(!in);
+    first.GiveBack(50);
+    QTRY_VERIFY(in);
+    next.join();
+    // Giving back more than is held gives back what is held, no more.
+    first.GiveBack(1000);
+    const PixelReservation whole(budget, 100);
+    QCOMPARE(budget.WaitingCount(), 0);
+}
+
+void TestPixelBudget::theDefaultDoesNotGrowWithTheCores()
+{
+    const std::uint64_t capacity = PixelBudget::DefaultCapacity();
+    QVERIFY(capacity <= (std::uint64_t(512) << 20));
+    QVERIFY(capacity <= PixelBudget::LibraryMemoryLimit());
+    // Room for a 12-megapixel photo, the library's pixels and ours, wherever possible.
+    QVERIFY(capacity >= std::min(std::uint64_t(192) << 20, PixelBudget::LibraryMemoryLimit()));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPixelBudget)

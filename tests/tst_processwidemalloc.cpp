@@ -15,10 +15,20 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
 std::atomic<int> settingsMade{0};
+
+// The memory the process holds in RAM at this moment.
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
 std::atomic<int> mappingThresholdsSet{0};
 
 } // namespace
@@ -37,6 +47,7 @@ class TestProcessWideMalloc : public QObject {
 private slots:
     void theTuningIsMadeAtStartUp();
     void dropsAndSavesChangeNothing();
+    void aSavesPixelsGoBackToTheSystem();
 };
 
 void TestProcessWideMalloc::theTuningIsMadeAtStartUp()
@@ -77,6 +88,35 @@ void TestProcessWideMalloc::dropsAndSavesChangeNothing()
     QVERIFY2(joined, qPrintable(failure));
 
     QCOMPARE(settingsMade - before, 0);
+}
+
+void TestProcessWideMalloc::aSavesPixelsGoBackToTheSystem()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // Pictures of 15 MB of the library's pixels each: below the largest buffer the C
+    // library would otherwise keep in each thread's heap once freed.
+    QList<PageSource> pages;
+    for (int i = 0; i < 12; ++i) {
+        const QString path = folder.filePath(QStringLiteral("scan%1.tif").arg(i));
+        QVERIFY(WriteCanvas(path, 1600, 1200, i % 2 ? "blue" : "red"));
+        pages.append(PageSource{QFile::encodeName(path), 0});
+    }
+    const qint64 before = ResidentBytes();
+    QVERIFY(before > 0);
+    {
+        PdfSlotPages save(pages, folder.path());
+        QCOMPARE(save.WrittenCount(), static_cast<int>(pages.size()));
+        std::FILE* out = std::fopen(QFile::encodeName(folder.filePath("scans.pdf")).constData(), "wb");
+        QVERIFY(out);
+        QString failure;
+        const bool joined = save.JoinInto(out, failure);
+        std::fclose(out);
+        QVERIFY2(joined, qPrintable(failure));
+    }
+    // 180 MB of the library's pixels went through; what the save kept is back.
+    const qint64 kept = ResidentBytes() - before;
+    QVERIFY2(kept < (qint64(48) << 20), qPrintable(QStringLiteral("%1 MB kept").arg(kept >> 20)));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestProcessWideMalloc)

@@ -24,7 +24,7 @@ ThumbnailBatch::ThumbnailBatch(const QList<QByteArray>& paths, double ratio)
 {}
 
 ThumbnailBatch::ThumbnailBatch(QList<ThumbnailSource> sourceList, double ratio)
-    : sources_(std::move(sourceList)), budget_(PixelBudget::LibraryMemoryLimit()), pixelRatio_(ratio),
+    : sources_(std::move(sourceList)), budget_(PixelBudget::DefaultCapacity()), pixelRatio_(ratio),
       libraryThreads_(std::min(QThread::idealThreadCount(), Count())),
       workers_(
           Count(), QThread::idealThreadCount(),
