@@ -18,9 +18,17 @@ QString UsageText()
                     "\n"
                     "Options:\n"
                     "  -o, --output OUT  save the pictures as OUT, without a window\n"
-                    "      --paper NAME  with -o, the paper of the PDF's pages: picture (each\n"
-                    "                    picture's own size, the default), a4 or letter (each\n"
-                    "                    picture fitted whole and centred, 10 mm from the edges)\n"
+                    "      --paper NAME  the paper of the PDF's pages: picture (each picture's own\n"
+                    "                    size, the default), a4, a5, a3, letter or legal (each\n"
+                    "                    picture fitted whole and centred on a sheet); without\n"
+                    "                    -o, the window's page size for this run\n"
+                    "      --margin MM   the margin on every side of a sheet, in millimetres\n"
+                    "                    (0 to 50, default 10)\n"
+                    "      --orientation auto|portrait|landscape\n"
+                    "                    which way each sheet stands (auto, the default: as\n"
+                    "                    its picture, landscape for a picture wider than high)\n"
+                    "      --no-enlarge  pictures smaller than the sheet keep their own size\n"
+                    "                    rather than growing to fill it\n"
                     "      --password PASSWORD\n"
                     "                    with -o, the password that opens the PDF documents given\n"
                     "                    (one that needs another is left out)\n"
@@ -48,7 +56,7 @@ QString PasswordNeedsValueText()
 
 QString PaperNeedsNameText()
 {
-    return QCoreApplication::translate("AppTexts", "--paper needs a4, letter or picture");
+    return QCoreApplication::translate("AppTexts", "--paper needs a4, a5, a3, letter, legal or picture");
 }
 
 QString TextNeedsLanguageText()
@@ -58,7 +66,29 @@ QString TextNeedsLanguageText()
 
 QString UnknownPaperText(const QByteArray& name)
 {
-    return QCoreApplication::translate("AppTexts", "unknown paper %1: a4, letter or picture")
+    return QCoreApplication::translate("AppTexts", "unknown paper %1: a4, a5, a3, letter, legal or picture")
+        .arg(QString::fromLocal8Bit(name));
+}
+
+QString MarginNeedsValueText()
+{
+    return QCoreApplication::translate("AppTexts", "--margin needs a number of millimetres");
+}
+
+QString BadMarginText(const QByteArray& value)
+{
+    return QCoreApplication::translate("AppTexts", "margin %1: a number of millimetres from 0 to 50")
+        .arg(QString::fromLocal8Bit(value));
+}
+
+QString OrientationNeedsNameText()
+{
+    return QCoreApplication::translate("AppTexts", "--orientation needs auto, portrait or landscape");
+}
+
+QString UnknownOrientationText(const QByteArray& name)
+{
+    return QCoreApplication::translate("AppTexts", "unknown orientation %1: auto, portrait or landscape")
         .arg(QString::fromLocal8Bit(name));
 }
 

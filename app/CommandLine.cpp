@@ -17,22 +17,55 @@ bool IsOption(const QByteArray& argument)
     return argument.size() > 1 && argument.startsWith('-');
 }
 
-void TakePaper(CommandLine& line, const QByteArray& argument, const QList<QByteArray>& arguments, int& index)
+// The value of "--name VALUE" or "--name=VALUE"; nothing (and the error set) when the
+// value is missing, nothing for another option.
+std::optional<QByteArray> ValueOf(const QByteArray& option, CommandLine& line, const QByteArray& argument,
+                                  const QList<QByteArray>& arguments, int& index, const QString& missing)
 {
-    QByteArray name;
-    if (argument == "--paper") {
+    if (argument == option) {
         if (index + 1 >= arguments.size()) {
-            line.error = PaperNeedsNameText();
-            return;
+            line.error = missing;
+            return QByteArray();
         }
-        name = arguments[++index];
-    } else {
-        name = argument.mid(8);
+        return arguments[++index];
     }
-    if (const std::optional<Paper> paper = PaperNamed(name))
-        line.paper = *paper;
-    else
-        line.error = UnknownPaperText(name);
+    if (argument.startsWith(option + '='))
+        return argument.mid(option.size() + 1);
+    return std::nullopt;
+}
+
+// --paper, --margin, --orientation and --no-enlarge; false for any other option.
+bool TakeLayout(CommandLine& line, const QByteArray& argument, const QList<QByteArray>& arguments, int& index)
+{
+    if (argument == "--no-enlarge") {
+        line.layout.enlarge = false;
+        return true;
+    }
+    if (const auto name = ValueOf("--paper", line, argument, arguments, index, PaperNeedsNameText())) {
+        if (const std::optional<Paper> paper = PaperNamed(*name))
+            line.layout.paper = *paper;
+        else if (line.error.isEmpty())
+            line.error = UnknownPaperText(*name);
+        return true;
+    }
+    if (const auto value = ValueOf("--margin", line, argument, arguments, index, MarginNeedsValueText())) {
+        bool number = false;
+        const double millimetres = value->toDouble(&number);
+        if (number && millimetres >= 0 && millimetres <= kLargestMarginMm)
+            line.layout.marginMm = millimetres;
+        else if (line.error.isEmpty())
+            line.error = BadMarginText(*value);
+        return true;
+    }
+    if (const auto name = ValueOf("--orientation", line, argument, arguments, index,
+                                  OrientationNeedsNameText())) {
+        if (const std::optional<SheetOrientation> orientation = SheetOrientationNamed(*name))
+            line.layout.orientation = *orientation;
+        else if (line.error.isEmpty())
+            line.error = UnknownOrientationText(*name);
+        return true;
+    }
+    return false;
 }
 
 void TakeText(CommandLine& line, const QByteArray& argument, const QList<QByteArray>& arguments, int& index)
@@ -65,10 +98,8 @@ bool TakeOption(CommandLine& line, const QByteArray& argument, const QList<QByte
             line.mode = CommandLine::Mode::Version;
         return true;
     }
-    if (argument == "--paper" || argument.startsWith("--paper=")) {
-        TakePaper(line, argument, arguments, index);
+    if (TakeLayout(line, argument, arguments, index))
         return true;
-    }
     if (argument == "--password") {
         if (index + 1 >= arguments.size())
             line.error = PasswordNeedsValueText();

@@ -12,8 +12,12 @@
 //   folivane [FILE...]                 the window, with the files as tiles
 //   folivane -o OUT FILE...            save without any window (also --output OUT,
 //                                      --output=OUT, -oOUT)
-//   --paper a4|letter|picture          the paper of the saved PDF's pages (any case;
-//                                      also --paper=NAME); only with -o
+//   --paper a4|a5|a3|letter|legal|picture  the paper of the saved PDF's pages (any
+//                                      case; also --paper=NAME); without -o, the
+//                                      window's choice for this run
+//   --margin MM                        the margin on a sheet, 0 to 50 mm (default 10)
+//   --orientation auto|portrait|landscape  which way a sheet stands (auto: as the picture)
+//   --no-enlarge                       small pictures keep their size on a sheet
 //   --password PASSWORD                the password that opens the PDF documents given
 //                                      (also --password=PASSWORD); only with -o
 //   --text LANG[+LANG...]              the saved PDF's pages searchable, their text
@@ -26,7 +30,8 @@ struct CommandLine {
     enum class Mode { Window, Save, Help, Version, UsageError };
     Mode mode = Mode::Window;
     QByteArray output;
-    Paper paper = Paper::Picture;
+    LayoutChoices layout; // what the options asked for; the rest as before
+
     QByteArray password;
     QStringList textLanguages; // empty: no text
     QList<QByteArray> files;

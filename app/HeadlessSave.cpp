@@ -215,8 +215,8 @@ std::unique_ptr<TextRecognition> Recognition(const QStringList& languages, Conso
     return std::make_unique<TextRecognition>(installed, RecogniserCount(cores));
 }
 
-int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, const QByteArray& password,
-         const QStringList& languages)
+int Save(const QByteArray& output, const QList<QByteArray>& files, const PageLayout& layout,
+         const QByteArray& password, const QStringList& languages)
 {
     // A file beyond the file-size limit fails its write ("File too large"), told as a
     // full disk is, rather than end the process without a word.
@@ -242,8 +242,8 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
     {
         BackgroundJob job(
             [&](BackgroundJob& running) {
-                SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output), paper,
-                          texts.get());
+                SaveAsPdf(running, pages, output, ConsoleEvents(console, running, told, pages, output),
+                          layout, texts.get());
             },
             [&finished](std::exception_ptr escaped) { finished.set_value(escaped); });
         ending.SetStop([&job] { job.Cancel(); });
@@ -264,13 +264,13 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, Paper paper, 
 } // namespace
 
 int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
-                      Paper paper, const QByteArray& password, const QStringList& textLanguages)
+                      const PageLayout& layout, const QByteArray& password, const QStringList& textLanguages)
 {
     QCoreApplication application(argc, argv);
     LoadTranslations(application);
     // Told here, while the translations are loaded.
     try {
-        return Save(output, files, paper, password, textLanguages);
+        return Save(output, files, layout, password, textLanguages);
     } catch (const std::exception& exception) {
         std::fputs(ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))).toLocal8Bit(),
                    stderr);

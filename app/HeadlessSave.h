@@ -16,11 +16,11 @@
 // Returns the exit status: 0 when every picture became a page, 1 when some were left
 // out (the rest is saved), 2 when nothing could be saved (anything at `output` then
 // stays as it was).
-// A PDF's pages stand on `paper`. A PDF document given that needs a password to open is
+// A PDF's pages stand on their paper as `layout` lays them out. A PDF document given that needs a password to open is
 // opened with `password`; one that it does not open is told and left out. With
 // `textLanguages`, a PDF's pages carry their text, read in those languages, invisible
 // (see SaveAsPdf); a language whose pack is missing is told once and left out, and so
 // are pages whose text could not be read: their pictures are saved (status 1).
 int SaveWithoutWindow(int& argc, char** argv, const QByteArray& output, const QList<QByteArray>& files,
-                      Paper paper = Paper::Picture, const QByteArray& password = {},
+                      const PageLayout& layout = {}, const QByteArray& password = {},
                       const QStringList& textLanguages = {});

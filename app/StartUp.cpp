@@ -29,9 +29,11 @@ void CreateWindows()
     windows.main->show();
 }
 
-void CreateWindowsWith(const QList<QByteArray>& files)
+void CreateWindowsWith(const QList<QByteArray>& files, const LayoutChoices& layout)
 {
     CreateWindows();
+    if (layout.Any())
+        windows.main->ShowPageLayout(layout.Over(windows.main->PagesLayout()));
     if (files.isEmpty())
         return;
     MainWindow* window = windows.main.get();

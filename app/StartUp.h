@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaperSize.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -16,5 +18,6 @@ int RunProgram(int& argc, char** argv, const std::function<void()>& createWindow
 void CreateWindows();
 
 // The same, and once the event loop runs, the files go to the main window in that
-// order as if they were dropped on it.
-void CreateWindowsWith(const QList<QByteArray>& files);
+// order as if they were dropped on it. The layout asked for is the window's choice
+// for this run, not remembered unless changed there.
+void CreateWindowsWith(const QList<QByteArray>& files, const LayoutChoices& layout = {});

@@ -20,8 +20,8 @@ void Print(std::FILE* stream, const QString& text)
 int SaveOrExplain(int& argc, char** argv, const CommandLine& line)
 {
     try {
-        return SaveWithoutWindow(argc, argv, line.output, line.files, line.paper, line.password,
-                                 line.textLanguages);
+        return SaveWithoutWindow(argc, argv, line.output, line.files, line.layout.Over(PageLayout()),
+                                 line.password, line.textLanguages);
     } catch (const std::exception& exception) {
         Print(stderr, ConsoleLineText(SaveEndedText(QString::fromLocal8Bit(exception.what()))));
     } catch (...) {
@@ -30,13 +30,14 @@ int SaveOrExplain(int& argc, char** argv, const CommandLine& line)
     return 2;
 }
 
-// The window's files, read once Qt has taken its own options from the arguments.
-QList<QByteArray> WindowFiles(int argc, char** argv)
+// The window's files and layout, read once Qt has taken its own options from the
+// arguments.
+void CreateWindowsFor(int argc, char** argv)
 {
     const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
     for (const QByteArray& option : line.unknownOptions)
         Print(stderr, UnknownOptionIgnoredText(option));
-    return AbsolutePaths(line.files);
+    CreateWindowsWith(AbsolutePaths(line.files), line.layout);
 }
 
 // The help or what is wrong with the command line, in the user's language: the
@@ -79,5 +80,5 @@ int main(int argc, char** argv)
         Print(stderr, ConsoleLineText(NoDisplayText()));
         return 2;
     }
-    return RunProgram(argc, argv, [&argc, argv] { CreateWindowsWith(WindowFiles(argc, argv)); });
+    return RunProgram(argc, argv, [&argc, argv] { CreateWindowsFor(argc, argv); });
 }

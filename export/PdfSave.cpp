@@ -84,21 +84,22 @@ using Written = std::pair<bool, QString>; // whether written; if not, why
 // The document written through a temporary file that takes the target's place only
 // when whole. A Cancel stops the writing where it stands (one made once it is joined
 // in full still wins), and the target stays as it was.
-Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target, Paper paper)
+Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target,
+                      const PageLayout& layout)
 {
     const std::function<bool()> stopped = [&slotPages] { return slotPages->Cancelled(); };
     QString failure;
     const bool written = WriteFileSafely(
         target,
         [&, title = TitleOf(target)](std::FILE* out, QString& own) {
-            return slotPages->JoinInto(out, own, title, paper, stopped) && !stopped();
+            return slotPages->JoinInto(out, own, title, layout, stopped) && !stopped();
         },
         failure);
     return {written, failure};
 }
 
 void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages,
-                   const QList<PageSource>& pages, const QByteArray& target, Paper paper,
+                   const QList<PageSource>& pages, const QByteArray& target, const PageLayout& layout,
                    const SaveEvents& events, TextRecognition* texts)
 {
     if (!TellEverySlot(job, *slotPages, events))
@@ -115,7 +116,7 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
     // On a thread of its own, so that a Cancel need not wait for a picture's file that
     // does not open yet.
     const std::optional<Written> written = UnlessCancelled<Written>(
-        job, [slotPages, target, paper] { return WriteDocument(slotPages, target, paper); },
+        job, [slotPages, target, layout] { return WriteDocument(slotPages, target, layout); },
         [slotPages] { slotPages->Cancel(); });
     if (!written)
         return;
@@ -128,14 +129,14 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
 } // namespace
 
 void SavePdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-             const SaveEvents& events, Paper paper, TextRecognition* texts)
+             const SaveEvents& events, const PageLayout& layout, TextRecognition* texts)
 {
     if (texts) {
         for (const PageSource& page : pages)
             texts->Want({page.path, page.quarterTurns, page.page});
     }
     auto slotPages = std::make_shared<PdfSlotPages>(pages);
-    SaveSlotPages(job, slotPages, pages, target, paper, events, texts);
+    SaveSlotPages(job, slotPages, pages, target, layout, events, texts);
     // After a Cancel, slots still being read are not waited for (a file that does not
     // open yet could hold the save for ever): they end, and their files go, on their own.
     if (job.Cancelled())

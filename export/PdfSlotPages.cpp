@@ -152,7 +152,7 @@ int PdfSlotPages::WrittenCount()
     return written;
 }
 
-bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& title, Paper paper,
+bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& title, const PageLayout& layout,
                             const std::function<bool()>& stopped)
 {
     QList<PdfJoinPart> written;
@@ -182,5 +182,5 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
         for (const SourcePdfPage& page : part.pdfPages)
             written.append(page);
     }
-    return JoinPdfFiles(written, out, failure, title, paper, stopped);
+    return JoinPdfFiles(written, out, failure, title, layout, stopped);
 }

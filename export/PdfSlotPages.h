@@ -60,13 +60,13 @@ public:
     // The number of slots whose pages were written; waits for every slot.
     int WrittenCount();
     // Writes the pages of every written slot, in slot order, as one document into
-    // `out`, titled `title`, its pages on `paper`; waits for any slot not yet done. Fails,
+    // `out`, titled `title`, its pages laid out by `layout`; waits for any slot not yet done. Fails,
     // with the reason in `failure`, when a slot's pages could not be written or the
     // document could not be joined, or as soon as `stopped` says so while it is written.
     // The text of the slot's pictures, one for each in order, laid on their pages when
     // joined; a slot whose pictures are not as many gets none. Call once the slot is done.
     void SetTexts(int slot, QList<RecognisedText> texts) { texts_[slot] = std::move(texts); }
-    bool JoinInto(std::FILE* out, QString& failure, const QString& title = {}, Paper paper = Paper::Picture,
+    bool JoinInto(std::FILE* out, QString& failure, const QString& title = {}, const PageLayout& layout = {},
                   const std::function<bool()>& stopped = {});
 
 private:

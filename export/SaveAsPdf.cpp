@@ -13,14 +13,14 @@ bool NamesPdf(const QByteArray& target)
 }
 
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const SaveEvents& events, Paper paper, TextRecognition* texts)
+               const SaveEvents& events, const PageLayout& layout, TextRecognition* texts)
 {
     if (pages.isEmpty()) {
         events.failed(NoPicturesToSaveText());
         return;
     }
     if (NamesPdf(target)) {
-        SavePdf(job, pages, target, events, paper, texts);
+        SavePdf(job, pages, target, events, layout, texts);
         return;
     }
     // Every picture may be pinged (an EMF drawn) before the question can be asked.

@@ -47,12 +47,12 @@ struct SaveEvents {
 // leaves whatever stood at the target untouched; so does a Cancel, which stops what is
 // being read or written where it stands. Numbered files that exist already are
 // replaced only when `replace` agreed. Shows nothing. Paths are file-system bytes. A
-// PDF's pages stand on `paper` (see JoinPdfFiles); the pictures of any other format
+// PDF's pages stand on their paper as `layout` lays them out (see JoinPdfFiles); the pictures of any other format
 // keep their own size, as paper means nothing to a picture file. With `texts`, each page
 // of a PDF carries the text `texts` reads on it, invisible (see JoinPdfFiles); a page
 // whose text cannot be read keeps its picture alone.
 void SaveAsPdf(BackgroundJob& job, const QList<PageSource>& pages, const QByteArray& target,
-               const SaveEvents& events, Paper paper = Paper::Picture, TextRecognition* texts = nullptr);
+               const SaveEvents& events, const PageLayout& layout = {}, TextRecognition* texts = nullptr);
 
 // Whether the target's name ends in ".pdf", in any case: the save then goes page by
 // page.

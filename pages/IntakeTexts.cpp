@@ -73,6 +73,51 @@ QString TurnLeftText()
     return QCoreApplication::translate("IntakeTexts", "Turn left");
 }
 
+QString ViewLargeText()
+{
+    return QCoreApplication::translate("IntakeTexts", "View large");
+}
+
+QString LargeViewPreviousText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Previous");
+}
+
+QString LargeViewNextText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Next");
+}
+
+QString LargeViewDeleteText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Delete page");
+}
+
+QString LargeViewZoomInText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Zoom in");
+}
+
+QString LargeViewZoomOutText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Zoom out");
+}
+
+QString LargeViewFitText()
+{
+    return QCoreApplication::translate("IntakeTexts", "Fit");
+}
+
+QString LargeViewTitleText(const QString& name)
+{
+    return QCoreApplication::translate("IntakeTexts", "%1 - Folivane").arg(name);
+}
+
+QString LargeViewPageText(int page, int count)
+{
+    return QCoreApplication::translate("IntakeTexts", "Page %1 of %2").arg(page).arg(count);
+}
+
 QString TurnRightText()
 {
     return QCoreApplication::translate("IntakeTexts", "Turn right");
@@ -119,10 +164,28 @@ QString PictureTipText(const QString& name, const QString& folder, int width, in
         .arg(name, folder, QString::number(width), QString::number(height));
 }
 
+QString PaperNameText(Paper paper)
+{
+    switch (paper) {
+    case Paper::A4:
+        return QCoreApplication::translate("IntakeTexts", "A4");
+    case Paper::A5:
+        return QCoreApplication::translate("IntakeTexts", "A5");
+    case Paper::A3:
+        return QCoreApplication::translate("IntakeTexts", "A3");
+    case Paper::Letter:
+        return QCoreApplication::translate("IntakeTexts", "Letter");
+    case Paper::Legal:
+        return QCoreApplication::translate("IntakeTexts", "Legal");
+    case Paper::Picture:
+        break;
+    }
+    return QCoreApplication::translate("IntakeTexts", "Picture size");
+}
+
 QString SheetTipText(Paper paper, bool landscape, int widthMm, int heightMm)
 {
-    const QString name = paper == Paper::A4 ? QCoreApplication::translate("IntakeTexts", "A4")
-                                            : QCoreApplication::translate("IntakeTexts", "Letter");
+    const QString name = PaperNameText(paper);
     return landscape ? QCoreApplication::translate("IntakeTexts", "Page: %1 landscape, %2 x %3 mm")
                            .arg(name, QString::number(widthMm), QString::number(heightMm))
                      : QCoreApplication::translate("IntakeTexts", "Page: %1 portrait, %2 x %3 mm")

@@ -40,6 +40,16 @@ QString PicturesFilterText(const QString& patterns);
 // history.
 QString DeleteText();
 QString TurnLeftText();
+// The large view of a page: its buttons, its title and which page it shows.
+QString ViewLargeText();
+QString LargeViewPreviousText();
+QString LargeViewNextText();
+QString LargeViewDeleteText();
+QString LargeViewZoomInText();
+QString LargeViewZoomOutText();
+QString LargeViewFitText();
+QString LargeViewTitleText(const QString& name);
+QString LargeViewPageText(int page, int count);
 QString TurnRightText();
 QString MoveToFirstText();
 QString MoveToLastText();
@@ -56,6 +66,8 @@ QString PageCountText(int count);
 // folder and the picture's size, then the page it makes: a sheet of `paper` (A4 or
 // Letter) in millimetres, or the picture's own size.
 QString PictureTipText(const QString& name, const QString& folder, int width, int height);
+// A paper's name as the "Page size" choice and the tiles' tips show it.
+QString PaperNameText(Paper paper);
 QString SheetTipText(Paper paper, bool landscape, int widthMm, int heightMm);
 QString OwnSizeSheetTipText();
 

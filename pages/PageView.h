@@ -7,6 +7,7 @@
 #include <functional>
 
 class PageHistory;
+struct PageEntry;
 class QLabel;
 class QObject;
 class QPushButton;
@@ -41,7 +42,10 @@ struct PageView {
     QObject* tileKeys = nullptr;
     // Shows "12 pages" after every change of the list; none when null.
     QLabel* labelPageCount = nullptr;
-    // The paper the pages go on, for what a tile tells of its page; the picture's own
-    // size when empty.
-    std::function<Paper()> paper;
+    // How the pages are laid out on their paper, for what a tile tells of its page; the
+    // picture's own size when empty.
+    std::function<PageLayout()> layout;
+    // Opens the page large (a double click on its picture, Space or Enter there); none
+    // when empty.
+    std::function<void(const PageEntry&)> openLarge;
 };

@@ -327,7 +327,7 @@ void TurnPage(PageEntry& entry, int quarterTurns)
     LayOutTile(entry);
 }
 
-QString TileToolTip(const PageEntry& entry, Paper paper)
+QString TileToolTip(const PageEntry& entry, const PageLayout& layout)
 {
     const QString name = QFile::decodeName(FileNameOf(entry.FilePath));
     if (!entry.leftOutReason.isEmpty())
@@ -341,14 +341,14 @@ QString TileToolTip(const PageEntry& entry, Paper paper)
                                   ? PageOfFileTipText(name, entry.pageInFile + 1, entry.pagesInFile)
                                   : name;
     QString tip = PictureTipText(shownName, folder, pixels.width(), pixels.height());
-    if (paper == Paper::Picture || pixels.isEmpty())
+    if (layout.paper == Paper::Picture || pixels.isEmpty())
         return tip + u'\n' + OwnSizeSheetTipText();
-    const QSizeF sheet = SheetFor(paper, QSizeF(pixels));
+    const QSizeF sheet = SheetFor(layout, QSizeF(pixels));
     const auto millimetres = [](double points) {
         return static_cast<int>(std::lround(points * 25.4 / 72.0));
     };
     return tip + u'\n'
-           + SheetTipText(paper, sheet.width() > sheet.height(), millimetres(sheet.width()),
+           + SheetTipText(layout.paper, sheet.width() > sheet.height(), millimetres(sheet.width()),
                           millimetres(sheet.height()));
 }
 

@@ -40,7 +40,7 @@ void TurnPage(PageEntry& entry, int quarterTurns);
 // What the tile tells of its page when the pointer rests on it: the file's name, its
 // folder, the picture's size in pixels as the page stands and the page's size on
 // `paper`; for a picture that could not be read, that it is left out and why.
-QString TileToolTip(const PageEntry& entry, Paper paper);
+QString TileToolTip(const PageEntry& entry, const PageLayout& layout);
 
 // One picture of a whole file of several (a TIFF's page `picture`, from 0), as it stands
 // once split off: decoded by itself at the whole page's pixel ratio, with its turns.

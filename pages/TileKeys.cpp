@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -34,14 +35,28 @@ TileKeys::TileKeys(PageList& pages, const PageView& view, QObject* parent)
 
 bool TileKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if ((event->type() != QEvent::KeyPress && !doubleClick) || !watched->isWidgetType())
         return false;
     auto* control = static_cast<QWidget*>(watched);
     PageEntry* entry = PageOfTile(pages_, control->parentWidget());
     if (!entry)
         return false;
+    if (doubleClick) {
+        if (control != entry->ImageThumb || !view_.openLarge
+            || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        view_.openLarge(*entry);
+        return true;
+    }
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool opens = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return
+                       || key->key() == Qt::Key_Enter;
+    if (modifiers == Qt::NoModifier && opens && control == entry->ImageThumb && view_.openLarge) {
+        view_.openLarge(*entry);
+        return true;
+    }
     const int count = pages_.PageCount();
     int target = -1;
     if (modifiers == Qt::NoModifier) {

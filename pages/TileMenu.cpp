@@ -73,6 +73,10 @@ void TileMenu::Open(QWidget* panel, QPoint global)
         });
         return action;
     };
+    if (view_.openLarge) {
+        item(ViewLargeText(), [this](PageEntry& entry) { view_.openLarge(entry); });
+        menu->addSeparator();
+    }
     item(TurnLeftText(), [this](PageEntry& entry) { TurnPageBy(view_, entry, -1); });
     item(TurnRightText(), [this](PageEntry& entry) { TurnPageBy(view_, entry, 1); });
     menu->addSeparator();

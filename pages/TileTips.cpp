@@ -20,7 +20,7 @@ bool TileTips::eventFilter(QObject* watched, QEvent* event)
     if (!entry)
         return false;
     const auto* help = static_cast<QHelpEvent*>(event);
-    const Paper paper = view_.paper ? view_.paper() : Paper::Picture;
-    QToolTip::showText(help->globalPos(), TileToolTip(*entry, paper), static_cast<QWidget*>(watched));
+    const PageLayout layout = view_.layout ? view_.layout() : PageLayout();
+    QToolTip::showText(help->globalPos(), TileToolTip(*entry, layout), static_cast<QWidget*>(watched));
     return true;
 }

@@ -137,11 +137,11 @@ QSizeF Shown(QPDFPageObjectHelper& page)
 }
 
 // The page drawn as a form on a new sheet of the paper, in its place in the document.
-void PlaceOnPaper(QPDF& document, QPDFPageObjectHelper page, Paper paper)
+void PlaceOnPaper(QPDF& document, QPDFPageObjectHelper page, const PageLayout& layout)
 {
     const QSizeF picture = Shown(page);
-    const QSizeF sheet = SheetFor(paper, picture);
-    const QRectF placed = PlacedPicture(paper, sheet, picture);
+    const QSizeF sheet = SheetFor(layout, picture);
+    const QRectF placed = PlacedPicture(layout, sheet, picture);
     QPDFObjectHandle form = page.getFormXObjectForPage();
     QPDFObjectHandle sheetPage = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
     sheetPage.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
@@ -178,7 +178,7 @@ void WriteUnchanged(QPDF& document, SplicingOutput& output, const PDFVersion& ve
 } // namespace
 
 bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure, const QString& title,
-                  Paper paper, const std::function<bool()>& stopped)
+                  const PageLayout& layout, const std::function<bool()>& stopped)
 {
     try {
         SplicingOutput output(out, stopped);
@@ -187,9 +187,9 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
         joined.version = joined.document.getVersionAsPDFVersion();
         for (const PdfJoinPart& part : parts)
             AddPart(joined, part);
-        if (paper != Paper::Picture) {
+        if (layout.paper != Paper::Picture) {
             for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(joined.document).getAllPages())
-                PlaceOnPaper(joined.document, page, paper);
+                PlaceOnPaper(joined.document, page, layout);
         }
         SetDocumentInformation(joined.document, title, QDateTime::currentDateTime());
         WriteUnchanged(joined.document, output, joined.version);

@@ -26,11 +26,11 @@ using PdfJoinPart = std::variant<QByteArray, PassThroughPicture, DecodedPicture,
 // The document's PDF version is the highest any part needs. The parts are only read. On failure returns false and leaves the reason, in words, in `failure`; `out`
 // may then hold part of a document, so callers write through WriteFileSafely. The
 // document is titled `title` (untitled when empty) and names this program as its
-// producer, made now. On A4 or Letter every page becomes a sheet of that paper on which
-// the page, as it showed, stands fitted whole and centred within the margin (see
-// PlacedPicture); its own content and streams are drawn unchanged, only placed. Once
+// producer, made now. On a sheet's paper (any but Paper::Picture) every page becomes a
+// sheet of that paper, turned as `layout` says, on which the page, as it showed, stands
+// fitted whole and centred within the margin (see PlacedPicture); its own content and streams are drawn unchanged, only placed. Once
 // `stopped` (asked from time to time while the document is written) says so, the
 // writing ends at once and fails.
 bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& failure,
-                  const QString& title = {}, Paper paper = Paper::Picture,
+                  const QString& title = {}, const PageLayout& layout = {},
                   const std::function<bool()>& stopped = {});

@@ -180,12 +180,12 @@ void TestArrangeByHand::Choose(QMenu* menu, const QString& item, bool byKey)
         if (action->text() == item)
             chosen = action;
     }
-    QCOMPARE(items.mid(0, 5),
-             QStringList({"Turn left", "Turn right", "Move to first", "Move to last", "Delete"}));
+    QCOMPARE(items.mid(0, 6), QStringList({"View large", "Turn left", "Turn right", "Move to first",
+                                           "Move to last", "Delete"}));
     // Then the history's steps, named with what they undo and redo.
-    QCOMPARE(items.size(), 7);
-    QVERIFY(items[5].startsWith("Undo"));
-    QVERIFY(items[6].startsWith("Redo"));
+    QCOMPARE(items.size(), 8);
+    QVERIFY(items[6].startsWith("Undo"));
+    QVERIFY(items[7].startsWith("Redo"));
     if (byKey) {
         menu->setActiveAction(chosen);
         QTest::keyClick(menu, Qt::Key_Return);

@@ -69,6 +69,8 @@ private slots:
     void aDisplayIsLookedForAsQtLooks();
     void aPasswordIsTakenForTheDocuments_data();
     void aPasswordIsTakenForTheDocuments();
+    void theLayoutIsTakenWithOrWithoutOutput_data();
+    void theLayoutIsTakenWithOrWithoutOutput();
     void optionsAndFilesAreTold_data();
     void optionsAndFilesAreTold();
 
@@ -279,6 +281,51 @@ void TestCommandLine::aDisplayIsLookedForAsQtLooks()
     for (const QString& variable : environment)
         variables.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     QCOMPARE(HasGraphicalDisplay(arguments, variables), found);
+}
+
+void TestCommandLine::theLayoutIsTakenWithOrWithoutOutput_data()
+{
+    using Mode = CommandLine::Mode;
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("layout"); // paper, margin, orientation, enlarge as asked; "-" not asked
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the window's paper for this run")
+        << QList<QByteArray>{"--paper", "a5", "b.png"} << int(Mode::Window) << "a5 - - -" << QString();
+    QTest::newRow("the window's whole layout")
+        << QList<QByteArray>{"--margin=0", "--orientation", "portrait", "--no-enlarge"} << int(Mode::Window)
+        << "- 0 portrait false" << QString();
+    QTest::newRow("a save's layout") << QList<QByteArray>{"-o",       "out.pdf", "--paper=Legal",
+                                                          "--margin", "12.5",    "a.jpg"}
+                                     << int(Mode::Save) << "legal 12.5 - -" << QString();
+    QTest::newRow("--margin without its value")
+        << QList<QByteArray>{"-o", "out.pdf", "a.jpg", "--margin"} << int(Mode::UsageError) << "- - - -"
+        << QStringLiteral("--margin needs a number of millimetres");
+    QTest::newRow("--orientation without its value")
+        << QList<QByteArray>{"--orientation"} << int(Mode::UsageError) << "- - - -"
+        << QStringLiteral("--orientation needs auto, portrait or landscape");
+    QTest::newRow("--paper without its value")
+        << QList<QByteArray>{"a.jpg", "--paper"} << int(Mode::UsageError) << "- - - -"
+        << QStringLiteral("--paper needs a4, a5, a3, letter, legal or picture");
+}
+
+void TestCommandLine::theLayoutIsTakenWithOrWithoutOutput()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(int, mode);
+    QFETCH(QString, layout);
+    QFETCH(QString, error);
+    const CommandLine line = ParseCommandLine(arguments);
+    QCOMPARE(int(line.mode), mode);
+    QCOMPARE(line.error, error);
+    const LayoutChoices& asked = line.layout;
+    const QString told =
+        QStringList{asked.paper ? QString::fromLatin1(NameOfPaper(*asked.paper)) : "-",
+                    asked.marginMm ? QString::number(*asked.marginMm) : "-",
+                    asked.orientation ? QString::fromLatin1(NameOfSheetOrientation(*asked.orientation)) : "-",
+                    asked.enlarge ? (*asked.enlarge ? "true" : "false") : "-"}
+            .join(u' ');
+    QCOMPARE(told, layout);
 }
 
 void TestCommandLine::optionsAndFilesAreTold_data()

@@ -9,6 +9,7 @@
 #include "ImagingSession.h"
 #include "LinkLabel.h"
 #include "MainWindow.h"
+#include "Pictures.h"
 #include "ShownMainWindow.h"
 
 #include <QAbstractButton>
@@ -61,10 +62,16 @@ const QStringList kUsageText = {
                    "for \"Add pictures...\" (Ctrl+O) and \"Paste\" (Ctrl+V)"),
     QStringLiteral("- Arrange pictures using \"<<\" and \">>\" buttons, or drag a tile to its place"),
     QStringLiteral(
-        "- Right-click a tile to \"Turn left\", \"Turn right\", \"Move to first\", \"Move to last\" or "
-        "\"Delete\""),
+        "- Right-click a tile to \"Turn left\", \"Turn right\", \"Move to first\", \"Move to last\", "
+        "\"Split into pages\" (a file of several pictures) or \"Delete\""),
+    QStringLiteral(
+        "- Double-click a tile's picture, press Enter on it, or right-click it for \"View large\" to see "
+        "its page as it will stand in the document: the arrow keys go to the page before or after, + "
+        "and - zoom, \"Fit\" fits, Delete deletes, Escape closes"),
     QStringLiteral("- Undo a change with Ctrl+Z, redo it with Ctrl+Y"),
-    QStringLiteral("- Choose the paper under \"Page size:\""),
+    QStringLiteral(
+        "- Choose the paper under \"Page size:\", and its margin, which way the sheets stand and whether "
+        "small pictures grow under \"Layout\""),
     QStringLiteral("- Click \"Save as PDF\" (Ctrl+S)"),
     QStringLiteral("- Without the window: folivane -o album.pdf pictures... (folivane --help tells more)"),
 };
@@ -215,8 +222,11 @@ void TestHelpWindow::usageTextNamesOnlyWhatTheWindowOffers()
     QImage pixels(40, 30, QImage::Format_RGB32);
     pixels.fill(Qt::darkCyan);
     QVERIFY(pixels.save(picture));
-    QVERIFY(DropUrls(main_.get(), FileUrls({picture})));
-    QTRY_COMPARE(main_->Pages().PageCount(), 1);
+    // And a file of two pictures, whose tile offers to split it.
+    const QString frames = pictures.filePath(QStringLiteral("two.tif"));
+    QVERIFY(WriteFrames(frames, {{{40, 30}, "lime"}, {{30, 40}, "navy"}}));
+    QVERIFY(DropUrls(main_.get(), FileUrls({picture, frames})));
+    QTRY_COMPARE(main_->Pages().PageCount(), 2);
 
     // Every caption and menu entry the user meets, and every key of the window's actions.
     QSet<QString> offered;
@@ -243,6 +253,7 @@ void TestHelpWindow::usageTextNamesOnlyWhatTheWindowOffers()
     auto* area = main_->findChild<QAbstractScrollArea*>(QStringLiteral("ScrollBoxTiles"));
     QVERIFY(menuAt(area->viewport(), QPoint(400, 300)));
     QVERIFY(menuAt(main_->Pages()[0].ImageThumb, QPoint(5, 5)));
+    QVERIFY(menuAt(main_->Pages()[1].ImageThumb, QPoint(5, 5)));
 
     const QString usage = Control<QPlainTextEdit>("MemoUsage")->toPlainText();
     QStringList named;

@@ -292,7 +292,8 @@ void TestHistory::menusNameWhatTheyUndo()
                       form_->Pages()[1].ImageThumb->mapTo(form_.get(), QPoint(10, 10)));
     menu = OpenMenu();
     const QStringList items = MenuItems(menu);
-    QCOMPARE(items.mid(5), QStringList({"Undo Add pictures", "Redo Delete"}));
+    QCOMPARE(items.first(), "View large");
+    QCOMPARE(items.mid(6), QStringList({"Undo Add pictures", "Redo Delete"}));
     // Chosen from the menu, as by the key.
     for (QAction* action : menu->actions()) {
         if (action->text() == "Redo Delete")

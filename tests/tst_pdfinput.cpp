@@ -333,6 +333,16 @@ void TestPdfInput::onPaperAPageStaysVector()
     images.start(QStringLiteral("pdfimages"), {"-list", out});
     QVERIFY(images.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size(), 2);
+    // The layout's choices hold for a document's pages as for pictures: both on portrait
+    // A5 sheets, the landscape page as wide as the sheet without a margin.
+    const QString a5 = Path("a5.pdf");
+    QCOMPARE(
+        Run({"-o", a5, "--paper", "a5", "--orientation", "portrait", "--margin", "0", Path("b.pdf")}, told),
+        0);
+    QCOMPARE(PdfPageCount(a5), 2);
+    QCOMPARE(PdfPageSize(a5, 0).toSize(), QSize(420, 595));
+    QCOMPARE(PdfPageSize(a5, 1).toSize(), QSize(420, 595));
+    QCOMPARE(Text(a5, 0), QStringLiteral("Bravo one"));
 }
 
 void TestPdfInput::aTileShowsItsPageAndAPageTooSlowAPlainFace()

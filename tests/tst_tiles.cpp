@@ -457,7 +457,11 @@ void TestTiles::tipTellsThePageAsItStands_data()
     QTest::newRow("A4, wide") << 1 << 0 << "400 x 300 pixels\nPage: A4 landscape, 297 x 210 mm";
     QTest::newRow("A4, turned upright") << 1 << 1 << "300 x 400 pixels\nPage: A4 portrait, 210 x 297 mm";
     QTest::newRow("Letter, turned twice")
-        << 2 << 2 << "400 x 300 pixels\nPage: Letter landscape, 279 x 216 mm";
+        << 4 << 2 << "400 x 300 pixels\nPage: Letter landscape, 279 x 216 mm";
+    QTest::newRow("A5, wide") << 2 << 0 << "400 x 300 pixels\nPage: A5 landscape, 210 x 148 mm";
+    QTest::newRow("A3, turned upright") << 3 << 1 << "300 x 400 pixels\nPage: A3 portrait, 297 x 420 mm";
+    QTest::newRow("Legal, turned upright")
+        << 5 << 3 << "300 x 400 pixels\nPage: Legal portrait, 216 x 356 mm";
 }
 
 void TestTiles::tipTellsThePageAsItStands()

@@ -8,6 +8,7 @@
 #include "PdfThumbnail.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
+#include "ProcessWideLibraryThreads.h"
 #include "ThumbnailFit.h"
 
 #include <QColorSpace>
@@ -229,4 +230,11 @@ DecodedThumbnail DecodeThumbnail(const ThumbnailSource& source, PixelBudget* bud
     if (source.page >= 0)
         return DecodeOnePicture(source.path, source.page, pixelRatio);
     return DecodeThumbnail(source.path, budget, pixelRatio);
+}
+
+DecodedThumbnail DecodeThumbnailBesideOthers(const ThumbnailSource& source, double pixelRatio)
+{
+    // More than one, so that the library keeps to one thread of its own meanwhile.
+    const ProcessWideLibraryThreads libraryThreads(2);
+    return DecodeThumbnail(source, nullptr, pixelRatio);
 }

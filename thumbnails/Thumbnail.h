@@ -53,3 +53,8 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget = n
 // The same for a page of a file; a PDF document's page is drawn by the PDF renderer
 // (see DecodePdfThumbnail).
 DecodedThumbnail DecodeThumbnail(const ThumbnailSource& source, PixelBudget* budget, double pixelRatio);
+
+// The same, on a thread of the caller's own beside any batch of thumbnails or save: the
+// library's thread count is held for the time (see ProcessWideLibraryThreads), which a
+// batch starting or ending would otherwise change in the middle of the decoding.
+DecodedThumbnail DecodeThumbnailBesideOthers(const ThumbnailSource& source, double pixelRatio);

@@ -16,14 +16,6 @@ Weitere Informationen mit „folivane --help“.
 </translation>
     </message>
     <message>
-        <source>--paper needs a4, letter or picture</source>
-        <translation>--paper erwartet a4, letter oder picture</translation>
-    </message>
-    <message>
-        <source>unknown paper %1: a4, letter or picture</source>
-        <translation>unbekanntes Papier %1: a4, letter oder picture</translation>
-    </message>
-    <message>
         <source>%1 needs the name of the file to write</source>
         <translation>%1 erwartet den Namen der zu schreibenden Datei</translation>
     </message>
@@ -58,6 +50,18 @@ Weitere Informationen mit „folivane --help“.
         <translation>%1: Ungültiger Dateityp</translation>
     </message>
     <message>
+        <source>--text needs a language, such as eng or eng+deu</source>
+        <translation>--text braucht eine Sprache, etwa eng oder eng+deu</translation>
+    </message>
+    <message>
+        <source>--password needs the password</source>
+        <translation>--password braucht das Passwort</translation>
+    </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 nennt kein Format zum Schreiben: Lassen Sie den Namen auf .pdf enden, oder auf .tif, .png, .jpg, …</translation>
+    </message>
+    <message>
         <source>Usage: folivane [FILE...]
        folivane -o OUT FILE...
 
@@ -70,9 +74,17 @@ numbered files beside OUT). An existing OUT is replaced.
 
 Options:
   -o, --output OUT  save the pictures as OUT, without a window
-      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
-                    picture&apos;s own size, the default), a4 or letter (each
-                    picture fitted whole and centred, 10 mm from the edges)
+      --paper NAME  the paper of the PDF&apos;s pages: picture (each picture&apos;s own
+                    size, the default), a4, a5, a3, letter or legal (each
+                    picture fitted whole and centred on a sheet); without
+                    -o, the window&apos;s page size for this run
+      --margin MM   the margin on every side of a sheet, in millimetres
+                    (0 to 50, default 10)
+      --orientation auto|portrait|landscape
+                    which way each sheet stands (auto, the default: as
+                    its picture, landscape for a picture wider than high)
+      --no-enlarge  pictures smaller than the sheet keep their own size
+                    rather than growing to fill it
       --password PASSWORD
                     with -o, the password that opens the PDF documents given
                     (one that needs another is left out)
@@ -99,9 +111,18 @@ nummerierte Dateien neben AUSGABE). Eine vorhandene AUSGABE wird ersetzt.
 
 Optionen:
   -o, --output AUSGABE  die Bilder ohne Fenster als AUSGABE speichern
-      --paper NAME      mit -o das Papier der PDF-Seiten: picture (die eigene
-                        Größe jedes Bildes, die Vorgabe), a4 oder letter (jedes
-                        Bild ganz eingepasst und zentriert, 10 mm vom Rand)
+      --paper NAME      das Papier der PDF-Seiten: picture (die eigene Größe
+                        jedes Bildes, die Vorgabe), a4, a5, a3, letter oder legal
+                        (jedes Bild ganz eingepasst und zentriert auf einem
+                        Blatt); ohne -o die Seitengröße des Fensters für diesen
+                        Aufruf
+      --margin MM       der Rand an jeder Seite eines Blattes, in Millimetern
+                        (0 bis 50, Vorgabe 10)
+      --orientation auto|portrait|landscape
+                        wie jedes Blatt steht (auto, die Vorgabe: wie sein
+                        Bild, quer für ein Bild, das breiter als hoch ist)
+      --no-enlarge      Bilder, die kleiner als das Blatt sind, behalten ihre
+                        eigene Größe, statt es zu füllen
       --password PASSWORT
                         mit -o das Passwort, das die angegebenen PDF-Dokumente
                         öffnet (eines, das ein anderes braucht, wird ausgelassen)
@@ -118,16 +139,28 @@ Rest ist gespeichert) oder der Text einiger Seiten nicht gelesen werden konnte,
 </translation>
     </message>
     <message>
-        <source>--text needs a language, such as eng or eng+deu</source>
-        <translation>--text braucht eine Sprache, etwa eng oder eng+deu</translation>
+        <source>--paper needs a4, a5, a3, letter, legal or picture</source>
+        <translation>--paper erwartet a4, a5, a3, letter, legal oder picture</translation>
     </message>
     <message>
-        <source>--password needs the password</source>
-        <translation>--password braucht das Passwort</translation>
+        <source>unknown paper %1: a4, a5, a3, letter, legal or picture</source>
+        <translation>unbekanntes Papier %1: a4, a5, a3, letter, legal oder picture</translation>
     </message>
     <message>
-        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
-        <translation>%1 nennt kein Format zum Schreiben: Lassen Sie den Namen auf .pdf enden, oder auf .tif, .png, .jpg, …</translation>
+        <source>--margin needs a number of millimetres</source>
+        <translation>--margin erwartet eine Zahl in Millimetern</translation>
+    </message>
+    <message>
+        <source>margin %1: a number of millimetres from 0 to 50</source>
+        <translation>Rand %1: eine Zahl in Millimetern von 0 bis 50</translation>
+    </message>
+    <message>
+        <source>--orientation needs auto, portrait or landscape</source>
+        <translation>--orientation erwartet auto, portrait oder landscape</translation>
+    </message>
+    <message>
+        <source>unknown orientation %1: auto, portrait or landscape</source>
+        <translation>unbekannte Ausrichtung %1: auto, portrait oder landscape</translation>
     </message>
 </context>
 <context>
@@ -259,9 +292,10 @@ PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
 Usage:
 - Drag-and-drop files or folders to the program window, or right-click its free space for &quot;Add pictures...&quot; (Ctrl+O) and &quot;Paste&quot; (Ctrl+V)
 - Arrange pictures using &quot;&lt;&lt;&quot; and &quot;&gt;&gt;&quot; buttons, or drag a tile to its place
-- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot; or &quot;Delete&quot;
+- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot;, &quot;Split into pages&quot; (a file of several pictures) or &quot;Delete&quot;
+- Double-click a tile&apos;s picture, press Enter on it, or right-click it for &quot;View large&quot; to see its page as it will stand in the document: the arrow keys go to the page before or after, + and - zoom, &quot;Fit&quot; fits, Delete deletes, Escape closes
 - Undo a change with Ctrl+Z, redo it with Ctrl+Y
-- Choose the paper under &quot;Page size:&quot;
+- Choose the paper under &quot;Page size:&quot;, and its margin, which way the sheets stand and whether small pictures grow under &quot;Layout&quot;
 - Click &quot;Save as PDF&quot; (Ctrl+S)
 - Without the window: folivane -o album.pdf pictures... (folivane --help tells more)</source>
         <translation>Dieses Programm wandelt Bilder vieler Formate in mehrseitige
@@ -271,9 +305,10 @@ TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
 So geht es:
 - Dateien oder Ordner in das Programmfenster ziehen oder mit einem Rechtsklick auf die freie Fläche „Bilder hinzufügen …“ (Strg+O) und „Einfügen“ (Strg+V) wählen
 - Bilder mit „&lt;&lt;“ und „&gt;&gt;“ anordnen oder eine Kachel an ihren Platz ziehen
-- Mit einem Rechtsklick auf eine Kachel: „Nach links drehen“, „Nach rechts drehen“, „An den Anfang“, „Ans Ende“ oder „Löschen“
+- Mit einem Rechtsklick auf eine Kachel: „Nach links drehen“, „Nach rechts drehen“, „An den Anfang“, „Ans Ende“, „In Seiten aufteilen“ (eine Datei mit mehreren Bildern) oder „Löschen“
+- Das Bild einer Kachel doppelt anklicken, dort Eingabe drücken oder per Rechtsklick „Groß ansehen“ wählen, um die Seite so zu sehen, wie sie im Dokument steht: die Pfeiltasten gehen zur Seite davor oder danach, + und - zoomen, „Einpassen“ passt ein, Entf löscht, Esc schließt
 - Eine Änderung mit Strg+Z rückgängig machen, mit Strg+Y wiederherstellen
-- Das Papier unter „Seitengröße:“ wählen
+- Das Papier unter „Seitengröße:“ wählen, und unter „Layout“ den Rand, wie die Blätter stehen und ob kleine Bilder wachsen
 - Auf „Als PDF speichern“ klicken (Strg+S)
 - Ohne Fenster: folivane -o album.pdf Bilder … (mehr dazu mit folivane --help)</translation>
     </message>
@@ -426,6 +461,58 @@ in %2
     <message>
         <source>Reading %1</source>
         <translation>%1 wird gelesen</translation>
+    </message>
+    <message>
+        <source>View large</source>
+        <translation>Groß ansehen</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Seite löschen</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>%1 - Folivane</source>
+        <translation>%1 – Folivane</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>US-Legal</translation>
+    </message>
+    <message>
+        <source>Picture size</source>
+        <translation>Bildgröße</translation>
     </message>
 </context>
 <context>
@@ -794,6 +881,58 @@ in %2
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>US-Legal</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>The margin, which way the sheets stand, and whether small pictures grow</source>
+        <translation>Der Rand, wie die Blätter stehen und ob kleine Bilder wachsen</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>Rand</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <source>As the picture</source>
+        <translation>Wie das Bild</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Hochformat</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Querformat</translation>
+    </message>
+    <message>
+        <source>Enlarge small pictures to the sheet</source>
+        <translation>Kleine Bilder auf das Blatt vergrößern</translation>
     </message>
 </context>
 </TS>

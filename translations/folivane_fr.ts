@@ -16,14 +16,6 @@ Saisissez «&#xa0;folivane --help&#xa0;» pour plus d&apos;informations.
 </translation>
     </message>
     <message>
-        <source>--paper needs a4, letter or picture</source>
-        <translation>--paper attend a4, letter ou picture</translation>
-    </message>
-    <message>
-        <source>unknown paper %1: a4, letter or picture</source>
-        <translation>papier inconnu %1&#xa0;: a4, letter ou picture</translation>
-    </message>
-    <message>
         <source>%1 needs the name of the file to write</source>
         <translation>%1 attend le nom du fichier à écrire</translation>
     </message>
@@ -58,6 +50,18 @@ Saisissez «&#xa0;folivane --help&#xa0;» pour plus d&apos;informations.
         <translation>%1&#xa0;: Type de fichier non valide</translation>
     </message>
     <message>
+        <source>--text needs a language, such as eng or eng+deu</source>
+        <translation>--text demande une langue, par exemple eng ou eng+deu</translation>
+    </message>
+    <message>
+        <source>--password needs the password</source>
+        <translation>--password a besoin du mot de passe</translation>
+    </message>
+    <message>
+        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
+        <translation>%1 ne désigne aucun format à écrire&#xa0;: terminez le nom par .pdf, ou .tif, .png, .jpg, …</translation>
+    </message>
+    <message>
         <source>Usage: folivane [FILE...]
        folivane -o OUT FILE...
 
@@ -70,9 +74,17 @@ numbered files beside OUT). An existing OUT is replaced.
 
 Options:
   -o, --output OUT  save the pictures as OUT, without a window
-      --paper NAME  with -o, the paper of the PDF&apos;s pages: picture (each
-                    picture&apos;s own size, the default), a4 or letter (each
-                    picture fitted whole and centred, 10 mm from the edges)
+      --paper NAME  the paper of the PDF&apos;s pages: picture (each picture&apos;s own
+                    size, the default), a4, a5, a3, letter or legal (each
+                    picture fitted whole and centred on a sheet); without
+                    -o, the window&apos;s page size for this run
+      --margin MM   the margin on every side of a sheet, in millimetres
+                    (0 to 50, default 10)
+      --orientation auto|portrait|landscape
+                    which way each sheet stands (auto, the default: as
+                    its picture, landscape for a picture wider than high)
+      --no-enlarge  pictures smaller than the sheet keep their own size
+                    rather than growing to fill it
       --password PASSWORD
                     with -o, the password that opens the PDF documents given
                     (one that needs another is left out)
@@ -99,9 +111,18 @@ donne des fichiers numérotés à côté de SORTIE). Une SORTIE existante est re
 
 Options&#xa0;:
   -o, --output SORTIE  enregistrer les images dans SORTIE, sans fenêtre
-      --paper NOM      avec -o, le papier des pages du PDF&#xa0;: picture (la taille
-                       propre à chaque image, par défaut), a4 ou letter (chaque
-                       image ajustée en entier et centrée, à 10 mm des bords)
+      --paper NOM      le papier des pages du PDF&#xa0;: picture (la taille propre
+                       à chaque image, par défaut), a4, a5, a3, letter ou legal
+                       (chaque image ajustée en entier et centrée sur une
+                       feuille)&#xa0;; sans -o, la taille de page de la fenêtre
+                       pour ce lancement
+      --margin MM      la marge de chaque côté d&apos;une feuille, en millimètres
+                       (de 0 à 50, 10 par défaut)
+      --orientation auto|portrait|landscape
+                       le sens de chaque feuille (auto, par défaut&#xa0;: comme son
+                       image, à l&apos;italienne pour une image plus large que haute)
+      --no-enlarge     les images plus petites que la feuille gardent leur
+                       taille au lieu de la remplir
       --password MOT_DE_PASSE
                        avec -o, le mot de passe qui ouvre les documents PDF
                        donnés (un document qui en demande un autre est laissé de côté)
@@ -118,16 +139,28 @@ laissées de côté (le reste est enregistré) ou si le texte de certaines pages
 </translation>
     </message>
     <message>
-        <source>--text needs a language, such as eng or eng+deu</source>
-        <translation>--text demande une langue, par exemple eng ou eng+deu</translation>
+        <source>--paper needs a4, a5, a3, letter, legal or picture</source>
+        <translation>--paper attend a4, a5, a3, letter, legal ou picture</translation>
     </message>
     <message>
-        <source>--password needs the password</source>
-        <translation>--password a besoin du mot de passe</translation>
+        <source>unknown paper %1: a4, a5, a3, letter, legal or picture</source>
+        <translation>papier inconnu %1&#xa0;: a4, a5, a3, letter, legal ou picture</translation>
     </message>
     <message>
-        <source>%1 names no format to write: end it in .pdf, or .tif, .png, .jpg, ...</source>
-        <translation>%1 ne désigne aucun format à écrire&#xa0;: terminez le nom par .pdf, ou .tif, .png, .jpg, …</translation>
+        <source>--margin needs a number of millimetres</source>
+        <translation>--margin attend un nombre de millimètres</translation>
+    </message>
+    <message>
+        <source>margin %1: a number of millimetres from 0 to 50</source>
+        <translation>marge %1&#xa0;: un nombre de millimètres de 0 à 50</translation>
+    </message>
+    <message>
+        <source>--orientation needs auto, portrait or landscape</source>
+        <translation>--orientation attend auto, portrait ou landscape</translation>
+    </message>
+    <message>
+        <source>unknown orientation %1: auto, portrait or landscape</source>
+        <translation>orientation inconnue %1&#xa0;: auto, portrait ou landscape</translation>
     </message>
 </context>
 <context>
@@ -259,9 +292,10 @@ PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, AVIF.
 Usage:
 - Drag-and-drop files or folders to the program window, or right-click its free space for &quot;Add pictures...&quot; (Ctrl+O) and &quot;Paste&quot; (Ctrl+V)
 - Arrange pictures using &quot;&lt;&lt;&quot; and &quot;&gt;&gt;&quot; buttons, or drag a tile to its place
-- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot; or &quot;Delete&quot;
+- Right-click a tile to &quot;Turn left&quot;, &quot;Turn right&quot;, &quot;Move to first&quot;, &quot;Move to last&quot;, &quot;Split into pages&quot; (a file of several pictures) or &quot;Delete&quot;
+- Double-click a tile&apos;s picture, press Enter on it, or right-click it for &quot;View large&quot; to see its page as it will stand in the document: the arrow keys go to the page before or after, + and - zoom, &quot;Fit&quot; fits, Delete deletes, Escape closes
 - Undo a change with Ctrl+Z, redo it with Ctrl+Y
-- Choose the paper under &quot;Page size:&quot;
+- Choose the paper under &quot;Page size:&quot;, and its margin, which way the sheets stand and whether small pictures grow under &quot;Layout&quot;
 - Click &quot;Save as PDF&quot; (Ctrl+S)
 - Without the window: folivane -o album.pdf pictures... (folivane --help tells more)</source>
         <translation>Ce logiciel convertit des images de divers formats en
@@ -271,9 +305,10 @@ JPEG, GIF, BMP, PNG, TIF, TGA, PCX, EMF, PBM, PGM, PPM, DIB, HEIC, HEIF, WEBP, A
 Utilisation&#xa0;:
 - Glissez-déposez les fichiers ou dossiers sur la fenêtre, ou cliquez du bouton droit sur son espace libre pour «&#xa0;Ajouter des images…&#xa0;» (Ctrl+O) et «&#xa0;Coller&#xa0;» (Ctrl+V)
 - Ordonnez les images avec «&#xa0;&lt;&lt;&#xa0;» et «&#xa0;&gt;&gt;&#xa0;», ou faites glisser une vignette à sa place
-- Cliquez du bouton droit sur une vignette pour «&#xa0;Tourner à gauche&#xa0;», «&#xa0;Tourner à droite&#xa0;», «&#xa0;Placer en premier&#xa0;», «&#xa0;Placer en dernier&#xa0;» ou «&#xa0;Supprimer&#xa0;»
+- Cliquez du bouton droit sur une vignette pour «&#xa0;Tourner à gauche&#xa0;», «&#xa0;Tourner à droite&#xa0;», «&#xa0;Placer en premier&#xa0;», «&#xa0;Placer en dernier&#xa0;», «&#xa0;Séparer en pages&#xa0;» (un fichier de plusieurs images) ou «&#xa0;Supprimer&#xa0;»
+- Double-cliquez sur l&apos;image d&apos;une vignette, appuyez sur Entrée dessus, ou cliquez du bouton droit pour «&#xa0;Voir en grand&#xa0;» afin de voir sa page telle qu&apos;elle sera dans le document&#xa0;: les flèches passent à la page précédente ou suivante, + et - zooment, «&#xa0;Ajuster&#xa0;» ajuste, Suppr supprime, Échap ferme
 - Annulez une modification avec Ctrl+Z, rétablissez-la avec Ctrl+Y
-- Choisissez le papier sous «&#xa0;Taille de page&#xa0;:&#xa0;»
+- Choisissez le papier sous «&#xa0;Taille de page&#xa0;:&#xa0;», et sous «&#xa0;Mise en page&#xa0;» sa marge, le sens des feuilles et l&apos;agrandissement des petites images
 - Cliquez sur «&#xa0;Enregistrer en PDF&#xa0;» (Ctrl+S)
 - Sans la fenêtre&#xa0;: folivane -o album.pdf images… (folivane --help en dit plus)</translation>
     </message>
@@ -426,6 +461,58 @@ dans %2
     <message>
         <source>Reading %1</source>
         <translation>Lecture de %1</translation>
+    </message>
+    <message>
+        <source>View large</source>
+        <translation>Voir en grand</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Précédente</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Suivante</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Supprimer la page</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajuster</translation>
+    </message>
+    <message>
+        <source>%1 - Folivane</source>
+        <translation>%1 – Folivane</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Page %1 sur %2</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>Légal US</translation>
+    </message>
+    <message>
+        <source>Picture size</source>
+        <translation>Taille de l&apos;image</translation>
     </message>
 </context>
 <context>
@@ -794,6 +881,58 @@ dans %2
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>A3</source>
+        <translation>A3</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>Légal US</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Mise en page</translation>
+    </message>
+    <message>
+        <source>The margin, which way the sheets stand, and whether small pictures grow</source>
+        <translation>La marge, le sens des feuilles et l&apos;agrandissement des petites images</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>Marge</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1&#xa0;mm</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>As the picture</source>
+        <translation>Comme l&apos;image</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Paysage</translation>
+    </message>
+    <message>
+        <source>Enlarge small pictures to the sheet</source>
+        <translation>Agrandir les petites images à la feuille</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include "FooterLinks.h"
 #include "HelpWindow.h"
 #include "Intake.h"
+#include "LargeView.h"
 #include "LastInput.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
@@ -31,6 +32,7 @@
 #include "WindowTexts.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -41,13 +43,20 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -60,7 +69,10 @@ namespace {
 constexpr int kClientWidth = 792;
 constexpr int kMinimumClientHeight = 510;
 
-const Paper kPapers[] = {Paper::Picture, Paper::A4, Paper::Letter};
+// In the order of PageSizeChoiceTexts.
+const Paper kPapers[] = {Paper::Picture, Paper::A4, Paper::A5, Paper::A3, Paper::Letter, Paper::Legal};
+const SheetOrientation kOrientations[] = {SheetOrientation::AsPicture, SheetOrientation::Portrait,
+                                          SheetOrientation::Landscape};
 
 QSettings Settings()
 {
@@ -68,6 +80,9 @@ QSettings Settings()
 }
 
 const QString kPageSizeKey = QStringLiteral("PageSize");
+const QString kMarginKey = QStringLiteral("PageMargin");
+const QString kOrientationKey = QStringLiteral("PageOrientation");
+const QString kEnlargeKey = QStringLiteral("EnlargeSmallPictures");
 const QString kSaveFolderKey = QStringLiteral("SaveFolder");
 const QString kOpenFolderKey = QStringLiteral("OpenFolder");
 const QString kWindowPlaceKey = QStringLiteral("WindowPlace");
@@ -78,6 +93,24 @@ QString RememberedFolder(const QString& key)
 {
     const QString folder = Settings().value(key).toString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// A sheet of paper with the room within its margin shown, for the "Layout" button.
+QIcon SheetIcon(const QPalette& palette)
+{
+    QPixmap sheet(QSize(16, 16) * 2);
+    sheet.setDevicePixelRatio(2);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette.color(QPalette::ButtonText), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(3.5, 1.5, 9, 13));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.color(QPalette::Highlight));
+    painter.drawRect(QRectF(5.5, 3.5, 5, 9));
+    painter.end();
+    return QIcon(sheet);
 }
 
 // Whether the whole of a window's client area stands on one of the screens there are now.
@@ -120,19 +153,22 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                      &history_,
                      nullptr,
                      nullptr,
+                     {},
                      {}};
     SetUpActions();
     SetUpPageSize();
     // Beside "Page size", up to "Save as PDF".
     const int textX = pageSize_->geometry().right() + 6;
     text_ = new SearchableText(this, pages_, textX, 452, ui->ButtonSaveAsPdf->x() - 4 - textX);
-    setTabOrder(pageSize_, text_->Choice());
-    view_.paper = [this] { return PagePaper(); };
+    setTabOrder(layoutButton_, text_->Choice());
+    view_.layout = [this] { return PagesLayout(); };
     openFolder_ = QDir::homePath();
     RestoreFolders();
     view_.tileWatchers = {new TileDrag(pages_, view_, this), new TileMenu(pages_, view_, this),
                           new TileTips(pages_, view_, this)};
     view_.tileKeys = new TileKeys(pages_, view_, this);
+    largeView_ = new LargeView(pages_, view_, this);
+    view_.openLarge = [this](const PageEntry& entry) { largeView_->Open(entry); };
     SetUpFooter();
     SetUpAnchors();
     SetUpPageCount();
@@ -222,24 +258,129 @@ void MainWindow::SetUpPageSize()
     // No wider than its choices need, leaving room beside it for "Text".
     pageSize_->setGeometry(312 + label->width() + 6, 452, std::clamp(pageSize_->sizeHint().width(), 96, 100),
                            25);
+    SetUpLayoutButton();
+    // Under "Page size:", in the free space beside the footer's links, so that the row
+    // keeps its room for "Text". Room for the menu's arrow, which the hint leaves out.
+    const int buttonWidth = layoutButton_->sizeHint().width()
+                            + layoutButton_->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr,
+                                                                  layoutButton_);
+    layoutButton_->setGeometry(312, 481, buttonWidth, 23);
     label->move(312, 452 + (25 - label->height()) / 2);
     label->setBuddy(pageSize_);
-    const std::optional<Paper> remembered = PaperNamed(Settings().value(kPageSizeKey).toString().toLatin1());
-    for (int i = 0; i < 3; ++i) {
-        if (remembered == kPapers[i])
-            pageSize_->setCurrentIndex(i);
-    }
-    connect(pageSize_, &QComboBox::currentIndexChanged, this,
-            [this] { Settings().setValue(kPageSizeKey, QString::fromLatin1(NameOfPaper(PagePaper()))); });
+    const QSettings settings = Settings();
+    PageLayout remembered(
+        PaperNamed(settings.value(kPageSizeKey).toString().toLatin1()).value_or(Paper::Picture));
+    bool number = false;
+    const double margin = settings.value(kMarginKey).toDouble(&number);
+    if (number && margin >= 0 && margin <= kLargestMarginMm)
+        remembered.marginMm = margin;
+    remembered.orientation = SheetOrientationNamed(settings.value(kOrientationKey).toString().toLatin1())
+                                 .value_or(SheetOrientation::AsPicture);
+    remembered.enlarge = settings.value(kEnlargeKey, true).toBool();
+    ShowPageLayout(remembered);
+    connect(pageSize_, &QComboBox::currentIndexChanged, this, [this] {
+        layoutButton_->setEnabled(PagePaper() != Paper::Picture);
+        RememberPageLayout();
+    });
     setTabOrder(ui->ButtonHelp, pageSize_);
+    setTabOrder(pageSize_, layoutButton_);
     using platform::Anchor;
     platform::SetAnchors(label, Anchor::Left | Anchor::Bottom);
     platform::SetAnchors(pageSize_, Anchor::Left | Anchor::Bottom);
+    platform::SetAnchors(layoutButton_, Anchor::Left | Anchor::Bottom);
+}
+
+void MainWindow::SetUpLayoutButton()
+{
+    layoutButton_ = new QToolButton(this);
+    layoutButton_->setObjectName(QStringLiteral("ButtonLayout"));
+    layoutButton_->setText(LayoutButtonText());
+    layoutButton_->setToolTip(LayoutTipText());
+    layoutButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layoutButton_->setIcon(SheetIcon(palette()));
+    layoutButton_->setPopupMode(QToolButton::InstantPopup);
+    layoutButton_->setFocusPolicy(Qt::StrongFocus);
+    auto* menu = new QMenu(layoutButton_);
+    menu->setObjectName(QStringLiteral("MenuLayout"));
+    const auto radioGroup = [this, menu](const QString& title, const QString& name) {
+        QMenu* choices = menu->addMenu(title);
+        choices->setObjectName(name);
+        auto* group = new QActionGroup(choices);
+        connect(group, &QActionGroup::triggered, this, [this] { RememberPageLayout(); });
+        return std::pair{choices, group};
+    };
+    const auto [margins, marginGroup] = radioGroup(MarginMenuText(), QStringLiteral("MenuMargin"));
+    for (const int millimetres : kMarginChoicesMm) {
+        QAction* choice = margins->addAction(MarginChoiceText(millimetres));
+        choice->setCheckable(true);
+        choice->setData(millimetres);
+        marginGroup->addAction(choice);
+        marginChoices_.append(choice);
+    }
+    const auto [orientations, orientationGroup] = radioGroup(OrientationMenuText(),
+                                                             QStringLiteral("MenuOrientation"));
+    const QStringList orientationTexts = OrientationChoiceTexts();
+    for (int i = 0; i < orientationTexts.size(); ++i) {
+        QAction* choice = orientations->addAction(orientationTexts[i]);
+        choice->setCheckable(true);
+        orientationGroup->addAction(choice);
+        orientationChoices_.append(choice);
+    }
+    enlargeChoice_ = menu->addAction(EnlargeSmallPicturesText());
+    enlargeChoice_->setObjectName(QStringLiteral("ActionEnlarge"));
+    enlargeChoice_->setCheckable(true);
+    connect(enlargeChoice_, &QAction::triggered, this, [this] { RememberPageLayout(); });
+    layoutButton_->setMenu(menu);
 }
 
 Paper MainWindow::PagePaper() const
 {
-    return kPapers[std::clamp(pageSize_->currentIndex(), 0, 2)];
+    return kPapers[std::clamp(pageSize_->currentIndex(), 0, static_cast<int>(std::size(kPapers)) - 1)];
+}
+
+PageLayout MainWindow::PagesLayout() const
+{
+    PageLayout layout(PagePaper());
+    layout.marginMm = marginMm_;
+    for (int i = 0; i < marginChoices_.size(); ++i) {
+        if (marginChoices_[i]->isChecked())
+            layout.marginMm = kMarginChoicesMm[i];
+    }
+    for (int i = 0; i < orientationChoices_.size(); ++i) {
+        if (orientationChoices_[i]->isChecked())
+            layout.orientation = kOrientations[i];
+    }
+    layout.enlarge = enlargeChoice_->isChecked();
+    return layout;
+}
+
+void MainWindow::ShowPageLayout(const PageLayout& layout)
+{
+    // Shown, not remembered: what the command line asks for holds for this run.
+    const QSignalBlocker blocked(pageSize_);
+    for (int i = 0; i < static_cast<int>(std::size(kPapers)); ++i) {
+        if (layout.paper == kPapers[i])
+            pageSize_->setCurrentIndex(i);
+    }
+    // A margin the menu does not offer (from the command line) holds while none is picked.
+    marginMm_ = layout.marginMm;
+    for (int i = 0; i < marginChoices_.size(); ++i)
+        marginChoices_[i]->setChecked(kMarginChoicesMm[i] == layout.marginMm);
+    for (int i = 0; i < orientationChoices_.size(); ++i)
+        orientationChoices_[i]->setChecked(kOrientations[i] == layout.orientation);
+    enlargeChoice_->setChecked(layout.enlarge);
+    layoutButton_->setEnabled(layout.paper != Paper::Picture);
+}
+
+void MainWindow::RememberPageLayout()
+{
+    const PageLayout layout = PagesLayout();
+    marginMm_ = layout.marginMm;
+    QSettings settings = Settings();
+    settings.setValue(kPageSizeKey, QString::fromLatin1(NameOfPaper(layout.paper)));
+    settings.setValue(kMarginKey, layout.marginMm);
+    settings.setValue(kOrientationKey, QString::fromLatin1(NameOfSheetOrientation(layout.orientation)));
+    settings.setValue(kEnlargeKey, layout.enlarge);
 }
 
 void MainWindow::SetUpActions()
@@ -480,7 +621,7 @@ void MainWindow::SaveAsPdfClick()
     const int count = pages_.PageCount();
     QList<QByteArray> leftOut;
     savedNotice_->hide();
-    if (!SaveInWindow(this, pages_.Sources(), target, PagePaper(), &leftOut, text_->Recognition()))
+    if (!SaveInWindow(this, pages_.Sources(), target, PagesLayout(), &leftOut, text_->Recognition()))
         return;
     history_.MarkSaved();
     // A save that left pages out has said so in its warning.

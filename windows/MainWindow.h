@@ -19,6 +19,8 @@ class QCloseEvent;
 class QAction;
 class QComboBox;
 class QLabel;
+class QToolButton;
+class LargeView;
 class SearchableText;
 class QWheelEvent;
 
@@ -52,7 +54,13 @@ public:
     const PageList& Pages() const { return pages_; }
     // The paper "Save as PDF" puts the pages on, as the "Page size" box shows it.
     Paper PagePaper() const;
+    // The paper and the choices of the "Layout" button beside it.
+    PageLayout PagesLayout() const;
+    // Shows the layout in the page size and the "Layout" menu without remembering it.
+    void ShowPageLayout(const PageLayout& layout);
     PageHistory& History() { return history_; }
+    // The page shown large, in a window of its own (hidden until a page is opened).
+    LargeView* PageLargeView() const { return largeView_; }
 
     // Asks where "Save as PDF" writes; its FileName is the last name proposed or chosen.
     platform::SaveDialog SaveDialog;
@@ -74,6 +82,8 @@ private:
     void SetUpSaveDialog();
     void SetUpActions();
     void SetUpPageSize();
+    void SetUpLayoutButton();
+    void RememberPageLayout();
     // The folders of the dialogs as the last run left them.
     void RestoreFolders();
     void SetUpAddHint();
@@ -89,6 +99,12 @@ private:
     PastedPictures pasted_;
     QString openFolder_;
     QComboBox* pageSize_ = nullptr;
+    QToolButton* layoutButton_ = nullptr;
+    LargeView* largeView_ = nullptr;
+    QList<QAction*> marginChoices_;
+    QList<QAction*> orientationChoices_;
+    QAction* enlargeChoice_ = nullptr;
+    double marginMm_ = 10; // as the menu shows it, or one it does not offer
     QLabel* addHint_ = nullptr;
     QAction* saveAction_ = nullptr;
     QWidget* savedNotice_ = nullptr;

@@ -114,14 +114,14 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
 
 } // namespace
 
-bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target, Paper paper,
-                  QList<QByteArray>* leftOut, TextRecognition* texts)
+bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target,
+                  const PageLayout& layout, QList<QByteArray>* leftOut, TextRecognition* texts)
 {
     const int count = static_cast<int>(pages.size());
     platform::LongWork progress(window, count, SavingText(0, count));
     Shown shown{progress, pages, FailureList(FailedInSaveText), {}};
     progress.Run([&](BackgroundJob& job) {
-        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), paper, texts);
+        SaveAsPdf(job, pages, target, ShownEvents(shown, window, job, target), layout, texts);
         // Told while the save still holds the window's input.
         progress.Post([&shown] {
             if (!shown.progress.Cancelled())

@@ -21,12 +21,12 @@ class TextRecognition;
 // page 12 of 40", then "Writing the document") with Cancel, which leaves the target as
 // it was. Returns when all is done, whether the document was written; an exception that
 // escaped the work is thrown on here.
-// A PDF's pages stand on `paper`. The pictures left out are handed back in `leftOut`
+// A PDF's pages stand on their paper as `layout` lays them out. The pictures left out are handed back in `leftOut`
 // when given. With `texts`, the pages carry the text it read; the save waits only for
 // pages whose text is not in yet ("Reading the text of page 12 of 40", with Cancel),
 // and pages whose text could not be read are told in one box and saved as pictures.
 bool SaveInWindow(QWidget* window, const QList<PageSource>& pages, const QByteArray& target,
-                  Paper paper = Paper::Picture, QList<QByteArray>* leftOut = nullptr,
+                  const PageLayout& layout = {}, QList<QByteArray>* leftOut = nullptr,
                   TextRecognition* texts = nullptr);
 
 // "Open" (the document in the desktop's viewer) and "Show in folder" (its folder in the

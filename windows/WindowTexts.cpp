@@ -11,7 +11,50 @@ QStringList PageSizeChoiceTexts()
 {
     return {QCoreApplication::translate("WindowTexts", "Picture size"),
             QCoreApplication::translate("WindowTexts", "A4"),
-            QCoreApplication::translate("WindowTexts", "Letter")};
+            QCoreApplication::translate("WindowTexts", "A5"),
+            QCoreApplication::translate("WindowTexts", "A3"),
+            QCoreApplication::translate("WindowTexts", "Letter"),
+            QCoreApplication::translate("WindowTexts", "Legal")};
+}
+
+QString LayoutButtonText()
+{
+    return QCoreApplication::translate("WindowTexts", "Layout");
+}
+
+QString LayoutTipText()
+{
+    return QCoreApplication::translate(
+        "WindowTexts", "The margin, which way the sheets stand, and whether small pictures grow");
+}
+
+QString MarginMenuText()
+{
+    return QCoreApplication::translate("WindowTexts", "Margin");
+}
+
+QString MarginChoiceText(int millimetres)
+{
+    if (millimetres == 0)
+        return QCoreApplication::translate("WindowTexts", "None");
+    return QCoreApplication::translate("WindowTexts", "%1 mm").arg(millimetres);
+}
+
+QString OrientationMenuText()
+{
+    return QCoreApplication::translate("WindowTexts", "Orientation");
+}
+
+QStringList OrientationChoiceTexts()
+{
+    return {QCoreApplication::translate("WindowTexts", "As the picture"),
+            QCoreApplication::translate("WindowTexts", "Portrait"),
+            QCoreApplication::translate("WindowTexts", "Landscape")};
+}
+
+QString EnlargeSmallPicturesText()
+{
+    return QCoreApplication::translate("WindowTexts", "Enlarge small pictures to the sheet");
 }
 
 QString NoTextChoiceText()

@@ -8,6 +8,15 @@
 // The label before the choice of the pages' paper, and its choices in kPapers' order.
 QString PageSizeLabelText();
 QStringList PageSizeChoiceTexts();
+// The button beside the page size and its menu: margin, orientation, enlarging.
+QString LayoutButtonText();
+QString LayoutTipText();
+QString MarginMenuText();
+// "None", "5 mm", ...
+QString MarginChoiceText(int millimetres);
+QString OrientationMenuText();
+QStringList OrientationChoiceTexts(); // as the picture, portrait, landscape
+QString EnlargeSmallPicturesText();
 
 // The "Text" choice: no text, or searchable pages read in `languages` ("eng+deu"); its
 // tool tip; the mark of a tile whose text is in, and the mark's tool tip.
