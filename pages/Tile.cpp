@@ -151,8 +151,10 @@ const QImage& PixelsFor(PageEntry& entry, QSize upright)
     const qreal ratio = entry.decodedPixels.devicePixelRatio();
     const double larger = std::max(double(upright.width()) / have.width(),
                                    double(upright.height()) / have.height());
-    const DecodedThumbnail again = DecodeThumbnail(
-        ThumbnailSource(entry.FilePath, entry.pageInFile, entry.password), nullptr, ratio * larger);
+    // On the window's thread while a drop's or a save's workers may set the library's
+    // threads: held as every decode beside others holds it.
+    const DecodedThumbnail again = DecodeThumbnailBesideOthers(
+        ThumbnailSource(entry.FilePath, entry.pageInFile, entry.password), ratio * larger);
     if (!again.read || again.pixels.isNull())
         return entry.decodedPixels;
     entry.acrossPixels = again.pixels;
