@@ -512,7 +512,7 @@ dans %2
     </message>
     <message>
         <source>Picture size</source>
-        <translation>Taille de l&apos;image</translation>
+        <translation>Taille réelle</translation>
     </message>
 </context>
 <context>
@@ -784,7 +784,7 @@ dans %2
     </message>
     <message>
         <source>Picture size</source>
-        <translation>Taille de l&apos;image</translation>
+        <translation>Taille réelle</translation>
     </message>
     <message>
         <source>A4</source>
