@@ -1,5 +1,7 @@
 #include "HuffmanJpeg.h"
 
+#include "JpegErrors.h"
+
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
@@ -8,27 +10,9 @@
 
 namespace {
 
-// libjpeg's own handler ends the process; this one jumps back to the caller.
-struct ErrorJump {
-    jpeg_error_mgr manager;
-    std::jmp_buf back;
-};
-
-void JumpBack(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1);
-}
-
-// The default handler counts warnings; this one counts them and says nothing.
-void SayNothing(j_common_ptr info, int level)
-{
-    if (level < 0)
-        ++info->err->num_warnings;
-}
-
 // Plain C state only between setjmp and longjmp: nothing here has a destructor to skip.
 struct Transcoding {
-    ErrorJump errors;
+    JpegErrorJump errors;
     jpeg_decompress_struct source;
     jpeg_compress_struct target;
     unsigned char* out = nullptr;
@@ -63,10 +47,8 @@ bool Transcode(Transcoding& t)
 std::optional<QByteArray> HuffmanCodedJpeg(QByteArrayView bytes)
 {
     Transcoding t{};
-    t.source.err = jpeg_std_error(&t.errors.manager);
+    t.source.err = UseJpegErrorJump(t.errors);
     t.target.err = &t.errors.manager;
-    t.errors.manager.error_exit = JumpBack;
-    t.errors.manager.emit_message = SayNothing;
     jpeg_create_decompress(&t.source);
     jpeg_create_compress(&t.target);
     jpeg_mem_src(&t.source, reinterpret_cast<const unsigned char*>(bytes.data()),

@@ -1,5 +1,7 @@
 #include "JpegEncoding.h"
 
+#include "JpegErrors.h"
+
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
@@ -8,23 +10,9 @@
 
 namespace {
 
-// libjpeg's own handler ends the process and prints; this one jumps back, silent.
-struct ErrorJump {
-    jpeg_error_mgr manager;
-    std::jmp_buf back;
-};
-
-void JumpBack(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1);
-}
-
-void SayNothing(j_common_ptr, int)
-{}
-
 // Plain C state only between setjmp and longjmp: nothing here has a destructor to skip.
 struct Encoding {
-    ErrorJump errors;
+    JpegErrorJump errors;
     jpeg_compress_struct target;
     unsigned char* out = nullptr;
     unsigned long outLength = 0;
@@ -63,9 +51,7 @@ QByteArray JpegOf(const unsigned char* samples, int width, int height, int compo
     if (width <= 0 || height <= 0 || (components != 1 && components != 3))
         return {};
     Encoding e;
-    e.target.err = jpeg_std_error(&e.errors.manager);
-    e.errors.manager.error_exit = JumpBack;
-    e.errors.manager.emit_message = SayNothing;
+    e.target.err = UseJpegErrorJump(e.errors);
     jpeg_create_compress(&e.target);
     const bool encoded = Encode(e, samples, width, height, components, halvedChroma);
     jpeg_destroy_compress(&e.target);

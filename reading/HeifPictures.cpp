@@ -234,15 +234,6 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handl
     return MagickAddImage(wand, one.get()) == MagickTrue;
 }
 
-// Takes the pictures from `first` on out of the wand again.
-void RemoveFrom(MagickWand* wand, size_t first)
-{
-    while (MagickGetNumberImages(wand) > first) {
-        MagickSetIteratorIndex(wand, static_cast<ssize_t>(first));
-        MagickRemoveImage(wand);
-    }
-}
-
 } // namespace
 
 bool IsHeifName(const QByteArray& path)
@@ -303,7 +294,7 @@ bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pic
             added = AddDecoded(wand, path, handle.get(), failure);
         }
         if (!added) {
-            RemoveFrom(wand, before);
+            RemovePicturesFrom(wand, before);
             MagickSetLastIterator(wand);
             return false;
         }

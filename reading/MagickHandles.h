@@ -26,3 +26,12 @@ struct MagickMemoryDeleter {
 };
 template <typename T>
 using MagickMemoryPtr = std::unique_ptr<T, MagickMemoryDeleter>;
+
+// Takes the pictures from `first` on out of the wand again.
+inline void RemovePicturesFrom(MagickWand* wand, size_t first)
+{
+    while (MagickGetNumberImages(wand) > first) {
+        MagickSetIteratorIndex(wand, static_cast<ssize_t>(first));
+        MagickRemoveImage(wand);
+    }
+}

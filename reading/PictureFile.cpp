@@ -68,15 +68,6 @@ std::optional<QString> EmptyPictureText(MagickWand* wand, size_t first)
     return std::nullopt;
 }
 
-// Takes the pictures from `first` on out of the wand again.
-void RemoveFrom(MagickWand* wand, size_t first)
-{
-    while (MagickGetNumberImages(wand) > first) {
-        MagickSetIteratorIndex(wand, static_cast<ssize_t>(first));
-        MagickRemoveImage(wand);
-    }
-}
-
 } // namespace
 
 PictureFile::PictureFile(QByteArray path)
@@ -187,7 +178,7 @@ bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QStr
         // The first reader is the one the name chiefly names; its words tell the user.
         if (i == 0)
             text = loaded ? *empty : ImagingErrorText(wand);
-        RemoveFrom(wand, before);
+        RemovePicturesFrom(wand, before);
         MagickSetLastIterator(wand);
         MagickClearException(wand);
     }

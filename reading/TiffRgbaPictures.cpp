@@ -120,14 +120,6 @@ bool AddPicture(TIFF* tiff, MagickWand* wand, const QByteArray& path)
     return MagickAddImage(wand, one.get()) == MagickTrue;
 }
 
-void RemoveFrom(MagickWand* wand, size_t first)
-{
-    while (MagickGetNumberImages(wand) > first) {
-        MagickSetIteratorIndex(wand, static_cast<ssize_t>(first));
-        MagickRemoveImage(wand);
-    }
-}
-
 } // namespace
 
 bool NeedsTiffRgbaReading(const QByteArray& path)
@@ -159,7 +151,7 @@ bool LoadTiffRgbaPictures(MagickWand* wand, const QByteArray& path, std::optiona
     }
     do {
         if (!AddPicture(tiff.get(), wand, path)) {
-            RemoveFrom(wand, before);
+            RemovePicturesFrom(wand, before);
             MagickSetLastIterator(wand);
             failure = DamagedFileText(path);
             return false;
