@@ -5,11 +5,15 @@
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PageEntry.h"
+#include "SearchableText.h"
 #include "ShownMainWindow.h"
+#include "TileButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -54,8 +58,10 @@ private slots:
     void choiceStandsBesidePageSizeAndIsRemembered();
     void marksComeInAndTheSaveIsSearchable_data();
     void marksComeInAndTheSaveIsSearchable();
+    void marksFollowTheirPagesThroughMovesTurnsAndUndo();
 
 private:
+    void TurnRight(int slot);
     QComboBox* Choice() const { return form_->findChild<QComboBox*>(QStringLiteral("ComboText")); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
@@ -148,6 +154,85 @@ void TestSearchableWindow::marksComeInAndTheSaveIsSearchable()
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("The (quick) [brown] {fox} jumps!")), qPrintable(text));
     }
+}
+
+void TestSearchableWindow::TurnRight(int slot)
+{
+    const PageEntry& entry = form_->Pages()[slot];
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      entry.ImageThumb->mapTo(form_.get(), QPoint(20, 20)));
+    QMenu* menu = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QLatin1String("Turn right"))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+// Each mark lands on the tile of the page that was read, whatever moved meanwhile; a
+// page turned loses its mark until it is read as it now stands, undo brings back what
+// was read without reading again, and the save reads nothing more.
+void TestSearchableWindow::marksFollowTheirPagesThroughMovesTurnsAndUndo()
+{
+    QVERIFY(form_.Show());
+    Choice()->setCurrentText(QStringLiteral("Searchable: eng"));
+    auto* text = form_->findChild<SearchableText*>();
+    QVERIFY(text);
+    QList<TextPage> read;
+    connect(text, &SearchableText::TextIn, this, [&read](const TextPage& page) { read.append(page); });
+    const QByteArray photo = QFile::encodeName(Path(QStringLiteral("photo.jpg")));
+    const QByteArray sideways = QFile::encodeName(Path(QStringLiteral("photo-90.tif")));
+    const QByteArray upsideDown = QFile::encodeName(Path(QStringLiteral("euro-180.tif")));
+    QVERIFY(DropUrls(form_.get(), FileUrls({QFile::decodeName(photo), QFile::decodeName(sideways),
+                                            QFile::decodeName(upsideDown)})));
+    const PageList& pages = form_->Pages();
+    QTRY_COMPARE(pages.PageCount(), 3);
+    // Moved while their text is read: the photo to the end, the upside-down page first.
+    QTest::mouseClick(pages[0].ButtonDown, Qt::LeftButton);
+    QTest::mouseClick(pages[1].ButtonDown, Qt::LeftButton);
+    QTest::mouseClick(pages[1].ButtonUp, Qt::LeftButton);
+    QCOMPARE(pages[0].FilePath, upsideDown);
+    QCOMPARE(pages[2].FilePath, photo);
+    // Each mark as its page comes in, on its own tile only.
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 3, 60000);
+    QCOMPARE(MarkedCount(*form_.get()), 3);
+    for (const TextPage& page : read)
+        QVERIFY(page.quarterTurns == 0 && page.page == -1);
+
+    // The sideways page turned: its mark goes until it is read as it now stands.
+    TurnRight(1);
+    QCOMPARE(pages[1].quarterTurns, 1);
+    QVERIFY(!Marked(pages[1]));
+    QVERIFY(Marked(pages[0]) && Marked(pages[2]));
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 4, 60000);
+    QCOMPARE(read.last(), (TextPage{sideways, 1, -1}));
+    QVERIFY(Marked(pages[1]));
+    // Undone: the text read before is known, the mark there at once.
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pages[1].quarterTurns, 0);
+    QVERIFY(Marked(pages[1]));
+    // A page deleted and brought back keeps its text too.
+    QTest::mouseClick(pages[2].ButtonDel, Qt::LeftButton);
+    QCOMPARE(pages.PageCount(), 2);
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pages.PageCount(), 3);
+    QCOMPARE(pages[2].FilePath, photo);
+    QVERIFY(Marked(pages[2]));
+
+    const QString pdf = Path(QStringLiteral("moved.pdf"));
+    form_->SaveDialog.fileName = pdf;
+    QCOMPARE(form_.Click(QStringLiteral("ButtonSaveAsPdf"), {SaveAs()}).size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(read.size(), 4); // nothing read again, by the save or after
+    const QString found =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
+    // In the order the pages now stand: the upside-down page, the sideways one, the photo.
+    const qsizetype euro = found.indexOf(QStringLiteral("The (quick) [brown] {fox} jumps!"));
+    const QString photoStart = QStringLiteral("This is a lot of 12 point text");
+    QVERIFY2(euro >= 0 && found.indexOf(photoStart) > euro, qPrintable(found));
+    QCOMPARE(found.count(photoStart), 2);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestSearchableWindow)
