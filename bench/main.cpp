@@ -6,6 +6,7 @@
 #include "EventGaps.h"
 #include "ImagingSession.h"
 #include "Measure.h"
+#include "SearchableSave.h"
 #include "ThumbnailTimes.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int Usage()
                          "       folivane_bench gaps <target.pdf> <photos...>\n"
                          "       folivane_bench drop <count> <photos...>\n"
                          "       folivane_bench drop-document <document.pdf>\n"
+                         "       folivane_bench text-save <languages|-> <target.pdf> <scans...>\n"
                          "       folivane_bench measure <label> <command...>\n");
     return 2;
 }
@@ -70,6 +72,16 @@ int main(int argc, char* argv[])
         if (arguments.size() != 1)
             return Usage();
         PrintDropTimes(1, Paths(arguments), "drop-document");
+        return 0;
+    }
+    // The window's save once every page's text is in ("-": without text).
+    if (command == QLatin1String("text-save")) {
+        const QString languages = arguments.takeFirst();
+        if (arguments.size() < 2)
+            return Usage();
+        const QByteArray target = QFile::encodeName(arguments.takeFirst());
+        PrintSearchableSave(languages == QLatin1String("-") ? QString() : languages, target,
+                            Paths(arguments));
         return 0;
     }
     const QByteArray target = QFile::encodeName(arguments.takeFirst());

@@ -113,7 +113,7 @@ int Recogniser::ReadingTurns(Pix* pix)
     return (4 - degrees / 90 % 4) % 4;
 }
 
-Recogniser::Outcome Recogniser::Recognise(const GrayPicture& picture, std::chrono::milliseconds limit,
+Recogniser::Outcome Recogniser::Recognise(GrayPicture picture, std::chrono::milliseconds limit,
                                           const std::atomic<bool>* cancelled)
 {
     // Pages are read side by side, one recogniser a core: Tesseract's own threads (its
@@ -127,6 +127,7 @@ Recogniser::Outcome Recogniser::Recognise(const GrayPicture& picture, std::chron
         || picture.pixels.size() < qsizetype(picture.width) * picture.height)
         return outcome;
     PixPtr pix = PixOf(picture);
+    picture = {};
     if (!pix)
         return outcome;
     outcome.text.readingTurns = ReadingTurns(pix.get());

@@ -40,15 +40,27 @@ GrayPicture GrayOf(MagickWand* wand)
     return picture;
 }
 
-// The wand's pictures, or only its picture `only` (from 0; -1: all).
-bool HandOver(MagickWand* wand, int quarterTurns, int only, const std::function<void(GrayPicture&&)>& take)
+// The wand's pictures, or only its picture `only` (from 0; -1: all). Where only one is
+// handed over, the wand goes before it is: while a page is read, its recogniser holds
+// the gray picture alone, not the library's copy of it (eight bytes a pixel).
+bool HandOver(WandPtr wand, int quarterTurns, int only, const std::function<void(GrayPicture&&)>& take)
 {
-    TurnUpright(wand, 0, quarterTurns);
-    MagickResetIterator(wand);
-    for (int index = 0; MagickNextImage(wand) == MagickTrue; ++index) {
-        if (only >= 0 && index != only)
-            continue;
-        GrayPicture picture = GrayOf(wand);
+    TurnUpright(wand.get(), 0, quarterTurns);
+    const auto count = int(MagickGetNumberImages(wand.get()));
+    if (only >= count)
+        return true;
+    if (count == 1 || only >= 0) {
+        MagickSetIteratorIndex(wand.get(), only >= 0 ? only : 0);
+        GrayPicture picture = GrayOf(wand.get());
+        wand.reset();
+        if (picture.pixels.isEmpty())
+            return false;
+        take(std::move(picture));
+        return true;
+    }
+    MagickResetIterator(wand.get());
+    while (MagickNextImage(wand.get()) == MagickTrue) {
+        GrayPicture picture = GrayOf(wand.get());
         if (picture.pixels.isEmpty())
             return false;
         take(std::move(picture));
@@ -124,14 +136,14 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
     for (int index = 0; index < (oneByOne ? count : 1); ++index) {
         if (oneByOne && page >= 0 && index != page)
             continue;
-        const WandPtr wand = NewWand();
+        WandPtr wand = NewWand();
         if (cancelled)
             StopWhenCancelled(wand.get(), *cancelled);
         if (!(oneByOne ? file.ReadOne(wand.get(), index) : file.Read(wand.get()))) {
             failure = file.FailureText();
             return false;
         }
-        if (!HandOver(wand.get(), quarterTurns, oneByOne ? -1 : page, take))
+        if (!HandOver(std::move(wand), quarterTurns, oneByOne ? -1 : page, take))
             return false;
     }
     return true;

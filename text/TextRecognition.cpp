@@ -55,6 +55,15 @@ bool TextRecognition::Has(const TextPage& key)
     return entry != entries_.end() && entry->second.texts.has_value();
 }
 
+std::optional<PageTexts::Result> TextRecognition::ResultOf(const TextPage& key)
+{
+    std::lock_guard lock(mutex_);
+    const auto entry = entries_.find(key);
+    if (entry == entries_.end() || !entry->second.texts)
+        return std::nullopt;
+    return entry->second.texts->result;
+}
+
 void TextRecognition::KeepOnly(const QList<TextPage>& pages)
 {
     std::lock_guard lock(mutex_);
@@ -141,7 +150,7 @@ PageTexts TextRecognition::Read(const Key& key, Recogniser& recogniser)
         [&](GrayPicture&& picture) {
             if (texts.result != PageTexts::Result::Read)
                 return;
-            Recogniser::Outcome outcome = recogniser.Recognise(picture, limit_, &stopping_);
+            Recogniser::Outcome outcome = recogniser.Recognise(std::move(picture), limit_, &stopping_);
             if (outcome.result == Recogniser::Result::TimedOut)
                 texts.result = PageTexts::Result::TimedOut;
             else if (outcome.result != Recogniser::Result::Read)

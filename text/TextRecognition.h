@@ -70,6 +70,8 @@ public:
     // Starts reading the page's text, behind the pages wanted before, unless known.
     void Want(const TextPage& page);
     bool Has(const TextPage& page);
+    // What became of the page's text; nothing while it is not done.
+    std::optional<PageTexts::Result> ResultOf(const TextPage& page);
     // Pages wanted but not started that are none of `pages` are no longer wanted: a
     // page removed or turned since costs nothing more.
     void KeepOnly(const QList<TextPage>& pages);

@@ -89,6 +89,13 @@ void Mark(const PageEntry& entry, bool in)
     mark->raise();
 }
 
+// Whether the page's text was read: a page it timed out on or failed has no mark (the
+// save tells of it), nor has a PDF's page, which keeps its own text.
+bool IsRead(TextRecognition& recognition, const TextPage& page)
+{
+    return recognition.ResultOf(page) == PageTexts::Result::Read;
+}
+
 // Closed, the choice says only "No text" or "Searchable", for the room beside "Page
 // size"; its list and tool tip name the languages.
 class TextChoice : public QComboBox {
@@ -202,7 +209,7 @@ void SearchableText::LookSoon()
 void SearchableText::MarkRead(const TextPage& page)
 {
     // A page read by the recognition of a language since left, or turned since, has no tile.
-    if (!recognition_ || HoldsItsOwnText(page.path) || !recognition_->Has(page))
+    if (!recognition_ || !IsRead(*recognition_, page))
         return;
     for (int slot = 0; slot < pages_.PageCount(); ++slot) {
         const PageEntry& entry = pages_[slot];
@@ -223,7 +230,6 @@ void SearchableText::Look()
         const PageEntry& entry = pages_[slot];
         if (recognition_)
             recognition_->Want(KeyOf(entry));
-        // A PDF's page keeps its own text: no mark.
-        Mark(entry, recognition_ && !HoldsItsOwnText(entry.FilePath) && recognition_->Has(KeyOf(entry)));
+        Mark(entry, recognition_ && IsRead(*recognition_, KeyOf(entry)));
     }
 }
