@@ -161,6 +161,7 @@ private slots:
     void aMissingLanguagePackIsToldOnce();
     void aPageReadTooLongKeepsItsPicture();
     void aTurnedPageIsReadAsItNowStands();
+    void manyLargeScansReadSideBySideEachGiveTheirText();
     void aPdfPageKeepsItsOwnTextAndEachPageOfAFileGetsIts();
 
 private:
@@ -397,6 +398,44 @@ void TestSearchableText::aTurnedPageIsReadAsItNowStands()
     QCOMPARE(Collapsed(RawText(QFile::decodeName(target))), truth + QLatin1Char(' ') + truth);
     QVERIFY(texts.Has({photo, 1}) && texts.Has({photo, 2}));
     QVERIFY(!texts.Has({euro, 3}));
+}
+
+// Scans of A4 at 300 dpi read by many recognisers at once each give their text: the
+// pictures being read stay within the imaging library's memory (its copy of a page
+// takes 70 MB), where pages read side by side used to fail together.
+void TestSearchableText::manyLargeScansReadSideBySideEachGiveTheirText()
+{
+    constexpr int kPages = 16;
+    const QString first = Path(QStringLiteral("a4-0.jpg"));
+    int status = -1;
+    Output(QStringLiteral("convert"),
+           {QStringLiteral("-size"), QStringLiteral("2480x3508"), QStringLiteral("xc:white"),
+            Data(QStringLiteral("phototest.tif")), QStringLiteral("-geometry"), QStringLiteral("+300+400"),
+            QStringLiteral("-composite"), QStringLiteral("-colorspace"), QStringLiteral("Gray"),
+            QStringLiteral("-density"), QStringLiteral("300"), first},
+           &status);
+    QCOMPARE(status, 0);
+    QList<TextPage> pages{{QFile::encodeName(first), 0}};
+    for (int i = 1; i < kPages; ++i) {
+        const QString copy = Path(QStringLiteral("a4-%1.jpg").arg(i));
+        QVERIFY(QFile::copy(first, copy));
+        pages.append({QFile::encodeName(copy), 0});
+    }
+    TextRecognition texts({QStringLiteral("eng")}, kPages);
+    for (const TextPage& page : pages)
+        texts.Want(page);
+    const QString truth = TruthOf(QStringLiteral("phototest"));
+    for (const TextPage& page : pages) {
+        const std::optional<PageTexts> read = texts.Wait(page, {});
+        QVERIFY(read);
+        QVERIFY2(read->result == PageTexts::Result::Read, page.path.constData());
+        QCOMPARE(read->pictures.size(), 1);
+        QStringList words;
+        for (const QList<RecognisedWord>& line : read->pictures[0].lines)
+            for (const RecognisedWord& word : line)
+                words.append(word.text);
+        QCOMPARE(words.join(QLatin1Char(' ')), truth);
+    }
 }
 
 // A PDF document's page goes in as it is, its own text once and no more; each page of

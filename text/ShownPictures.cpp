@@ -4,6 +4,7 @@
 #include "MagickHandles.h"
 #include "OpenForReading.h"
 #include "PictureFile.h"
+#include "PixelBudget.h"
 #include "RegularFile.h"
 #include "StopWhenCancelled.h"
 #include "TesseractHandles.h"
@@ -41,9 +42,11 @@ GrayPicture GrayOf(MagickWand* wand)
 }
 
 // The wand's pictures, or only its picture `only` (from 0; -1: all). Where only one is
-// handed over, the wand goes before it is: while a page is read, its recogniser holds
-// the gray picture alone, not the library's copy of it (eight bytes a pixel).
-bool HandOver(WandPtr wand, int quarterTurns, int only, const std::function<void(GrayPicture&&)>& take)
+// handed over, the wand goes before it is, and its pixels' reservation with it: while a
+// page is read, its recogniser holds the gray picture alone, not the library's copy of
+// it (eight bytes a pixel).
+bool HandOver(WandPtr wand, PixelReservation& pixels, int quarterTurns, int only,
+              const std::function<void(GrayPicture&&)>& take)
 {
     TurnUpright(wand.get(), 0, quarterTurns);
     const auto count = int(MagickGetNumberImages(wand.get()));
@@ -53,6 +56,7 @@ bool HandOver(WandPtr wand, int quarterTurns, int only, const std::function<void
         MagickSetIteratorIndex(wand.get(), only >= 0 ? only : 0);
         GrayPicture picture = GrayOf(wand.get());
         wand.reset();
+        pixels.GiveBack(~std::uint64_t(0));
         if (picture.pixels.isEmpty())
             return false;
         take(std::move(picture));
@@ -112,7 +116,7 @@ std::optional<GrayPicture> ShownPng(const QByteArray& path, int quarterTurns)
 
 bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
                          const std::function<void(GrayPicture&&)>& take, QString& failure,
-                         const std::atomic<bool>* cancelled)
+                         PixelBudget& budget, const std::atomic<bool>* cancelled)
 {
     std::optional<GrayPicture> png = page <= 0 ? ShownPng(path, quarterTurns) : std::nullopt;
     if (png) {
@@ -121,6 +125,7 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
     }
     PictureFile file(path);
     int count = 1;
+    QList<std::uint64_t> bytes; // each picture's pixels in the library
     {
         const WandPtr pinged = NewWand();
         if (!file.Ping(pinged.get())) {
@@ -128,6 +133,10 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
             return false;
         }
         count = int(MagickGetNumberImages(pinged.get()));
+        MagickResetIterator(pinged.get());
+        while (MagickNextImage(pinged.get()) == MagickTrue)
+            bytes.append(PixelBudget::PixelBytes(MagickGetImageWidth(pinged.get()),
+                                                 MagickGetImageHeight(pinged.get())));
     }
     // A file of several pictures that can be read one by one is, so that only one is held.
     const bool oneByOne = count > 1 && SelectedPictureName(path, 0).has_value();
@@ -136,6 +145,14 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
     for (int index = 0; index < (oneByOne ? count : 1); ++index) {
         if (oneByOne && page >= 0 && index != page)
             continue;
+        // Read within the budget, as the drop's and the save's pictures are: recognisers
+        // starting side by side would otherwise pass the library's memory limit together.
+        std::uint64_t needed = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            needed += !oneByOne || i == index ? bytes[i] : 0;
+        PixelReservation pixels(budget, needed);
+        if (!pixels.Held())
+            return false;
         WandPtr wand = NewWand();
         if (cancelled)
             StopWhenCancelled(wand.get(), *cancelled);
@@ -143,7 +160,7 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
             failure = file.FailureText();
             return false;
         }
-        if (!HandOver(std::move(wand), quarterTurns, oneByOne ? -1 : page, take))
+        if (!HandOver(std::move(wand), pixels, quarterTurns, oneByOne ? -1 : page, take))
             return false;
     }
     return true;

@@ -20,7 +20,11 @@ constexpr std::uint64_t kRecogniserBytes = 250ULL << 20;
 
 TextRecognition::TextRecognition(QStringList languages, int recognisers, Done done, bool lowPriority,
                                  std::chrono::milliseconds limit)
-    : languages_(std::move(languages)), done_(std::move(done)), lowPriority_(lowPriority), limit_(limit)
+    : languages_(std::move(languages)), done_(std::move(done)), lowPriority_(lowPriority), limit_(limit),
+      // Reading a picture takes a tenth of the time of recognising it: half of what a
+      // drop or a save decodes at once keeps every recogniser fed, and leaves the rest of
+      // the library's memory to a drop's thumbnails made meanwhile.
+      budget_(std::make_unique<PixelBudget>(PixelBudget::DefaultCapacity() / 2))
 {
     for (int i = 0; i < std::max(1, recognisers); ++i)
         threads_.emplace_back([this] { Work(); });
@@ -33,6 +37,7 @@ TextRecognition::~TextRecognition()
         stopping_ = true;
     }
     changed_.notify_all();
+    budget_->Stop();
     threads_.clear();
 }
 
@@ -157,7 +162,7 @@ PageTexts TextRecognition::Read(const Key& key, Recogniser& recogniser)
                 texts.result = PageTexts::Result::Failed;
             texts.pictures.append(std::move(outcome.text));
         },
-        failure, &stopping_);
+        failure, *budget_, &stopping_);
     if (!read && texts.result == PageTexts::Result::Read)
         texts.result = PageTexts::Result::Failed;
     if (texts.result != PageTexts::Result::Read)
