@@ -10,6 +10,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,9 +29,11 @@ QString Data(const QString& name)
 
 // Runs a program; its standard output, and standard error into `told`.
 QByteArray Output(const QString& program, const QStringList& arguments, int* status = nullptr,
-                  QString* told = nullptr)
+                  QString* told = nullptr, const QProcessEnvironment& environment = {})
 {
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(180000))
         return {};
@@ -39,6 +42,15 @@ QByteArray Output(const QString& program, const QStringList& arguments, int* sta
     if (told)
         *told = QString::fromLocal8Bit(process.readAllStandardError());
     return process.readAllStandardOutput();
+}
+
+// Tesseract's own command line, on one thread: its threads, one a core, wait on each
+// other on a busy machine, where they took minutes for what one thread does in a second.
+QByteArray TesseractOutput(const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    return Output(QStringLiteral("tesseract"), arguments, nullptr, nullptr, environment);
 }
 
 int Folivane(const QStringList& arguments, QString* told = nullptr)
@@ -111,9 +123,9 @@ QList<Word> PdfWords(const QString& pdf)
 // The words Tesseract's own command line finds, in pixels.
 QList<Word> TesseractWords(const QString& picture, const QString& languages)
 {
-    const QStringList rows = QString::fromUtf8(Output(QStringLiteral("tesseract"),
-                                                      {picture, QStringLiteral("-"), QStringLiteral("-l"),
-                                                       languages, QStringLiteral("tsv")}))
+    const QStringList rows = QString::fromUtf8(
+                                 TesseractOutput({picture, QStringLiteral("-"), QStringLiteral("-l"),
+                                                  languages, QStringLiteral("tsv")}))
                                  .split(QLatin1Char('\n'));
     QList<Word> words;
     for (const QString& row : rows) {
@@ -205,9 +217,14 @@ void TestSearchableText::pagesGiveTheirTextInAnyTurn()
              0);
     QCOMPARE(told, QString());
     const QString truth = TruthOf(page);
-    const QString tesseracts = Collapsed(QString::fromUtf8(
-        Output(QStringLiteral("tesseract"), {Data(page + QStringLiteral(".tif")), QStringLiteral("-"),
-                                             QStringLiteral("-l"), QStringLiteral("eng")})));
+    // Tesseract's own text of the upright page, once for all its turns.
+    static QHash<QString, QString> upright;
+    if (!upright.contains(page))
+        upright.insert(page, Collapsed(QString::fromUtf8(
+                                 TesseractOutput({Data(page + QStringLiteral(".tif")), QStringLiteral("-"),
+                                                  QStringLiteral("-l"), QStringLiteral("eng")}))));
+    const QString tesseracts = upright.value(page);
+    QVERIFY(!tesseracts.isEmpty());
     const double ours = CharacterError(Collapsed(RawText(pdf)), truth);
     const double theirs = CharacterError(tesseracts, truth);
     QVERIFY2(ours <= theirs + 0.005,
