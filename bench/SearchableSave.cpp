@@ -56,7 +56,8 @@ void Print(const char* name, double milliseconds)
 
 } // namespace
 
-void PrintSearchableSave(const QString& languages, const QByteArray& target, const QList<QByteArray>& scans)
+void PrintSearchableSave(const QString& languages, const QByteArray& target, const QList<QByteArray>& scans,
+                         int pairedRuns)
 {
     // The choice is remembered: in settings of this run's own, not the user's.
     QTemporaryDir settings;
@@ -90,11 +91,21 @@ void PrintSearchableSave(const QString& languages, const QByteArray& target, con
     }
     Print("text-marks", MarkedTiles(window));
     Print("text-read", MillisecondsSince(start));
-    const Clock::time_point save = Clock::now();
-    const double processor = ProcessorMs();
-    SaveInWindow(&window, window.Pages().Sources(), target, window.PagesLayout(), nullptr,
-                 text->Recognition());
-    Print("text-save", MillisecondsSince(save));
-    Print("text-save-cpu", ProcessorMs() - processor);
+    // The save as "Save as PDF" runs it once the name is chosen, with the text read or
+    // (`texts` null) without it.
+    const auto timedSave = [&](TextRecognition* texts, const char* name, const char* cpuName) {
+        const Clock::time_point save = Clock::now();
+        const double processor = ProcessorMs();
+        SaveInWindow(&window, window.Pages().Sources(), target, window.PagesLayout(), nullptr, texts);
+        Print(name, MillisecondsSince(save));
+        Print(cpuName, ProcessorMs() - processor);
+    };
+    timedSave(text->Recognition(), "text-save", "text-save-cpu");
+    // With the text in, the same window's save without it, in turns with the save with
+    // it: the pair differs by the text alone, not by the process or the machine's moment.
+    for (int run = 0; run < pairedRuns && text->Recognition(); ++run) {
+        timedSave(nullptr, "plain-save", "plain-save-cpu");
+        timedSave(text->Recognition(), "text-save", "text-save-cpu");
+    }
     SetErrorBoxOwner(nullptr);
 }

@@ -10,5 +10,7 @@
 // Prints "text-drop\t<ms>" (until every tile is in), "text-marks\t<tiles marked>",
 // "text-read\t<ms>" (from the drop
 // until the last mark), "text-save\t<ms>" and the processor time of the save,
-// "text-save-cpu\t<ms>".
-void PrintSearchableSave(const QString& languages, const QByteArray& target, const QList<QByteArray>& scans);
+// "text-save-cpu\t<ms>"; with text, then `pairedRuns` times the same window's save
+// without the text ("plain-save", "plain-save-cpu") and again with it.
+void PrintSearchableSave(const QString& languages, const QByteArray& target, const QList<QByteArray>& scans,
+                         int pairedRuns = 0);
