@@ -220,12 +220,14 @@ void TestCommandLineSave::damagedJpegsAreNamedNeverDrawnBroken()
         return;
     }
     // A damaged picture never goes in as it is; the user reads its name, either as
-    // damaged with the page the library could read or as left out (exit status 1).
+    // damaged with the page the library could read or as left out, and either is a
+    // message: exit status 1.
     QVERIFY(!document.contains(bytes.mid(ScanDataAt(bytes), 200)));
     QVERIFY2(told.contains(picture), qPrintable(told));
-    QCOMPARE(PdfPageCount(pdf), status == 0 ? 2 : 1);
-    if (status == 0)
-        QVERIFY2(told.contains(DamagedPictureText(QFile::encodeName(picture))), qPrintable(told));
+    QCOMPARE(status, 1);
+    const bool drawn = told.contains(DamagedPictureText(QFile::encodeName(picture)));
+    QVERIFY2(drawn || told.contains("Left out: " + QFileInfo(picture).fileName()), qPrintable(told));
+    QCOMPARE(PdfPageCount(pdf), drawn ? 2 : 1);
 }
 
 namespace {
