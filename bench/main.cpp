@@ -8,6 +8,7 @@
 #include "Measure.h"
 #include "SearchableSave.h"
 #include "ThumbnailTimes.h"
+#include "WindowSave.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,6 +32,7 @@ int Usage()
                  "usage: folivane_bench corpus <folder>\n"
                  "       folivane_bench thumbnails <photos...>\n"
                  "       folivane_bench gaps <target.pdf> <photos...>\n"
+                 "       folivane_bench window-save <target.pdf> <photos...>\n"
                  "       folivane_bench drop <count> <photos...>\n"
                  "       folivane_bench drop-document <document.pdf>\n"
                  "       folivane_bench text-save <languages|-> [--paired N] <target.pdf> <scans...>\n"
@@ -93,6 +95,10 @@ int main(int argc, char* argv[])
     const QByteArray target = QFile::encodeName(arguments.takeFirst());
     if (command == QLatin1String("gaps")) {
         PrintEventGaps(target, Paths(arguments));
+        return 0;
+    }
+    if (command == QLatin1String("window-save")) {
+        PrintWindowSaveTimes(target, Paths(arguments), 3);
         return 0;
     }
     return Usage();
