@@ -21,6 +21,10 @@
 
 namespace {
 
+// The window's recognisers yield to all other work: on a machine busy with other tests
+// their pages take long to come in.
+constexpr int kReadingWaitMs = 120000;
+
 QString Data(const QString& name)
 {
     return QStringLiteral(FOLIVANE_TEST_DATA "/ocr/") + name;
@@ -137,12 +141,12 @@ void TestSearchableWindow::marksComeInAndTheSaveIsSearchable()
                                Path(QStringLiteral("photo.jpg"))})));
     QTRY_COMPARE(form_->Pages().PageCount(), 3);
     if (waitForMarks)
-        QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, kReadingWaitMs);
     const QString pdf = Path(QStringLiteral("searchable-%1.pdf").arg(waitForMarks));
     form_->SaveDialog.fileName = pdf;
     const QList<SeenModal> seen = form_.Click(QStringLiteral("ButtonSaveAsPdf"), {SaveAs()});
     QCOMPARE(seen.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, kReadingWaitMs);
     // Both Poppler and MuPDF find the text.
     const QString poppler =
         Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
@@ -196,7 +200,7 @@ void TestSearchableWindow::marksFollowTheirPagesThroughMovesTurnsAndUndo()
     QCOMPARE(pages[0].FilePath, upsideDown);
     QCOMPARE(pages[2].FilePath, photo);
     // Each mark as its page comes in, on its own tile only.
-    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 3, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 3, kReadingWaitMs);
     QCOMPARE(MarkedCount(*form_.get()), 3);
     for (const TextPage& page : read)
         QVERIFY(page.quarterTurns == 0 && page.page == -1);
@@ -206,7 +210,7 @@ void TestSearchableWindow::marksFollowTheirPagesThroughMovesTurnsAndUndo()
     QCOMPARE(pages[1].quarterTurns, 1);
     QVERIFY(!Marked(pages[1]));
     QVERIFY(Marked(pages[0]) && Marked(pages[2]));
-    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 4, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 4, kReadingWaitMs);
     QCOMPARE(read.last(), (TextPage{sideways, 1, -1}));
     QVERIFY(Marked(pages[1]));
     // Undone: the text read before is known, the mark there at once.
