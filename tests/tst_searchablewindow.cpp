@@ -63,6 +63,7 @@ private slots:
     void marksComeInAndTheSaveIsSearchable_data();
     void marksComeInAndTheSaveIsSearchable();
     void marksFollowTheirPagesThroughMovesTurnsAndUndo();
+    void aPdfPageKeepsItsOwnTextWithoutAMark();
 
 private:
     void TurnRight(int slot);
@@ -237,6 +238,41 @@ void TestSearchableWindow::marksFollowTheirPagesThroughMovesTurnsAndUndo()
     const QString photoStart = QStringLiteral("This is a lot of 12 point text");
     QVERIFY2(euro >= 0 && found.indexOf(photoStart) > euro, qPrintable(found));
     QCOMPARE(found.count(photoStart), 2);
+}
+
+// A PDF document's page goes in with its own text, read from nothing: its tile gets no
+// mark ("Text read" would tell of a reading that was not made) and its text is not
+// laid on it a second time.
+void TestSearchableWindow::aPdfPageKeepsItsOwnTextWithoutAMark()
+{
+    QVERIFY(form_.Show());
+    Choice()->setCurrentText(QStringLiteral("Searchable: eng"));
+    auto* text = form_->findChild<SearchableText*>();
+    QVERIFY(text);
+    QList<TextPage> read;
+    connect(text, &SearchableText::TextIn, this, [&read](const TextPage& page) { read.append(page); });
+    const QString photo = Path(QStringLiteral("photo.jpg"));
+    QVERIFY(DropUrls(form_.get(), FileUrls({photo})));
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, kReadingWaitMs);
+    const QString own = Path(QStringLiteral("own.pdf"));
+    form_->SaveDialog.fileName = own;
+    QCOMPARE(form_.Click(QStringLiteral("ButtonSaveAsPdf"), {SaveAs()}).size(), 1);
+
+    QVERIFY(DropUrls(form_.get(), FileUrls({own})));
+    const PageList& pages = form_->Pages();
+    QTRY_COMPARE(pages.PageCount(), 2);
+    QCOMPARE(pages[1].FilePath, QFile::encodeName(own));
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 2, kReadingWaitMs);
+    QCoreApplication::processEvents();
+    QVERIFY(Marked(pages[0]));
+    QVERIFY(!Marked(pages[1]));
+
+    const QString both = Path(QStringLiteral("both.pdf"));
+    form_->SaveDialog.fileName = both;
+    QCOMPARE(form_.Click(QStringLiteral("ButtonSaveAsPdf"), {SaveAs()}).size(), 1);
+    const QString found =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), both, QStringLiteral("-")}).simplified();
+    QCOMPARE(found.count(QStringLiteral("This is a lot of 12 point text")), 2);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestSearchableWindow)
