@@ -8,13 +8,13 @@
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
 #include "RecognisedText.h"
+#include "ScratchFolders.h"
 #include "SlotOutcome.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <cstdint>
@@ -68,6 +68,13 @@ public:
     void SetTexts(int slot, QList<RecognisedText> texts) { texts_[slot] = std::move(texts); }
     bool JoinInto(std::FILE* out, QString& failure, const QString& title = {}, const PageLayout& layout = {},
                   const std::function<bool()>& stopped = {});
+    // The written slots whose picture, to go in as it is, is no longer what it was when
+    // it was read (written again, replaced or removed since), in slot order: from now
+    // on JoinInto leaves them out. Each slot is given once. Call where JoinInto is
+    // called, once every slot is done.
+    QList<int> LeaveOutChanged();
+    // How many pages the written slots give that JoinInto still takes.
+    int PagesLeftIn();
 
 private:
     SlotOutcome MakeSlot(int slot);
@@ -79,8 +86,9 @@ private:
 
     const QList<PageSource> sources_;
     QList<QList<RecognisedText>> texts_;
+    QList<bool> changed_; // left out of the document since they were read
     const QString folder_;
-    QTemporaryDir parts_;
+    ScratchFolder parts_;
     PixelBudget budget_;
     OpenedSources opened_;
     std::atomic<bool> cancelled_{false};

@@ -1,6 +1,7 @@
 // `folivane -o OUT FILE...`, the save without a window, as a script runs it: what it
 // says on standard error and what it writes.
 #include "FileBytes.h"
+#include "GatedFile.h"
 #include "ImagingTestMain.h"
 #include "PdfPages.h"
 #include "Pictures.h"
@@ -21,7 +22,9 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 class TestCommandLineSave : public QObject {
     Q_OBJECT
@@ -36,6 +39,8 @@ private slots:
     void anEndingSignalCancelsTheSaveAndLeavesNothing();
     void aFileTooLargeIsToldAndTheOldOneKept();
     void theLibrarysFilesOfAKilledSaveGoAtTheNextStart();
+    void aPictureChangedDuringTheSaveCostsItsPageOnly_data();
+    void aPictureChangedDuringTheSaveCostsItsPageOnly();
     void aNameOfNoWrittenFormatIsAUsageError_data();
     void aNameOfNoWrittenFormatIsAUsageError();
     void aPictureNamedWithAnAtIsAFileLikeAnyOther();
@@ -417,13 +422,97 @@ void TestCommandLineSave::theLibrarysFilesOfAKilledSaveGoAtTheNextStart()
     program.kill();
     QVERIFY(program.waitForFinished());
     QVERIFY(!libraryFiles().isEmpty());
-    QString told;
-    QProcess next;
-    next.setProcessEnvironment(environment);
-    next.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("next.pdf"), Path("red.png")});
-    QVERIFY(next.waitForFinished(60000));
-    QCOMPARE(next.exitCode(), 0);
+    const QStringList killed = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const auto runNext = [&environment, this] {
+        QProcess next;
+        next.setProcessEnvironment(environment);
+        next.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("next.pdf"), Path("red.png")});
+        QVERIFY(next.waitForFinished(60000));
+        QCOMPARE(next.exitCode(), 0);
+    };
+    // Killed a moment ago, its folders stay a while: a process of another PID namespace
+    // sharing the folder may look ended.
+    runNext();
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), killed);
+    for (const QString& name : killed)
+        QVERIFY(SetTimesBack(folder.filePath(name), 11 * 60));
+    runNext();
     QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("change");
+    // Small data goes through qpdf, data of 64 KB or more is copied on the way into the file.
+    QTest::newRow("a small photo written again") << QSize(64, 48) << "write";
+    QTest::newRow("a large photo written again") << QSize(2400, 1600) << "write";
+    QTest::newRow("a same-size copy with its time kept put in its place, as cp -p does")
+        << QSize(2400, 1600) << "copy";
+    QTest::newRow("a photo removed") << QSize(2400, 1600) << "remove";
+}
+
+void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
+{
+    // The photo is read (its slot told) before the damaged file after it is told; the
+    // picture after that cannot be opened until its gate opens, so the document is not
+    // written before the photo has changed.
+    QFETCH(QSize, size);
+    QFETCH(QString, change);
+    const QString photo = Path("changing.jpg");
+    QVERIFY(WritePhotoLike(QFile::encodeName(photo), size, 1));
+    QVERIFY(WriteBytes(Path("damaged.png"), "not a picture at all"));
+    QFile::remove(Path("gated.png"));
+    QVERIFY(QFile::copy(Path("blue.png"), Path("gated.png")));
+    GatedFile gate(Path("gated.png"));
+    QVERIFY(gate.IsValid());
+    const QString target = Path("changed.pdf");
+    QVERIFY(WriteBytes(target, "the user's old file"));
+
+    QProcess program;
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE),
+                  {"-o", target, photo, Path("damaged.png"), Path("gated.png"), Path("red.png")});
+    QString told;
+    {
+        const OpenGateOnExit opens{gate};
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (told += QString::fromLocal8Bit(program.readAllStandardError())).contains(Path("damaged.png")),
+            60000);
+        QVERIFY2(!told.contains(photo), qPrintable(told));
+        if (change == "write") {
+            QVERIFY(WritePhotoLike(QFile::encodeName(photo), {120, 90}, 4));
+        } else if (change == "copy") {
+            const QByteArray copy = QFile::encodeName(photo + ".copy");
+            QByteArray bytes = ReadBytes(photo);
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+            QVERIFY(WriteBytes(copy, bytes));
+            struct stat before {};
+            QCOMPARE(stat(QFile::encodeName(photo).constData(), &before), 0);
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(utimensat(AT_FDCWD, copy.constData(), times, 0), 0);
+            QCOMPARE(std::rename(copy.constData(), QFile::encodeName(photo).constData()), 0);
+        } else {
+            QVERIFY(QFile::remove(photo));
+        }
+    }
+    QVERIFY(program.waitForFinished(120000));
+    told += QString::fromLocal8Bit(program.readAllStandardError());
+    // Saved without it: told as left out, in the summary too, and the command says so.
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1], QStringLiteral(
+                           "folivane: \"%1\" changed while the document was being written, and was left out.")
+                           .arg(photo));
+    QCOMPARE(lines[2],
+             QStringLiteral("folivane: Pages saved to changed.pdf: 2. Left out: damaged.png, changing.jpg"));
+    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 2);
+    QCOMPARE(pages->at(0).size.toSize(), QSize(30, 60));
+    QCOMPARE(pages->at(1).size.toSize(), QSize(40, 30));
+    QCOMPARE(QDir(dir_.path()).entryList({".folivane-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 void TestCommandLineSave::aNameOfNoWrittenFormatIsAUsageError_data()
