@@ -134,7 +134,8 @@ void RemoveIfAbandoned(int parent, const QByteArray& name, const ScratchFolderKi
     if (fstatat(parent, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(seen.st_mode)
         || seen.st_uid != geteuid() || !ProcessEnded(process))
         return;
-    const Descriptor folder(openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor folder(
+        openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat opened {};
     if (folder.Get() < 0 || fstat(folder.Get(), &opened) != 0 || opened.st_dev != seen.st_dev
         || opened.st_ino != seen.st_ino)

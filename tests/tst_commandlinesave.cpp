@@ -444,12 +444,14 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("alone"); // the only picture that would give a page
     // Small data goes through qpdf, data of 64 KB or more is copied on the way into the file.
-    QTest::newRow("a small photo written again") << QSize(64, 48) << "write";
-    QTest::newRow("a large photo written again") << QSize(2400, 1600) << "write";
+    QTest::newRow("a small photo written again") << QSize(64, 48) << "write" << false;
+    QTest::newRow("a large photo written again") << QSize(2400, 1600) << "write" << false;
     QTest::newRow("a same-size copy with its time kept put in its place, as cp -p does")
-        << QSize(2400, 1600) << "copy";
-    QTest::newRow("a photo removed") << QSize(2400, 1600) << "remove";
+        << QSize(2400, 1600) << "copy" << false;
+    QTest::newRow("a photo removed") << QSize(2400, 1600) << "remove" << false;
+    QTest::newRow("the only picture written again") << QSize(2400, 1600) << "write" << true;
 }
 
 void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
@@ -459,19 +461,25 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
     // written before the photo has changed.
     QFETCH(QSize, size);
     QFETCH(QString, change);
+    QFETCH(bool, alone);
     const QString photo = Path("changing.jpg");
     QVERIFY(WritePhotoLike(QFile::encodeName(photo), size, 1));
     QVERIFY(WriteBytes(Path("damaged.png"), "not a picture at all"));
     QFile::remove(Path("gated.png"));
-    QVERIFY(QFile::copy(Path("blue.png"), Path("gated.png")));
+    if (alone)
+        QVERIFY(WriteBytes(Path("gated.png"), "not a picture either"));
+    else
+        QVERIFY(QFile::copy(Path("blue.png"), Path("gated.png")));
     GatedFile gate(Path("gated.png"));
     QVERIFY(gate.IsValid());
     const QString target = Path("changed.pdf");
     QVERIFY(WriteBytes(target, "the user's old file"));
 
     QProcess program;
-    program.start(QStringLiteral(FOLIVANE_EXECUTABLE),
-                  {"-o", target, photo, Path("damaged.png"), Path("gated.png"), Path("red.png")});
+    QStringList arguments{"-o", target, photo, Path("damaged.png"), Path("gated.png")};
+    if (!alone)
+        arguments << Path("red.png");
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), arguments);
     QString told;
     {
         const OpenGateOnExit opens{gate};
@@ -497,14 +505,27 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
     }
     QVERIFY(program.waitForFinished(120000));
     told += QString::fromLocal8Bit(program.readAllStandardError());
-    // Saved without it: told as left out, in the summary too, and the command says so.
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
     const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
+    const QString changed =
+        QStringLiteral("folivane: \"%1\" changed while the document was being written, and was left out.")
+            .arg(photo);
+    if (alone) {
+        // Nothing left to save: nothing written, the old file kept.
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[1].contains(Path("gated.png")), qPrintable(lines[1]));
+        QCOMPARE(lines[2], changed);
+        QCOMPARE(lines[3], QStringLiteral("folivane: There are no pictures to save."));
+        QCOMPARE(ReadBytes(target), QByteArray("the user's old file"));
+        QCOMPARE(QDir(dir_.path()).entryList({".folivane-*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+        return;
+    }
+    // Saved without it: told as left out, in the summary too, and the command says so.
+    QCOMPARE(program.exitCode(), 1);
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[1], QStringLiteral(
-                           "folivane: \"%1\" changed while the document was being written, and was left out.")
-                           .arg(photo));
+    QCOMPARE(lines[1], changed);
     QCOMPARE(lines[2],
              QStringLiteral("folivane: Pages saved to changed.pdf: 2. Left out: damaged.png, changing.jpg"));
     const std::optional<QList<PdfPage>> pages = ReadPdf(target);
