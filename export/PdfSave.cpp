@@ -25,6 +25,12 @@ QString TitleOf(const QByteArray& target)
     return QFile::decodeName(name.chopped(ExtractFileExt(name).size()));
 }
 
+// The pages a written slot gives.
+int PagesOf(const SlotOutcome& outcome)
+{
+    return outcome.passThrough ? 1 : int(outcome.decoded.size() + outcome.pdfPages.size());
+}
+
 // Tells every slot in order; false when the save ends there (cancelled, or a page
 // that could not be written).
 bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents& events)
@@ -36,9 +42,7 @@ bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents
             return false;
         if (events.slotPages) {
             const bool written = outcome->outcome == SlotOutcome::Outcome::Written;
-            const int pages = outcome->passThrough ? 1
-                                                   : int(outcome->decoded.size() + outcome->pdfPages.size());
-            events.slotPages(slot, written ? pages : 0);
+            events.slotPages(slot, written ? PagesOf(*outcome) : 0);
         }
         events.slotDone(slot, outcome->outcome != SlotOutcome::Outcome::Written, outcome->reports);
         if (outcome->outcome == SlotOutcome::Outcome::NotWritten)
@@ -99,7 +103,14 @@ Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByt
         result.written = WriteFileSafely(
             target,
             [&, title = TitleOf(target)](std::FILE* out, QString& own) {
-                return slotPages->JoinInto(out, own, title, layout, stopped) && !stopped();
+                if (!slotPages->JoinInto(out, own, title, layout, stopped) || stopped())
+                    return false;
+                // Its pages may have been copied from what it became meanwhile.
+                if (const std::optional<QByteArray> changed = slotPages->ChangedDocument()) {
+                    own = ChangedWhileSavingText(*changed);
+                    return false;
+                }
+                return true;
             },
             result.failure);
         if (result.written || stopped())
@@ -140,7 +151,8 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
         return;
     for (int slot : written->changed) {
         if (events.leftOutWhileWriting)
-            events.leftOutWhileWriting(slot, 1, ChangedWhileSavingText(pages[slot].path));
+            events.leftOutWhileWriting(slot, PagesOf(slotPages->WaitForSlot(slot)),
+                                       ChangedWhileSavingText(pages[slot].path));
     }
     if (written->written)
         events.saved();

@@ -38,7 +38,8 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory)
     : sources_(std::move(sourceList)), texts_(sources_.size()), changed_(sources_.size(), false),
-      folder_(folder), parts_(folder, PageFolderPrefix()), budget_(PixelBudget::DefaultCapacity()),
+      documentStamps_(std::size_t(sources_.size())), folder_(folder), parts_(folder, PageFolderPrefix()),
+      budget_(PixelBudget::DefaultCapacity()),
       memoryForPages_(memory.value_or(std::min(kHeldPageBytes, PixelBudget::AvailableMemory() / 4))),
       cores_(QThread::idealThreadCount()),
       libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),
@@ -69,7 +70,7 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
     const CoreShare::Slot held(cores_);
     const PageSource& page = sources_[slot];
     if (IsPdfName(page.path))
-        return PdfSlot(page);
+        return PdfSlot(page, documentStamps_[std::size_t(slot)]);
     if (page.page >= 0) {
         SlotOutcome one = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, nullptr, &cancelled_,
                                                page.page);
@@ -89,9 +90,9 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
     return decoded;
 }
 
-SlotOutcome PdfSlotPages::PdfSlot(const PageSource& page)
+SlotOutcome PdfSlotPages::PdfSlot(const PageSource& page, std::optional<PassThroughPicture::Stamp>& stamp)
 {
-    const OpenedSourcePdf opened = opened_.Open(page.path, page.password);
+    const OpenedSourcePdf opened = opened_.Open(page.path, page.password, &stamp);
     SlotOutcome outcome;
     outcome.outcome = SlotOutcome::Outcome::Unreadable;
     if (opened.outcome != OpenedSourcePdf::Outcome::Opened) {
@@ -186,18 +187,36 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
     return JoinPdfFiles(written, out, failure, title, layout, stopped);
 }
 
+bool PdfSlotPages::Changed(int slot)
+{
+    const SlotOutcome& part = WaitForSlot(slot);
+    if (part.outcome != SlotOutcome::Outcome::Written || changed_[slot])
+        return false;
+    if (part.passThrough)
+        return !PictureUnchanged(*part.passThrough);
+    return !part.pdfPages.isEmpty()
+           && OpenedSources::StampAt(sources_[slot].path) != documentStamps_[std::size_t(slot)];
+}
+
 QList<int> PdfSlotPages::LeaveOutChanged()
 {
     QList<int> changed;
     for (int slot = 0; slot < SlotCount(); ++slot) {
-        const SlotOutcome& part = WaitForSlot(slot);
-        if (part.outcome == SlotOutcome::Outcome::Written && !changed_[slot] && part.passThrough
-            && !PictureUnchanged(*part.passThrough)) {
+        if (Changed(slot)) {
             changed_[slot] = true;
             changed.append(slot);
         }
     }
     return changed;
+}
+
+std::optional<QByteArray> PdfSlotPages::ChangedDocument()
+{
+    for (int slot = 0; slot < SlotCount(); ++slot) {
+        if (!WaitForSlot(slot).pdfPages.isEmpty() && Changed(slot))
+            return sources_[slot].path;
+    }
+    return std::nullopt;
 }
 
 int PdfSlotPages::PagesLeftIn()

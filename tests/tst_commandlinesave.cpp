@@ -442,16 +442,21 @@ void TestCommandLineSave::theLibrarysFilesOfAKilledSaveGoAtTheNextStart()
 
 void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("alone"); // the only picture that would give a page
     // Small data goes through qpdf, data of 64 KB or more is copied on the way into the file.
-    QTest::newRow("a small photo written again") << QSize(64, 48) << "write" << false;
-    QTest::newRow("a large photo written again") << QSize(2400, 1600) << "write" << false;
+    QTest::newRow("a small photo written again") << "changing.jpg" << QSize(64, 48) << "write" << false;
+    QTest::newRow("a large photo written again") << "changing.jpg" << QSize(2400, 1600) << "write" << false;
     QTest::newRow("a same-size copy with its time kept put in its place, as cp -p does")
-        << QSize(2400, 1600) << "copy" << false;
-    QTest::newRow("a photo removed") << QSize(2400, 1600) << "remove" << false;
-    QTest::newRow("the only picture written again") << QSize(2400, 1600) << "write" << true;
+        << "changing.jpg" << QSize(2400, 1600) << "copy" << false;
+    QTest::newRow("a photo removed") << "changing.jpg" << QSize(2400, 1600) << "remove" << false;
+    QTest::newRow("the only picture written again") << "changing.jpg" << QSize(2400, 1600) << "write" << true;
+    // The library reads a document's pages from its file while the document is written.
+    QTest::newRow("a PDF document written again in place") << "changing.pdf" << QSize() << "write" << false;
+    QTest::newRow("a PDF document, a same-size copy with its time kept put in its place")
+        << "changing.pdf" << QSize() << "copy" << false;
 }
 
 void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
@@ -459,11 +464,19 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
     // The photo is read (its slot told) before the damaged file after it is told; the
     // picture after that cannot be opened until its gate opens, so the document is not
     // written before the photo has changed.
+    QFETCH(QString, name);
     QFETCH(QSize, size);
     QFETCH(QString, change);
     QFETCH(bool, alone);
-    const QString photo = Path("changing.jpg");
-    QVERIFY(WritePhotoLike(QFile::encodeName(photo), size, 1));
+    const QString photo = Path(name);
+    const bool document = name.endsWith(".pdf");
+    QString made;
+    if (document) {
+        QCOMPARE(Run({"-o", photo, Path("red.png"), Path("blue.png")}, made), 0);
+        QCOMPARE(Run({"-o", Path("other.pdf"), Path("blue.png")}, made), 0);
+    } else {
+        QVERIFY(WritePhotoLike(QFile::encodeName(photo), size, 1));
+    }
     QVERIFY(WriteBytes(Path("damaged.png"), "not a picture at all"));
     QFile::remove(Path("gated.png"));
     if (alone)
@@ -488,7 +501,8 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
             60000);
         QVERIFY2(!told.contains(photo), qPrintable(told));
         if (change == "write") {
-            QVERIFY(WritePhotoLike(QFile::encodeName(photo), {120, 90}, 4));
+            QVERIFY(document ? WriteBytes(photo, ReadBytes(Path("other.pdf")))
+                             : WritePhotoLike(QFile::encodeName(photo), {120, 90}, 4));
         } else if (change == "copy") {
             const QByteArray copy = QFile::encodeName(photo + ".copy");
             QByteArray bytes = ReadBytes(photo);
@@ -505,7 +519,7 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
     }
     QVERIFY(program.waitForFinished(120000));
     told += QString::fromLocal8Bit(program.readAllStandardError());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(told));
     const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
     const QString changed =
         QStringLiteral("folivane: \"%1\" changed while the document was being written, and was left out.")
@@ -527,7 +541,7 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[1], changed);
     QCOMPARE(lines[2],
-             QStringLiteral("folivane: Pages saved to changed.pdf: 2. Left out: damaged.png, changing.jpg"));
+             QStringLiteral("folivane: Pages saved to changed.pdf: 2. Left out: damaged.png, %1").arg(name));
     const std::optional<QList<PdfPage>> pages = ReadPdf(target);
     QVERIFY(pages);
     QCOMPARE(pages->size(), 2);
