@@ -99,6 +99,11 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
         console.Progress(SavingText(slot + 1, count));
     };
     events.slotPages = [&told](int, int given) { told.pages += given; };
+    events.leftOutWhileWriting = [&console, &told, &pages](int slot, int given, const QString& report) {
+        console.Message(report);
+        told.leftOut.append(pages[slot].path);
+        told.pages -= given;
+    };
     events.slotsDone = [&console, &job] {
         console.Progress(SavingText(0, 0));
         job.GoAhead();

@@ -67,6 +67,13 @@ QString LeftOutSummaryText(int pages, const QByteArray& target, const QList<QByt
         .arg(names.join(QStringLiteral(", ")));
 }
 
+QString ChangedWhileSavingText(const QByteArray& source)
+{
+    return QCoreApplication::translate(
+               "ExportTexts", "\"%1\" changed while the document was being written, and was left out.")
+        .arg(QFile::decodeName(source));
+}
+
 QString FileExistsText()
 {
     return QCoreApplication::translate("ExportTexts", "the file already exists");

@@ -36,6 +36,10 @@ QString FailedInSaveText(int count);
 // files, in page order.
 QString LeftOutSummaryText(int pages, const QByteArray& target, const QList<QByteArray>& leftOut);
 
+// Why a picture that was read whole is not in the document after all: its file
+// changed (written again, replaced or removed) before its data went in.
+QString ChangedWhileSavingText(const QByteArray& source);
+
 // Why a file was not written: one of the user's that nobody agreed to replace.
 QString FileExistsText();
 

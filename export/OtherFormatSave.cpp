@@ -7,13 +7,13 @@
 #include "PagesReadAhead.h"
 #include "SafeFileWrite.h"
 #include "SaveAsPdf.h"
+#include "ScratchFolders.h"
 #include "TiffPages.h"
 #include "WandPages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -113,9 +113,9 @@ bool MayWrite(const QList<QByteArray>& names, const QList<QByteArray>& replacing
 void SaveNumbered(BackgroundJob& job, PagesReadAhead& pages, const QByteArray& target,
                   const QByteArray& format, const QList<QByteArray>& replacing, const SaveEvents& events)
 {
-    const QTemporaryDir scratch(QDir::temp().filePath(PageFolderTemplate()));
-    if (!scratch.isValid()) {
-        events.failed(PageFolderFailureText(QDir::tempPath(), scratch.errorString()));
+    const ScratchFolder scratch(QDir::tempPath(), PageFolderPrefix());
+    if (!scratch.IsValid()) {
+        events.failed(PageFolderFailureText(QDir::tempPath(), scratch.ErrorString()));
         return;
     }
     QStringList files;
@@ -125,7 +125,7 @@ void SaveNumbered(BackgroundJob& job, PagesReadAhead& pages, const QByteArray& t
         [&](int slot, MagickWand* pictures, QString& why) {
             MagickResetIterator(pictures);
             while (MagickNextImage(pictures) == MagickTrue) {
-                const QString file = scratch.filePath(QStringLiteral("picture-%1").arg(files.size()));
+                const QString file = scratch.FilePath(QStringLiteral("picture-%1").arg(files.size()));
                 const WandPtr alone(MagickGetImage(pictures));
                 QString reason;
                 if (!WriteScratchFile(

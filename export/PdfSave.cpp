@@ -25,6 +25,12 @@ QString TitleOf(const QByteArray& target)
     return QFile::decodeName(name.chopped(ExtractFileExt(name).size()));
 }
 
+// The pages a written slot gives.
+int PagesOf(const SlotOutcome& outcome)
+{
+    return outcome.passThrough ? 1 : int(outcome.decoded.size() + outcome.pdfPages.size());
+}
+
 // Tells every slot in order; false when the save ends there (cancelled, or a page
 // that could not be written).
 bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents& events)
@@ -36,9 +42,7 @@ bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents
             return false;
         if (events.slotPages) {
             const bool written = outcome->outcome == SlotOutcome::Outcome::Written;
-            const int pages = outcome->passThrough ? 1
-                                                   : int(outcome->decoded.size() + outcome->pdfPages.size());
-            events.slotPages(slot, written ? pages : 0);
+            events.slotPages(slot, written ? PagesOf(*outcome) : 0);
         }
         events.slotDone(slot, outcome->outcome != SlotOutcome::Outcome::Written, outcome->reports);
         if (outcome->outcome == SlotOutcome::Outcome::NotWritten)
@@ -79,23 +83,48 @@ bool AddTexts(BackgroundJob& job, PdfSlotPages& slotPages, const QList<PageSourc
     return true;
 }
 
-using Written = std::pair<bool, QString>; // whether written; if not, why
+struct Written {
+    bool written = false;
+    QString failure; // why not
+    QList<int> changed; // the slots left out since their pictures changed
+};
 
 // The document written through a temporary file that takes the target's place only
 // when whole. A Cancel stops the writing where it stands (one made once it is joined
-// in full still wins), and the target stays as it was.
+// in full still wins), and the target stays as it was. A picture whose file changed
+// before its data went in costs only its page: the document is written again without
+// it (rather than read again, as the file may be half written by then).
 Written WriteDocument(const std::shared_ptr<PdfSlotPages>& slotPages, const QByteArray& target,
                       const PageLayout& layout)
 {
     const std::function<bool()> stopped = [&slotPages] { return slotPages->Cancelled(); };
-    QString failure;
-    const bool written = WriteFileSafely(
-        target,
-        [&, title = TitleOf(target)](std::FILE* out, QString& own) {
-            return slotPages->JoinInto(out, own, title, layout, stopped) && !stopped();
-        },
-        failure);
-    return {written, failure};
+    Written result;
+    for (;;) {
+        result.written = WriteFileSafely(
+            target,
+            [&, title = TitleOf(target)](std::FILE* out, QString& own) {
+                if (!slotPages->JoinInto(out, own, title, layout, stopped) || stopped())
+                    return false;
+                // Its pages may have been copied from what it became meanwhile.
+                if (const std::optional<QByteArray> changed = slotPages->ChangedDocument()) {
+                    own = ChangedWhileSavingText(*changed);
+                    return false;
+                }
+                return true;
+            },
+            result.failure);
+        if (result.written || stopped())
+            return result;
+        // Each round leaves out one picture at least, so it ends.
+        const QList<int> changed = slotPages->LeaveOutChanged();
+        if (changed.isEmpty())
+            return result;
+        result.changed += changed;
+        if (slotPages->PagesLeftIn() == 0) {
+            result.failure = NoPicturesToSaveText();
+            return result;
+        }
+    }
 }
 
 void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slotPages,
@@ -118,12 +147,17 @@ void SaveSlotPages(BackgroundJob& job, const std::shared_ptr<PdfSlotPages>& slot
     const std::optional<Written> written = UnlessCancelled<Written>(
         job, [slotPages, target, layout] { return WriteDocument(slotPages, target, layout); },
         [slotPages] { slotPages->Cancel(); });
-    if (!written)
+    if (!written || (!written->written && job.Cancelled()))
         return;
-    if (written->first)
+    for (int slot : written->changed) {
+        if (events.leftOutWhileWriting)
+            events.leftOutWhileWriting(slot, PagesOf(slotPages->WaitForSlot(slot)),
+                                       ChangedWhileSavingText(pages[slot].path));
+    }
+    if (written->written)
         events.saved();
-    else if (!job.Cancelled())
-        events.failed(written->second);
+    else
+        events.failed(written->failure);
 }
 
 } // namespace

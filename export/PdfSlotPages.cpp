@@ -7,6 +7,7 @@
 #include "PageGeometry.h"
 #include "PassThroughPicture.h"
 #include "PdfJoin.h"
+#include "PictureFileData.h"
 #include "ReadErrorText.h"
 #include "ReadingTexts.h"
 #include "SafeFileWrite.h"
@@ -36,8 +37,9 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 
 PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory)
-    : sources_(std::move(sourceList)), texts_(sources_.size()), folder_(folder),
-      parts_(QDir(folder).filePath(PageFolderTemplate())), budget_(PixelBudget::DefaultCapacity()),
+    : sources_(std::move(sourceList)), texts_(sources_.size()), changed_(sources_.size(), false),
+      documentStamps_(std::size_t(sources_.size())), folder_(folder), parts_(folder, PageFolderPrefix()),
+      budget_(PixelBudget::DefaultCapacity()),
       memoryForPages_(memory.value_or(std::min(kHeldPageBytes, PixelBudget::AvailableMemory() / 4))),
       cores_(QThread::idealThreadCount()),
       libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),
@@ -59,16 +61,16 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
 {
     // Without its own folder no page is written: a name of its own making in the shared
     // temporary folder could be anyone's.
-    if (!parts_.isValid())
+    if (!parts_.IsValid())
         return {SlotOutcome::Outcome::NotWritten,
-                {PageFolderFailureText(folder_, parts_.errorString())},
+                {PageFolderFailureText(folder_, parts_.ErrorString())},
                 std::nullopt,
                 {},
                 {}};
     const CoreShare::Slot held(cores_);
     const PageSource& page = sources_[slot];
     if (IsPdfName(page.path))
-        return PdfSlot(page);
+        return PdfSlot(page, documentStamps_[std::size_t(slot)]);
     if (page.page >= 0) {
         SlotOutcome one = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, nullptr, &cancelled_,
                                                page.page);
@@ -88,9 +90,9 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
     return decoded;
 }
 
-SlotOutcome PdfSlotPages::PdfSlot(const PageSource& page)
+SlotOutcome PdfSlotPages::PdfSlot(const PageSource& page, std::optional<PassThroughPicture::Stamp>& stamp)
 {
-    const OpenedSourcePdf opened = opened_.Open(page.path, page.password);
+    const OpenedSourcePdf opened = opened_.Open(page.path, page.password, &stamp);
     SlotOutcome outcome;
     outcome.outcome = SlotOutcome::Outcome::Unreadable;
     if (opened.outcome != OpenedSourcePdf::Outcome::Opened) {
@@ -120,7 +122,7 @@ void PdfSlotPages::HoldOrSpill(int slot, SlotOutcome& outcome)
             continue;
         heldBytes_ -= bytes;
         const QByteArray path = QFile::encodeName(
-            parts_.filePath(QStringLiteral("page-%1-%2.rows").arg(slot).arg(i)));
+            parts_.FilePath(QStringLiteral("page-%1-%2.rows").arg(slot).arg(i)));
         QString failure;
         const bool written = WriteScratchFile(
             path,
@@ -162,7 +164,7 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
             failure = part.reports.value(part.reports.size() - 1);
             return false;
         }
-        if (part.outcome != SlotOutcome::Outcome::Written)
+        if (part.outcome != SlotOutcome::Outcome::Written || changed_[slot])
             continue;
         const QList<RecognisedText>& texts = texts_[slot];
         const qsizetype pictures = (part.passThrough ? 1 : 0) + part.decoded.size();
@@ -183,4 +185,47 @@ bool PdfSlotPages::JoinInto(std::FILE* out, QString& failure, const QString& tit
             written.append(page);
     }
     return JoinPdfFiles(written, out, failure, title, layout, stopped);
+}
+
+bool PdfSlotPages::Changed(int slot)
+{
+    const SlotOutcome& part = WaitForSlot(slot);
+    if (part.outcome != SlotOutcome::Outcome::Written || changed_[slot])
+        return false;
+    if (part.passThrough)
+        return !PictureUnchanged(*part.passThrough);
+    return !part.pdfPages.isEmpty()
+           && OpenedSources::StampAt(sources_[slot].path) != documentStamps_[std::size_t(slot)];
+}
+
+QList<int> PdfSlotPages::LeaveOutChanged()
+{
+    QList<int> changed;
+    for (int slot = 0; slot < SlotCount(); ++slot) {
+        if (Changed(slot)) {
+            changed_[slot] = true;
+            changed.append(slot);
+        }
+    }
+    return changed;
+}
+
+std::optional<QByteArray> PdfSlotPages::ChangedDocument()
+{
+    for (int slot = 0; slot < SlotCount(); ++slot) {
+        if (!WaitForSlot(slot).pdfPages.isEmpty() && Changed(slot))
+            return sources_[slot].path;
+    }
+    return std::nullopt;
+}
+
+int PdfSlotPages::PagesLeftIn()
+{
+    int pages = 0;
+    for (int slot = 0; slot < SlotCount(); ++slot) {
+        const SlotOutcome& part = WaitForSlot(slot);
+        if (part.outcome == SlotOutcome::Outcome::Written && !changed_[slot])
+            pages += (part.passThrough ? 1 : 0) + int(part.decoded.size() + part.pdfPages.size());
+    }
+    return pages;
 }

@@ -5,22 +5,24 @@
 #include "OpenedSources.h"
 #include "PageSource.h"
 #include "PaperSize.h"
+#include "PassThroughPicture.h"
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
 #include "RecognisedText.h"
+#include "ScratchFolders.h"
 #include "SlotOutcome.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The pages of a PDF save made slot by slot, on as many threads as there are cores.
 // Each slot goes one of two ways: a picture that a PDF reader shows as it is (a JPEG
@@ -68,19 +70,37 @@ public:
     void SetTexts(int slot, QList<RecognisedText> texts) { texts_[slot] = std::move(texts); }
     bool JoinInto(std::FILE* out, QString& failure, const QString& title = {}, const PageLayout& layout = {},
                   const std::function<bool()>& stopped = {});
+    // The written slots whose picture, to go in as it is, or whose PDF document is no
+    // longer what it was when it was read (written again, replaced or removed since),
+    // in slot order: from now on JoinInto leaves them out. Each slot is given once.
+    // Call where JoinInto is called, once every slot is done.
+    QList<int> LeaveOutChanged();
+    // The path of a PDF document that goes in and changed since it was opened. A
+    // picture's data is checked as it is copied (JoinInto fails then), a document's pages
+    // are read by the library as it pleases: once joined, the document must still be as
+    // it was.
+    std::optional<QByteArray> ChangedDocument();
+    // How many pages the written slots give that JoinInto still takes.
+    int PagesLeftIn();
 
 private:
     SlotOutcome MakeSlot(int slot);
-    // The pages of a PDF document that go in: all, or the one the slot names.
-    SlotOutcome PdfSlot(const PageSource& page);
+    // Whether the slot is written and still taken, and its file changed since it was read.
+    bool Changed(int slot);
+    // The pages of a PDF document that go in: all, or the one the slot names; `stamp`
+    // the document's file as it was when opened.
+    SlotOutcome PdfSlot(const PageSource& page, std::optional<PassThroughPicture::Stamp>& stamp);
     // Keeps the slot's decoded pages in memory while there is room, else writes them
     // into the page folder; where that fails, the outcome says so.
     void HoldOrSpill(int slot, SlotOutcome& outcome);
 
     const QList<PageSource> sources_;
     QList<QList<RecognisedText>> texts_;
+    QList<bool> changed_; // left out of the document since they were read
+    // Each PDF document's file as it was opened, by slot, each set by its slot's worker.
+    std::vector<std::optional<PassThroughPicture::Stamp>> documentStamps_;
     const QString folder_;
-    QTemporaryDir parts_;
+    ScratchFolder parts_;
     PixelBudget budget_;
     OpenedSources opened_;
     std::atomic<bool> cancelled_{false};

@@ -29,6 +29,10 @@ struct SaveEvents {
     // Where set, just before slotDone: how many pages the slot's file gave (0 when left out).
     std::function<void(int slot, int pages)> slotPages;
     std::function<void()> slotsDone;
+    // For a PDF, after slotsDone: a slot told as written whose picture changed (written
+    // again, replaced or removed) before its data went into the document, which is then
+    // written again without it; the pages it no longer gives, and why.
+    std::function<void(int slot, int pages, const QString& report)> leftOutWhileWriting;
     std::function<void(const QString& text)> failed;
     std::function<void()> saved;
     // With text: before the save waits for the text of a page not read yet, "page" of

@@ -90,9 +90,10 @@ PendingFile::PendingFile(const QByteArray& target) : finalPath_(FollowLinks(targ
 
 PendingFile::~PendingFile()
 {
-    Close();
+    // Removed while still locked, so that no clean-up in another process meets it free.
     if (!temporaryPath_.isEmpty())
         unlink(temporaryPath_.constData());
+    Close();
 }
 
 QByteArray PendingFile::Folder() const
@@ -152,17 +153,20 @@ int PendingFile::Finish()
         error = errno;
     if (error == 0 && temporaryPath_.isEmpty())
         error = NameTemporaryFile(descriptor_, Folder(), temporaryPath_);
-    if (close(descriptor_) != 0 && error == 0)
-        error = errno;
-    descriptor_ = -1;
+    // Kept open, and so locked, until it has taken the target's place: once named, a
+    // file that is not locked is a leftover to a clean-up in another process (where
+    // locks are the file system's, as on NFS, closing any descriptor of the file ends
+    // them). Its data is on the disk already, so closing it later can lose nothing.
     return error;
 }
 
 int PendingFile::PutInPlace()
 {
-    if (rename(temporaryPath_.constData(), finalPath_.constData()) != 0)
-        return errno;
+    const int error = rename(temporaryPath_.constData(), finalPath_.constData()) == 0 ? 0 : errno;
+    if (error != 0)
+        return error;
     temporaryPath_.clear();
+    Close();
     return SyncFolder(Folder());
 }
 

@@ -12,11 +12,12 @@
 //
 // The new content goes into a file of no name in the target's folder (in the folder of
 // the file a symbolic link points to, so the link stays a link, also one whose file
-// does not exist yet), created with the mode 0666 less the umask, or with the
-// permissions, owner and group of the file it replaces, as far as the process may set
-// them. Once complete and on the disk it gets a short name of the program's own (see
-// TemporaryFiles.h), is renamed over the target, and the folder is synced. Where the
-// file system cannot make a file of no name, it has that short name from the start.
+// does not exist yet), created with the mode 0600, and given, only once it is whole, the
+// mode 0666 less the umask, or the permissions, owner and group of the file it
+// replaces, as far as the process may set them. Once complete and on the disk it gets a
+// short name of the program's own (see TemporaryFiles.h), is renamed over the target,
+// and the folder is synced; it stays open, and so locked, until it is in place. Where
+// the file system cannot make a file of no name, it has that short name from the start.
 // Nothing is ever written into the target itself: a target that cannot be replaced by
 // a rename (a folder the user may not write, another user's file in a shared folder)
 // is refused before anything is written, as is an existing target the user may not

@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -22,8 +22,8 @@ constexpr int kProcessDigits = 7; // the kernel's largest process id, 4194304, h
 constexpr int kRandomLetters = 6;
 constexpr qsizetype kNameLength = kPrefixLength + kProcessDigits + 1 + kRandomLetters;
 constexpr int kNameAttempts = 100;
-// Untouched this long, a file is no one's work any more, whatever its process id says.
-constexpr time_t kAbandonedAfterSeconds = 60 * 60;
+// The program's mark on each of these files, an extended attribute naming its process.
+constexpr char kMarkAttribute[] = "user.folivane.writer";
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
@@ -64,28 +64,56 @@ bool ProcessEnded(pid_t process)
     return kill(process, 0) != 0 && errno == ESRCH;
 }
 
+QByteArray MarkOf(pid_t writer)
+{
+    return "Folivane " + QByteArray::number(writer);
+}
+
+// Set before the file has its name, where the file system keeps extended attributes.
+void Mark(int descriptor)
+{
+    const QByteArray mark = MarkOf(getpid());
+    (void)fsetxattr(descriptor, kMarkAttribute, mark.constData(), size_t(mark.size()), 0);
+}
+
+// Whether the open file bears the mark of `writer`. Where the file system keeps no
+// extended attributes at all (FAT, older NFS), no file bears one, and the name, of
+// which no one else makes files, has to stand for it.
+bool BearsMark(int descriptor, pid_t writer)
+{
+    char value[64];
+    const ssize_t length = fgetxattr(descriptor, kMarkAttribute, value, sizeof value);
+    if (length < 0)
+        return errno == ENOTSUP;
+    return QByteArray(value, int(length)) == MarkOf(writer);
+}
+
+// No age stands for an ended process: a writer may wait on a slow network folder for
+// hours, and a process id given again keeps its files only until that process ends.
 bool MayBeLeftover(const struct stat& status, pid_t writer)
 {
-    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink != 1)
-        return false;
-    return ProcessEnded(writer) || std::time(nullptr) - status.st_mtime > kAbandonedAfterSeconds;
+    return S_ISREG(status.st_mode) && status.st_uid == geteuid() && status.st_nlink == 1
+           && ProcessEnded(writer);
 }
 
 struct Closer {
     void operator()(DIR* folder) const { closedir(folder); }
 };
 
-// Removes the file only while holding its lock, so never one a writer holds.
-void RemoveIfUnlocked(int folder, const char* name, const struct stat& seen)
+// Removes the file only while holding its lock, so never one a writer holds, and only
+// when it bears the mark of the process its name names.
+void RemoveIfUnlocked(int folder, const char* name, const struct stat& seen, pid_t writer)
 {
-    int file = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // For writing first: where locks are the file system's (NFS), an exclusive one
+    // takes a file open for writing.
+    int file = openat(folder, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0)
-        file = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        file = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0)
         return;
     struct stat opened {};
     if (fstat(file, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino
-        && flock(file, LOCK_EX | LOCK_NB) == 0)
+        && BearsMark(file, writer) && flock(file, LOCK_EX | LOCK_NB) == 0)
         unlinkat(folder, name, 0);
     close(file);
 }
@@ -102,6 +130,7 @@ int CreateTemporaryFile(const QByteArray& folder, int& descriptor, QByteArray& p
         if (file >= 0) {
             // Some file systems have no locks; the process id then tells alone.
             (void)flock(file, LOCK_EX | LOCK_NB);
+            Mark(file);
             descriptor = file;
             path = name;
             return 0;
@@ -114,8 +143,9 @@ int CreateTemporaryFile(const QByteArray& folder, int& descriptor, QByteArray& p
 
 int NameTemporaryFile(int descriptor, const QByteArray& folder, QByteArray& path)
 {
-    // Locked from before it has a name until it is closed.
+    // Locked and marked from before it has a name until it is closed.
     (void)flock(descriptor, LOCK_EX | LOCK_NB);
+    Mark(descriptor);
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(descriptor);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QByteArray name = folder + '/' + FreshName();
@@ -144,6 +174,6 @@ void RemoveLeftoverTemporaryFiles(const QByteArray& folder)
         struct stat status {};
         if (fstatat(folderDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
             && MayBeLeftover(status, writer))
-            RemoveIfUnlocked(folderDescriptor, entry->d_name, status);
+            RemoveIfUnlocked(folderDescriptor, entry->d_name, status, writer);
     }
 }

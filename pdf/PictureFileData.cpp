@@ -43,6 +43,17 @@ void ReadPictureData(const PassThroughPicture& picture, std::vector<unsigned cha
             done += piece;
         }
     }
+    // Written meanwhile, the data copied may be part old, part new.
+    if (StampOf(file.handle()) != picture.stamp)
+        throw std::runtime_error(Changed(picture.source));
+}
+
+bool PictureUnchanged(const PassThroughPicture& picture)
+{
+    if (!picture.madeData.isEmpty())
+        return true;
+    QFile file;
+    return OpenForReading(file, picture.source) && StampOf(file.handle()) == picture.stamp;
 }
 
 qint64 PictureDataBytes(const PassThroughPicture& picture)

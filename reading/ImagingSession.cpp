@@ -4,13 +4,12 @@
 #include "PictureBounds.h"
 #include "PictureReaders.h"
 #include "ProcessWideMalloc.h"
+#include "ScratchFolders.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QList>
-
-#include <unistd.h>
 
 #include <wand/MagickWand.h>
 
@@ -60,13 +59,13 @@ QString& LibraryFiles()
 }
 
 // The library looks up its registry's temporary path each time it makes a file.
-void KeepLibraryFilesIn(QTemporaryDir& folder)
+void KeepLibraryFilesIn(const ScratchFolder& folder)
 {
-    if (!folder.isValid())
+    if (!folder.IsValid())
         return;
-    LibraryFiles() = folder.path();
+    LibraryFiles() = folder.Path();
     ExceptionInfo* exception = AcquireExceptionInfo();
-    SetImageRegistry(StringRegistryType, "temporary-path", QFile::encodeName(folder.path()).constData(),
+    SetImageRegistry(StringRegistryType, "temporary-path", QFile::encodeName(folder.Path()).constData(),
                      exception);
     DestroyExceptionInfo(exception);
 }
@@ -87,8 +86,7 @@ ImagingSession::ImagingSession()
     // A format not looked at before it reaches the library (see PictureBounds.h) is
     // held to as many pictures in one list.
     MagickSetResourceLimit(ListLengthResource, PictureBounds::kMostPictures);
-    libraryFiles_ = std::make_unique<QTemporaryDir>(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("folivane-library-%1-XXXXXX").arg(getpid())));
+    libraryFiles_ = std::make_unique<ScratchFolder>(QDir::tempPath(), QStringLiteral("folivane-library-"));
     KeepLibraryFilesIn(*libraryFiles_);
 }
 
@@ -101,7 +99,7 @@ ImagingSession::~ImagingSession()
         MagickWandTerminus();
     } else {
         // The library may still write there; the next start removes it.
-        libraryFiles_->setAutoRemove(false);
+        libraryFiles_->KeepAfterwards();
     }
     LibraryFiles().clear();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
+
+class ScratchFolder;
 
 // The imaging library's life in this process: started on construction, shut down on
 // destruction, whatever path leaves the scope. Made first thing in the program, before
@@ -19,9 +20,10 @@
 // stays refused, so a dropped PDF is never handed to Ghostscript.
 //
 // The library's own temporary files (its pixel cache spilled to disk) go into a folder
-// of the session's own in the temporary folder (folivane-library-<process id>-XXXXXX):
-// removed with the session, and, after a process killed on the way, by the next
-// start's removal of stale page folders (see PageFolders.h).
+// of the session's own in the temporary folder (folivane-library-<process id>-XXXXXX, a
+// ScratchFolder, marked as the program's): removed with the session, and, after a
+// process killed on the way, by a later start's removal of stale page folders (see
+// PageFolders.h).
 class ImagingSession {
 public:
     ImagingSession();
@@ -34,5 +36,5 @@ public:
     static QString LibraryFilesFolder();
 
 private:
-    std::unique_ptr<QTemporaryDir> libraryFiles_;
+    std::unique_ptr<ScratchFolder> libraryFiles_;
 };

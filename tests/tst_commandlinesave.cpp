@@ -2,6 +2,7 @@
 // says on standard error and what it writes.
 #include "DamagedJpegs.h"
 #include "FileBytes.h"
+#include "GatedFile.h"
 #include "ImagingTestMain.h"
 #include "PdfPages.h"
 #include "Pictures.h"
@@ -21,7 +22,9 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 class TestCommandLineSave : public QObject {
     Q_OBJECT
@@ -36,6 +39,8 @@ private slots:
     void anEndingSignalCancelsTheSaveAndLeavesNothing();
     void aFileTooLargeIsToldAndTheOldOneKept();
     void theLibrarysFilesOfAKilledSaveGoAtTheNextStart();
+    void aPictureChangedDuringTheSaveCostsItsPageOnly_data();
+    void aPictureChangedDuringTheSaveCostsItsPageOnly();
     void aNameOfNoWrittenFormatIsAUsageError_data();
     void aNameOfNoWrittenFormatIsAUsageError();
     void aPictureNamedWithAnAtIsAFileLikeAnyOther();
@@ -342,13 +347,132 @@ void TestCommandLineSave::theLibrarysFilesOfAKilledSaveGoAtTheNextStart()
     program.kill();
     QVERIFY(program.waitForFinished());
     QVERIFY(!libraryFiles().isEmpty());
-    QString told;
-    QProcess next;
-    next.setProcessEnvironment(environment);
-    next.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("next.pdf"), Path("red.png")});
-    QVERIFY(next.waitForFinished(60000));
-    QCOMPARE(next.exitCode(), 0);
+    const QStringList killed = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const auto runNext = [&environment, this] {
+        QProcess next;
+        next.setProcessEnvironment(environment);
+        next.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("next.pdf"), Path("red.png")});
+        QVERIFY(next.waitForFinished(60000));
+        QCOMPARE(next.exitCode(), 0);
+    };
+    // Killed a moment ago, its folders stay a while: a process of another PID namespace
+    // sharing the folder may look ended.
+    runNext();
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), killed);
+    for (const QString& name : killed)
+        QVERIFY(SetTimesBack(folder.filePath(name), 11 * 60));
+    runNext();
     QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("alone"); // the only picture that would give a page
+    // Small data goes through qpdf, data of 64 KB or more is copied on the way into the file.
+    QTest::newRow("a small photo written again") << "changing.jpg" << QSize(64, 48) << "write" << false;
+    QTest::newRow("a large photo written again") << "changing.jpg" << QSize(2400, 1600) << "write" << false;
+    QTest::newRow("a same-size copy with its time kept put in its place, as cp -p does")
+        << "changing.jpg" << QSize(2400, 1600) << "copy" << false;
+    QTest::newRow("a photo removed") << "changing.jpg" << QSize(2400, 1600) << "remove" << false;
+    QTest::newRow("the only picture written again") << "changing.jpg" << QSize(2400, 1600) << "write" << true;
+    // The library reads a document's pages from its file while the document is written.
+    QTest::newRow("a PDF document written again in place") << "changing.pdf" << QSize() << "write" << false;
+    QTest::newRow("a PDF document, a same-size copy with its time kept put in its place")
+        << "changing.pdf" << QSize() << "copy" << false;
+}
+
+void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
+{
+    // The photo is read (its slot told) before the damaged file after it is told; the
+    // picture after that cannot be opened until its gate opens, so the document is not
+    // written before the photo has changed.
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QString, change);
+    QFETCH(bool, alone);
+    const QString photo = Path(name);
+    const bool document = name.endsWith(".pdf");
+    QString made;
+    if (document) {
+        QCOMPARE(Run({"-o", photo, Path("red.png"), Path("blue.png")}, made), 0);
+        QCOMPARE(Run({"-o", Path("other.pdf"), Path("blue.png")}, made), 0);
+    } else {
+        QVERIFY(WritePhotoLike(QFile::encodeName(photo), size, 1));
+    }
+    QVERIFY(WriteBytes(Path("damaged.png"), "not a picture at all"));
+    QFile::remove(Path("gated.png"));
+    if (alone)
+        QVERIFY(WriteBytes(Path("gated.png"), "not a picture either"));
+    else
+        QVERIFY(QFile::copy(Path("blue.png"), Path("gated.png")));
+    GatedFile gate(Path("gated.png"));
+    QVERIFY(gate.IsValid());
+    const QString target = Path("changed.pdf");
+    QVERIFY(WriteBytes(target, "the user's old file"));
+
+    QProcess program;
+    QStringList arguments{"-o", target, photo, Path("damaged.png"), Path("gated.png")};
+    if (!alone)
+        arguments << Path("red.png");
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), arguments);
+    QString told;
+    {
+        const OpenGateOnExit opens{gate};
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (told += QString::fromLocal8Bit(program.readAllStandardError())).contains(Path("damaged.png")),
+            60000);
+        QVERIFY2(!told.contains(photo), qPrintable(told));
+        if (change == "write") {
+            QVERIFY(document ? WriteBytes(photo, ReadBytes(Path("other.pdf")))
+                             : WritePhotoLike(QFile::encodeName(photo), {120, 90}, 4));
+        } else if (change == "copy") {
+            const QByteArray copy = QFile::encodeName(photo + ".copy");
+            QByteArray bytes = ReadBytes(photo);
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+            QVERIFY(WriteBytes(copy, bytes));
+            struct stat before {};
+            QCOMPARE(stat(QFile::encodeName(photo).constData(), &before), 0);
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(utimensat(AT_FDCWD, copy.constData(), times, 0), 0);
+            QCOMPARE(std::rename(copy.constData(), QFile::encodeName(photo).constData()), 0);
+        } else {
+            QVERIFY(QFile::remove(photo));
+        }
+    }
+    QVERIFY(program.waitForFinished(120000));
+    told += QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(told));
+    const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
+    const QString changed =
+        QStringLiteral("folivane: \"%1\" changed while the document was being written, and was left out.")
+            .arg(photo);
+    if (alone) {
+        // Nothing left to save: nothing written, the old file kept.
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[1].contains(Path("gated.png")), qPrintable(lines[1]));
+        QCOMPARE(lines[2], changed);
+        QCOMPARE(lines[3], QStringLiteral("folivane: There are no pictures to save."));
+        QCOMPARE(ReadBytes(target), QByteArray("the user's old file"));
+        QCOMPARE(QDir(dir_.path()).entryList({".folivane-*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+        return;
+    }
+    // Saved without it: told as left out, in the summary too, and the command says so.
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1], changed);
+    QCOMPARE(lines[2],
+             QStringLiteral("folivane: Pages saved to changed.pdf: 2. Left out: damaged.png, %1").arg(name));
+    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 2);
+    QCOMPARE(pages->at(0).size.toSize(), QSize(30, 60));
+    QCOMPARE(pages->at(1).size.toSize(), QSize(40, 30));
+    QCOMPARE(QDir(dir_.path()).entryList({".folivane-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 void TestCommandLineSave::aNameOfNoWrittenFormatIsAUsageError_data()

@@ -9,11 +9,13 @@
 #include "PageFolders.h"
 #include "PdfSlotPages.h"
 #include "Pictures.h"
+#include "ScratchFolders.h"
 #include "SmallFilesystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +26,8 @@
 #include <memory>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,19 +40,58 @@ QStringList Entries(const QString& folder)
 
 // The id of a process that has ended, after it made a page folder in `folder` and was
 // killed there, as a save ended by force would be.
-pid_t KilledWhileSaving(const QString& folder)
+pid_t KilledWhileSaving(const QString& folder, const QString& prefix = PageFolderPrefix(),
+                        const QStringList& files = {"page-0-0.rows"})
 {
     const pid_t child = fork();
     if (child == 0) {
-        QTemporaryDir pages(QDir(folder).filePath(PageFolderTemplate()));
-        pages.setAutoRemove(false);
-        WriteBytes(pages.filePath("page-0.pdf"), "%PDF-1.4 a page");
+        ScratchFolder pages(folder, prefix);
+        pages.KeepAfterwards();
+        for (const QString& file : files)
+            WriteBytes(pages.FilePath(file), "a page's rows");
         raise(SIGKILL);
         _exit(1);
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFSIGNALED(status) ? child : 0;
+}
+
+// A process that runs until it is killed, holding a page folder it made in `folder`, or
+// the lock of the mark in `marked` (a folder's path). Its id once it holds them.
+pid_t RunningWith(const QString& folder, const QString& marked = {})
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return 0;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        std::unique_ptr<ScratchFolder> pages;
+        if (marked.isEmpty()) {
+            pages = std::make_unique<ScratchFolder>(folder, PageFolderPrefix());
+            WriteBytes(pages->FilePath("page-0-0.rows"), "a page's rows");
+        } else {
+            const int mark = ::open(
+                QFile::encodeName(QDir(marked).filePath(ScratchFolder::MarkName())).constData(),
+                O_RDONLY | O_CLOEXEC);
+            flock(mark, LOCK_SH);
+        }
+        (void)!write(ready[1], "x", 1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool started = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    return started ? child : 0;
+}
+
+void EndProcess(pid_t process)
+{
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
 }
 
 // Runs the save with the temporary folder somewhere else.
@@ -89,6 +132,8 @@ private slots:
     void pagesBeyondTheMemoryForThemWaitInTheFolder();
     void aFullTemporaryFolderIsToldWhenPagesMustWaitThere();
     void whatEndedProcessesLeftIsRemoved();
+    void onlyTheProgramsOwnAbandonedFoldersAreRemoved_data();
+    void onlyTheProgramsOwnAbandonedFoldersAreRemoved();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -190,7 +235,8 @@ void TestPageFolders::pagesBeyondTheMemoryForThemWaitInTheFolder()
         QString failure;
         QVERIFY2(run.JoinInto(out.get(), failure), qPrintable(failure));
         if (memory == 0)
-            QCOMPARE(Entries(QDir(temporary).filePath(Entries(temporary).value(0))).size(), 3);
+            QCOMPARE(Entries(QDir(temporary).filePath(Entries(temporary).value(0))).filter(".rows").size(),
+                     3);
     }
     QCOMPARE(Entries(temporary), QStringList());
     QCOMPARE(WithoutTimes(ReadBytes(spilled)), WithoutTimes(ReadBytes(held)));
@@ -235,10 +281,15 @@ void TestPageFolders::whatEndedProcessesLeftIsRemoved()
     QCOMPARE(left.size(), 1);
     const QString dead = QStringLiteral("folivane-pages-%1-").arg(killed);
     QVERIFY(left[0].startsWith(dead));
+    // Marked first, and the mark names its process.
+    QCOMPARE(ReadBytes(QDir(temporary).filePath(left[0] + "/.folivane-mark")),
+             QByteArray("Folivane's own folder, made by process ") + QByteArray::number(killed) + ".\n");
+    // Just killed: not yet.
+    RemoveStalePageFolders(temporary);
+    QCOMPARE(Entries(temporary), left);
+    QVERIFY(SetTimesBack(QDir(temporary).filePath(left[0]), 11 * 60));
 
-    // What must stay: a save still running, and what only looks like a page folder.
-    QTemporaryDir running(QDir(temporary).filePath(PageFolderTemplate()));
-    QVERIFY(running.isValid());
+    // What must stay: what only looks like a page folder.
     QVERIFY(WriteBytes(QDir(temporary).filePath(dead + "plainfile"), "not a folder"));
     const QString elsewhere = Path("elsewhere");
     QVERIFY(QDir().mkpath(elsewhere));
@@ -259,6 +310,80 @@ void TestPageFolders::whatEndedProcessesLeftIsRemoved()
     RemoveStalePageFolders(temporary);
     QCOMPARE(Entries(temporary), kept);
     QCOMPARE(Entries(elsewhere), QStringList{"keep.txt"});
+}
+
+void TestPageFolders::onlyTheProgramsOwnAbandonedFoldersAreRemoved_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a save's, killed long ago") << "killed" << true;
+    QTest::newRow("the library's, killed long ago") << "library" << true;
+    QTest::newRow("a save's, killed a moment ago") << "young" << false;
+    QTest::newRow("a save's, of a process still running, long unchanged") << "running" << false;
+    QTest::newRow("a killed save's whose mark another process holds locked") << "locked" << false;
+    QTest::newRow("a user's, of the name but with no mark") << "unmarked" << false;
+    QTest::newRow("a killed save's, with a file of the user's put in it") << "foreign file" << false;
+    QTest::newRow("a killed save's, with a folder put in it") << "foreign folder" << false;
+    QTest::newRow("a killed save's, with a link put in it") << "link" << false;
+    QTest::newRow("one whose mark names another process") << "other mark" << false;
+}
+
+void TestPageFolders::onlyTheProgramsOwnAbandonedFoldersAreRemoved()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, removed);
+    const QString temporary = Path("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    pid_t running = 0;
+    const auto ends = qScopeGuard([&running] {
+        if (running > 0)
+            EndProcess(running);
+    });
+    const QString outside = Path("outside.txt");
+    QVERIFY(WriteBytes(outside, "the user's"));
+    if (folder == "library") {
+        QVERIFY(
+            KilledWhileSaving(temporary, "folivane-library-", {"magick-1234AbCd_-x9", "magick-77Zz.cache"}));
+    } else if (folder == "running") {
+        running = RunningWith(temporary);
+        QVERIFY(running > 0);
+    } else if (folder == "unmarked" || folder == "other mark") {
+        QVERIFY(QDir().mkpath(Path("elsewhere")));
+        const pid_t ended = KilledWhileSaving(Path("elsewhere"));
+        QVERIFY(ended > 0);
+        const QString made = QDir(temporary).filePath(QStringLiteral("folivane-pages-%1-AbCdEf").arg(ended));
+        QVERIFY(QDir().mkpath(made));
+        QVERIFY(WriteBytes(made + "/page-0-0.rows", "the user's"));
+        if (folder == "other mark")
+            QVERIFY(WriteBytes(made + "/.folivane-mark", "Folivane's own folder, made by process 1.\n"));
+    } else {
+        QVERIFY(KilledWhileSaving(temporary));
+    }
+    const QStringList made = Entries(temporary);
+    QCOMPARE(made.size(), 1);
+    const QString inside = QDir(temporary).filePath(made[0]);
+    if (folder == "locked") {
+        running = RunningWith({}, inside);
+        QVERIFY(running > 0);
+    } else if (folder == "foreign file") {
+        QVERIFY(WriteBytes(inside + "/notes.txt", "the user's"));
+    } else if (folder == "foreign folder") {
+        QVERIFY(QDir().mkpath(inside + "/page-1-0.rows"));
+    } else if (folder == "link") {
+        QVERIFY(QFile::link(outside, inside + "/page-1-0.rows"));
+    }
+    const QStringList within = Entries(inside);
+    if (folder != "young")
+        QVERIFY(SetTimesBack(inside, 11 * 60));
+
+    RemoveStalePageFolders(temporary);
+    if (removed) {
+        QCOMPARE(Entries(temporary), QStringList());
+    } else {
+        QCOMPARE(Entries(temporary), made);
+        QCOMPARE(Entries(inside), within);
+    }
+    QCOMPARE(ReadBytes(outside), QByteArray("the user's"));
 }
 
 // Before any thread starts, so that every thread sees the small file systems.

@@ -6,11 +6,14 @@
 #include "FileBytes.h"
 #include "SafeFileWrite.h"
 #include "SmallFilesystem.h"
+#include "TemporaryFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +32,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // The program must never change the process-wide umask (other threads create files
@@ -85,6 +89,25 @@ extern "C" int sync_file_range(int descriptor, off64_t offset, off64_t count, un
     static const auto real = reinterpret_cast<int (*)(int, off64_t, off64_t, unsigned int)>(
         dlsym(RTLD_NEXT, "sync_file_range"));
     return real(descriptor, offset, count, flags);
+}
+
+namespace {
+
+// Where set, a rename tells on this descriptor that it was reached, and never returns:
+// the writer stays between its file's being whole and its taking the target's place.
+std::atomic<int> stopInRename{-1};
+
+} // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (stopInRename >= 0) {
+        [[maybe_unused]] const ssize_t sent = write(stopInRename, "r", 1);
+        for (;;)
+            pause();
+    }
+    static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+    return real(from, to);
 }
 
 namespace {
@@ -160,6 +183,48 @@ QByteArray Outcome(bool written, const QString& failure)
     return written ? QByteArray("1") : "0" + failure.toLocal8Bit();
 }
 
+// The name of the program's mark on its temporary files.
+constexpr char kMarkAttribute[] = "user.folivane.writer";
+
+bool SetHoursBack(const QString& path, int hours)
+{
+    const timeval times[2] = {{time(nullptr) - hours * 3600, 0}, {time(nullptr) - hours * 3600, 0}};
+    return utimes(QFile::encodeName(path).constData(), times) == 0;
+}
+
+// A temporary file made beside a target as the program makes one, by a writer in
+// another process (its id in `writer`), killed there; or (`running`) still running,
+// done with the file (closed, so not locked), as one about to remove it. Its name.
+QString MadeByAnotherWriter(const QString& folder, pid_t& writer, bool running)
+{
+    int told[2];
+    if (pipe(told) != 0)
+        return {};
+    writer = fork();
+    if (writer == 0) {
+        close(told[0]);
+        int descriptor = -1;
+        QByteArray path;
+        if (CreateTemporaryFile(QFile::encodeName(folder), descriptor, path) != 0)
+            _exit(1);
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        [[maybe_unused]] const ssize_t sent = write(told[1], name.constData(), size_t(name.size()));
+        close(told[1]);
+        if (!running)
+            raise(SIGKILL);
+        close(descriptor);
+        for (;;)
+            pause();
+    }
+    close(told[1]);
+    char name[256] = {};
+    const ssize_t length = read(told[0], name, sizeof name - 1);
+    close(told[0]);
+    if (!running)
+        waitpid(writer, nullptr, 0);
+    return length > 0 ? QString::fromLatin1(name, int(length)) : QString();
+}
+
 const QByteArray kOld = QByteArray("%PDF-1.4 what the user had\n").repeated(640); // 17 KB
 
 } // namespace
@@ -189,6 +254,8 @@ private slots:
     void aNameOfTheLongestLengthSaves();
     void aWriterKilledMidWriteLeavesNothingAfterTheNextSave_data();
     void aWriterKilledMidWriteLeavesNothingAfterTheNextSave();
+    void aWholeFileStaysLockedUntilItIsInPlace_data();
+    void aWholeFileStaysLockedUntilItIsInPlace();
     void onlyTheProgramsOwnLeftoversAreRemoved();
 
 private:
@@ -650,6 +717,61 @@ void TestSafeFileWrite::aWriterKilledMidWriteLeavesNothingAfterTheNextSave()
     QCOMPARE(ReadBytes(target), kOld);
 }
 
+void TestSafeFileWrite::aWholeFileStaysLockedUntilItIsInPlace_data()
+{
+    QTest::addColumn<bool>("unnamed");
+    QTest::newRow("its file given a name once whole") << true;
+    QTest::newRow("its file named from the start, the file system having none of no name") << false;
+}
+
+void TestSafeFileWrite::aWholeFileStaysLockedUntilItIsInPlace()
+{
+    // Between the file's being whole and its rename over the target, a clean-up in
+    // another process must not take it for a leftover: it is still locked then.
+    QFETCH(bool, unnamed);
+    const QString target = Path("doc.pdf");
+    QVERIFY(WriteBytes(target, kOld));
+    int told[2];
+    QVERIFY(pipe(told) == 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        close(told[0]);
+        unnamedFilesRefused = !unnamed;
+        stopInRename = told[1];
+        QString failure;
+        WriteFileSafely(Encoded(target), Writer("new"), failure);
+        _exit(1);
+    }
+    close(told[1]);
+    char renaming = 0;
+    const bool reached = read(told[0], &renaming, 1) == 1;
+    close(told[0]);
+    const auto ends = qScopeGuard([writer] {
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+    });
+    QVERIFY(reached);
+    const QStringList whole = Entries(folder_->path()).filter(QRegularExpression("^\\.folivane-"));
+    QCOMPARE(whole.size(), 1);
+    QCOMPARE(ReadBytes(Path(whole[0])), QByteArray("new"));
+    const int probe = ::open(Encoded(Path(whole[0])).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(probe >= 0);
+    const bool free = flock(probe, LOCK_EX | LOCK_NB) == 0;
+    close(probe);
+    QVERIFY(!free);
+    // Nor does the next save in the folder remove it.
+    QString failure;
+    QVERIFY2(WriteFileSafely(Encoded(Path("other.pdf")), Writer("other"), failure), qPrintable(failure));
+    QVERIFY(Entries(folder_->path()).contains(whole[0]));
+
+    // Killed there, it is a leftover for the next save, and the target is as it was.
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    QCOMPARE(ReadBytes(target), kOld);
+    QVERIFY2(WriteFileSafely(Encoded(Path("other.pdf")), Writer("again"), failure), qPrintable(failure));
+    QCOMPARE(Entries(folder_->path()), QStringList({"doc.pdf", "other.pdf"}));
+}
+
 void TestSafeFileWrite::onlyTheProgramsOwnLeftoversAreRemoved()
 {
     // A process that has ended, for the names of files it left.
@@ -664,28 +786,39 @@ void TestSafeFileWrite::onlyTheProgramsOwnLeftoversAreRemoved()
     };
     const auto make = [this](const QString& name, int hoursOld = 0) {
         QVERIFY(WriteBytes(Path(name), "part"));
-        if (hoursOld > 0) {
-            const timeval times[2] = {{time(nullptr) - hoursOld * 3600, 0},
-                                      {time(nullptr) - hoursOld * 3600, 0}};
-            QVERIFY(utimes(Encoded(Path(name)).constData(), times) == 0);
-        }
+        if (hoursOld > 0)
+            QVERIFY(SetHoursBack(Path(name), hoursOld));
     };
-    const QString leftover = ours(ended);
-    make(leftover);
-    const QString abandoned = ours(1, "zzzzz1"); // of a process still running, untouched for hours
-    make(abandoned, 2);
     QStringList kept{"doc.pdf"};
-    const QString atWork = ours(1, "zzzzz2"); // of a process still running, lately changed
-    make(atWork);
-    kept << atWork;
+    // Made as the program makes them, by writers killed at work.
+    pid_t writer = 0;
+    const QString leftover = MadeByAnotherWriter(folder_->path(), writer, false);
+    QVERIFY(!leftover.isEmpty());
+    const QString locked = MadeByAnotherWriter(folder_->path(), writer, false); // another process holds it
+    QVERIFY(!locked.isEmpty());
+    QVERIFY(SetHoursBack(Path(locked), 2));
+    kept << locked;
+    const QString unmarked = MadeByAnotherWriter(folder_->path(), writer, false); // its mark taken off
+    QVERIFY(!unmarked.isEmpty());
+    if (removexattr(Encoded(Path(unmarked)).constData(), kMarkAttribute) == 0)
+        kept << unmarked;
+    else
+        QCOMPARE(errno, ENOTSUP); // a file system of no marks: the name stands for one
+    // Of a writer still running, done with its file, whose last change was two hours ago.
+    pid_t running = 0;
+    const QString aged = MadeByAnotherWriter(folder_->path(), running, true);
+    const auto ends = qScopeGuard([running] {
+        kill(running, SIGKILL);
+        waitpid(running, nullptr, 0);
+    });
+    QVERIFY(!aged.isEmpty());
+    QVERIFY(SetHoursBack(Path(aged), 2));
+    kept << aged;
     const QString mine = ours(getpid()); // of this very process, however old
     make(mine, 2);
     kept << mine;
-    const QString locked = ours(ended, "Locked"); // a writer in another process holds it
-    make(locked, 2);
-    kept << locked;
     // The user's own files, whatever they look like.
-    for (const QString& name : {ours(ended, "Ab3dE"), ours(ended) + ".pdf", ours(ended).mid(1),
+    for (const QString& name : {ours(ended), ours(ended, "Ab3dE"), ours(ended) + ".pdf", ours(ended).mid(1),
                                 QStringLiteral(".folivane-12345-Ab3dE9"), ours(ended, "Ab3-E9")}) {
         make(name, 2);
         kept << name;

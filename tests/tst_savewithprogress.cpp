@@ -12,6 +12,7 @@
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "ScratchFolders.h"
 #include "ShownMainWindow.h"
 #include "TileButton.h"
 
@@ -45,6 +46,7 @@ private slots:
     void unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn_data() { Formats(); }
     void unreadablePicturesAreToldInSlotOrderWhileTheSaveGoesOn();
     void cancelWhileTheDocumentIsWrittenDoesNotWaitForIt();
+    void aPictureChangedWhileSavingCostsItsPageOnly();
     void cancelStopsLargePicturesBeingReadAndWritten_data() { Formats(); }
     void cancelStopsLargePicturesBeingReadAndWritten();
     void theQuestionOfNumberedFilesComesWhileTheWindowLives();
@@ -93,6 +95,8 @@ QStringList SaveLeftovers()
     left.removeAll(QFileInfo(library).fileName());
     if (!library.isEmpty())
         left += QDir(library).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // The session's mark of the folder as the program's stays as long as the folder.
+    left.removeAll(ScratchFolder::MarkName());
     return left;
 }
 
@@ -416,6 +420,42 @@ void TestSaveWithProgress::cancelWhileTheDocumentIsWrittenDoesNotWaitForIt()
     // Once the file opens, the writing left behind gives up and takes its file with it.
     QCOMPARE(ReadBytes(target), old);
     QTRY_COMPARE(Leftovers(pictures_->path()), files);
+}
+
+void TestSaveWithProgress::aPictureChangedWhileSavingCostsItsPageOnly()
+{
+    // The last picture cannot be read yet; meanwhile two pictures read before, whose
+    // data goes into the document as it is, change: one written again, one removed.
+    // The document is written without those two, and the one box at the end says so.
+    DropPictures(6);
+    const std::unique_ptr<GatedFile> gate = Gate(5);
+    QVERIFY(gate);
+    const QString target = pictures_->filePath(QStringLiteral("changed.pdf"));
+    const QString rewritten = QFile::decodeName(form_->Pages()[1].FilePath);
+    const QString removed = QFile::decodeName(form_->Pages()[3].FilePath);
+
+    const QList<SeenModal> seen = SaveWhile(target, [&] {
+        const OpenGateOnExit opens{*gate};
+        QTRY_VERIFY(Progress() && Progress()->isVisible());
+        QTRY_COMPARE(Progress()->labelText(), QStringLiteral("Saving page 6 of 6"));
+        QVERIFY(WriteCanvas(rewritten, 90, 20, "black"));
+        QVERIFY(QFile::remove(removed));
+    });
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].caption, QStringLiteral("Warning"));
+    QCOMPARE(seen[1].text, QStringLiteral("Pages saved to changed.pdf: 4. Left out: p1.png, p3.png"));
+    QCOMPARE(seen[1].details,
+             QStringLiteral("\"%1\" changed while the document was being written, and was left out.\n\n"
+                            "\"%2\" changed while the document was being written, and was left out.")
+                 .arg(rewritten, removed));
+    QCOMPARE(SavedPictures(target), SizesOf({0, 2, 4, 5}));
+    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
+    QVERIFY(pages && pages->size() == 4);
+    for (int page = 0; page < 4; ++page)
+        QVERIFY2(SameColour(ColourAt(pages->at(page).picture, 0.5, 0.5),
+                            QColor(colours_[QList{0, 2, 4, 5}[page]])),
+                 qPrintable(QStringLiteral("page %1").arg(page + 1)));
+    QCOMPARE(Leftovers(pictures_->path()).filter(QStringLiteral(".folivane-")), QStringList());
 }
 
 void TestSaveWithProgress::cancelStopsLargePicturesBeingReadAndWritten()

@@ -1,10 +1,12 @@
 // The whole program run from its entry, once per scenario (the imaging library and the
 // application object live once per process): it ends with 0 after a normal exit and after
 // a failed start, and shuts the imaging library down on every path.
+#include "FileBytes.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PageFolders.h"
 #include "Pictures.h"
+#include "ScratchFolders.h"
 #include "StartUp.h"
 
 #include <QApplication>
@@ -78,14 +80,18 @@ QString LeftByAKilledSave(const QString& folder)
 {
     const pid_t child = fork();
     if (child == 0) {
-        QTemporaryDir pages(QDir(folder).filePath(PageFolderTemplate()));
-        pages.setAutoRemove(false);
+        ScratchFolder pages(folder, PageFolderPrefix());
+        pages.KeepAfterwards();
+        WriteBytes(pages.FilePath("page-0-0.rows"), "rows");
         raise(SIGKILL);
         _exit(1);
     }
     waitpid(child, nullptr, 0);
     const QStringList left = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    return left.size() == 1 ? left[0] : QString();
+    // Killed long enough ago to be removed.
+    if (left.size() != 1 || !SetTimesBack(QDir(folder).filePath(left[0]), 11 * 60))
+        return {};
+    return left[0];
 }
 
 // Runs inside the program: the pictures given on its command line, as the entry hands

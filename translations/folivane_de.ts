@@ -241,6 +241,10 @@ gelesen werden konnte, 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
             <numerusform>%n Probleme beim Speichern. Die Details nennen jedes mit seinem Grund.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; changed while the document was being written, and was left out.</source>
+        <translation>„%1“ wurde geändert, während das Dokument geschrieben wurde, und deshalb ausgelassen.</translation>
+    </message>
 </context>
 <context>
     <name>FileWritingTexts</name>

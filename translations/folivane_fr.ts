@@ -242,6 +242,10 @@ rien n&apos;a pu être enregistré.
             <numerusform>%n problèmes sont survenus pendant l’enregistrement. Les détails indiquent chacun avec sa raison.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; changed while the document was being written, and was left out.</source>
+        <translation>«&#xa0;%1&#xa0;» a été modifié pendant l’écriture du document et a donc été laissé de côté.</translation>
+    </message>
 </context>
 <context>
     <name>FileWritingTexts</name>

@@ -73,6 +73,14 @@ SaveEvents ShownEvents(Shown& shown, QWidget* window, BackgroundJob& job, const 
     events.slotPages = [&shown](int, int pages) {
         shown.progress.Post([&shown, pages] { shown.savedPages += pages; });
     };
+    events.leftOutWhileWriting = [&shown](int slot, int pages, const QString& report) {
+        shown.progress.Post([&shown, slot, pages, report] {
+            if (shown.progress.Cancelled())
+                return;
+            TellSlot(shown, slot, true, {report});
+            shown.savedPages -= pages;
+        });
+    };
     events.slotsDone = [&shown, &job] {
         shown.progress.Post([&shown, &job] {
             shown.progress.SetLabel(SavingText(0, 0));

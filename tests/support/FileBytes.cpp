@@ -1,9 +1,14 @@
 #include "FileBytes.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,4 +60,20 @@ bool WriteBytes(const QByteArray& path, const QByteArray& bytes)
 QByteArray Encoded(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+bool SetTimesBack(const QString& folder, int seconds)
+{
+    const timespec then{std::time(nullptr) - seconds, 0};
+    const timespec times[2] = {then, then};
+    bool all = true;
+    const QDir in(folder);
+    // The entries first: changing them does not change the folder's own time.
+    for (const QString& name :
+         in.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        all = utimensat(AT_FDCWD, QFile::encodeName(in.filePath(name)).constData(), times,
+                        AT_SYMLINK_NOFOLLOW)
+                  == 0
+              && all;
+    return utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0 && all;
 }

@@ -26,3 +26,8 @@ inline bool WriteBytes(const char* path, const QByteArray& bytes)
 
 // The bytes the system names the file by, as the program's pages hold them.
 QByteArray Encoded(const QString& path);
+
+// Sets the modification time of the folder and of everything directly in it
+// `seconds` back from now, as if nothing there had changed since; returns whether all
+// of them took it.
+bool SetTimesBack(const QString& folder, int seconds);
