@@ -1,5 +1,6 @@
 #include "DecodedPictures.h"
 
+#include "CmykToSrgb.h"
 #include "ColourProfile.h"
 #include "ExportTexts.h"
 #include "FlateRows.h"
@@ -317,6 +318,7 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
     // A HEIC's or AVIF's samples come as YCbCr, which a page cannot show as they are.
     if (MagickGetImageColorspace(wand) == YCbCrColorspace)
         MagickTransformImageColorspace(wand, sRGBColorspace);
+    CmykToSrgb(wand);
     DecodedPicture picture;
     picture.width = static_cast<int>(MagickGetImageWidth(wand));
     picture.height = static_cast<int>(MagickGetImageHeight(wand));

@@ -103,6 +103,81 @@ QByteArray Tiff(QList<TiffEntry> entries, const QByteArray& strip)
     return bytes + Le(0, 4) + Le(8, 2) + Le(8, 2) + Le(8, 2) + strip;
 }
 
+// The picture as a file of that TIFF orientation (1 to 8) stores it, so that shown as
+// the tag says it is `shown` again.
+QImage StoredFor(const QImage& shown, int orientation)
+{
+    const QImage clockwise = shown.transformed(QTransform().rotate(90));
+    const QImage counterClockwise = shown.transformed(QTransform().rotate(-90));
+    switch (orientation) {
+    case 2:
+        return shown.mirrored(true, false);
+    case 3:
+        return shown.mirrored(true, true);
+    case 4:
+        return shown.mirrored(false, true);
+    case 5: // stored on the diagonal: its transpose
+        return clockwise.mirrored(true, false);
+    case 6: // shown turned a quarter clockwise
+        return counterClockwise;
+    case 7:
+        return counterClockwise.mirrored(true, false);
+    case 8:
+        return clockwise;
+    default:
+        return shown;
+    }
+}
+
+// An uncompressed RGB TIFF of the picture in that orientation, which the imaging library
+// reads itself.
+QByteArray RgbTiff(const QImage& shown, int orientation)
+{
+    const QImage stored = StoredFor(shown, orientation).convertToFormat(QImage::Format_RGB888);
+    QByteArray rows;
+    for (int y = 0; y < stored.height(); ++y)
+        rows += QByteArray(reinterpret_cast<const char*>(stored.constScanLine(y)), stored.width() * 3);
+    return Tiff({{256, 3, 1, quint32(stored.width())},
+                 {257, 3, 1, quint32(stored.height())},
+                 {258, 3, 3, 0},
+                 {259, 3, 1, 1},
+                 {262, 3, 1, 2},
+                 {273, 4, 1, 0},
+                 {274, 3, 1, quint32(orientation)},
+                 {277, 3, 1, 3},
+                 {278, 3, 1, quint32(stored.height())},
+                 {279, 4, 1, quint32(rows.size())}},
+                rows);
+}
+
+// A gray TIFF with associated opacity (its transparent part's gray multiplied away) in
+// that orientation, which libtiff reads for the imaging library.
+QByteArray GrayAlphaTiff(const QImage& shown, int orientation)
+{
+    const QImage stored = StoredFor(shown, orientation);
+    QByteArray samples;
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            const QRgb pixel = stored.pixel(x, y);
+            samples += char(qGray(pixel) * qAlpha(pixel) / 255);
+            samples += char(qAlpha(pixel));
+        }
+    }
+    return Tiff({{256, 3, 1, quint32(stored.width())},
+                 {257, 3, 1, quint32(stored.height())},
+                 {258, 3, 2, 8 | 8 << 16},
+                 {259, 3, 1, 1},
+                 {262, 3, 1, 1},
+                 {273, 4, 1, 0},
+                 {274, 3, 1, quint32(orientation)},
+                 {277, 3, 1, 2},
+                 {278, 3, 1, quint32(stored.height())},
+                 {279, 4, 1, quint32(samples.size())},
+                 {284, 3, 1, 1},
+                 {338, 3, 1, 1}},
+                samples);
+}
+
 // The page as each reader draws it, at one pixel a picture's pixel (`width` of them
 // across the page).
 QList<QImage> ReadersViews(const QString& pdf, int page, int width)
@@ -206,37 +281,48 @@ void EveryFormat::initTestCase()
                                      {514, 4, 1, length},
                                      {530, 3, 2, 2 | 2 << 16}},
                                     jpegBytes);
-    // A gray TIFF with associated opacity: its transparent part's gray multiplied away.
-    QByteArray grayAlpha;
+    // A gray picture with a transparent part, for TIFFs with associated opacity.
     QImage grayView(160, 240, QImage::Format_ARGB32);
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 160; ++x) {
             const int alpha = x >= 80 && y >= 120 ? 0 : 255;
             const int gray = x < 40 ? 60 : 180;
-            grayAlpha += char(gray * alpha / 255);
-            grayAlpha += char(alpha);
             grayView.setPixel(x, y, qRgba(gray, gray, gray, alpha));
         }
     }
     QVERIFY(grayView.save(Path("gray-alpha.png")));
-    const QByteArray associated = Tiff({{256, 3, 1, 160},
-                                        {257, 3, 1, 240},
-                                        {258, 3, 2, 8 | 8 << 16},
-                                        {259, 3, 1, 1},
-                                        {262, 3, 1, 1},
-                                        {273, 4, 1, 0},
-                                        {277, 3, 1, 2},
-                                        {278, 3, 1, 240},
-                                        {279, 4, 1, quint32(grayAlpha.size())},
-                                        {284, 3, 1, 1},
-                                        {338, 3, 1, 1}},
-                                       grayAlpha);
-    for (const auto& [name, bytes] :
-         {std::pair{"old-jpeg.tif", oldJpeg}, std::pair{"gray-alpha.tif", associated}}) {
+    QList<std::pair<QString, QByteArray>> written{{"old-jpeg.tif", oldJpeg},
+                                                  {"gray-alpha.tif", GrayAlphaTiff(grayView, 1)}};
+    // Each TIFF orientation, on the imaging library's way and on libtiff's.
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        written.append({QStringLiteral("orientation-%1.tif").arg(orientation), RgbTiff(opaque, orientation)});
+        written.append(
+            {QStringLiteral("gray-alpha-%1.tif").arg(orientation), GrayAlphaTiff(grayView, orientation)});
+    }
+    for (const auto& [name, bytes] : written) {
         QFile file(Path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     }
+    // CMYK TIFFs, shown as libtiff's own RGBA reading shows them: plain, with an opacity
+    // sample (which that reading leaves out, so its colours take the source's opacity),
+    // and with a CMYK colour profile, shown as little CMS's own TIFF tool takes it to sRGB.
+    QVERIFY(Make("convert", {"opaque.png", "-colorspace", "CMYK", "cmyk.tif"}));
+    QVERIFY(Make("tiff2rgba", {"cmyk.tif", "cmyk-rgba.tif"}));
+    QVERIFY(Make("convert", {"cmyk-rgba.tif", "cmyk-view.png"}));
+    QVERIFY(Make("convert", {"clear.png", "-colorspace", "CMYK", "-compress", "LZW", "cmyk-clear.tif"}));
+    QVERIFY(Make("tiff2rgba", {"cmyk-clear.tif", "cmyk-clear-rgba.tif"}));
+    QVERIFY(Make("convert", {"cmyk-clear-rgba.tif", "-alpha", "off", "clear.png", "-compose", "CopyOpacity",
+                             "-composite", "cmyk-clear-view.png"}));
+    {
+        QFile srgb(Path("srgb.icc"));
+        QVERIFY(srgb.open(QIODevice::WriteOnly));
+        srgb.write(QColorSpace(QColorSpace::SRgb).iccProfile());
+    }
+    QVERIFY(Make("convert", {"opaque.png", "-profile", "srgb.icc", "-profile",
+                             "/usr/share/color/icc/ghostscript/ps_cmyk.icc", "cmyk-profile.tif"}));
+    QVERIFY(Make("tificc", {"cmyk-profile.tif", "cmyk-profile-srgb.tif"}));
+    QVERIFY(Make("convert", {"cmyk-profile-srgb.tif", "cmyk-profile-view.png"}));
     // An AVIF whose colours are Display P3's by its colour code points (primaries 12),
     // shown as a colour-managed viewer takes them to sRGB.
     QImage muted(160, 240, QImage::Format_RGB32);
@@ -309,6 +395,17 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
     QTest::newRow("a JPEG turned by its EXIF orientation") << "side.jpg" << 0 << "opaque.png" << 8;
     QTest::newRow("an old-style JPEG TIFF") << "old-jpeg.tif" << 0 << "opaque.jpg" << 4;
     QTest::newRow("a gray TIFF with associated opacity") << "gray-alpha.tif" << 0 << "gray-alpha.png" << 2;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        QTest::addRow("a TIFF of orientation %d", orientation)
+            << QStringLiteral("orientation-%1.tif").arg(orientation) << 0 << "opaque.png" << 2;
+        QTest::addRow("a gray TIFF with opacity of orientation %d", orientation)
+            << QStringLiteral("gray-alpha-%1.tif").arg(orientation) << 0 << "gray-alpha.png" << 2;
+    }
+    QTest::newRow("a CMYK TIFF") << "cmyk.tif" << 0 << "cmyk-view.png" << 2;
+    QTest::newRow("a CMYK TIFF with an opacity sample")
+        << "cmyk-clear.tif" << 0 << "cmyk-clear-view.png" << 2;
+    QTest::newRow("a CMYK TIFF with a colour profile")
+        << "cmyk-profile.tif" << 0 << "cmyk-profile-view.png" << 3;
     QTest::newRow("a HEIC with a transparent part") << "clear.heic" << 0 << "clear-heic.png" << 12;
     QTest::newRow("an AVIF with a transparent part") << "clear.avif" << 0 << "clear-avif.png" << 12;
     QTest::newRow("an AVIF cropped, turned and mirrored") << "turned-8.avif" << 0 << "turned-avif.png" << 12;
