@@ -2,6 +2,7 @@
 
 #include "ColourCodePoints.h"
 #include "FileNames.h"
+#include "HeifBoxes.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
 #include "ReadingTexts.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -190,7 +192,67 @@ bool AddPinged(MagickWand* wand, const QByteArray& path, int width, int height, 
     return MagickAddImage(wand, one.get()) == MagickTrue;
 }
 
-bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handle* handle, QString& failure)
+// Mirrors the 16-bit samples in place: left to right, or top to bottom.
+void Mirror(Samples& samples, int width, int height, int channels, bool leftToRight)
+{
+    auto* wide = reinterpret_cast<std::uint16_t*>(samples.bytes.data());
+    const size_t row = size_t(width) * size_t(channels);
+    if (!leftToRight) {
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(wide + size_t(y) * row, wide + size_t(y + 1) * row,
+                             wide + size_t(height - 1 - y) * row);
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint16_t* line = wide + size_t(y) * row;
+        for (int x = 0; x < width / 2; ++x)
+            std::swap_ranges(line + size_t(x) * size_t(channels), line + size_t(x + 1) * size_t(channels),
+                             line + size_t(width - 1 - x) * size_t(channels));
+    }
+}
+
+// This libheif mirrors 8-bit pictures only: a deeper one is decoded with each mirror
+// taken out, and mirrored here afterwards. A mirror followed by turns
+// mirrors across the other axis after an odd number of them; one followed by a crop
+// would crop another part, and is left to libheif's refusal. Which mirrors to apply
+// afterwards, left to right or not, in their order; nothing where there are none.
+std::optional<std::vector<bool>> MirrorsAfterwards(const std::vector<HeifTransform>& transforms)
+{
+    std::vector<bool> mirrors;
+    for (size_t i = 0; i < transforms.size(); ++i) {
+        if (transforms[i].kind != HeifTransform::Kind::Mirror)
+            continue;
+        // Axis 1 is libheif's mirror left to right, axis 0 top to bottom.
+        bool leftToRight = transforms[i].value == 1;
+        for (size_t j = i + 1; j < transforms.size(); ++j) {
+            if (transforms[j].kind == HeifTransform::Kind::Crop)
+                return std::nullopt;
+            if (transforms[j].kind == HeifTransform::Kind::Turn && transforms[j].value % 2 != 0)
+                leftToRight = !leftToRight;
+        }
+        mirrors.push_back(leftToRight);
+    }
+    if (mirrors.empty())
+        return std::nullopt;
+    return mirrors;
+}
+
+// The libheif name of each chroma, as the imaging library names a JPEG's.
+const char* SamplingOf(HeifChroma chroma)
+{
+    switch (chroma) {
+    case HeifChroma::Full:
+        return "1x1";
+    case HeifChroma::HalvedAcross:
+        return "2x1";
+    case HeifChroma::HalvedBoth:
+        break;
+    }
+    return "2x2";
+}
+
+bool AddDecoded(MagickWand* wand, const QByteArray& path, heif_item_id id, const heif_image_handle* handle,
+                QString& failure)
 {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     const int bits = std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle));
@@ -198,9 +260,26 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handl
                                    ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE
                                             : heif_chroma_interleaved_RRGGBB_LE)
                                    : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+    const std::optional<HeifItemProperties> boxes = HeifItemPropertiesOf(path, id);
+    const std::optional<std::vector<bool>> mirrors = bits > 8 && boxes ? MirrorsAfterwards(boxes->transforms)
+                                                                       : std::nullopt;
+    // Where mirrored here, libheif reads the file with its mirrors taken out.
+    const QByteArray unmirrored = mirrors ? WithoutMirrors(path, boxes->transforms) : QByteArray();
+    const ContextPtr unmirroredContext(unmirrored.isEmpty() ? nullptr : heif_context_alloc());
+    HandlePtr unmirroredHandle;
+    if (unmirroredContext
+        && heif_context_read_from_memory_without_copy(unmirroredContext.get(), unmirrored.constData(),
+                                                      size_t(unmirrored.size()), nullptr)
+                   .code
+               == heif_error_Ok) {
+        heif_image_handle* opening = nullptr;
+        if (heif_context_get_image_handle(unmirroredContext.get(), id, &opening).code == heif_error_Ok)
+            unmirroredHandle.reset(opening);
+    }
     const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
     heif_image* decoded = nullptr;
-    const heif_error error = heif_decode_image(handle, &decoded, heif_colorspace_RGB, chroma, options.get());
+    const heif_error error = heif_decode_image(unmirroredHandle ? unmirroredHandle.get() : handle, &decoded,
+                                               heif_colorspace_RGB, chroma, options.get());
     const ImagePtr image(decoded);
     if (error.code != heif_error_Ok || !image) {
         failure = FailureOf(error, path);
@@ -212,6 +291,10 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handl
     if (width <= 0 || height <= 0 || !SamplesOf(image.get(), width, height, bits, alpha, samples)) {
         failure = DamagedFileText(path);
         return false;
+    }
+    if (unmirroredHandle) {
+        for (const bool leftToRight : *mirrors)
+            Mirror(samples, width, height, alpha ? 4 : 3, leftToRight);
     }
     bool made = false;
     QByteArray profile = ProfileOf(handle, made);
@@ -231,6 +314,9 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handl
     if (!alpha)
         MagickSetImageAlphaChannel(one.get(), DeactivateAlphaChannel);
     Describe(one.get(), path, samples.sixteen ? 16 : 8, profile);
+    // How the chroma was coded, for a page coded again as JPEG.
+    if (boxes && boxes->chroma)
+        MagickSetImageProperty(one.get(), "heif:sampling-factor", SamplingOf(*boxes->chroma));
     return MagickAddImage(wand, one.get()) == MagickTrue;
 }
 
@@ -291,7 +377,7 @@ bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pic
             if (!added)
                 failure = UnreadablePictureText(path);
         } else {
-            added = AddDecoded(wand, path, handle.get(), failure);
+            added = AddDecoded(wand, path, id, handle.get(), failure);
         }
         if (!added) {
             RemovePicturesFrom(wand, before);

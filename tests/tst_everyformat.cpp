@@ -251,13 +251,27 @@ void EveryFormat::initTestCase()
     QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "clear.png", "clear.avif"}));
     QVERIFY(Make("avifdec", {"clear.avif", "clear-avif.png"}));
     // An AVIF cropped, turned and mirrored in its container, and a 10-bit one cropped and
-    // turned (this libheif mirrors 8-bit pictures only).
+    // turned.
     QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1", "--irot", "1",
                              "--imir", "0", "opaque.png", "turned-8.avif"}));
     QVERIFY(Make("avifenc", {"-d", "10", "--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1",
                              "--irot", "3", "opaque.png", "turned-10.avif"}));
     QVERIFY(Make("heif-convert", {"turned-10.avif", "turned-10-avif.png"}));
     QVERIFY(Make("heif-convert", {"turned-8.avif", "turned-avif.png"}));
+    // Deeper AVIFs mirrored across either axis, which this libheif mirrors in 8 bits only:
+    // each is shown as libheif shows the same picture of 8 bits with the same properties.
+    QVERIFY(Make("avifenc", {"-d", "10", "--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1",
+                             "--irot", "1", "--imir", "0", "opaque.png", "turned-mirrored-10.avif"}));
+    for (const char* bits : {"8", "12"}) {
+        QVERIFY(Make("avifenc", {"-d", bits, "--min", "0", "--max", "8", "--irot", "3", "--imir", "1",
+                                 "opaque.png", QStringLiteral("mirrored-%1.avif").arg(bits)}));
+    }
+    QVERIFY(Make("heif-convert", {"mirrored-8.avif", "mirrored-avif.png"}));
+    // With opacity, this libheif's view of 8 bits mirrors the colours but not the
+    // opacity: such a picture is shown as its source, mirrored.
+    QVERIFY(Make("avifenc", {"-d", "12", "--min", "0", "--max", "8", "--imir", "1", "clear.png",
+                             "clear-mirrored-12.avif"}));
+    QVERIFY(clear.mirrored(true, false).save(Path("clear-mirrored.png")));
     // Two pictures in one HEIF: both are pages, in order.
     QVERIFY(Make("heif-enc", {"-q", "95", "-o", "two.heic", "opaque.png", "flipped.png"}));
     QVERIFY(Make("heif-convert", {"two.heic", "two-heic.png"}));
@@ -410,6 +424,12 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
     QTest::newRow("an AVIF with a transparent part") << "clear.avif" << 0 << "clear-avif.png" << 12;
     QTest::newRow("an AVIF cropped, turned and mirrored") << "turned-8.avif" << 0 << "turned-avif.png" << 12;
     QTest::newRow("a 10-bit AVIF cropped and turned") << "turned-10.avif" << 0 << "turned-10-avif.png" << 12;
+    QTest::newRow("a 10-bit AVIF cropped, turned and mirrored")
+        << "turned-mirrored-10.avif" << 0 << "turned-avif.png" << 12;
+    QTest::newRow("a 12-bit AVIF turned and mirrored the other way")
+        << "mirrored-12.avif" << 0 << "mirrored-avif.png" << 12;
+    QTest::newRow("a 12-bit AVIF with a transparent part, mirrored")
+        << "clear-mirrored-12.avif" << 0 << "clear-mirrored.png" << 12;
     QTest::newRow("an AVIF of Display P3 colour code points") << "p3.avif" << 0 << "p3-view.png" << 6;
     QTest::newRow("a HEIF of two pictures, the first") << "two.heic" << 0 << "two-heic-1.png" << 12;
     QTest::newRow("a HEIF of two pictures, the second") << "two.heic" << 1 << "two-heic-2.png" << 12;
