@@ -178,6 +178,28 @@ QByteArray GrayAlphaTiff(const QImage& shown, int orientation)
                 samples);
 }
 
+// The sampling factors of a JPEG file's first component, "HxV", from its frame header.
+QString LumaSampling(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    for (qsizetype at = 2; at + 4 <= bytes.size();) {
+        if (quint8(bytes[at]) != 0xFF)
+            return {};
+        const auto marker = quint8(bytes[at + 1]);
+        const int length = quint8(bytes[at + 2]) << 8 | quint8(bytes[at + 3]);
+        // Baseline, extended or progressive: length, precision, height, width, count, id.
+        if (marker >= 0xC0 && marker <= 0xC2 && at + 12 <= bytes.size()) {
+            const auto factors = quint8(bytes[at + 11]);
+            return QStringLiteral("%1x%2").arg(factors >> 4).arg(factors & 0xF);
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
 // The page as each reader draws it, at one pixel a picture's pixel (`width` of them
 // across the page).
 QList<QImage> ReadersViews(const QString& pdf, int page, int width)
@@ -491,17 +513,37 @@ void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact_data()
     QTest::addColumn<QStringList>("make");
     QTest::addColumn<QStringList>("decode");
     QTest::addColumn<int>("tolerance");
+    // As a JPEG's sampling factors of luma name its chroma ("2x2": halved both ways);
+    // empty where the page is not a JPEG.
+    QTest::addColumn<QString>("chroma");
     QTest::newRow("a HEIC photo") << "photo.heic"
                                   << QStringList{"heif-enc", "-q", "80", "-o", "photo.heic", "photo.png"}
-                                  << QStringList{"heif-convert", "photo.heic", "photo-heic.png"} << 8;
-    QTest::newRow("an AVIF photo") << "photo.avif" << QStringList{"avifenc", "photo.png", "photo.avif"}
-                                   << QStringList{"avifdec", "photo.avif", "photo-avif.png"} << 8;
+                                  << QStringList{"heif-convert", "photo.heic", "photo-heic.png"} << 8
+                                  << "2x2";
+    QTest::newRow("a HEIC photo of full chroma")
+        << "full.heic"
+        << QStringList{"heif-enc", "-q", "80", "-p", "chroma=444", "-o", "full.heic", "photo.png"}
+        << QStringList{"heif-convert", "full.heic", "full-heic.png"} << 8 << "1x1";
+    QTest::newRow("a HEIC photo of chroma halved across")
+        << "across.heic"
+        << QStringList{"heif-enc", "-q", "80", "-p", "chroma=422", "-o", "across.heic", "photo.png"}
+        << QStringList{"heif-convert", "across.heic", "across-heic.png"} << 8 << "2x1";
+    // At a quality a photo is kept at: libavif's own keeps this smooth picture in a few
+    // bytes that no JPEG comes near.
+    QTest::newRow("an AVIF photo") << "photo.avif"
+                                   << QStringList{"avifenc", "--min", "16",        "--max",     "16",
+                                                  "-y",      "420",   "photo.png", "photo.avif"}
+                                   << QStringList{"avifdec", "photo.avif", "photo-avif.png"} << 8 << "2x2";
+    QTest::newRow("an AVIF photo of full chroma")
+        << "full.avif"
+        << QStringList{"avifenc", "--min", "16", "--max", "16", "-y", "444", "photo.png", "full.avif"}
+        << QStringList{"avifdec", "full.avif", "full-avif.png"} << 8 << "1x1";
     QTest::newRow("a lossy WebP photo")
         << "photo.webp" << QStringList{"cwebp", "-q", "80", "photo.png", "-o", "photo.webp"}
-        << QStringList{"dwebp", "photo.webp", "-o", "photo-webp.png"} << 8;
+        << QStringList{"dwebp", "photo.webp", "-o", "photo-webp.png"} << 8 << "2x2";
     QTest::newRow("a lossless WebP") << "exact.webp"
                                      << QStringList{"cwebp", "-lossless", "photo.png", "-o", "exact.webp"}
-                                     << QStringList{"dwebp", "exact.webp", "-o", "exact-webp.png"} << 0;
+                                     << QStringList{"dwebp", "exact.webp", "-o", "exact-webp.png"} << 0 << "";
 }
 
 void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact()
@@ -510,6 +552,7 @@ void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact()
     QFETCH(QStringList, make);
     QFETCH(QStringList, decode);
     QFETCH(int, tolerance);
+    QFETCH(QString, chroma);
     if (!QFile::exists(Path("photo.png")))
         QVERIFY(Make("convert", {"-size", "800x600", "-seed", "7", "plasma:", "-blur", "0x1", "photo.png"}));
     QVERIFY(Make(make.takeFirst(), make));
@@ -527,6 +570,11 @@ void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact()
                  qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(pdfSize).arg(fileSize)));
     }
     // The picture the page stores, as poppler's pdfimages takes it out.
+    QVERIFY(Make("pdfimages", {"-all", pdf, Path(file + "-coded")}));
+    const QString coded = Path(file + (chroma.isEmpty() ? "-coded-000.png" : "-coded-000.jpg"));
+    QVERIFY2(QFile::exists(coded), qPrintable(coded));
+    if (!chroma.isEmpty())
+        QCOMPARE(LumaSampling(coded), chroma);
     QVERIFY(Make("pdfimages", {"-png", pdf, Path(file + "-stored")}));
     const QImage stored = QImage(Path(file + "-stored-000.png")).convertToFormat(QImage::Format_RGB32);
     const QImage expected = OnWhite(QImage(Path(decode.last())));
