@@ -105,28 +105,35 @@ QByteArray ProfileOf(const heif_image_handle* handle, bool& made)
 }
 
 // The decoded samples as the imaging library takes them: 8 bits a sample, or 16 for
-// deeper pictures (their values stretched to the full range), opacity straight.
+// deeper pictures (their values stretched to the full range), opacity straight. Where
+// libheif's rows of 8 bits lie one right after the other, they are taken as they are,
+// not copied: a 12-MP photo's 36 MB fewer to write and to hold.
 struct Samples {
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> bytes; // ours, where libheif's cannot serve
+    unsigned char* data = nullptr; // ours or libheif's
     bool sixteen = false;
 };
 
-bool SamplesOf(const heif_image* image, int width, int height, int bits, bool alpha, Samples& samples)
+bool SamplesOf(heif_image* image, int width, int height, int bits, bool alpha, Samples& samples)
 {
     int stride = 0;
-    const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     if (!plane || stride <= 0)
         return false;
     const int channels = alpha ? 4 : 3;
-    const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(const_cast<heif_image*>(image));
+    const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(image);
     const auto row = static_cast<size_t>(width) * size_t(channels);
     samples.sixteen = bits > 8;
     if (!samples.sixteen) {
-        samples.bytes.resize(row * size_t(height));
+        const bool asTheyAre = size_t(stride) == row;
+        if (!asTheyAre)
+            samples.bytes.resize(row * size_t(height));
+        samples.data = asTheyAre ? plane : samples.bytes.data();
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* from = plane + size_t(y) * size_t(stride);
-            unsigned char* to = samples.bytes.data() + size_t(y) * row;
-            std::copy(from, from + row, to);
+            unsigned char* to = samples.data + size_t(y) * row;
+            if (!asTheyAre)
+                std::copy(from, from + row, to);
             if (!premultiplied)
                 continue;
             for (int x = 0; x < width; ++x) {
@@ -140,6 +147,7 @@ bool SamplesOf(const heif_image* image, int width, int height, int bits, bool al
         return true;
     }
     samples.bytes.resize(row * size_t(height) * 2);
+    samples.data = samples.bytes.data();
     const std::uint32_t top = (std::uint32_t(1) << bits) - 1;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* from = plane + size_t(y) * size_t(stride);
@@ -195,7 +203,7 @@ bool AddPinged(MagickWand* wand, const QByteArray& path, int width, int height, 
 // Mirrors the 16-bit samples in place: left to right, or top to bottom.
 void Mirror(Samples& samples, int width, int height, int channels, bool leftToRight)
 {
-    auto* wide = reinterpret_cast<std::uint16_t*>(samples.bytes.data());
+    auto* wide = reinterpret_cast<std::uint16_t*>(samples.data);
     const size_t row = size_t(width) * size_t(channels);
     if (!leftToRight) {
         for (int y = 0; y < height / 2; ++y)
@@ -300,12 +308,11 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, heif_item_id id, const
     QByteArray profile = ProfileOf(handle, made);
     // Colours of code points are taken to sRGB here; a file's own profile stays with it.
     if (made && !profile.isEmpty()
-        && SamplesToSrgb(profile, samples.bytes.data(), size_t(width) * size_t(height), alpha,
-                         samples.sixteen))
+        && SamplesToSrgb(profile, samples.data, size_t(width) * size_t(height), alpha, samples.sixteen))
         profile.clear();
     const WandPtr one = NewWand();
     if (MagickConstituteImage(one.get(), size_t(width), size_t(height), alpha ? "RGBA" : "RGB",
-                              samples.sixteen ? ShortPixel : CharPixel, samples.bytes.data())
+                              samples.sixteen ? ShortPixel : CharPixel, samples.data)
         == MagickFalse) {
         failure = UnreadablePictureText(path);
         return false;
