@@ -18,7 +18,8 @@ struct Encoding {
     unsigned long outLength = 0;
 };
 
-bool Encode(Encoding& e, const unsigned char* samples, int width, int height, int components, JpegChroma chroma)
+bool Encode(Encoding& e, const unsigned char* samples, int width, int height, int components,
+            JpegChroma chroma)
 {
     if (setjmp(e.errors.back) != 0)
         return false;
