@@ -200,27 +200,29 @@ bool AddPinged(MagickWand* wand, const QByteArray& path, int width, int height, 
     return MagickAddImage(wand, one.get()) == MagickTrue;
 }
 
-// Mirrors the 16-bit samples in place: left to right, or top to bottom.
-void Mirror(Samples& samples, int width, int height, int channels, bool leftToRight)
+// Mirrors the samples in place (pixels of `pixelBytes` each): left to right, or top to
+// bottom.
+void Mirror(Samples& samples, int width, int height, size_t pixelBytes, bool leftToRight)
 {
-    auto* wide = reinterpret_cast<std::uint16_t*>(samples.data);
-    const size_t row = size_t(width) * size_t(channels);
+    unsigned char* bytes = samples.data;
+    const size_t row = size_t(width) * pixelBytes;
     if (!leftToRight) {
         for (int y = 0; y < height / 2; ++y)
-            std::swap_ranges(wide + size_t(y) * row, wide + size_t(y + 1) * row,
-                             wide + size_t(height - 1 - y) * row);
+            std::swap_ranges(bytes + size_t(y) * row, bytes + size_t(y + 1) * row,
+                             bytes + size_t(height - 1 - y) * row);
         return;
     }
     for (int y = 0; y < height; ++y) {
-        std::uint16_t* line = wide + size_t(y) * row;
+        unsigned char* line = bytes + size_t(y) * row;
         for (int x = 0; x < width / 2; ++x)
-            std::swap_ranges(line + size_t(x) * size_t(channels), line + size_t(x + 1) * size_t(channels),
-                             line + size_t(width - 1 - x) * size_t(channels));
+            std::swap_ranges(line + size_t(x) * pixelBytes, line + size_t(x + 1) * pixelBytes,
+                             line + size_t(width - 1 - x) * pixelBytes);
     }
 }
 
-// This libheif mirrors 8-bit pictures only: a deeper one is decoded with each mirror
-// taken out, and mirrored here afterwards. A mirror followed by turns
+// This libheif mirrors 8-bit pictures only, and of those the colours alone, not an
+// opacity that comes without a mirror of its own (as libavif writes it): such a picture
+// is decoded with each mirror taken out, and mirrored here afterwards. A mirror followed by turns
 // mirrors across the other axis after an odd number of them; one followed by a crop
 // would crop another part, and is left to libheif's refusal. Which mirrors to apply
 // afterwards, left to right or not, in their order; nothing where there are none.
@@ -269,8 +271,9 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, heif_item_id id, const
                                             : heif_chroma_interleaved_RRGGBB_LE)
                                    : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
     const std::optional<HeifItemProperties> boxes = HeifItemPropertiesOf(path, id);
-    const std::optional<std::vector<bool>> mirrors = bits > 8 && boxes ? MirrorsAfterwards(boxes->transforms)
-                                                                       : std::nullopt;
+    const std::optional<std::vector<bool>> mirrors = (bits > 8 || alpha) && boxes
+                                                         ? MirrorsAfterwards(boxes->transforms)
+                                                         : std::nullopt;
     // Where mirrored here, libheif reads the file with its mirrors taken out.
     const QByteArray unmirrored = mirrors ? WithoutMirrors(path, boxes->transforms) : QByteArray();
     const ContextPtr unmirroredContext(unmirrored.isEmpty() ? nullptr : heif_context_alloc());
@@ -302,7 +305,7 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, heif_item_id id, const
     }
     if (unmirroredHandle) {
         for (const bool leftToRight : *mirrors)
-            Mirror(samples, width, height, alpha ? 4 : 3, leftToRight);
+            Mirror(samples, width, height, size_t(alpha ? 4 : 3) * (samples.sixteen ? 2 : 1), leftToRight);
     }
     bool made = false;
     QByteArray profile = ProfileOf(handle, made);

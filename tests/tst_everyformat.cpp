@@ -291,8 +291,10 @@ void EveryFormat::initTestCase()
     QVERIFY(Make("heif-convert", {"mirrored-8.avif", "mirrored-avif.png"}));
     // With opacity, this libheif's view of 8 bits mirrors the colours but not the
     // opacity: such a picture is shown as its source, mirrored.
-    QVERIFY(Make("avifenc", {"-d", "12", "--min", "0", "--max", "8", "--imir", "1", "clear.png",
-                             "clear-mirrored-12.avif"}));
+    for (const char* bits : {"8", "12"}) {
+        QVERIFY(Make("avifenc", {"-d", bits, "--min", "0", "--max", "8", "--imir", "1", "clear.png",
+                                 QStringLiteral("clear-mirrored-%1.avif").arg(bits)}));
+    }
     QVERIFY(clear.mirrored(true, false).save(Path("clear-mirrored.png")));
     // Two pictures in one HEIF: both are pages, in order.
     QVERIFY(Make("heif-enc", {"-q", "95", "-o", "two.heic", "opaque.png", "flipped.png"}));
@@ -450,6 +452,8 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
         << "turned-mirrored-10.avif" << 0 << "turned-avif.png" << 12;
     QTest::newRow("a 12-bit AVIF turned and mirrored the other way")
         << "mirrored-12.avif" << 0 << "mirrored-avif.png" << 12;
+    QTest::newRow("an AVIF with a transparent part, mirrored")
+        << "clear-mirrored-8.avif" << 0 << "clear-mirrored.png" << 12;
     QTest::newRow("a 12-bit AVIF with a transparent part, mirrored")
         << "clear-mirrored-12.avif" << 0 << "clear-mirrored.png" << 12;
     QTest::newRow("an AVIF of Display P3 colour code points") << "p3.avif" << 0 << "p3-view.png" << 6;
