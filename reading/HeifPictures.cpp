@@ -338,6 +338,11 @@ bool IsHeifName(const QByteArray& path)
     return extension == ".heic" || extension == ".heif" || extension == ".avif";
 }
 
+int HeifDecodingCopies(const QByteArray& path)
+{
+    return !IsHeifName(path) ? 0 : IsAvifName(path) ? 2 : 1;
+}
+
 bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pictures, bool ping,
                       QString& failure, int only)
 {
