@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -261,6 +262,143 @@ const char* SamplingOf(HeifChroma chroma)
     return "2x2";
 }
 
+// An opacity this libheif leaves out: stored unturned beside a turned picture (as libavif
+// writes it), it no longer has the picture's size and comes as a picture of its own kind
+// beside it instead of as its opacity.
+HandlePtr LooseOpacityOf(const heif_image_handle* handle)
+{
+    if (heif_image_handle_has_alpha_channel(handle))
+        return nullptr;
+    std::vector<heif_item_id> ids(
+        size_t(std::max(0, heif_image_handle_get_number_of_auxiliary_images(handle, 0))));
+    const int listed = heif_image_handle_get_list_of_auxiliary_image_IDs(handle, 0, ids.data(),
+                                                                         int(ids.size()));
+    ids.resize(size_t(std::clamp(listed, 0, int(ids.size()))));
+    for (const heif_item_id id : ids) {
+        heif_image_handle* opening = nullptr;
+        if (heif_image_handle_get_auxiliary_image_handle(handle, id, &opening).code != heif_error_Ok)
+            continue;
+        HandlePtr auxiliary(opening);
+        const char* type = nullptr;
+        if (heif_image_handle_get_auxiliary_type(auxiliary.get(), &type).code != heif_error_Ok || !type)
+            continue;
+        const bool opacity = std::strcmp(type, "urn:mpeg:mpegB:cicp:systems:auxiliary:alpha") == 0
+                             || std::strcmp(type, "urn:mpeg:hevc:2015:auxid:1") == 0;
+        heif_image_handle_free_auxiliary_types(auxiliary.get(), &type);
+        if (opacity)
+            return auxiliary;
+    }
+    return nullptr;
+}
+
+// One plane of samples turned a quarter counterclockwise `quarters` times.
+std::vector<std::uint16_t> TurnedCounterclockwise(const std::vector<std::uint16_t>& plane, int& width,
+                                                  int& height, int quarters)
+{
+    std::vector<std::uint16_t> turned(plane.size());
+    const int w = width;
+    const int h = height;
+    const bool across = quarters % 2 != 0;
+    const int newWidth = across ? h : w;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int nx = x;
+            int ny = y;
+            if (quarters == 1) {
+                nx = y;
+                ny = w - 1 - x;
+            } else if (quarters == 2) {
+                nx = w - 1 - x;
+                ny = h - 1 - y;
+            } else if (quarters == 3) {
+                nx = h - 1 - y;
+                ny = x;
+            }
+            turned[size_t(ny) * size_t(newWidth) + size_t(nx)] = plane[size_t(y) * size_t(w) + size_t(x)];
+        }
+    }
+    if (across)
+        std::swap(width, height);
+    return turned;
+}
+
+// The loose opacity's samples, stretched to 16 bits, turned and mirrored as the picture's
+// properties say in their order, where it then has the picture's size; empty otherwise
+// (a crop among them, whose rounding is libheif's own, leaves the picture opaque as before).
+std::vector<std::uint16_t> LooseOpacity(const heif_image_handle* opacityHandle,
+                                        const std::vector<HeifTransform>& transforms, int width, int height)
+{
+    for (const HeifTransform& transform : transforms) {
+        if (transform.kind == HeifTransform::Kind::Crop)
+            return {};
+    }
+    const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    heif_image* decoded = nullptr;
+    const heif_error error = heif_decode_image(opacityHandle, &decoded, heif_colorspace_monochrome,
+                                               heif_chroma_monochrome, options.get());
+    const ImagePtr image(decoded);
+    if (error.code != heif_error_Ok || !image)
+        return {};
+    int w = heif_image_get_width(image.get(), heif_channel_Y);
+    int h = heif_image_get_height(image.get(), heif_channel_Y);
+    const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_Y);
+    int stride = 0;
+    const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_Y, &stride);
+    if (!plane || w <= 0 || h <= 0 || bits < 1 || bits > 16
+        || size_t(w) * size_t(h) != size_t(width) * size_t(height))
+        return {};
+    const std::uint32_t top = (std::uint32_t(1) << bits) - 1;
+    std::vector<std::uint16_t> opacity(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = plane + size_t(y) * size_t(stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t value = std::min(
+                top, bits > 8 ? std::uint32_t(row[2 * x] | row[2 * x + 1] << 8) : std::uint32_t(row[x]));
+            opacity[size_t(y) * size_t(w) + size_t(x)] = static_cast<std::uint16_t>((value * 65535 + top / 2)
+                                                                                    / top);
+        }
+    }
+    for (const HeifTransform& transform : transforms) {
+        if (transform.kind == HeifTransform::Kind::Turn) {
+            opacity = TurnedCounterclockwise(opacity, w, h, transform.value);
+        } else if (transform.value == 1) { // left to right
+            for (int y = 0; y < h; ++y)
+                std::reverse(opacity.begin() + std::ptrdiff_t(y) * w,
+                             opacity.begin() + std::ptrdiff_t(y + 1) * w);
+        } else {
+            for (int y = 0; y < h / 2; ++y)
+                std::swap_ranges(opacity.begin() + std::ptrdiff_t(y) * w,
+                                 opacity.begin() + std::ptrdiff_t(y + 1) * w,
+                                 opacity.begin() + std::ptrdiff_t(h - 1 - y) * w);
+        }
+    }
+    if (w != width || h != height)
+        return {};
+    return opacity;
+}
+
+// The colour samples with the opacity beside each pixel's.
+void WithOpacity(Samples& samples, const std::vector<std::uint16_t>& opacity)
+{
+    const size_t pixels = opacity.size();
+    std::vector<unsigned char> joined(pixels * 4 * (samples.sixteen ? 2 : 1));
+    if (samples.sixteen) {
+        const auto* from = reinterpret_cast<const std::uint16_t*>(samples.data);
+        auto* to = reinterpret_cast<std::uint16_t*>(joined.data());
+        for (size_t i = 0; i < pixels; ++i) {
+            std::copy(from + 3 * i, from + 3 * i + 3, to + 4 * i);
+            to[4 * i + 3] = opacity[i];
+        }
+    } else {
+        for (size_t i = 0; i < pixels; ++i) {
+            std::copy(samples.data + 3 * i, samples.data + 3 * i + 3, joined.data() + 4 * i);
+            joined[4 * i + 3] = static_cast<unsigned char>((opacity[i] + 128) / 257);
+        }
+    }
+    samples.bytes = std::move(joined);
+    samples.data = samples.bytes.data();
+}
+
 bool AddDecoded(MagickWand* wand, const QByteArray& path, heif_item_id id, const heif_image_handle* handle,
                 QString& failure)
 {
@@ -307,21 +445,30 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, heif_item_id id, const
         for (const bool leftToRight : *mirrors)
             Mirror(samples, width, height, size_t(alpha ? 4 : 3) * (samples.sixteen ? 2 : 1), leftToRight);
     }
+    bool withOpacity = alpha;
+    if (const HandlePtr loose = boxes ? LooseOpacityOf(handle) : nullptr) {
+        const std::vector<std::uint16_t> opacity = LooseOpacity(loose.get(), boxes->transforms, width,
+                                                                height);
+        if (!opacity.empty()) {
+            WithOpacity(samples, opacity);
+            withOpacity = true;
+        }
+    }
     bool made = false;
     QByteArray profile = ProfileOf(handle, made);
     // Colours of code points are taken to sRGB here; a file's own profile stays with it.
     if (made && !profile.isEmpty()
-        && SamplesToSrgb(profile, samples.data, size_t(width) * size_t(height), alpha, samples.sixteen))
+        && SamplesToSrgb(profile, samples.data, size_t(width) * size_t(height), withOpacity, samples.sixteen))
         profile.clear();
     const WandPtr one = NewWand();
-    if (MagickConstituteImage(one.get(), size_t(width), size_t(height), alpha ? "RGBA" : "RGB",
+    if (MagickConstituteImage(one.get(), size_t(width), size_t(height), withOpacity ? "RGBA" : "RGB",
                               samples.sixteen ? ShortPixel : CharPixel, samples.data)
         == MagickFalse) {
         failure = UnreadablePictureText(path);
         return false;
     }
     MagickSetFirstIterator(one.get());
-    if (!alpha)
+    if (!withOpacity)
         MagickSetImageAlphaChannel(one.get(), DeactivateAlphaChannel);
     Describe(one.get(), path, samples.sixteen ? 16 : 8, profile);
     // How the chroma was coded, for a page coded again as JPEG.

@@ -296,6 +296,14 @@ void EveryFormat::initTestCase()
                                  QStringLiteral("clear-mirrored-%1.avif").arg(bits)}));
     }
     QVERIFY(clear.mirrored(true, false).save(Path("clear-mirrored.png")));
+    // Turned, their opacity (which libavif stores unturned, and this libheif then leaves
+    // out) turns with them.
+    QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "--irot", "1", "clear.png", "clear-turned-8.avif"}));
+    QVERIFY(Make("avifenc", {"-d", "10", "--min", "0", "--max", "8", "--irot", "1", "--imir", "0",
+                             "clear.png", "clear-turned-mirrored-10.avif"}));
+    const QImage counterclockwise = clear.transformed(QTransform().rotate(-90));
+    QVERIFY(counterclockwise.save(Path("clear-turned.png")));
+    QVERIFY(counterclockwise.mirrored(false, true).save(Path("clear-turned-mirrored.png")));
     // Two pictures in one HEIF: both are pages, in order.
     QVERIFY(Make("heif-enc", {"-q", "95", "-o", "two.heic", "opaque.png", "flipped.png"}));
     QVERIFY(Make("heif-convert", {"two.heic", "two-heic.png"}));
@@ -454,6 +462,10 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
         << "mirrored-12.avif" << 0 << "mirrored-avif.png" << 12;
     QTest::newRow("an AVIF with a transparent part, mirrored")
         << "clear-mirrored-8.avif" << 0 << "clear-mirrored.png" << 12;
+    QTest::newRow("an AVIF with a transparent part, turned")
+        << "clear-turned-8.avif" << 0 << "clear-turned.png" << 12;
+    QTest::newRow("a 10-bit AVIF with a transparent part, turned and mirrored")
+        << "clear-turned-mirrored-10.avif" << 0 << "clear-turned-mirrored.png" << 12;
     QTest::newRow("a 12-bit AVIF with a transparent part, mirrored")
         << "clear-mirrored-12.avif" << 0 << "clear-mirrored.png" << 12;
     QTest::newRow("an AVIF of Display P3 colour code points") << "p3.avif" << 0 << "p3-view.png" << 6;
