@@ -30,7 +30,7 @@ TEST_PACKAGES=(
   inkscape pstoedit libemf-dev
   xvfb openbox xdotool x11-utils
   libjpeg-turbo-progs icc-profiles-free img2pdf
-  libheif-examples webp libavif-bin libimage-exiftool-perl lintian
+  libheif-examples webp libavif-bin libimage-exiftool-perl lintian libtiff-tools liblcms2-utils
   clang-format
 )
 

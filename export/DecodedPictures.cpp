@@ -1,5 +1,6 @@
 #include "DecodedPictures.h"
 
+#include "CmykToSrgb.h"
 #include "ColourProfile.h"
 #include "ExportTexts.h"
 #include "FlateRows.h"
@@ -287,19 +288,33 @@ bool LosslessWebp(MagickWand* wand)
     return file.read(std::int64_t(1) << 20).contains("VP8L");
 }
 
-// Where the picture's source was lossy, whether its chroma was halved both ways (as in
-// a phone's HEIC or AVIF, in every lossy WebP, in most JPEGs); nothing for a lossless one.
-std::optional<bool> LossySource(MagickWand* wand)
+// The chroma the imaging library names (or ours for a HEIF's, in the same words) as
+// "HxV" for the luma's samples to each chroma's: "2x2" halved both ways, "2x1" across.
+JpegChroma ChromaNamed(MagickWand* wand, const char* property)
+{
+    const MagickMemoryPtr<char> sampling(MagickGetImageProperty(wand, property));
+    if (sampling && std::strncmp(sampling.get(), "2x2", 3) == 0)
+        return JpegChroma::HalvedBoth;
+    if (sampling && std::strncmp(sampling.get(), "2x1", 3) == 0)
+        return JpegChroma::HalvedAcross;
+    return JpegChroma::Full;
+}
+
+// Where the picture's source was lossy, how much of its chroma it kept (half both ways
+// in a phone's HEIC or AVIF, in every lossy WebP, in most JPEGs); nothing for a lossless
+// one.
+std::optional<JpegChroma> LossySource(MagickWand* wand)
 {
     const std::string format = FormatOf(wand);
-    if (format == "HEIC" || format == "AVIF")
-        return true;
-    if (format == "WEBP")
-        return LosslessWebp(wand) ? std::nullopt : std::optional<bool>(true);
-    if (format == "JPEG") {
-        const MagickMemoryPtr<char> sampling(MagickGetImageProperty(wand, "jpeg:sampling-factor"));
-        return sampling && std::strncmp(sampling.get(), "2x2", 3) == 0;
+    if (format == "HEIC" || format == "AVIF") {
+        // Its container says; without a word, as most are coded.
+        const MagickMemoryPtr<char> sampling(MagickGetImageProperty(wand, "heif:sampling-factor"));
+        return sampling ? ChromaNamed(wand, "heif:sampling-factor") : JpegChroma::HalvedBoth;
     }
+    if (format == "WEBP")
+        return LosslessWebp(wand) ? std::nullopt : std::optional<JpegChroma>(JpegChroma::HalvedBoth);
+    if (format == "JPEG")
+        return ChromaNamed(wand, "jpeg:sampling-factor");
     return std::nullopt;
 }
 
@@ -317,13 +332,14 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
     // A HEIC's or AVIF's samples come as YCbCr, which a page cannot show as they are.
     if (MagickGetImageColorspace(wand) == YCbCrColorspace)
         MagickTransformImageColorspace(wand, sRGBColorspace);
+    CmykToSrgb(wand);
     DecodedPicture picture;
     picture.width = static_cast<int>(MagickGetImageWidth(wand));
     picture.height = static_cast<int>(MagickGetImageHeight(wand));
     Layout layout = LayoutOf(wand);
     Buffers& buffers = ThreadBuffers();
     // A lossy source is stored lossily again, in 8 bits, as JPEG keeps them.
-    const std::optional<bool> lossy = layout.components != 4 ? LossySource(wand) : std::nullopt;
+    const std::optional<JpegChroma> lossy = layout.components != 4 ? LossySource(wand) : std::nullopt;
     if (lossy)
         layout.sixteen = false;
     const bool mapped = !lossy && layout.components == 3 && !layout.alpha

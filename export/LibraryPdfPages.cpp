@@ -78,7 +78,7 @@ std::uint64_t PixelBytesOf(PictureFile file, const QByteArray& source, std::opti
                                                                   : 3)
                                        + (MagickGetImageAlphaChannel(wand.get()) == MagickTrue ? 1 : 0);
         bytes += CostOf(width, height, channels, MagickGetImageDepth(wand.get()) > 8 ? 2 : 1,
-                        IsHeifName(source));
+                        std::uint64_t(HeifDecodingCopies(source)));
     }
     return bytes;
 }

@@ -18,7 +18,8 @@ struct Encoding {
     unsigned long outLength = 0;
 };
 
-bool Encode(Encoding& e, const unsigned char* samples, int width, int height, int components, bool halved)
+bool Encode(Encoding& e, const unsigned char* samples, int width, int height, int components,
+            JpegChroma chroma)
 {
     if (setjmp(e.errors.back) != 0)
         return false;
@@ -31,8 +32,8 @@ bool Encode(Encoding& e, const unsigned char* samples, int width, int height, in
     jpeg_set_quality(&e.target, kLossyQuality, TRUE);
     e.target.optimize_coding = TRUE;
     if (components == 3) {
-        e.target.comp_info[0].h_samp_factor = halved ? 2 : 1;
-        e.target.comp_info[0].v_samp_factor = halved ? 2 : 1;
+        e.target.comp_info[0].h_samp_factor = chroma == JpegChroma::Full ? 1 : 2;
+        e.target.comp_info[0].v_samp_factor = chroma == JpegChroma::HalvedBoth ? 2 : 1;
     }
     jpeg_start_compress(&e.target, TRUE);
     const size_t row = size_t(width) * size_t(components);
@@ -46,14 +47,14 @@ bool Encode(Encoding& e, const unsigned char* samples, int width, int height, in
 
 } // namespace
 
-QByteArray JpegOf(const unsigned char* samples, int width, int height, int components, bool halvedChroma)
+QByteArray JpegOf(const unsigned char* samples, int width, int height, int components, JpegChroma chroma)
 {
     if (width <= 0 || height <= 0 || (components != 1 && components != 3))
         return {};
     Encoding e;
     e.target.err = UseJpegErrorJump(e.errors);
     jpeg_create_compress(&e.target);
-    const bool encoded = Encode(e, samples, width, height, components, halvedChroma);
+    const bool encoded = Encode(e, samples, width, height, components, chroma);
     jpeg_destroy_compress(&e.target);
     QByteArray jpeg;
     if (encoded && e.out)

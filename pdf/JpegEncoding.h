@@ -7,10 +7,13 @@
 // near the size of its file, not several times it, at a quality where the new losses
 // hide under the source's own.
 
+// How much of the colour's chroma is kept: all of it, half across (4:2:2), or half both
+// ways (4:2:0), as the source kept it.
+enum class JpegChroma { Full, HalvedAcross, HalvedBoth };
+
 // The JPEG file of the samples: `components` 1 (gray) or 3 (RGB), 8 bits each, row after
-// row; colour chroma at full resolution, or halved both ways where `halvedChroma` (as
-// the source had it). Empty where libjpeg failed.
-QByteArray JpegOf(const unsigned char* samples, int width, int height, int components, bool halvedChroma);
+// row, its chroma as `chroma` says. Empty where libjpeg failed.
+QByteArray JpegOf(const unsigned char* samples, int width, int height, int components, JpegChroma chroma);
 
 // The quality the samples are coded at.
 constexpr int kLossyQuality = 92;

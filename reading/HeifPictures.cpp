@@ -2,6 +2,7 @@
 
 #include "ColourCodePoints.h"
 #include "FileNames.h"
+#include "HeifBoxes.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
 #include "ReadingTexts.h"
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -103,28 +106,35 @@ QByteArray ProfileOf(const heif_image_handle* handle, bool& made)
 }
 
 // The decoded samples as the imaging library takes them: 8 bits a sample, or 16 for
-// deeper pictures (their values stretched to the full range), opacity straight.
+// deeper pictures (their values stretched to the full range), opacity straight. Where
+// libheif's rows of 8 bits lie one right after the other, they are taken as they are,
+// not copied: a 12-MP photo's 36 MB fewer to write and to hold.
 struct Samples {
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> bytes; // ours, where libheif's cannot serve
+    unsigned char* data = nullptr; // ours or libheif's
     bool sixteen = false;
 };
 
-bool SamplesOf(const heif_image* image, int width, int height, int bits, bool alpha, Samples& samples)
+bool SamplesOf(heif_image* image, int width, int height, int bits, bool alpha, Samples& samples)
 {
     int stride = 0;
-    const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     if (!plane || stride <= 0)
         return false;
     const int channels = alpha ? 4 : 3;
-    const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(const_cast<heif_image*>(image));
+    const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(image);
     const auto row = static_cast<size_t>(width) * size_t(channels);
     samples.sixteen = bits > 8;
     if (!samples.sixteen) {
-        samples.bytes.resize(row * size_t(height));
+        const bool asTheyAre = size_t(stride) == row;
+        if (!asTheyAre)
+            samples.bytes.resize(row * size_t(height));
+        samples.data = asTheyAre ? plane : samples.bytes.data();
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* from = plane + size_t(y) * size_t(stride);
-            unsigned char* to = samples.bytes.data() + size_t(y) * row;
-            std::copy(from, from + row, to);
+            unsigned char* to = samples.data + size_t(y) * row;
+            if (!asTheyAre)
+                std::copy(from, from + row, to);
             if (!premultiplied)
                 continue;
             for (int x = 0; x < width; ++x) {
@@ -138,6 +148,7 @@ bool SamplesOf(const heif_image* image, int width, int height, int bits, bool al
         return true;
     }
     samples.bytes.resize(row * size_t(height) * 2);
+    samples.data = samples.bytes.data();
     const std::uint32_t top = (std::uint32_t(1) << bits) - 1;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* from = plane + size_t(y) * size_t(stride);
@@ -190,7 +201,206 @@ bool AddPinged(MagickWand* wand, const QByteArray& path, int width, int height, 
     return MagickAddImage(wand, one.get()) == MagickTrue;
 }
 
-bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handle* handle, QString& failure)
+// Mirrors the samples in place (pixels of `pixelBytes` each): left to right, or top to
+// bottom.
+void Mirror(Samples& samples, int width, int height, size_t pixelBytes, bool leftToRight)
+{
+    unsigned char* bytes = samples.data;
+    const size_t row = size_t(width) * pixelBytes;
+    if (!leftToRight) {
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(bytes + size_t(y) * row, bytes + size_t(y + 1) * row,
+                             bytes + size_t(height - 1 - y) * row);
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
+        unsigned char* line = bytes + size_t(y) * row;
+        for (int x = 0; x < width / 2; ++x)
+            std::swap_ranges(line + size_t(x) * pixelBytes, line + size_t(x + 1) * pixelBytes,
+                             line + size_t(width - 1 - x) * pixelBytes);
+    }
+}
+
+// This libheif mirrors 8-bit pictures only, and of those the colours alone, not an
+// opacity that comes without a mirror of its own (as libavif writes it): such a picture
+// is decoded with each mirror taken out, and mirrored here afterwards. A mirror followed by turns
+// mirrors across the other axis after an odd number of them; one followed by a crop
+// would crop another part, and is left to libheif's refusal. Which mirrors to apply
+// afterwards, left to right or not, in their order; nothing where there are none.
+std::optional<std::vector<bool>> MirrorsAfterwards(const std::vector<HeifTransform>& transforms)
+{
+    std::vector<bool> mirrors;
+    for (size_t i = 0; i < transforms.size(); ++i) {
+        if (transforms[i].kind != HeifTransform::Kind::Mirror)
+            continue;
+        // Axis 1 is libheif's mirror left to right, axis 0 top to bottom.
+        bool leftToRight = transforms[i].value == 1;
+        for (size_t j = i + 1; j < transforms.size(); ++j) {
+            if (transforms[j].kind == HeifTransform::Kind::Crop)
+                return std::nullopt;
+            if (transforms[j].kind == HeifTransform::Kind::Turn && transforms[j].value % 2 != 0)
+                leftToRight = !leftToRight;
+        }
+        mirrors.push_back(leftToRight);
+    }
+    if (mirrors.empty())
+        return std::nullopt;
+    return mirrors;
+}
+
+// The libheif name of each chroma, as the imaging library names a JPEG's.
+const char* SamplingOf(HeifChroma chroma)
+{
+    switch (chroma) {
+    case HeifChroma::Full:
+        return "1x1";
+    case HeifChroma::HalvedAcross:
+        return "2x1";
+    case HeifChroma::HalvedBoth:
+        break;
+    }
+    return "2x2";
+}
+
+// An opacity this libheif leaves out: stored unturned beside a turned picture (as libavif
+// writes it), it no longer has the picture's size and comes as a picture of its own kind
+// beside it instead of as its opacity.
+HandlePtr LooseOpacityOf(const heif_image_handle* handle)
+{
+    if (heif_image_handle_has_alpha_channel(handle))
+        return nullptr;
+    std::vector<heif_item_id> ids(
+        size_t(std::max(0, heif_image_handle_get_number_of_auxiliary_images(handle, 0))));
+    const int listed = heif_image_handle_get_list_of_auxiliary_image_IDs(handle, 0, ids.data(),
+                                                                         int(ids.size()));
+    ids.resize(size_t(std::clamp(listed, 0, int(ids.size()))));
+    for (const heif_item_id id : ids) {
+        heif_image_handle* opening = nullptr;
+        if (heif_image_handle_get_auxiliary_image_handle(handle, id, &opening).code != heif_error_Ok)
+            continue;
+        HandlePtr auxiliary(opening);
+        const char* type = nullptr;
+        if (heif_image_handle_get_auxiliary_type(auxiliary.get(), &type).code != heif_error_Ok || !type)
+            continue;
+        const bool opacity = std::strcmp(type, "urn:mpeg:mpegB:cicp:systems:auxiliary:alpha") == 0
+                             || std::strcmp(type, "urn:mpeg:hevc:2015:auxid:1") == 0;
+        heif_image_handle_free_auxiliary_types(auxiliary.get(), &type);
+        if (opacity)
+            return auxiliary;
+    }
+    return nullptr;
+}
+
+// One plane of samples turned a quarter counterclockwise `quarters` times.
+std::vector<std::uint16_t> TurnedCounterclockwise(const std::vector<std::uint16_t>& plane, int& width,
+                                                  int& height, int quarters)
+{
+    std::vector<std::uint16_t> turned(plane.size());
+    const int w = width;
+    const int h = height;
+    const bool across = quarters % 2 != 0;
+    const int newWidth = across ? h : w;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int nx = x;
+            int ny = y;
+            if (quarters == 1) {
+                nx = y;
+                ny = w - 1 - x;
+            } else if (quarters == 2) {
+                nx = w - 1 - x;
+                ny = h - 1 - y;
+            } else if (quarters == 3) {
+                nx = h - 1 - y;
+                ny = x;
+            }
+            turned[size_t(ny) * size_t(newWidth) + size_t(nx)] = plane[size_t(y) * size_t(w) + size_t(x)];
+        }
+    }
+    if (across)
+        std::swap(width, height);
+    return turned;
+}
+
+// The loose opacity's samples, stretched to 16 bits, turned and mirrored as the picture's
+// properties say in their order, where it then has the picture's size; empty otherwise
+// (a crop among them, whose rounding is libheif's own, leaves the picture opaque as before).
+std::vector<std::uint16_t> LooseOpacity(const heif_image_handle* opacityHandle,
+                                        const std::vector<HeifTransform>& transforms, int width, int height)
+{
+    for (const HeifTransform& transform : transforms) {
+        if (transform.kind == HeifTransform::Kind::Crop)
+            return {};
+    }
+    const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    heif_image* decoded = nullptr;
+    const heif_error error = heif_decode_image(opacityHandle, &decoded, heif_colorspace_monochrome,
+                                               heif_chroma_monochrome, options.get());
+    const ImagePtr image(decoded);
+    if (error.code != heif_error_Ok || !image)
+        return {};
+    int w = heif_image_get_width(image.get(), heif_channel_Y);
+    int h = heif_image_get_height(image.get(), heif_channel_Y);
+    const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_Y);
+    int stride = 0;
+    const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_Y, &stride);
+    if (!plane || w <= 0 || h <= 0 || bits < 1 || bits > 16
+        || size_t(w) * size_t(h) != size_t(width) * size_t(height))
+        return {};
+    const std::uint32_t top = (std::uint32_t(1) << bits) - 1;
+    std::vector<std::uint16_t> opacity(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = plane + size_t(y) * size_t(stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t value = std::min(
+                top, bits > 8 ? std::uint32_t(row[2 * x] | row[2 * x + 1] << 8) : std::uint32_t(row[x]));
+            opacity[size_t(y) * size_t(w) + size_t(x)] = static_cast<std::uint16_t>((value * 65535 + top / 2)
+                                                                                    / top);
+        }
+    }
+    for (const HeifTransform& transform : transforms) {
+        if (transform.kind == HeifTransform::Kind::Turn) {
+            opacity = TurnedCounterclockwise(opacity, w, h, transform.value);
+        } else if (transform.value == 1) { // left to right
+            for (int y = 0; y < h; ++y)
+                std::reverse(opacity.begin() + std::ptrdiff_t(y) * w,
+                             opacity.begin() + std::ptrdiff_t(y + 1) * w);
+        } else {
+            for (int y = 0; y < h / 2; ++y)
+                std::swap_ranges(opacity.begin() + std::ptrdiff_t(y) * w,
+                                 opacity.begin() + std::ptrdiff_t(y + 1) * w,
+                                 opacity.begin() + std::ptrdiff_t(h - 1 - y) * w);
+        }
+    }
+    if (w != width || h != height)
+        return {};
+    return opacity;
+}
+
+// The colour samples with the opacity beside each pixel's.
+void WithOpacity(Samples& samples, const std::vector<std::uint16_t>& opacity)
+{
+    const size_t pixels = opacity.size();
+    std::vector<unsigned char> joined(pixels * 4 * (samples.sixteen ? 2 : 1));
+    if (samples.sixteen) {
+        const auto* from = reinterpret_cast<const std::uint16_t*>(samples.data);
+        auto* to = reinterpret_cast<std::uint16_t*>(joined.data());
+        for (size_t i = 0; i < pixels; ++i) {
+            std::copy(from + 3 * i, from + 3 * i + 3, to + 4 * i);
+            to[4 * i + 3] = opacity[i];
+        }
+    } else {
+        for (size_t i = 0; i < pixels; ++i) {
+            std::copy(samples.data + 3 * i, samples.data + 3 * i + 3, joined.data() + 4 * i);
+            joined[4 * i + 3] = static_cast<unsigned char>((opacity[i] + 128) / 257);
+        }
+    }
+    samples.bytes = std::move(joined);
+    samples.data = samples.bytes.data();
+}
+
+bool AddDecoded(MagickWand* wand, const QByteArray& path, heif_item_id id, const heif_image_handle* handle,
+                QString& failure)
 {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     const int bits = std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle));
@@ -198,9 +408,27 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handl
                                    ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE
                                             : heif_chroma_interleaved_RRGGBB_LE)
                                    : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+    const std::optional<HeifItemProperties> boxes = HeifItemPropertiesOf(path, id);
+    const std::optional<std::vector<bool>> mirrors = (bits > 8 || alpha) && boxes
+                                                         ? MirrorsAfterwards(boxes->transforms)
+                                                         : std::nullopt;
+    // Where mirrored here, libheif reads the file with its mirrors taken out.
+    const QByteArray unmirrored = mirrors ? WithoutMirrors(path, boxes->transforms) : QByteArray();
+    const ContextPtr unmirroredContext(unmirrored.isEmpty() ? nullptr : heif_context_alloc());
+    HandlePtr unmirroredHandle;
+    if (unmirroredContext
+        && heif_context_read_from_memory_without_copy(unmirroredContext.get(), unmirrored.constData(),
+                                                      size_t(unmirrored.size()), nullptr)
+                   .code
+               == heif_error_Ok) {
+        heif_image_handle* opening = nullptr;
+        if (heif_context_get_image_handle(unmirroredContext.get(), id, &opening).code == heif_error_Ok)
+            unmirroredHandle.reset(opening);
+    }
     const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
     heif_image* decoded = nullptr;
-    const heif_error error = heif_decode_image(handle, &decoded, heif_colorspace_RGB, chroma, options.get());
+    const heif_error error = heif_decode_image(unmirroredHandle ? unmirroredHandle.get() : handle, &decoded,
+                                               heif_colorspace_RGB, chroma, options.get());
     const ImagePtr image(decoded);
     if (error.code != heif_error_Ok || !image) {
         failure = FailureOf(error, path);
@@ -213,24 +441,39 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, const heif_image_handl
         failure = DamagedFileText(path);
         return false;
     }
+    if (unmirroredHandle) {
+        for (const bool leftToRight : *mirrors)
+            Mirror(samples, width, height, size_t(alpha ? 4 : 3) * (samples.sixteen ? 2 : 1), leftToRight);
+    }
+    bool withOpacity = alpha;
+    if (const HandlePtr loose = boxes ? LooseOpacityOf(handle) : nullptr) {
+        const std::vector<std::uint16_t> opacity = LooseOpacity(loose.get(), boxes->transforms, width,
+                                                                height);
+        if (!opacity.empty()) {
+            WithOpacity(samples, opacity);
+            withOpacity = true;
+        }
+    }
     bool made = false;
     QByteArray profile = ProfileOf(handle, made);
     // Colours of code points are taken to sRGB here; a file's own profile stays with it.
     if (made && !profile.isEmpty()
-        && SamplesToSrgb(profile, samples.bytes.data(), size_t(width) * size_t(height), alpha,
-                         samples.sixteen))
+        && SamplesToSrgb(profile, samples.data, size_t(width) * size_t(height), withOpacity, samples.sixteen))
         profile.clear();
     const WandPtr one = NewWand();
-    if (MagickConstituteImage(one.get(), size_t(width), size_t(height), alpha ? "RGBA" : "RGB",
-                              samples.sixteen ? ShortPixel : CharPixel, samples.bytes.data())
+    if (MagickConstituteImage(one.get(), size_t(width), size_t(height), withOpacity ? "RGBA" : "RGB",
+                              samples.sixteen ? ShortPixel : CharPixel, samples.data)
         == MagickFalse) {
         failure = UnreadablePictureText(path);
         return false;
     }
     MagickSetFirstIterator(one.get());
-    if (!alpha)
+    if (!withOpacity)
         MagickSetImageAlphaChannel(one.get(), DeactivateAlphaChannel);
     Describe(one.get(), path, samples.sixteen ? 16 : 8, profile);
+    // How the chroma was coded, for a page coded again as JPEG.
+    if (boxes && boxes->chroma)
+        MagickSetImageProperty(one.get(), "heif:sampling-factor", SamplingOf(*boxes->chroma));
     return MagickAddImage(wand, one.get()) == MagickTrue;
 }
 
@@ -240,6 +483,11 @@ bool IsHeifName(const QByteArray& path)
 {
     const QByteArray extension = ExtractFileExt(path).toLower();
     return extension == ".heic" || extension == ".heif" || extension == ".avif";
+}
+
+int HeifDecodingCopies(const QByteArray& path)
+{
+    return !IsHeifName(path) ? 0 : IsAvifName(path) ? 2 : 1;
 }
 
 bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pictures, bool ping,
@@ -291,7 +539,7 @@ bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pic
             if (!added)
                 failure = UnreadablePictureText(path);
         } else {
-            added = AddDecoded(wand, path, handle.get(), failure);
+            added = AddDecoded(wand, path, id, handle.get(), failure);
         }
         if (!added) {
             RemovePicturesFrom(wand, before);

@@ -15,6 +15,11 @@
 // Whether the name is one of a HEIF or AVIF picture, whatever its case.
 bool IsHeifName(const QByteArray& path);
 
+// How many copies of a picture's samples its decoding holds beside the imaging library's
+// pixels, for the pixel budget: none but for a HEIF (libheif's picture), and for an AVIF
+// one more (the AV1 decoder's own frames, measured at 30 MB more a 12-MP photo).
+int HeifDecodingCopies(const QByteArray& path);
+
 enum class HeifPictures { All, Primary };
 
 // As the library's ping or read: the file's top-level pictures in the file's order (or

@@ -95,8 +95,15 @@ bool AddPicture(TIFF* tiff, MagickWand* wand, const QByteArray& path)
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0 || std::uint64_t(width) * height > (std::uint64_t(1) << 30))
         return false;
+    // Asked for the rows in the order they are stored, libtiff flips none of them; its
+    // RGBA reading flips but never transposes, so orientations 5 to 8 would come out
+    // mirrored on the diagonal. The imaging library turns them upright as it turns its own.
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
+        orientation = ORIENTATION_TOPLEFT;
     std::vector<std::uint32_t> raster(size_t(width) * height);
-    if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+    if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), orientation, 0))
         return false;
     std::vector<unsigned char> rgba;
     Unpremultiply(raster, rgba);
@@ -115,7 +122,7 @@ bool AddPicture(TIFF* tiff, MagickWand* wand, const QByteArray& path)
     MagickSetImageFormat(one.get(), "TIFF");
     MagickSetImageFilename(one.get(), path.constData());
     MagickSetImageDepth(one.get(), 8);
-    MagickSetImageOrientation(one.get(), TopLeftOrientation);
+    MagickSetImageOrientation(one.get(), static_cast<OrientationType>(orientation));
     KeepResolutionAndProfile(tiff, one.get());
     return MagickAddImage(wand, one.get()) == MagickTrue;
 }

@@ -225,10 +225,12 @@ void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data()
                     QStringLiteral("-channel"), QStringLiteral("A"), QStringLiteral("-evaluate"),
                     QStringLiteral("set"), QStringLiteral("60%"), QStringLiteral("+channel")})
         << QByteArray("/DeviceRGB") << 16 << true << 1.5;
-    QTest::newRow("a CMYK TIFF stays in printing colours")
+    // Printing colours would reach the screen through each reader's own conversion, each
+    // a different one: they come in as the screen shows them.
+    QTest::newRow("a CMYK TIFF comes in the colours the library shows")
         << convert(QStringLiteral("cmyk.tif"), {QStringLiteral("-colorspace"), QStringLiteral("cmyk"),
                                                 QStringLiteral("-compress"), QStringLiteral("lzw")})
-        << QByteArray("/DeviceCMYK") << 8 << false << 1.5;
+        << QByteArray("/DeviceRGB") << 8 << false << 1.5;
 }
 
 void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss()
@@ -245,10 +247,9 @@ void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss()
     QCOMPARE(library.size(), 1);
     const QImage mine = RenderedLike(QFile::decodeName(pdf), 0, library[0]);
     QCOMPARE(mine.size(), library[0].size());
-    if (colourSpace == "/DeviceCMYK" || softMask) {
-        // Printing colours reach the screen through the reader's own conversion, and
-        // translucent pixels through its own blending: the reference is then the
-        // library's own page of the file, as poppler shows it.
+    if (softMask) {
+        // Translucent pixels reach the screen through the reader's own blending: the
+        // reference is then the library's own page of the file, as poppler shows it.
         const QByteArray reference = source + ".library.pdf";
         QCOMPARE(OneWandReports({source}, reference), QStringList());
         library[0] = RenderedLike(QFile::decodeName(reference), 0, library[0]);

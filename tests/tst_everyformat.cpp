@@ -103,6 +103,103 @@ QByteArray Tiff(QList<TiffEntry> entries, const QByteArray& strip)
     return bytes + Le(0, 4) + Le(8, 2) + Le(8, 2) + Le(8, 2) + strip;
 }
 
+// The picture as a file of that TIFF orientation (1 to 8) stores it, so that shown as
+// the tag says it is `shown` again.
+QImage StoredFor(const QImage& shown, int orientation)
+{
+    const QImage clockwise = shown.transformed(QTransform().rotate(90));
+    const QImage counterClockwise = shown.transformed(QTransform().rotate(-90));
+    switch (orientation) {
+    case 2:
+        return shown.mirrored(true, false);
+    case 3:
+        return shown.mirrored(true, true);
+    case 4:
+        return shown.mirrored(false, true);
+    case 5: // stored on the diagonal: its transpose
+        return clockwise.mirrored(true, false);
+    case 6: // shown turned a quarter clockwise
+        return counterClockwise;
+    case 7:
+        return counterClockwise.mirrored(true, false);
+    case 8:
+        return clockwise;
+    default:
+        return shown;
+    }
+}
+
+// An uncompressed RGB TIFF of the picture in that orientation, which the imaging library
+// reads itself.
+QByteArray RgbTiff(const QImage& shown, int orientation)
+{
+    const QImage stored = StoredFor(shown, orientation).convertToFormat(QImage::Format_RGB888);
+    QByteArray rows;
+    for (int y = 0; y < stored.height(); ++y)
+        rows += QByteArray(reinterpret_cast<const char*>(stored.constScanLine(y)), stored.width() * 3);
+    return Tiff({{256, 3, 1, quint32(stored.width())},
+                 {257, 3, 1, quint32(stored.height())},
+                 {258, 3, 3, 0},
+                 {259, 3, 1, 1},
+                 {262, 3, 1, 2},
+                 {273, 4, 1, 0},
+                 {274, 3, 1, quint32(orientation)},
+                 {277, 3, 1, 3},
+                 {278, 3, 1, quint32(stored.height())},
+                 {279, 4, 1, quint32(rows.size())}},
+                rows);
+}
+
+// A gray TIFF with associated opacity (its transparent part's gray multiplied away) in
+// that orientation, which libtiff reads for the imaging library.
+QByteArray GrayAlphaTiff(const QImage& shown, int orientation)
+{
+    const QImage stored = StoredFor(shown, orientation);
+    QByteArray samples;
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            const QRgb pixel = stored.pixel(x, y);
+            samples += char(qGray(pixel) * qAlpha(pixel) / 255);
+            samples += char(qAlpha(pixel));
+        }
+    }
+    return Tiff({{256, 3, 1, quint32(stored.width())},
+                 {257, 3, 1, quint32(stored.height())},
+                 {258, 3, 2, 8 | 8 << 16},
+                 {259, 3, 1, 1},
+                 {262, 3, 1, 1},
+                 {273, 4, 1, 0},
+                 {274, 3, 1, quint32(orientation)},
+                 {277, 3, 1, 2},
+                 {278, 3, 1, quint32(stored.height())},
+                 {279, 4, 1, quint32(samples.size())},
+                 {284, 3, 1, 1},
+                 {338, 3, 1, 1}},
+                samples);
+}
+
+// The sampling factors of a JPEG file's first component, "HxV", from its frame header.
+QString LumaSampling(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    for (qsizetype at = 2; at + 4 <= bytes.size();) {
+        if (quint8(bytes[at]) != 0xFF)
+            return {};
+        const auto marker = quint8(bytes[at + 1]);
+        const int length = quint8(bytes[at + 2]) << 8 | quint8(bytes[at + 3]);
+        // Baseline, extended or progressive: length, precision, height, width, count, id.
+        if (marker >= 0xC0 && marker <= 0xC2 && at + 12 <= bytes.size()) {
+            const auto factors = quint8(bytes[at + 11]);
+            return QStringLiteral("%1x%2").arg(factors >> 4).arg(factors & 0xF);
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
 // The page as each reader draws it, at one pixel a picture's pixel (`width` of them
 // across the page).
 QList<QImage> ReadersViews(const QString& pdf, int page, int width)
@@ -176,13 +273,37 @@ void EveryFormat::initTestCase()
     QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "clear.png", "clear.avif"}));
     QVERIFY(Make("avifdec", {"clear.avif", "clear-avif.png"}));
     // An AVIF cropped, turned and mirrored in its container, and a 10-bit one cropped and
-    // turned (this libheif mirrors 8-bit pictures only).
+    // turned.
     QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1", "--irot", "1",
                              "--imir", "0", "opaque.png", "turned-8.avif"}));
     QVERIFY(Make("avifenc", {"-d", "10", "--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1",
                              "--irot", "3", "opaque.png", "turned-10.avif"}));
     QVERIFY(Make("heif-convert", {"turned-10.avif", "turned-10-avif.png"}));
     QVERIFY(Make("heif-convert", {"turned-8.avif", "turned-avif.png"}));
+    // Deeper AVIFs mirrored across either axis, which this libheif mirrors in 8 bits only:
+    // each is shown as libheif shows the same picture of 8 bits with the same properties.
+    QVERIFY(Make("avifenc", {"-d", "10", "--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1",
+                             "--irot", "1", "--imir", "0", "opaque.png", "turned-mirrored-10.avif"}));
+    for (const char* bits : {"8", "12"}) {
+        QVERIFY(Make("avifenc", {"-d", bits, "--min", "0", "--max", "8", "--irot", "3", "--imir", "1",
+                                 "opaque.png", QStringLiteral("mirrored-%1.avif").arg(bits)}));
+    }
+    QVERIFY(Make("heif-convert", {"mirrored-8.avif", "mirrored-avif.png"}));
+    // With opacity, this libheif's view of 8 bits mirrors the colours but not the
+    // opacity: such a picture is shown as its source, mirrored.
+    for (const char* bits : {"8", "12"}) {
+        QVERIFY(Make("avifenc", {"-d", bits, "--min", "0", "--max", "8", "--imir", "1", "clear.png",
+                                 QStringLiteral("clear-mirrored-%1.avif").arg(bits)}));
+    }
+    QVERIFY(clear.mirrored(true, false).save(Path("clear-mirrored.png")));
+    // Turned, their opacity (which libavif stores unturned, and this libheif then leaves
+    // out) turns with them.
+    QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "--irot", "1", "clear.png", "clear-turned-8.avif"}));
+    QVERIFY(Make("avifenc", {"-d", "10", "--min", "0", "--max", "8", "--irot", "1", "--imir", "0",
+                             "clear.png", "clear-turned-mirrored-10.avif"}));
+    const QImage counterclockwise = clear.transformed(QTransform().rotate(-90));
+    QVERIFY(counterclockwise.save(Path("clear-turned.png")));
+    QVERIFY(counterclockwise.mirrored(false, true).save(Path("clear-turned-mirrored.png")));
     // Two pictures in one HEIF: both are pages, in order.
     QVERIFY(Make("heif-enc", {"-q", "95", "-o", "two.heic", "opaque.png", "flipped.png"}));
     QVERIFY(Make("heif-convert", {"two.heic", "two-heic.png"}));
@@ -206,37 +327,48 @@ void EveryFormat::initTestCase()
                                      {514, 4, 1, length},
                                      {530, 3, 2, 2 | 2 << 16}},
                                     jpegBytes);
-    // A gray TIFF with associated opacity: its transparent part's gray multiplied away.
-    QByteArray grayAlpha;
+    // A gray picture with a transparent part, for TIFFs with associated opacity.
     QImage grayView(160, 240, QImage::Format_ARGB32);
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 160; ++x) {
             const int alpha = x >= 80 && y >= 120 ? 0 : 255;
             const int gray = x < 40 ? 60 : 180;
-            grayAlpha += char(gray * alpha / 255);
-            grayAlpha += char(alpha);
             grayView.setPixel(x, y, qRgba(gray, gray, gray, alpha));
         }
     }
     QVERIFY(grayView.save(Path("gray-alpha.png")));
-    const QByteArray associated = Tiff({{256, 3, 1, 160},
-                                        {257, 3, 1, 240},
-                                        {258, 3, 2, 8 | 8 << 16},
-                                        {259, 3, 1, 1},
-                                        {262, 3, 1, 1},
-                                        {273, 4, 1, 0},
-                                        {277, 3, 1, 2},
-                                        {278, 3, 1, 240},
-                                        {279, 4, 1, quint32(grayAlpha.size())},
-                                        {284, 3, 1, 1},
-                                        {338, 3, 1, 1}},
-                                       grayAlpha);
-    for (const auto& [name, bytes] :
-         {std::pair{"old-jpeg.tif", oldJpeg}, std::pair{"gray-alpha.tif", associated}}) {
+    QList<std::pair<QString, QByteArray>> written{{"old-jpeg.tif", oldJpeg},
+                                                  {"gray-alpha.tif", GrayAlphaTiff(grayView, 1)}};
+    // Each TIFF orientation, on the imaging library's way and on libtiff's.
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        written.append({QStringLiteral("orientation-%1.tif").arg(orientation), RgbTiff(opaque, orientation)});
+        written.append(
+            {QStringLiteral("gray-alpha-%1.tif").arg(orientation), GrayAlphaTiff(grayView, orientation)});
+    }
+    for (const auto& [name, bytes] : written) {
         QFile file(Path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     }
+    // CMYK TIFFs, shown as libtiff's own RGBA reading shows them: plain, with an opacity
+    // sample (which that reading leaves out, so its colours take the source's opacity),
+    // and with a CMYK colour profile, shown as little CMS's own TIFF tool takes it to sRGB.
+    QVERIFY(Make("convert", {"opaque.png", "-colorspace", "CMYK", "cmyk.tif"}));
+    QVERIFY(Make("tiff2rgba", {"cmyk.tif", "cmyk-rgba.tif"}));
+    QVERIFY(Make("convert", {"cmyk-rgba.tif", "cmyk-view.png"}));
+    QVERIFY(Make("convert", {"clear.png", "-colorspace", "CMYK", "-compress", "LZW", "cmyk-clear.tif"}));
+    QVERIFY(Make("tiff2rgba", {"cmyk-clear.tif", "cmyk-clear-rgba.tif"}));
+    QVERIFY(Make("convert", {"cmyk-clear-rgba.tif", "-alpha", "off", "clear.png", "-compose", "CopyOpacity",
+                             "-composite", "cmyk-clear-view.png"}));
+    {
+        QFile srgb(Path("srgb.icc"));
+        QVERIFY(srgb.open(QIODevice::WriteOnly));
+        srgb.write(QColorSpace(QColorSpace::SRgb).iccProfile());
+    }
+    QVERIFY(Make("convert", {"opaque.png", "-profile", "srgb.icc", "-profile",
+                             "/usr/share/color/icc/ghostscript/ps_cmyk.icc", "cmyk-profile.tif"}));
+    QVERIFY(Make("tificc", {"cmyk-profile.tif", "cmyk-profile-srgb.tif"}));
+    QVERIFY(Make("convert", {"cmyk-profile-srgb.tif", "cmyk-profile-view.png"}));
     // An AVIF whose colours are Display P3's by its colour code points (primaries 12),
     // shown as a colour-managed viewer takes them to sRGB.
     QImage muted(160, 240, QImage::Format_RGB32);
@@ -309,10 +441,33 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
     QTest::newRow("a JPEG turned by its EXIF orientation") << "side.jpg" << 0 << "opaque.png" << 8;
     QTest::newRow("an old-style JPEG TIFF") << "old-jpeg.tif" << 0 << "opaque.jpg" << 4;
     QTest::newRow("a gray TIFF with associated opacity") << "gray-alpha.tif" << 0 << "gray-alpha.png" << 2;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        QTest::addRow("a TIFF of orientation %d", orientation)
+            << QStringLiteral("orientation-%1.tif").arg(orientation) << 0 << "opaque.png" << 2;
+        QTest::addRow("a gray TIFF with opacity of orientation %d", orientation)
+            << QStringLiteral("gray-alpha-%1.tif").arg(orientation) << 0 << "gray-alpha.png" << 2;
+    }
+    QTest::newRow("a CMYK TIFF") << "cmyk.tif" << 0 << "cmyk-view.png" << 2;
+    QTest::newRow("a CMYK TIFF with an opacity sample")
+        << "cmyk-clear.tif" << 0 << "cmyk-clear-view.png" << 2;
+    QTest::newRow("a CMYK TIFF with a colour profile")
+        << "cmyk-profile.tif" << 0 << "cmyk-profile-view.png" << 3;
     QTest::newRow("a HEIC with a transparent part") << "clear.heic" << 0 << "clear-heic.png" << 12;
     QTest::newRow("an AVIF with a transparent part") << "clear.avif" << 0 << "clear-avif.png" << 12;
     QTest::newRow("an AVIF cropped, turned and mirrored") << "turned-8.avif" << 0 << "turned-avif.png" << 12;
     QTest::newRow("a 10-bit AVIF cropped and turned") << "turned-10.avif" << 0 << "turned-10-avif.png" << 12;
+    QTest::newRow("a 10-bit AVIF cropped, turned and mirrored")
+        << "turned-mirrored-10.avif" << 0 << "turned-avif.png" << 12;
+    QTest::newRow("a 12-bit AVIF turned and mirrored the other way")
+        << "mirrored-12.avif" << 0 << "mirrored-avif.png" << 12;
+    QTest::newRow("an AVIF with a transparent part, mirrored")
+        << "clear-mirrored-8.avif" << 0 << "clear-mirrored.png" << 12;
+    QTest::newRow("an AVIF with a transparent part, turned")
+        << "clear-turned-8.avif" << 0 << "clear-turned.png" << 12;
+    QTest::newRow("a 10-bit AVIF with a transparent part, turned and mirrored")
+        << "clear-turned-mirrored-10.avif" << 0 << "clear-turned-mirrored.png" << 12;
+    QTest::newRow("a 12-bit AVIF with a transparent part, mirrored")
+        << "clear-mirrored-12.avif" << 0 << "clear-mirrored.png" << 12;
     QTest::newRow("an AVIF of Display P3 colour code points") << "p3.avif" << 0 << "p3-view.png" << 6;
     QTest::newRow("a HEIF of two pictures, the first") << "two.heic" << 0 << "two-heic-1.png" << 12;
     QTest::newRow("a HEIF of two pictures, the second") << "two.heic" << 1 << "two-heic-2.png" << 12;
@@ -374,17 +529,37 @@ void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact_data()
     QTest::addColumn<QStringList>("make");
     QTest::addColumn<QStringList>("decode");
     QTest::addColumn<int>("tolerance");
+    // As a JPEG's sampling factors of luma name its chroma ("2x2": halved both ways);
+    // empty where the page is not a JPEG.
+    QTest::addColumn<QString>("chroma");
     QTest::newRow("a HEIC photo") << "photo.heic"
                                   << QStringList{"heif-enc", "-q", "80", "-o", "photo.heic", "photo.png"}
-                                  << QStringList{"heif-convert", "photo.heic", "photo-heic.png"} << 8;
-    QTest::newRow("an AVIF photo") << "photo.avif" << QStringList{"avifenc", "photo.png", "photo.avif"}
-                                   << QStringList{"avifdec", "photo.avif", "photo-avif.png"} << 8;
+                                  << QStringList{"heif-convert", "photo.heic", "photo-heic.png"} << 8
+                                  << "2x2";
+    QTest::newRow("a HEIC photo of full chroma")
+        << "full.heic"
+        << QStringList{"heif-enc", "-q", "80", "-p", "chroma=444", "-o", "full.heic", "photo.png"}
+        << QStringList{"heif-convert", "full.heic", "full-heic.png"} << 8 << "1x1";
+    QTest::newRow("a HEIC photo of chroma halved across")
+        << "across.heic"
+        << QStringList{"heif-enc", "-q", "80", "-p", "chroma=422", "-o", "across.heic", "photo.png"}
+        << QStringList{"heif-convert", "across.heic", "across-heic.png"} << 8 << "2x1";
+    // At a quality a photo is kept at: libavif's own keeps this smooth picture in a few
+    // bytes that no JPEG comes near.
+    QTest::newRow("an AVIF photo") << "photo.avif"
+                                   << QStringList{"avifenc", "--min", "16",        "--max",     "16",
+                                                  "-y",      "420",   "photo.png", "photo.avif"}
+                                   << QStringList{"avifdec", "photo.avif", "photo-avif.png"} << 8 << "2x2";
+    QTest::newRow("an AVIF photo of full chroma")
+        << "full.avif"
+        << QStringList{"avifenc", "--min", "16", "--max", "16", "-y", "444", "photo.png", "full.avif"}
+        << QStringList{"avifdec", "full.avif", "full-avif.png"} << 8 << "1x1";
     QTest::newRow("a lossy WebP photo")
         << "photo.webp" << QStringList{"cwebp", "-q", "80", "photo.png", "-o", "photo.webp"}
-        << QStringList{"dwebp", "photo.webp", "-o", "photo-webp.png"} << 8;
+        << QStringList{"dwebp", "photo.webp", "-o", "photo-webp.png"} << 8 << "2x2";
     QTest::newRow("a lossless WebP") << "exact.webp"
                                      << QStringList{"cwebp", "-lossless", "photo.png", "-o", "exact.webp"}
-                                     << QStringList{"dwebp", "exact.webp", "-o", "exact-webp.png"} << 0;
+                                     << QStringList{"dwebp", "exact.webp", "-o", "exact-webp.png"} << 0 << "";
 }
 
 void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact()
@@ -393,6 +568,7 @@ void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact()
     QFETCH(QStringList, make);
     QFETCH(QStringList, decode);
     QFETCH(int, tolerance);
+    QFETCH(QString, chroma);
     if (!QFile::exists(Path("photo.png")))
         QVERIFY(Make("convert", {"-size", "800x600", "-seed", "7", "plasma:", "-blur", "0x1", "photo.png"}));
     QVERIFY(Make(make.takeFirst(), make));
@@ -410,6 +586,11 @@ void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact()
                  qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(pdfSize).arg(fileSize)));
     }
     // The picture the page stores, as poppler's pdfimages takes it out.
+    QVERIFY(Make("pdfimages", {"-all", pdf, Path(file + "-coded")}));
+    const QString coded = Path(file + (chroma.isEmpty() ? "-coded-000.png" : "-coded-000.jpg"));
+    QVERIFY2(QFile::exists(coded), qPrintable(coded));
+    if (!chroma.isEmpty())
+        QCOMPARE(LumaSampling(coded), chroma);
     QVERIFY(Make("pdfimages", {"-png", pdf, Path(file + "-stored")}));
     const QImage stored = QImage(Path(file + "-stored-000.png")).convertToFormat(QImage::Format_RGB32);
     const QImage expected = OnWhite(QImage(Path(decode.last())));

@@ -2,6 +2,7 @@
 
 #include "CalibratedToSrgb.h"
 #include "CleanJpegReads.h"
+#include "CmykToSrgb.h"
 #include "FileNames.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
@@ -139,6 +140,7 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
     MagickSetFirstIterator(wand);
     thumbnail.decoded = SizeOf(wand);
     MagickAutoOrientImage(wand);
+    CmykToSrgb(wand);
     ConvertToSrgb(wand);
     // The export takes the first three channels as they are; for a print-ready CMYK
     // file those are cyan, magenta and yellow, so red would show as cyan.
