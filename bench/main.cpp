@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("drop-document")) {
         if (arguments.size() != 1)
             return Usage();
-        PrintDropTimes(1, Paths(arguments), "drop-document");
+        PrintDocumentDropTimes(Paths(arguments).first());
         return 0;
     }
     const QByteArray target = QFile::encodeName(arguments.takeFirst());

@@ -147,10 +147,21 @@ bool Answer(Held& held, const pdfpage::Request& request)
 {
     pdfpage::Answer answer;
     switch (request.ask) {
-    case pdfpage::Ask::Count:
+    case pdfpage::Ask::Count: {
         answer.outcome = held.outcome;
         answer.pages = held.document ? held.document->numPages() : 0;
-        return WriteAll(&answer, sizeof answer);
+        // Every page's size with the count, so the window lays out every tile at once
+        // and draws them later, in the order they are seen.
+        std::vector<double> sizes(static_cast<size_t>(answer.pages) * 2);
+        for (int page = 0; page < answer.pages; ++page) {
+            if (const std::unique_ptr<Poppler::Page> shown = PageOf(held, page)) {
+                const QSizeF points = shown->pageSizeF();
+                sizes[static_cast<size_t>(page) * 2] = points.width();
+                sizes[static_cast<size_t>(page) * 2 + 1] = points.height();
+            }
+        }
+        return WriteAll(&answer, sizeof answer) && WriteAll(sizes.data(), sizes.size() * sizeof(double));
+    }
     case pdfpage::Ask::Size:
         if (const std::unique_ptr<Poppler::Page> shown = PageOf(held, request.page)) {
             const QSizeF points = shown->pageSizeF(); // as the page stands, its own turn applied

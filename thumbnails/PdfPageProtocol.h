@@ -20,7 +20,8 @@ struct Request {
     std::int32_t passwordBytes = 0;
 };
 
-// Count: `outcome` as PdfDocumentPages::Outcome, `pages`. Size: `outcome` 0 when the
+// Count: `outcome` as PdfDocumentPages::Outcome, `pages`, then, when opened, each page's
+// size in points as it shows (`pages` pairs of doubles, width and height). Size: `outcome` 0 when the
 // page is there, its size in points as it shows. Draw: `outcome` 0 when drawn, then the
 // pixels of the size asked.
 struct Answer {

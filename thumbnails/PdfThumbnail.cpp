@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 extern char** environ;
 
@@ -101,6 +102,19 @@ public:
         return true;
     }
 
+    // Kills the drawer; the next request starts another.
+    void Stop()
+    {
+        if (socket_ >= 0)
+            ::close(socket_);
+        socket_ = -1;
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
+        }
+        pid_ = -1;
+    }
+
 private:
     bool Start()
     {
@@ -150,18 +164,6 @@ private:
         return false;
     }
 
-    void Stop()
-    {
-        if (socket_ >= 0)
-            ::close(socket_);
-        socket_ = -1;
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
-        }
-        pid_ = -1;
-    }
-
     pid_t pid_ = -1;
     int socket_ = -1;
 };
@@ -180,8 +182,21 @@ QImage PlainFace(QSize pixels)
     return face;
 }
 
+// The thumbnail's sizes for a page of `points`, its pixels left to the caller.
+DecodedThumbnail SizedFor(QSizeF points, double pixelRatio, QSize& pixels)
+{
+    DecodedThumbnail thumbnail;
+    thumbnail.read = true;
+    points = QSizeF(qBound(0.0, points.width(), 1e7), qBound(0.0, points.height(), 1e7));
+    thumbnail.decoded = QSize(qMax(1, qRound(points.width())), qMax(1, qRound(points.height())));
+    thumbnail.size = FitThumbnail(thumbnail.decoded.width(), thumbnail.decoded.height());
+    pixels = QSize(qRound(thumbnail.size.width() * pixelRatio), qRound(thumbnail.size.height() * pixelRatio));
+    return thumbnail;
+}
+
 // The page as the drawer draws it, or a null picture when it cannot by the deadline.
-QImage Drawn(const QByteArray& path, int page, const QByteArray& password, QSize pixels, double seconds)
+QImage Drawn(const QByteArray& path, int page, const QByteArray& password, QSize pixels, double seconds,
+             const std::function<bool()>& stopped)
 {
     if (seconds <= 0 || pixels.width() > pdfpage::LargestSide || pixels.height() > pdfpage::LargestSide)
         return {};
@@ -194,11 +209,11 @@ QImage Drawn(const QByteArray& path, int page, const QByteArray& password, QSize
     request.height = pixels.height();
     Drawer& drawer = ThisThreadsDrawer();
     pdfpage::Answer answer;
-    if (!drawer.Ask(request, path, password, deadline, answer) || answer.outcome != 0)
+    if (!drawer.Ask(request, path, password, deadline, answer, stopped) || answer.outcome != 0)
         return {};
     QImage drawn(pixels, QImage::Format_RGB888);
     for (int y = 0; y < pixels.height(); ++y)
-        if (!drawer.Receive(drawn.scanLine(y), static_cast<size_t>(pixels.width()) * 3, deadline))
+        if (!drawer.Receive(drawn.scanLine(y), static_cast<size_t>(pixels.width()) * 3, deadline, stopped))
             return {};
     return drawn;
 }
@@ -211,37 +226,59 @@ PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& passwor
     pdfpage::Request request;
     request.ask = pdfpage::Ask::Count;
     pdfpage::Answer answer;
-    if (!ThisThreadsDrawer().Ask(request, path, password, Clock::now() + OpeningTime, answer, stopped)
-        || answer.outcome < 0 || answer.outcome > static_cast<int>(PdfDocumentPages::Outcome::Unreadable))
+    Drawer& drawer = ThisThreadsDrawer();
+    const auto deadline = Clock::now() + OpeningTime;
+    if (!drawer.Ask(request, path, password, deadline, answer, stopped) || answer.outcome < 0
+        || answer.outcome > static_cast<int>(PdfDocumentPages::Outcome::Unreadable))
         return {};
     const auto outcome = static_cast<PdfDocumentPages::Outcome>(answer.outcome);
-    return {outcome, outcome == PdfDocumentPages::Outcome::Opened ? qMax(0, answer.pages) : 0};
+    if (outcome != PdfDocumentPages::Outcome::Opened || answer.pages <= 0)
+        return {outcome, 0, {}};
+    // Too many to take: the drawer, which is about to send their sizes, is not waited for.
+    if (answer.pages > LargestPdfPageCount) {
+        drawer.Stop();
+        return {};
+    }
+    std::vector<double> sizes(static_cast<size_t>(answer.pages) * 2);
+    if (!drawer.Receive(sizes.data(), sizes.size() * sizeof(double), deadline, stopped))
+        return {};
+    PdfDocumentPages counted{outcome, answer.pages, {}};
+    counted.sizes.reserve(answer.pages);
+    for (int page = 0; page < answer.pages; ++page) {
+        const double width = sizes[static_cast<size_t>(page) * 2];
+        const double height = sizes[static_cast<size_t>(page) * 2 + 1];
+        counted.sizes.append(width > 0 && height > 0 ? QSizeF(width, height) : QSizeF());
+    }
+    return counted;
+}
+
+DecodedThumbnail PdfThumbnailToCome(QSizeF points)
+{
+    QSize pixels;
+    return SizedFor(points.isEmpty() ? QSizeF(595, 842) : points, 1.0, pixels);
 }
 
 DecodedThumbnail DecodePdfThumbnail(const QByteArray& path, int page, const QByteArray& password,
-                                    double pixelRatio, double seconds)
+                                    double pixelRatio, double seconds, const std::function<bool()>& stopped)
 {
-    DecodedThumbnail thumbnail;
     pdfpage::Request request;
     request.ask = pdfpage::Ask::Size;
     request.page = page;
     pdfpage::Answer answer;
     QSizeF points(595, 842); // a page that stops the drawer before it is measured shows as A4
-    if (ThisThreadsDrawer().Ask(request, path, password, Clock::now() + OpeningTime, answer)) {
+    if (ThisThreadsDrawer().Ask(request, path, password, Clock::now() + OpeningTime, answer, stopped)) {
         if (answer.outcome != 0 || !(answer.width > 0) || !(answer.height > 0)) {
-            thumbnail.errorText = PdfPageUnreadableText(path, page);
-            return thumbnail;
+            DecodedThumbnail unread;
+            unread.errorText = PdfPageUnreadableText(path, page);
+            return unread;
         }
-        points = QSizeF(qMin(answer.width, 1e7), qMin(answer.height, 1e7));
+        points = QSizeF(answer.width, answer.height);
     }
-    thumbnail.read = true;
-    thumbnail.decoded = QSize(qMax(1, qRound(points.width())), qMax(1, qRound(points.height())));
-    thumbnail.size = FitThumbnail(thumbnail.decoded.width(), thumbnail.decoded.height());
-    const QSize pixels(qRound(thumbnail.size.width() * pixelRatio),
-                       qRound(thumbnail.size.height() * pixelRatio));
+    QSize pixels;
+    DecodedThumbnail thumbnail = SizedFor(points, pixelRatio, pixels);
     if (pixels.isEmpty())
         return thumbnail;
-    QImage drawn = Drawn(path, page, password, pixels, seconds);
+    QImage drawn = Drawn(path, page, password, pixels, seconds, stopped);
     thumbnail.pixels = drawn.isNull() ? PlainFace(pixels) : drawn;
     thumbnail.pixels.setDevicePixelRatio(pixelRatio);
     return thumbnail;
