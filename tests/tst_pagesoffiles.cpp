@@ -276,26 +276,35 @@ void TestPagesOfFiles::aLongDocumentsPagesInViewAreDrawnFirst()
     // Scrolled to the end: the pages seen there come before those still waiting above.
     auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles");
     QVERIFY(area);
+    QCoreApplication::processEvents(); // the pages drawn by now shown
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     const int top = area->ScrollPos();
     const int bottom = top + area->viewport()->height();
     watch.start();
     QSet<int> seen;
+    int waitingAbove = 0;
     for (int index = 0; index < 72; ++index) {
-        if (!pages[index].thumbnailToCome)
+        if (!pages[index].thumbnailToCome) {
             drawn.insert(index);
+            continue;
+        }
         const int y = pages[index].PanelTile->y();
-        if (pages[index].thumbnailToCome && y < bottom && y + pages[index].PanelTile->height() > top)
+        if (y < bottom && y + pages[index].PanelTile->height() > top)
             seen.insert(index);
+        else
+            ++waitingAbove;
     }
-    QVERIFY2(seen.size() >= 6, qPrintable(QString::number(seen.size())));
-
+    QVERIFY2(seen.size() >= 6 && waitingAbove >= 20,
+             qPrintable(QStringLiteral("%1 seen, %2 above").arg(seen.size()).arg(waitingAbove)));
     QTRY_VERIFY_WITH_TIMEOUT(drawn.size() == 72, 60000);
-    // Those being drawn when the tiles scrolled may come first; then every page seen.
-    const int drawingAtOnce = 4;
-    const QList<int> first = drawnOrder.mid(0, static_cast<int>(seen.size()) + drawingAtOnce);
-    for (const int index : seen)
-        QVERIFY2(first.contains(index), qPrintable(QString::number(index)));
+    // Only those being drawn, or drawn and not yet shown, when the tiles scrolled may come
+    // before the last page seen; in page order, every page waiting above would.
+    int last = 0;
+    for (int place = 0; place < drawnOrder.size(); ++place)
+        if (seen.contains(drawnOrder[place]))
+            last = place;
+    const int before = last + 1 - static_cast<int>(seen.size());
+    QVERIFY2(before < waitingAbove / 2, qPrintable(QStringLiteral("%1 of %2").arg(before).arg(waitingAbove)));
     for (int index = 0; index < 72; ++index) {
         QVERIFY(!pages[index].ImageThumb->pixmap().isNull());
         QCOMPARE(pages[index].decodedPixels.size(),

@@ -11,12 +11,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -57,6 +59,7 @@ public:
 
     // Sends `request` with its names and receives the answer's header; false, the
     // drawer stopped, when it does not answer by `deadline`.
+    // The document goes with the first request for it, as the descriptor opened here.
     bool Ask(pdfpage::Request request, const QByteArray& path, const QByteArray& password,
              Clock::time_point deadline, pdfpage::Answer& answer, const std::function<bool()>& stopped = {})
     {
@@ -66,8 +69,19 @@ public:
             return false;
         request.pathBytes = static_cast<std::int32_t>(path.size());
         request.passwordBytes = static_cast<std::int32_t>(password.size());
-        if (!Send(&request, sizeof request) || !Send(path.constData(), path.size())
-            || !Send(password.constData(), password.size())
+        const bool another = request.ask != pdfpage::Ask::Probe
+                             && (path != sentPath_ || password != sentPassword_);
+        const int document = another ? OpenDocument(path) : -1;
+        if (another)
+            request.document = 1;
+        const bool sent = SendHeader(request, document);
+        if (document >= 0)
+            ::close(document);
+        if (another) {
+            sentPath_ = path;
+            sentPassword_ = password;
+        }
+        if (!sent || !Send(path.constData(), path.size()) || !Send(password.constData(), password.size())
             || !Receive(&answer, sizeof answer, deadline, stopped)) {
             Stop();
             return false;
@@ -105,6 +119,8 @@ public:
     // Kills the drawer; the next request starts another.
     void Stop()
     {
+        sentPath_.clear();
+        sentPassword_.clear();
         if (socket_ >= 0)
             ::close(socket_);
         socket_ = -1;
@@ -143,6 +159,52 @@ private:
         return true;
     }
 
+    // The document for reading, or -1 (the drawer then finds it unreadable): a regular
+    // file only, so a pipe or a device named .pdf is never waited on. A file whose
+    // opening waits (a lease, as on a slow network folder) is waited for.
+    static int OpenDocument(const QByteArray& path)
+    {
+        int document = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (document < 0 && errno == EWOULDBLOCK)
+            document = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (document < 0)
+            return -1;
+        struct stat status {};
+        if (::fstat(document, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(document);
+            return -1;
+        }
+        ::fcntl(document, F_SETFL, ::fcntl(document, F_GETFL) & ~O_NONBLOCK);
+        return document;
+    }
+
+    // The header, with the document's descriptor where there is one.
+    bool SendHeader(const pdfpage::Request& request, int document)
+    {
+        if (document < 0)
+            return Send(&request, sizeof request);
+        iovec part{const_cast<pdfpage::Request*>(&request), sizeof request};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(header), &document, sizeof document);
+        ssize_t put;
+        do {
+            put = ::sendmsg(socket_, &message, MSG_NOSIGNAL);
+        } while (put < 0 && errno == EINTR);
+        // The rest of a header the socket took in part goes without the descriptor.
+        return put > 0
+               && Send(reinterpret_cast<const char*>(&request) + put,
+                       sizeof request - static_cast<size_t>(put));
+    }
+
     bool Send(const void* data, size_t bytes)
     {
         const auto* at = static_cast<const char*>(data);
@@ -166,6 +228,9 @@ private:
 
     pid_t pid_ = -1;
     int socket_ = -1;
+    // The document the drawer holds, as last sent.
+    QByteArray sentPath_;
+    QByteArray sentPassword_;
 };
 
 // Each thread asks its own drawer, which keeps the document it drew last open.
