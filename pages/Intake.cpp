@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -200,7 +201,43 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
     }
     platform::LongWork work(window, count, AddingText(0, count));
     int added = 0;
+    const auto show = [&](int index, const DecodedThumbnail& thumbnail) {
+        const ThumbnailSource& item = dropped[index];
+        if (thumbnail.read) {
+            AddImage(pages, view, item, thumbnail);
+        } else {
+            // Its tile comes now; its text waits for the drop's one box.
+            failures.Add(placeOf(index), thumbnail.errorText);
+            DecodedThumbnail toldApart = thumbnail;
+            toldApart.errorText.clear();
+            AddImage(pages, view, item, toldApart);
+        }
+        work.SetDone(++added);
+        work.SetLabel(AddingText(added, count));
+    };
+    // Tiles whose thumbnail was ready (a PDF's pages, drawn later) go in a few at a time,
+    // so that the window paints once for each few, not once for each.
+    std::vector<int> readyRun; // the work's thread only
+    const auto putReadyRun = [&] {
+        if (readyRun.empty())
+            return;
+        work.Post([&, run = std::move(readyRun)] {
+            for (const int index : run) {
+                if (work.Cancelled())
+                    return;
+                show(index, *drop.ready[index]);
+            }
+        });
+        readyRun.clear();
+    };
     const auto next = [&](int index, const DecodedThumbnail* decoded) {
+        if (decoded && index < drop.ready.size() && drop.ready[index]) {
+            readyRun.push_back(index);
+            if (readyRun.size() >= 12)
+                putReadyRun();
+            return;
+        }
+        putReadyRun();
         std::optional<DecodedThumbnail> thumbnail;
         if (decoded)
             thumbnail = *decoded;
@@ -214,22 +251,13 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
                     &failures, placeOf(index));
                 return;
             }
-            if (thumbnail->read) {
-                AddImage(pages, view, item, *thumbnail);
-            } else {
-                // Its tile comes now; its text waits for the drop's one box.
-                failures.Add(placeOf(index), thumbnail->errorText);
-                DecodedThumbnail toldApart = *thumbnail;
-                toldApart.errorText.clear();
-                AddImage(pages, view, item, toldApart);
-            }
-            work.SetDone(++added);
-            work.SetLabel(AddingText(added, count));
+            show(index, *thumbnail);
         });
     };
     const double pixelRatio = ThumbnailPixelRatio();
     work.Run([&](BackgroundJob& job) {
         HandOverDropThumbnails(job, dropped, drop.ready, pixelRatio, next);
+        putReadyRun();
         // Told while the work still holds the window's input, so no drop comes in meanwhile;
         // also after a Cancel, for the tiles added before it.
         work.Post([&failures] { failures.Flush(); });
