@@ -158,8 +158,10 @@ void ThumbnailsToCome::Show(std::uint64_t id, const DecodedThumbnail& thumbnail)
         return;
     const WaitingTile tile = *waiting;
     tiles_.erase(waiting);
-    if (!tile.tile)
+    if (!tile.tile) {
+        reorder_.start();
         return;
+    }
     const auto isIt = [&](int index) {
         return index >= 0 && index < pages_.PageCount() && pages_[index].ImageThumb == tile.tile
                && pages_[index].thumbnailToCome;
@@ -173,4 +175,6 @@ void ThumbnailsToCome::Show(std::uint64_t id, const DecodedThumbnail& thumbnail)
     }
     if (index >= 0)
         ShowDrawnThumbnail(pages_[index], thumbnail);
+    else
+        reorder_.start(); // its page is gone (deleted, cleared): so may others that wait
 }
