@@ -2,9 +2,13 @@
 
 #include "ErrorBox.h"
 #include "MainWindow.h"
+#include "PdfThumbnail.h"
 #include "SaveInWindow.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -74,5 +78,61 @@ void PrintDropTimes(int count, const QList<QByteArray>& photos, const QByteArray
     const QByteArray name = named.isEmpty() ? "drop-" + QByteArray::number(count) : named;
     Print((name + "-window").constData(), total);
     Print((name + "-gap").constData(), gap);
+    SetErrorBoxOwner(nullptr);
+}
+
+void PrintDocumentDropTimes(const QByteArray& document)
+{
+    const int total = CountPdfPages(document).pages;
+    MainWindow window;
+    SetErrorBoxOwner(&window);
+    window.show();
+    QCoreApplication::processEvents();
+    const PageList& pages = window.Pages();
+    // The rows the tile area shows at its top, three tiles a row, 210 pixels apart.
+    const auto* area = window.findChild<QScrollArea*>(QStringLiteral("ScrollBoxTiles"));
+    const int rows = area ? (area->viewport()->height() + 209) / 210 : 3;
+    const int screen = std::min(total, 3 * rows);
+    const auto drawn = [&pages](int from, int to) {
+        if (pages.PageCount() < to)
+            return false;
+        for (int i = from; i < to; ++i)
+            if (pages[i].ImageThumb->pixmap().isNull())
+                return false;
+        return true;
+    };
+    const Clock::time_point start = Clock::now();
+    const auto since = [&start] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    double firstScreen = -1;
+    double dropped = 0;
+    double everyPage = 0;
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (firstScreen < 0 && screen > 0 && drawn(0, screen))
+            firstScreen = since();
+    });
+    const double gap = LargestGapMs([&] {
+        watch.start();
+        window.WMDropFiles({document});
+        QCoreApplication::processEvents(); // the tiles painted
+        dropped = since();
+        int checked = 0; // the pages drawn so far, in page order
+        while (checked < total && since() < 120000) {
+            while (checked < total && drawn(checked, checked + 1))
+                ++checked;
+            if (firstScreen < 0 && screen > 0 && drawn(0, screen))
+                firstScreen = since();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        everyPage = since();
+    });
+    Print("drop-document-first-screen", firstScreen);
+    Print("drop-document-window", dropped);
+    Print("drop-document-all-drawn", everyPage);
+    Print("drop-document-gap", gap);
     SetErrorBoxOwner(nullptr);
 }

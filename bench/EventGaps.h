@@ -14,3 +14,10 @@ void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos);
 // them, and the largest gap between ticks meanwhile. Prints "drop-<count>-window\t<ms>"
 // and "drop-<count>-gap\t<ms>".
 void PrintDropTimes(int count, const QList<QByteArray>& photos, const QByteArray& name = {});
+
+// A PDF document dropped on the real main window: the time until the first screen of
+// tiles is in with their pages drawn ("drop-document-first-screen"), until the drop has
+// ended with every tile in and painted ("drop-document-window"), until every tile shows
+// its page ("drop-document-all-drawn"), and the largest gap between ticks meanwhile
+// ("drop-document-gap"), each in milliseconds.
+void PrintDocumentDropTimes(const QByteArray& document);

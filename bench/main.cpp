@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("drop-document")) {
         if (arguments.size() != 1)
             return Usage();
-        PrintDropTimes(1, Paths(arguments), "drop-document");
+        PrintDocumentDropTimes(Paths(arguments).first());
         return 0;
     }
     // The window's save once every page's text is in ("-": without text).

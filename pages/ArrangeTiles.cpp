@@ -28,6 +28,31 @@ int PagesToSave(const PageList& pages)
     return count;
 }
 
+void ArrangeAppended(const PageList& pages, const PageView& view)
+{
+    const int count = pages.PageCount();
+    if (count < 2) {
+        ArrangeTiles(pages, view);
+        return;
+    }
+    const int position = view.scrollBoxTiles->ScrollPos();
+    PageEntry& added = pages[count - 1];
+    added.PanelTile->hide();
+    added.PanelTile->move(TileSlot(count - 1));
+    added.PanelTile->show();
+    const QString number = QString::number(count) + u'.';
+    if (added.LabelNumber->text() != number) {
+        added.LabelNumber->setText(number);
+        FitNumber(added);
+    }
+    added.ButtonUp->setEnabled(true);
+    added.ButtonDown->setEnabled(false);
+    pages[count - 2].ButtonDown->setEnabled(true);
+    view.scrollBoxTiles->SetPosition(position);
+    if (view.labelPageCount)
+        view.labelPageCount->setText(PageCountText(PagesToSave(pages)));
+}
+
 void ArrangeTiles(const PageList& pages, const PageView& view)
 {
     const int position = view.scrollBoxTiles->ScrollPos();

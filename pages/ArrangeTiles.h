@@ -17,3 +17,7 @@ int PagesToSave(const PageList& pages);
 // renumbers every tile; keeps the scroll position (pulled back if the content got
 // shorter); shows the drop hint when the list is empty.
 void ArrangeTiles(const PageList& pages, const PageView& view);
+
+// The same after an entry was appended to a list arranged before: only the new last tile
+// and the one before it change, so a drop of thousands of pages costs each tile its own.
+void ArrangeAppended(const PageList& pages, const PageView& view);

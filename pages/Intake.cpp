@@ -13,6 +13,7 @@
 #include "PdfThumbnail.h"
 #include "ShownThumbnail.h"
 #include "Thumbnail.h"
+#include "ThumbnailsToCome.h"
 #include "Tile.h"
 
 #include <QFile>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -38,11 +40,18 @@ void AddAccepted(PageList& pages, const PageView& view, const ThumbnailSource& s
         return;
     }
     view.buttonSaveAsPdf->setEnabled(true);
-    std::unique_ptr<PageEntry> entry = NewPageEntry(source.path, pages.PageCount(), view, thumbnail());
+    const DecodedThumbnail shown = thumbnail();
+    std::unique_ptr<PageEntry> entry = NewPageEntry(source.path, pages.PageCount(), view, shown);
     entry->pageInFile = source.page;
     entry->password = source.password;
+    // A PDF page's tile that stands before its thumbnail is drawn: no pixels, yet read.
+    entry->thumbnailToCome = view.thumbnailsToCome && shown.read && shown.pixels.isNull()
+                             && !shown.size.isEmpty() && IsPdfName(source.path);
+    PageEntry& added = *entry;
     pages.Append(std::move(entry));
-    ArrangeTiles(pages, view);
+    if (added.thumbnailToCome)
+        view.thumbnailsToCome->Add(added);
+    ArrangeAppended(pages, view);
     view.labelDropHint->hide();
 }
 
@@ -77,16 +86,20 @@ std::optional<QList<PdfDocumentPages>> CountOffThisThread(const QList<QByteArray
     return counted;
 }
 
-// The pages of a drop and, for each, the index of the dropped name it comes from.
+// The pages of a drop and, for each, the index of the dropped name it comes from, and
+// its thumbnail where it is known before any decoding (a PDF page drawn later).
 struct DropPages {
     QList<ThumbnailSource> items;
     QList<qsizetype> from;
+    QList<std::optional<DecodedThumbnail>> ready;
 };
 
 // The dropped names as the pages they give: a PDF document one for each of its pages
 // (asking for its password where it needs one; none, why listed at its place, when it
-// does not open), any other name (one refused too) one. None after Cancel.
-std::optional<DropPages> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* window, FailureList& failures)
+// does not open), any other name (one refused too) one. None after Cancel. With
+// `drawLater`, a PDF page's thumbnail is ready as its size alone.
+std::optional<DropPages> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* window, FailureList& failures,
+                                     bool drawLater)
 {
     QList<QByteArray> documents;
     for (const QByteArray& path : dropped)
@@ -104,6 +117,7 @@ std::optional<DropPages> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* 
         if (!IsPdfName(path)) {
             drop.items.append(ThumbnailSource(path));
             drop.from.append(index);
+            drop.ready.append(std::nullopt);
             continue;
         }
         PdfDocumentPages count = (*counts)[document++];
@@ -129,6 +143,10 @@ std::optional<DropPages> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* 
         for (int page = 0; page < count.pages; ++page) {
             drop.items.append(ThumbnailSource(path, page, password));
             drop.from.append(index);
+            if (drawLater)
+                drop.ready.append(PdfThumbnailToCome(count.sizes.value(page)));
+            else
+                drop.ready.append(std::nullopt);
         }
     }
     return drop;
@@ -165,7 +183,8 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
     // A folder stands before the name at its index: half a place earlier.
     for (qsizetype index = 0; index < told.size(); ++index)
         failures.Add(static_cast<double>(toldBefore.value(index, droppedNames.size())) - 0.5, told[index]);
-    const std::optional<DropPages> pagesOfDrop = PagesOfDrop(droppedNames, window, failures);
+    const std::optional<DropPages> pagesOfDrop = PagesOfDrop(droppedNames, window, failures,
+                                                             view.thumbnailsToCome != nullptr);
     if (!pagesOfDrop)
         return;
     const DropPages& drop = *pagesOfDrop;
@@ -182,7 +201,43 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
     }
     platform::LongWork work(window, count, AddingText(0, count));
     int added = 0;
+    const auto show = [&](int index, const DecodedThumbnail& thumbnail) {
+        const ThumbnailSource& item = dropped[index];
+        if (thumbnail.read) {
+            AddImage(pages, view, item, thumbnail);
+        } else {
+            // Its tile comes now; its text waits for the drop's one box.
+            failures.Add(placeOf(index), thumbnail.errorText);
+            DecodedThumbnail toldApart = thumbnail;
+            toldApart.errorText.clear();
+            AddImage(pages, view, item, toldApart);
+        }
+        work.SetDone(++added);
+        work.SetLabel(AddingText(added, count));
+    };
+    // Tiles whose thumbnail was ready (a PDF's pages, drawn later) go in a few at a time,
+    // so that the window paints once for each few, not once for each.
+    std::vector<int> readyRun; // the work's thread only
+    const auto putReadyRun = [&] {
+        if (readyRun.empty())
+            return;
+        work.Post([&, run = std::move(readyRun)] {
+            for (const int index : run) {
+                if (work.Cancelled())
+                    return;
+                show(index, *drop.ready[index]);
+            }
+        });
+        readyRun.clear();
+    };
     const auto next = [&](int index, const DecodedThumbnail* decoded) {
+        if (decoded && index < drop.ready.size() && drop.ready[index]) {
+            readyRun.push_back(index);
+            if (readyRun.size() >= 12)
+                putReadyRun();
+            return;
+        }
+        putReadyRun();
         std::optional<DecodedThumbnail> thumbnail;
         if (decoded)
             thumbnail = *decoded;
@@ -196,22 +251,13 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
                     &failures, placeOf(index));
                 return;
             }
-            if (thumbnail->read) {
-                AddImage(pages, view, item, *thumbnail);
-            } else {
-                // Its tile comes now; its text waits for the drop's one box.
-                failures.Add(placeOf(index), thumbnail->errorText);
-                DecodedThumbnail toldApart = *thumbnail;
-                toldApart.errorText.clear();
-                AddImage(pages, view, item, toldApart);
-            }
-            work.SetDone(++added);
-            work.SetLabel(AddingText(added, count));
+            show(index, *thumbnail);
         });
     };
     const double pixelRatio = ThumbnailPixelRatio();
     work.Run([&](BackgroundJob& job) {
-        HandOverDropThumbnails(job, dropped, pixelRatio, next);
+        HandOverDropThumbnails(job, dropped, drop.ready, pixelRatio, next);
+        putReadyRun();
         // Told while the work still holds the window's input, so no drop comes in meanwhile;
         // also after a Cancel, for the tiles added before it.
         work.Post([&failures] { failures.Flush(); });

@@ -20,6 +20,7 @@ struct KeptPage {
     int pageInFile = -1;
     int pagesInFile = 1;
     QByteArray password;
+    bool thumbnailToCome = false;
 };
 
 KeptPage KeepPage(const PageEntry& entry);

@@ -55,4 +55,7 @@ struct PageEntry {
     // Why the picture could not be read and is left out of the document; empty when it
     // was read.
     QString leftOutReason;
+    // A PDF page's tile shows a plain face of its size until its thumbnail is drawn in
+    // the background (ThumbnailsToCome).
+    bool thumbnailToCome = false;
 };

@@ -8,6 +8,7 @@
 
 class PageHistory;
 struct PageEntry;
+class ThumbnailsToCome;
 class QLabel;
 class QObject;
 class QPushButton;
@@ -48,4 +49,7 @@ struct PageView {
     // Opens the page large (a double click on its picture, Space or Enter there); none
     // when empty.
     std::function<void(const PageEntry&)> openLarge;
+    // Draws PDF pages' thumbnails after their tiles stand, those in view first; without
+    // it, a drop draws every page before its tile.
+    ThumbnailsToCome* thumbnailsToCome = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "ShownThumbnail.h"
 #include "Thumbnail.h"
 #include "ThumbnailFit.h"
+#include "ThumbnailsToCome.h"
 #include "TileButton.h"
 
 #include <QFile>
@@ -270,10 +271,34 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
         entry.pageInFile = kept.pageInFile;
         entry.pagesInFile = kept.pagesInFile;
         entry.password = kept.password;
+        entry.thumbnailToCome = kept.thumbnailToCome;
     });
     // Shown as a turn from upright shows it; an unreadable picture keeps its empty image.
     TurnPage(*restored, kept.quarterTurns);
+    if (restored->thumbnailToCome && view.thumbnailsToCome)
+        view.thumbnailsToCome->Add(*restored);
     return restored;
+}
+
+void ShowDrawnThumbnail(PageEntry& entry, const DecodedThumbnail& thumbnail)
+{
+    entry.thumbnailToCome = false;
+    if (!thumbnail.read) {
+        entry.decodedSize = QSize();
+        entry.decodedPixels = QImage();
+        entry.leftOutReason = thumbnail.errorText.isEmpty() ? QStringLiteral("?") : thumbnail.errorText;
+        entry.ImageThumb->setPixmap(QPixmap());
+        entry.ImageThumb->resize(105, 105);
+        MarkLeftOut(entry.ImageThumb);
+        LayOutTile(entry);
+        return;
+    }
+    entry.decodedSize = thumbnail.size;
+    entry.decodedPixels = thumbnail.pixels;
+    entry.acrossPixels = QImage();
+    entry.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
+    // Shown with the turns given meanwhile.
+    TurnPage(entry, 0);
 }
 
 void FitNumber(PageEntry& entry)
@@ -298,7 +323,7 @@ KeptPage KeepPage(const PageEntry& entry)
 {
     return {entry.FilePath,    entry.quarterTurns, entry.decodedSize,   entry.decodedPixels,
             entry.pictureSize, entry.acrossPixels, entry.picturePixels, entry.leftOutReason,
-            entry.pageInFile,  entry.pagesInFile,  entry.password};
+            entry.pageInFile,  entry.pagesInFile,  entry.password,      entry.thumbnailToCome};
 }
 
 void TurnPage(PageEntry& entry, int quarterTurns)

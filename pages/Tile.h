@@ -42,6 +42,11 @@ void TurnPage(PageEntry& entry, int quarterTurns);
 // `paper`; for a picture that could not be read, that it is left out and why.
 QString TileToolTip(const PageEntry& entry, const PageLayout& layout);
 
+// The thumbnail of a PDF page drawn after its tile stood with a plain face
+// (thumbnailToCome): shown as the tile stands, turned as the page is by now; a page that
+// could not be drawn at all is marked left out, its tip telling why.
+void ShowDrawnThumbnail(PageEntry& entry, const DecodedThumbnail& thumbnail);
+
 // One picture of a whole file of several (a TIFF's page `picture`, from 0), as it stands
 // once split off: decoded by itself at the whole page's pixel ratio, with its turns.
 KeptPage SplitOffPage(const KeptPage& whole, int picture);

@@ -50,6 +50,7 @@ bool AutoScrollBox::eventFilter(QObject* watched, QEvent* event)
             if (child->isWidgetType())
                 child->installEventFilter(this);
         } else if (event->type() == QEvent::ChildRemoved) {
+            bottoms_.remove(static_cast<QChildEvent*>(event)->child());
             UpdateRange();
         }
         // The scroll area follows the content's size from here: the bar's range.
@@ -60,7 +61,8 @@ bool AutoScrollBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
-        UpdateRange();
+        if (watched->isWidgetType())
+            ChildChanged(static_cast<QWidget*>(watched));
         break;
     default:
         break;
@@ -82,12 +84,38 @@ void AutoScrollBox::wheelEvent(QWheelEvent* event)
 void AutoScrollBox::UpdateRange()
 {
     int bottom = 0;
+    bottoms_.clear();
     for (QObject* object : content_->children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        if (child && !child->isHidden())
-            bottom = std::max(bottom, child->geometry().bottom() + 1);
+        if (child && !child->isHidden()) {
+            const int its = child->geometry().bottom() + 1;
+            bottoms_.insert(child, its);
+            bottom = std::max(bottom, its);
+        }
     }
     range_ = bottom;
+    ApplyRange();
+}
+
+void AutoScrollBox::ChildChanged(QWidget* child)
+{
+    const int now = child->isHidden() ? 0 : child->geometry().bottom() + 1;
+    const int before = bottoms_.value(child, 0);
+    if (now > 0)
+        bottoms_.insert(child, now);
+    else
+        bottoms_.remove(child);
+    if (now > range_) {
+        range_ = now;
+        ApplyRange();
+    } else if (before >= range_ && before > now) {
+        UpdateRange(); // it was the lowest
+    }
+}
+
+void AutoScrollBox::ApplyRange()
+{
+    const int bottom = range_;
     // The content widget never gets smaller than the view, so the whole area takes drops
     // and paints; the bar's range is what lies beyond the view.
     const QSize view = viewport()->size();

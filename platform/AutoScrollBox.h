@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QScrollArea>
 
 namespace platform {
@@ -30,10 +31,19 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Measures every child again.
     void UpdateRange();
+    // After one child was shown, hidden, moved or resized: a child that reaches lower
+    // only grows the range, and only one that was the lowest needs every child measured
+    // again, so a tile area of thousands of tiles takes a new one at the cost of one.
+    void ChildChanged(QWidget* child);
+    // The content's height and the bar's range for range_.
+    void ApplyRange();
 
     QWidget* content_;
     int range_ = 0;
+    // Each visible child's bottom edge as last measured, plus one.
+    QHash<const QObject*, int> bottoms_;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // moved, turned, deleted and brought back on its own, the save following the tiles, an
 // encrypted one asking for its password; a multi-page TIFF one tile that says how many
 // pages it holds until it is split into pages.
+#include "AutoScrollBox.h"
 #include "Drops.h"
 #include "GatedFile.h"
 #include "ImagingTestMain.h"
@@ -21,6 +22,8 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +38,7 @@ private slots:
     void anEncryptedDocumentAsksForItsPassword_data();
     void anEncryptedDocumentAsksForItsPassword();
     void anUnreadableDocumentIsRefusedInPlainWords();
+    void aLongDocumentsPagesInViewAreDrawnFirst();
     void documentsThatTakeAllTheyCanLeaveTheWindowWorking();
     void aDocumentSlowToOpenShowsTheDropsProgress_data();
     void aDocumentSlowToOpenShowsTheDropsProgress();
@@ -124,6 +128,8 @@ void TestPagesOfFiles::eachPageIsATileOfItsOwn()
     QCOMPARE(pages[1].ImageThumb->size(), QSize(106, 150));
     QCOMPARE(pages[2].ImageThumb->size(), QSize(106, 150));
     QCOMPARE(pages[3].ImageThumb->size(), QSize(200, 150));
+    // Drawn after the tile stands.
+    QTRY_VERIFY(!pages[1].thumbnailToCome);
     const QImage blueCorner = pages[1].ImageThumb->pixmap().toImage();
     QCOMPARE(QColor(blueCorner.pixel(4, blueCorner.height() - 4)), QColor(Qt::blue));
 
@@ -221,6 +227,89 @@ void TestPagesOfFiles::anUnreadableDocumentIsRefusedInPlainWords()
     QCOMPARE(boxes[0].text, QStringLiteral("%1 could not be read: it is not a PDF document, or it is damaged "
                                            "beyond repair.")
                                 .arg(Path("letter.pdf")));
+}
+
+void TestPagesOfFiles::aLongDocumentsPagesInViewAreDrawnFirst()
+{
+    // 72 pages, each a picture of 2000 x 2000 random colours, slow enough to draw that
+    // most still wait when the drop has put every tile in place.
+    QVERIFY(WriteNoise(Path("noise.png"), 2000));
+    QProcess run;
+    run.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"-o", Path("noise.pdf"), Path("noise.png")});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+    QStringList copies{"--empty", "--pages"};
+    for (int page = 0; page < 72; ++page)
+        copies << Path("noise.pdf");
+    copies << "--" << Path("long.pdf");
+    run.start(QStringLiteral("qpdf"), copies);
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+
+    const PageList& pages = form_->Pages();
+    QList<int> drawnOrder;
+    QSet<int> drawn;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, [&] {
+        for (int index = 0; index < pages.PageCount(); ++index)
+            if (!pages[index].thumbnailToCome && !drawn.contains(index)) {
+                drawn.insert(index);
+                drawnOrder.append(index);
+            }
+    });
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("long.pdf")})));
+    QTRY_COMPARE(pages.PageCount(), 72);
+    QTRY_VERIFY(!form_->findChild<QProgressDialog*>());
+    // Every tile stands at its page's size at once, drawn or not.
+    for (int index = 0; index < 72; ++index)
+        QCOMPARE(pages[index].ImageThumb->size(), QSize(150, 150));
+
+    // A waiting page deleted and brought back is drawn all the same (its click scrolls
+    // the tiles to it).
+    QVERIFY(pages[40].thumbnailToCome);
+    QTest::mouseClick(pages[40].ButtonDel, Qt::LeftButton);
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pages.PageCount(), 72);
+    QVERIFY(pages[40].thumbnailToCome);
+
+    // Scrolled to the end: the pages seen there come before those still waiting above.
+    auto* area = form_->findChild<platform::AutoScrollBox*>("ScrollBoxTiles");
+    QVERIFY(area);
+    QCoreApplication::processEvents(); // the pages drawn by now shown
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const int top = area->ScrollPos();
+    const int bottom = top + area->viewport()->height();
+    watch.start();
+    QSet<int> seen;
+    int waitingAbove = 0;
+    for (int index = 0; index < 72; ++index) {
+        if (!pages[index].thumbnailToCome) {
+            drawn.insert(index);
+            continue;
+        }
+        const int y = pages[index].PanelTile->y();
+        if (y < bottom && y + pages[index].PanelTile->height() > top)
+            seen.insert(index);
+        else
+            ++waitingAbove;
+    }
+    QVERIFY2(seen.size() >= 6 && waitingAbove >= 20,
+             qPrintable(QStringLiteral("%1 seen, %2 above").arg(seen.size()).arg(waitingAbove)));
+    QTRY_VERIFY_WITH_TIMEOUT(drawn.size() == 72, 60000);
+    // Only those being drawn, or drawn and not yet shown, when the tiles scrolled may come
+    // before the last page seen; in page order, every page waiting above would.
+    int last = 0;
+    for (int place = 0; place < drawnOrder.size(); ++place)
+        if (seen.contains(drawnOrder[place]))
+            last = place;
+    const int before = last + 1 - static_cast<int>(seen.size());
+    QVERIFY2(before < waitingAbove / 2, qPrintable(QStringLiteral("%1 of %2").arg(before).arg(waitingAbove)));
+    for (int index = 0; index < 72; ++index) {
+        QVERIFY(!pages[index].ImageThumb->pixmap().isNull());
+        QCOMPARE(pages[index].decodedPixels.size(),
+                 QSize(150, 150) * pages[index].decodedPixels.devicePixelRatio());
+    }
 }
 
 void TestPagesOfFiles::documentsThatTakeAllTheyCanLeaveTheWindowWorking()

@@ -1,12 +1,14 @@
 // folivane-pdfpage: draws a PDF document's pages for their tiles in a process of its own,
 // so that a document which makes the renderer crash, or take all memory, costs only this
-// process. Its address space is bounded before it reads anything; the program kills it
-// when a page takes too long and starts another.
+// process. Its address space is bounded and it is confined (DrawerConfinement.h) before
+// it reads anything: the documents come as descriptors; the program kills it when a page
+// takes too long and starts another.
 //
 //     folivane-pdfpage MEMORY-MEGABYTES
 //
 // reads requests (PdfPageProtocol.h) on standard input and answers on standard output.
 
+#include "DrawerConfinement.h"
 #include "PdfPageProtocol.h"
 
 #include <poppler/qt6/poppler-qt6.h>
@@ -19,10 +21,12 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -37,6 +41,41 @@ bool ReadAll(void* data, size_t bytes)
             continue;
         if (got <= 0)
             return false;
+        at += got;
+        bytes -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// The request's header and the descriptor that came with it, or -1.
+bool ReadRequest(pdfpage::Request& request, int& descriptor)
+{
+    descriptor = -1;
+    auto* at = reinterpret_cast<char*>(&request);
+    size_t bytes = sizeof request;
+    while (bytes > 0) {
+        iovec part{at, bytes};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t got = ::recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS
+                || header->cmsg_len < CMSG_LEN(sizeof(int)))
+                continue;
+            int passed = -1;
+            std::memcpy(&passed, CMSG_DATA(header), sizeof passed);
+            if (descriptor >= 0)
+                ::close(descriptor);
+            descriptor = passed;
+        }
         at += got;
         bytes -= static_cast<size_t>(got);
     }
@@ -73,16 +112,17 @@ struct Held {
     std::int32_t outcome = 3; // as PdfDocumentPages::Outcome: unreadable
 };
 
-void Open(Held& held, const QByteArray& path, const QByteArray& password)
+// The document of `descriptor` (which it takes), or, without one, the one held when it
+// is the one named.
+void Open(Held& held, const QByteArray& path, const QByteArray& password, int descriptor)
 {
-    if (held.file && held.path == path && held.password == password)
+    if (descriptor < 0 && held.path == path && held.password == password)
         return;
     held.document.reset();
     held.file.reset();
     held.path = path;
     held.password = password;
     held.outcome = 3;
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return;
     held.file = std::make_unique<QFile>();
@@ -143,14 +183,56 @@ bool Draw(const Held& held, const pdfpage::Request& request)
     return true;
 }
 
+// What a document could make the renderer try, tried with `path`: the tests' way to see
+// what the confinement refuses.
+bool AnswerProbe(const pdfpage::Request& request, const QByteArray& path, const Confinement& confinement)
+{
+    pdfpage::Answer answer;
+    answer.pages = confinement.landlockAbi;
+    answer.width = confinement.seccomp ? 1 : 0;
+    int done = -1;
+    switch (static_cast<pdfpage::Probe>(request.document)) {
+    case pdfpage::Probe::Read:
+        done = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        break;
+    case pdfpage::Probe::Write:
+        done = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        break;
+    case pdfpage::Probe::Run: {
+        char* arguments[] = {const_cast<char*>(path.constData()), nullptr};
+        char* environment[] = {nullptr};
+        ::execve(path.constData(), arguments, environment); // returns only when refused
+        break;
+    }
+    case pdfpage::Probe::Connect:
+        done = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        break;
+    }
+    answer.outcome = done >= 0 ? 0 : errno;
+    if (done >= 0)
+        ::close(done);
+    return WriteAll(&answer, sizeof answer);
+}
+
 bool Answer(Held& held, const pdfpage::Request& request)
 {
     pdfpage::Answer answer;
     switch (request.ask) {
-    case pdfpage::Ask::Count:
+    case pdfpage::Ask::Count: {
         answer.outcome = held.outcome;
         answer.pages = held.document ? held.document->numPages() : 0;
-        return WriteAll(&answer, sizeof answer);
+        // Every page's size with the count, so the window lays out every tile at once
+        // and draws them later, in the order they are seen.
+        std::vector<double> sizes(static_cast<size_t>(answer.pages) * 2);
+        for (int page = 0; page < answer.pages; ++page) {
+            if (const std::unique_ptr<Poppler::Page> shown = PageOf(held, page)) {
+                const QSizeF points = shown->pageSizeF();
+                sizes[static_cast<size_t>(page) * 2] = points.width();
+                sizes[static_cast<size_t>(page) * 2 + 1] = points.height();
+            }
+        }
+        return WriteAll(&answer, sizeof answer) && WriteAll(sizes.data(), sizes.size() * sizeof(double));
+    }
     case pdfpage::Ask::Size:
         if (const std::unique_ptr<Poppler::Page> shown = PageOf(held, request.page)) {
             const QSizeF points = shown->pageSizeF(); // as the page stands, its own turn applied
@@ -162,6 +244,8 @@ bool Answer(Held& held, const pdfpage::Request& request)
         return WriteAll(&answer, sizeof answer);
     case pdfpage::Ask::Draw:
         return Draw(held, request);
+    case pdfpage::Ask::Probe:
+        break;
     }
     return false;
 }
@@ -180,19 +264,31 @@ int main(int argc, char** argv)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() == 1)
         return 0;
+    const Confinement confinement = ConfineThisProcess();
     Held held;
     for (;;) {
         pdfpage::Request request;
-        if (!ReadAll(&request, sizeof request))
+        int descriptor = -1;
+        if (!ReadRequest(request, descriptor))
             return 0;
         if (request.pathBytes < 1 || request.pathBytes > pdfpage::LargestName || request.passwordBytes < 0
-            || request.passwordBytes > pdfpage::LargestName)
+            || request.passwordBytes > pdfpage::LargestName) {
             return 2;
+        }
         QByteArray path(request.pathBytes, '\0');
         QByteArray password(request.passwordBytes, '\0');
         if (!ReadAll(path.data(), path.size()) || !ReadAll(password.data(), password.size()))
             return 0;
-        Open(held, path, password);
+        if (request.ask == pdfpage::Ask::Probe) {
+            if (descriptor >= 0)
+                ::close(descriptor);
+            if (!AnswerProbe(request, path, confinement))
+                return 0;
+            continue;
+        }
+        Open(held, path, password, request.document != 0 ? descriptor : -1);
+        if (request.document == 0 && descriptor >= 0)
+            ::close(descriptor);
         if (!Answer(held, request))
             return 0;
     }

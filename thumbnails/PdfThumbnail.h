@@ -3,6 +3,8 @@
 #include "Thumbnail.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QSizeF>
 
 #include <functional>
 
@@ -19,10 +21,17 @@ struct PdfDocumentPages {
     enum class Outcome { Opened, NeedsPassword, WrongPassword, Unreadable };
     Outcome outcome = Outcome::Unreadable;
     int pages = 0;
+    // Each page's size in points as it shows, its own turn applied; empty (0 x 0) for a
+    // page the renderer could not measure.
+    QList<QSizeF> sizes;
 };
 
+// A document of more pages is not taken: its tiles alone would not fit in memory.
+constexpr int LargestPdfPageCount = 100000;
+
 // Opens the document at `path` (file-system bytes) with `password` where it needs one,
-// reading its cross-reference table and page tree only, not the whole file; Unreadable
+// reading its cross-reference table and page tree only, not the whole file, and
+// measures every page; Unreadable
 // also when the drawer crashed or took longer than 20 s, or when `stopped` (asked every
 // tenth of a second) said to stop. Any thread; the window's calls it off its own.
 PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& password = {},
@@ -34,6 +43,13 @@ PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& passwor
 // plain grey face instead (still `read`, so its page goes into the document), and so
 // does one that crashed the drawer or needed more memory than it has. Any
 // thread; each thread keeps the document it drew last open, so the pages of one document
-// are drawn without opening it again.
+// are drawn without opening it again. When `stopped` (asked every tenth of a second)
+// says to stop, the drawing ends there, as one that took too long.
 DecodedThumbnail DecodePdfThumbnail(const QByteArray& path, int page, const QByteArray& password,
-                                    double pixelRatio = 1.0, double seconds = 5.0);
+                                    double pixelRatio = 1.0, double seconds = 5.0,
+                                    const std::function<bool()>& stopped = {});
+
+// The thumbnail of a page of `points` (as CountPdfPages measured it; A4 when it could not)
+// before it is drawn: the sizes DecodePdfThumbnail gives it, no pixels yet, so a tile
+// shows blank paper meanwhile and holds no picture of its own. Any thread.
+DecodedThumbnail PdfThumbnailToCome(QSizeF points);

@@ -23,6 +23,7 @@
 #include "SaveInWindow.h"
 #include "SearchableText.h"
 #include "ShellOpen.h"
+#include "ThumbnailsToCome.h"
 #include "TileButton.h"
 #include "TileDrag.h"
 #include "TileKeys.h"
@@ -169,6 +170,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     view_.tileKeys = new TileKeys(pages_, view_, this);
     largeView_ = new LargeView(pages_, view_, this);
     view_.openLarge = [this](const PageEntry& entry) { largeView_->Open(entry); };
+    view_.thumbnailsToCome = new ThumbnailsToCome(pages_, view_, this);
     SetUpFooter();
     SetUpAnchors();
     SetUpPageCount();
