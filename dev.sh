@@ -29,7 +29,7 @@ TEST_PACKAGES=(
   imagemagick desktop-file-utils appstream shared-mime-info fonts-dejavu-core
   inkscape pstoedit libemf-dev
   xvfb openbox xdotool x11-utils
-  libjpeg-turbo-progs icc-profiles-free img2pdf
+  libjpeg-turbo-progs icc-profiles-free
   libheif-examples webp libavif-bin libimage-exiftool-perl lintian
   clang-format
 )
