@@ -161,8 +161,7 @@ QImage ScaledStillWebp(const QByteArray& path, QSize wanted, StillWebp& picture,
     }
     if (!Features(file, path, decoding, picture, failure))
         return {};
-    QSize size = picture.size.scaled(wanted.boundedTo(picture.size), Qt::KeepAspectRatio);
-    size = size.expandedTo(QSize(1, 1));
+    const QSize size = wanted.expandedTo(QSize(1, 1)).boundedTo(picture.size);
     QImage image(size, QImage::Format_RGBA8888);
     if (image.isNull()) {
         failure = UnreadablePictureText(path);
