@@ -134,11 +134,14 @@ SlotOutcome StillWebpPage(const QByteArray& source, PixelBudget& budget, int qua
 {
     std::uint64_t cost = 0;
     if (const std::optional<StillPicture> still = StillPictureOf(source)) {
-        const std::uint64_t samples = std::uint64_t(still->size.width()) * std::uint64_t(still->size.height())
-                                      * (still->alpha ? 4 : 3);
-        // Lossless: ours, filtered and compressed; lossy: ours, and the colour split
-        // from the opacity. A turn takes one more.
-        cost = samples * ((still->lossy ? 1 : 3) + (still->alpha ? 1 : 0) + (quarterTurns % 4 != 0 ? 1 : 0));
+        const std::uint64_t pixels = std::uint64_t(still->size.width()) * std::uint64_t(still->size.height());
+        const std::uint64_t samples = pixels * (still->alpha ? 4 : 3);
+        // Lossless: ours, filtered and compressed. Lossy: ours, and the JPEG coder's
+        // coefficients of the whole picture (two bytes for each of 1.5 samples a pixel),
+        // which it keeps to make its Huffman codes. The colour split from the opacity,
+        // and a turn, each take one more copy.
+        cost = (still->lossy ? samples + 3 * pixels : 3 * samples) + (still->alpha ? samples : 0)
+               + (quarterTurns % 4 != 0 ? samples : 0);
     }
     PixelReservation reservation(budget, cost);
     StillWebp webp;
