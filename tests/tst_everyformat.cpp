@@ -455,6 +455,12 @@ void EveryFormat::damagedFilesAreToldInPlainWords_data()
                                       << "cut" << 400 << damaged;
     QTest::newRow("a WebP cut short") << "cut.webp"
                                       << "cut" << 2000 << damaged;
+    // Told by its header's size before a sample is made: no picture data follows it.
+    QTest::newRow("a WebP claiming the largest picture it can")
+        << "claim.webp"
+        << "claim" << 0
+        << "The picture \"%1\" is 16384 x 16384 pixels, larger than the imaging library is allowed to "
+           "decode.";
     QTest::newRow("an AVIF of a changed signature")
         << "signature.avif"
         << "signature" << 0 << "\"%1\" is not a picture in the AVIF format.";
@@ -483,6 +489,9 @@ void EveryFormat::damagedFilesAreToldInPlainWords()
         bytes.truncate(kept);
     else if (damage == "crc")
         bytes[29] = char(bytes[29] ^ 0xFF); // the IHDR chunk's CRC
+    else if (damage == "claim")
+        bytes = QByteArray("RIFF\x1a\0\0\0WEBPVP8L\x0e\0\0\0\x2f\xff\xff\xff\x0f", 25)
+                + QByteArray(9, '\0'); // each side 16384 less one in 14 bits, then nothing
     else if (damage == "signature")
         bytes[suffix == "avif" ? 4 : 1] = 'X';
     else
