@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 PROGRAM_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev
-  libheif-dev libtiff-dev liblcms2-dev libpoppler-qt6-dev librsvg2-bin fonts-liberation2
+  libheif-dev libwebp-dev libtiff-dev liblcms2-dev libpoppler-qt6-dev librsvg2-bin fonts-liberation2
   libtesseract-dev tesseract-ocr tesseract-ocr-osd tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra
   qt6-l10n-tools qt6-translations-l10n
 )
@@ -29,7 +29,7 @@ TEST_PACKAGES=(
   imagemagick desktop-file-utils appstream shared-mime-info fonts-dejavu-core
   inkscape pstoedit libemf-dev
   xvfb openbox xdotool x11-utils
-  libjpeg-turbo-progs icc-profiles-free img2pdf
+  libjpeg-turbo-progs icc-profiles-free
   libheif-examples webp libavif-bin libimage-exiftool-perl lintian libtiff-tools liblcms2-utils
   clang-format
 )

@@ -403,3 +403,69 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
     LetGoIfLarge(buffers.alpha);
     return picture;
 }
+
+namespace {
+
+// The samples (`channels` bytes a pixel) turned clockwise by quarter turns.
+void TurnSamples(LargeBytes& samples, size_t& width, size_t& height, size_t channels, int quarterTurns,
+                 LargeBytes& spare)
+{
+    const int quarters = (quarterTurns % 4 + 4) % 4;
+    if (quarters == 0)
+        return;
+    const size_t turnedWidth = quarters == 2 ? width : height;
+    const size_t turnedHeight = quarters == 2 ? height : width;
+    spare.resize(samples.size());
+    for (size_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < width; ++x) {
+            size_t toX = width - 1 - x;
+            size_t toY = height - 1 - y;
+            if (quarters == 1) {
+                toX = height - 1 - y;
+                toY = x;
+            } else if (quarters == 3) {
+                toX = y;
+                toY = width - 1 - x;
+            }
+            const unsigned char* from = &samples[(y * width + x) * channels];
+            std::copy(from, from + channels, &spare[(toY * turnedWidth + toX) * channels]);
+        }
+    }
+    samples.swap(spare);
+    width = turnedWidth;
+    height = turnedHeight;
+}
+
+} // namespace
+
+DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples& what, int quarterTurns)
+{
+    DecodedPicture picture;
+    Buffers& buffers = ThreadBuffers();
+    Layout layout;
+    layout.alpha = what.alpha;
+    size_t width = static_cast<size_t>(what.size.width());
+    size_t height = static_cast<size_t>(what.size.height());
+    TurnSamples(samples, width, height, what.alpha ? 4 : 3, quarterTurns, buffers.exported);
+    LetGoIfLarge(buffers.exported);
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    const bool translucent = Split(samples, layout, buffers.colour, buffers.alpha);
+    if (!what.alpha)
+        LetGoIfLarge(samples); // now the last picture's colour buffer, swapped in
+    picture.iccProfile = ProfileFits(what.iccProfile, 3) ? what.iccProfile : QByteArray();
+    picture.page = WithinPageLimits(LibraryPageSize(double(width), double(height), PictureResolution{}));
+    picture.placed = QRectF(QPointF(0, 0), picture.page);
+    if (what.lossy) {
+        picture.pixels = JpegOf(buffers.colour.data(), picture.width, picture.height, 3, true);
+        picture.jpeg = !picture.pixels.isEmpty();
+    }
+    if (!picture.jpeg)
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * 3, 3);
+    if (translucent)
+        picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width, 1);
+    picture.pdfMinorVersion = translucent ? 4 : 3;
+    LetGoIfLarge(buffers.colour);
+    LetGoIfLarge(buffers.alpha);
+    return picture;
+}

@@ -2,6 +2,11 @@
 
 #include "DecodedPicture.h"
 
+#include "LargeBlocks.h"
+
+#include <QByteArray>
+#include <QSize>
+
 #include <wand/MagickWand.h>
 
 class PixelReservation;
@@ -17,3 +22,16 @@ class PixelReservation;
 // pixels are let go once ours are taken, and given back to `reservation`, where given,
 // so that another picture may be decoded while this one is compressed.
 DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation = nullptr);
+
+// 8-bit samples we decoded ourselves (a still WebP's), RGB or RGBA with straight opacity.
+struct DecodedSamples {
+    QSize size;
+    bool alpha = false;
+    bool lossy = false; // coded lossily, its chroma halved: stored as JPEG again
+    QByteArray iccProfile;
+};
+
+// Their page as the library's writer would make it for the same picture (72 pixels to
+// the inch), turned clockwise by `quarterTurns`; compressed as DecodedPictureOf does.
+// `samples` is taken (it may come back holding another buffer).
+DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples& what, int quarterTurns);

@@ -17,6 +17,7 @@
 #include "StillPictureHeader.h"
 #include "StopWhenCancelled.h"
 #include "TurnUpright.h"
+#include "WebpPictures.h"
 
 #include <QFile>
 
@@ -127,6 +128,33 @@ SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<in
     return written;
 }
 
+// A still WebP's page, decoded by libwebp straight into the samples the page is made
+// from: no library pixels of 8 bytes each, and libwebp's own threads.
+SlotOutcome StillWebpPage(const QByteArray& source, PixelBudget& budget, int quarterTurns)
+{
+    std::uint64_t cost = 0;
+    if (const std::optional<StillPicture> still = StillPictureOf(source)) {
+        const std::uint64_t pixels = std::uint64_t(still->size.width()) * std::uint64_t(still->size.height());
+        const std::uint64_t samples = pixels * (still->alpha ? 4 : 3);
+        // Lossless: ours, filtered and compressed. Lossy: ours, and the JPEG coder's
+        // coefficients of the whole picture (two bytes for each of 1.5 samples a pixel),
+        // which it keeps to make its Huffman codes. The colour split from the opacity,
+        // and a turn, each take one more copy.
+        cost = (still->lossy ? samples + 3 * pixels : 3 * samples) + (still->alpha ? samples : 0)
+               + (quarterTurns % 4 != 0 ? samples : 0);
+    }
+    PixelReservation reservation(budget, cost);
+    StillWebp webp;
+    LargeBytes samples;
+    QString failure;
+    if (!DecodeStillWebp(source, webp, samples, failure))
+        return {SlotOutcome::Outcome::Unreadable, {failure}, std::nullopt, {}, {}};
+    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
+    written.decoded.append(
+        DecodedPictureOfSamples(samples, {webp.size, webp.alpha, webp.lossy, webp.iccProfile}, quarterTurns));
+    return written;
+}
+
 // Formats whose pictures each stand alone, by the file's first bytes: a TIFF's pages,
 // a Netpbm file's pictures. An animation's frames build on each other.
 bool MayHoldSeparatePictures(const QByteArray& source)
@@ -216,6 +244,8 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
 SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns,
                                  CoreShare* cores, const std::atomic<bool>* cancelled, int picture)
 {
+    if (picture < 0 && IsStillWebp(source))
+        return StillWebpPage(source, budget, quarterTurns);
     const PictureFile file(source);
     if (picture >= 0 && MayHoldSeparatePictures(source))
         return PagesOf(file, source, picture, budget, quarterTurns, cancelled);

@@ -16,11 +16,6 @@
 #include <initializer_list>
 #include <optional>
 
-namespace {
-
-// Whether the library's limits forbid decoding a picture of that size: a side longer
-// than it takes, or more pixel bytes than its memory or, failing that, its disk
-// cache may hold.
 bool BeyondLibraryLimits(QSize size)
 {
     if (size.isEmpty())
@@ -32,6 +27,8 @@ bool BeyondLibraryLimits(QSize size)
     return width > MagickGetResourceLimit(WidthResource) || height > MagickGetResourceLimit(HeightResource)
            || PixelBudget::PixelBytes(width, height) > room;
 }
+
+namespace {
 
 bool Says(const QString& text, std::initializer_list<const char*> words)
 {

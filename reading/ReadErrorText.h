@@ -16,6 +16,11 @@ QString ImagingErrorText(MagickWand* wand);
 // keeps with the picture rather than in a wand; empty when it kept none.
 QString PictureErrorText(const Image* image);
 
+// Whether the library's limits forbid decoding a picture of that size: a side longer
+// than it takes, or more pixel bytes than its memory or, failing that, its disk
+// cache may hold. False for an empty size. Safe on any thread.
+bool BeyondLibraryLimits(QSize size);
+
 // What to tell the user when the library could not read the picture at `path`, which
 // it refused with `libraryText` (possibly empty), and whose header gives `size`
 // (empty when unknown): for a picture larger than the library's limits allow (whose

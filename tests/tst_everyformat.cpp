@@ -272,6 +272,11 @@ void EveryFormat::initTestCase()
     QVERIFY(Make("heif-convert", {"clear.heic", "clear-heic.png"}));
     QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "clear.png", "clear.avif"}));
     QVERIFY(Make("avifdec", {"clear.avif", "clear-avif.png"}));
+    // Still WebPs with transparency, lossless (the colours under it kept) and lossy.
+    QVERIFY(Make("cwebp", {"-quiet", "-lossless", "-exact", "clear.png", "-o", "clear-lossless.webp"}));
+    QVERIFY(Make("dwebp", {"-quiet", "clear-lossless.webp", "-o", "clear-lossless-webp.png"}));
+    QVERIFY(Make("cwebp", {"-quiet", "-q", "90", "clear.png", "-o", "clear-lossy.webp"}));
+    QVERIFY(Make("dwebp", {"-quiet", "clear-lossy.webp", "-o", "clear-lossy-webp.png"}));
     // An AVIF cropped, turned and mirrored in its container, and a 10-bit one cropped and
     // turned.
     QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1", "--irot", "1",
@@ -471,6 +476,9 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
     QTest::newRow("an AVIF of Display P3 colour code points") << "p3.avif" << 0 << "p3-view.png" << 6;
     QTest::newRow("a HEIF of two pictures, the first") << "two.heic" << 0 << "two-heic-1.png" << 12;
     QTest::newRow("a HEIF of two pictures, the second") << "two.heic" << 1 << "two-heic-2.png" << 12;
+    QTest::newRow("a lossless WebP with transparency")
+        << "clear-lossless.webp" << 0 << "clear-lossless-webp.png" << 2;
+    QTest::newRow("a lossy WebP with transparency") << "clear-lossy.webp" << 0 << "clear-lossy-webp.png" << 8;
     QTest::newRow("an animated WebP, its second frame") << "anim.webp" << 1 << "changed.png" << 2;
 }
 
@@ -626,6 +634,14 @@ void EveryFormat::damagedFilesAreToldInPlainWords_data()
                                      << "cut" << 2000 << damaged;
     QTest::newRow("a HEIC cut short") << "cut.heic"
                                       << "cut" << 400 << damaged;
+    QTest::newRow("a WebP cut short") << "cut.webp"
+                                      << "cut" << 2000 << damaged;
+    // Told by its header's size before a sample is made: no picture data follows it.
+    QTest::newRow("a WebP claiming the largest picture it can")
+        << "claim.webp"
+        << "claim" << 0
+        << "The picture \"%1\" is 16384 x 16384 pixels, larger than the imaging library is allowed to "
+           "decode.";
     QTest::newRow("an AVIF of a changed signature")
         << "signature.avif"
         << "signature" << 0 << "\"%1\" is not a picture in the AVIF format.";
@@ -654,6 +670,9 @@ void EveryFormat::damagedFilesAreToldInPlainWords()
         bytes.truncate(kept);
     else if (damage == "crc")
         bytes[29] = char(bytes[29] ^ 0xFF); // the IHDR chunk's CRC
+    else if (damage == "claim")
+        bytes = QByteArray("RIFF\x1a\0\0\0WEBPVP8L\x0e\0\0\0\x2f\xff\xff\xff\x0f", 25)
+                + QByteArray(9, '\0'); // each side 16384 less one in 14 bits, then nothing
     else if (damage == "signature")
         bytes[suffix == "avif" ? 4 : 1] = 'X';
     else

@@ -7,9 +7,11 @@
 #include "ExportReports.h"
 #include "FileBytes.h"
 #include "ImagingTestMain.h"
+#include "LibraryPdfPages.h"
 #include "MainWindow.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "PixelBudget.h"
 #include "ShownMainWindow.h"
 
 #include <QColorSpace>
@@ -38,6 +40,8 @@ private slots:
     void profileGivesTheColours();
     void losslessWebpPageIsThePictureExactly();
     void animatedWebpGivesAPagePerFrame();
+    void turnedWebpPagesShowThePictureTurned_data();
+    void turnedWebpPagesShowThePictureTurned();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -357,6 +361,48 @@ void TestPhonePictures::animatedWebpGivesAPagePerFrame()
     const QImage tile = Tile(Path("animated.webp"));
     QVERIFY(!tile.isNull());
     QCOMPARE(ColourAt(tile, 0.5, 0.5), QColor(Qt::red));
+}
+
+void TestPhonePictures::turnedWebpPagesShowThePictureTurned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<int>("tolerance");
+    for (const int turns : {1, 2, 3, -1}) {
+        QTest::addRow("a WebP photo, %d quarter turns", turns) << "photo.webp" << turns << 24;
+        QTest::addRow("a lossless WebP, %d quarter turns", turns) << "lossless.webp" << turns << 0;
+    }
+}
+
+// A page the user turned shows the picture turned clockwise, on a page of its turned shape.
+void TestPhonePictures::turnedWebpPagesShowThePictureTurned()
+{
+    QFETCH(QString, name);
+    QFETCH(int, turns);
+    QFETCH(int, tolerance);
+    PixelBudget budget(PixelBudget::LibraryMemoryLimit());
+    const SlotOutcome written = WriteLibraryPdfPages(QFile::encodeName(Path(name)), budget, turns);
+    QCOMPARE(written.outcome, SlotOutcome::Outcome::Written);
+    QCOMPARE(written.reports, QStringList());
+    const QString target = Path(QStringLiteral("turned-%1.pdf").arg(turns));
+    QVERIFY(WriteSlotPages(written, QFile::encodeName(target)));
+    const std::optional<QList<PdfPage>> pages = ReadPdf(target);
+    QVERIFY(pages);
+    QCOMPARE(pages->size(), 1);
+    const QImage expected = Rgb(QImage(Path("upright.png"))).transformed(QTransform().rotate(90 * turns));
+    QCOMPARE(pages->first().size, QSizeF(expected.size()));
+    const QImage page = Rgb(pages->first().picture);
+    QCOMPARE(page.size(), expected.size());
+    // Each quarter's middle keeps its colour, wherever the turn took it.
+    for (const double x : {0.25, 0.75}) {
+        for (const double y : {0.25, 0.75}) {
+            QVERIFY2(SameColour(ColourAt(page, x, y), ColourAt(expected, x, y), qMax(tolerance, 8)),
+                     qPrintable(QStringLiteral("at %1, %2: %3, not %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(ColourAt(page, x, y).name(), ColourAt(expected, x, y).name())));
+        }
+    }
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPhonePictures)

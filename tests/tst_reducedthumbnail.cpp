@@ -142,12 +142,17 @@ void TestReducedThumbnail::hasExactlyTheFittedSize_data()
         {"2 x 1000 loses its width", {2, 1000}, {0, 150}, {2, 1000}},
         {"1000 x 2 loses its height", {1000, 2}, {200, 0}, {1000, 2}},
     };
-    // JPEG is where the decoder scales down; PNG shows the hint changes nothing elsewhere.
-    for (const char* format : {"jpg", "png"}) {
+    // JPEG is where the decoder scales down; PNG shows the hint changes nothing elsewhere;
+    // a still WebP is decoded at its fit itself (a side of none as one pixel).
+    for (const char* format : {"jpg", "png", "webp"}) {
         const bool jpeg = qstrcmp(format, "jpg") == 0;
+        const bool webp = qstrcmp(format, "webp") == 0;
         for (const auto& row : table) {
             QTest::addRow("%s as %s gives its fit", row.name, format)
-                << QString::fromLatin1(format) << row.source << row.fitted << (jpeg ? row.jpeg : row.source);
+                << QString::fromLatin1(format) << row.source << row.fitted
+                << (jpeg   ? row.jpeg
+                    : webp ? row.fitted.expandedTo(QSize(1, 1))
+                           : row.source);
         }
     }
 }

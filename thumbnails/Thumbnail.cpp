@@ -12,6 +12,7 @@
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
 #include "ThumbnailFit.h"
+#include "WebpThumbnail.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -163,6 +164,8 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
 
 DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, double pixelRatio)
 {
+    if (std::optional<DecodedThumbnail> webp = DecodeWebpThumbnail(path, budget, pixelRatio))
+        return *webp;
     DecodedThumbnail thumbnail;
     PictureFile picture(path);
     const WandPtr wand = NewWand();
