@@ -171,8 +171,9 @@ void WriteUnchanged(QPDF& document, SplicingOutput& output, const PDFVersion& ve
     // The table the output puts right is a plain one.
     if (output.Splices())
         writer.setObjectStreamMode(qpdf_o_disable);
+    output.Expect(document.getObjectCount());
     writer.write();
-    output.Complete();
+    output.Complete(writer);
 }
 
 } // namespace
