@@ -4,11 +4,11 @@
 #include "DocumentInformation.h"
 #include "GlyphlessFont.h"
 #include "PassThroughPage.h"
+#include "SourceFileInput.h"
 #include "SourcePdfDocument.h"
 #include "SplicingOutput.h"
 #include "TextLayer.h"
 
-#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -30,7 +30,7 @@ std::shared_ptr<QPDF> OpenPart(const QByteArray& path)
 {
     auto part = std::make_shared<QPDF>();
     part->setSuppressWarnings(true);
-    part->processInputSource(std::make_shared<ClosedFileInputSource>(path.constData()));
+    part->processInputSource(std::make_shared<SourceFileInput>(path.toStdString()));
     return part;
 }
 

@@ -2,7 +2,6 @@
 
 #include "SourcePdfDocument.h"
 
-#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -32,7 +31,7 @@ void SourcePdf::HoldOpen()
         return;
     }
     heldOpen_ = true;
-    input->stayOpen(true);
+    input->StayOpen();
 }
 
 OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password)
@@ -43,7 +42,7 @@ OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password
         source->document.setSuppressWarnings(true);
         // Closed between reads, so that a document of a great many sources never runs
         // out of file handles.
-        source->input = std::make_shared<ClosedFileInputSource>(path.constData());
+        source->input = std::make_shared<SourceFileInput>(path.toStdString());
         source->HoldOpen();
         source->document.processInputSource(source->input,
                                             password.isEmpty() ? nullptr : password.constData());

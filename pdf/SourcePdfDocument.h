@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SourceFileInput.h"
 #include "SourcePdf.h"
 
-#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -21,7 +21,7 @@ public:
     // of file handles.
     void HoldOpen();
 
-    std::shared_ptr<ClosedFileInputSource> input;
+    std::shared_ptr<SourceFileInput> input;
     QPDF document;
     std::vector<QPDFPageObjectHelper> pages;
 
