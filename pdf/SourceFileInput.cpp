@@ -164,6 +164,12 @@ size_t SourceFileInput::read(char* into, size_t length)
     }
     if (descriptor >= 0)
         Close(descriptor);
+    // As qpdf's own file input: nothing read, where something was asked for, leaves it
+    // at the end.
+    if (done == 0 && length > 0) {
+        position_ = Size();
+        last_offset = position_;
+    }
     return done;
 }
 
