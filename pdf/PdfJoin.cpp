@@ -43,9 +43,9 @@ struct Joined {
     IccProfiles profiles{document};
     std::vector<std::shared_ptr<QPDF>> open;
     PDFVersion version;
-    // The source documents whose pages were copied, kept open until the write, with
-    // their forms; and the pages copied so far, so a page that goes in twice gets a
-    // page object of its own the second time.
+    // The source documents whose pages were copied, their files kept open until the
+    // write, with their forms while their pages are copied; and the pages copied so
+    // far, so a page that goes in twice gets a page object of its own the second time.
     std::vector<std::shared_ptr<SourcePdf>> sources;
     std::map<const SourcePdf*, std::unique_ptr<QPDFAcroFormDocumentHelper>> forms;
     std::set<QPDFObjGen> copied;
@@ -76,10 +76,15 @@ int OwnTurn(QPDFPageObjectHelper& page)
 void AddSourcePage(Joined& joined, const SourcePdfPage& part)
 {
     SourcePdf& source = *part.document;
+    if (source.Released())
+        throw std::runtime_error(
+            SourcePdfPageMissingText(QByteArray::fromStdString(source.input->getName()), part.page)
+                .toLocal8Bit()
+                .toStdString());
     if (joined.forms.find(&source) == joined.forms.end()) {
         joined.sources.push_back(part.document);
-        joined.forms[&source] = std::make_unique<QPDFAcroFormDocumentHelper>(source.document);
-        joined.version.updateIfGreater(source.document.getVersionAsPDFVersion());
+        joined.forms[&source] = std::make_unique<QPDFAcroFormDocumentHelper>(*source.document);
+        joined.version.updateIfGreater(source.document->getVersionAsPDFVersion());
     }
     QPDFPageObjectHelper& from = source.pages.at(static_cast<size_t>(part.page));
     QPDFObjectHandle copy = joined.document.copyForeignObject(from.getObjectHandle());
@@ -186,8 +191,21 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
         Joined joined(output);
         joined.document.emptyPDF();
         joined.version = joined.document.getVersionAsPDFVersion();
-        for (const PdfJoinPart& part : parts)
-            AddPart(joined, part);
+        // Each source document is let go once its last page is copied, so that what
+        // qpdf read of the documents does not add up until the end.
+        std::map<const SourcePdf*, qsizetype> lastPage;
+        for (qsizetype at = 0; at < parts.size(); ++at) {
+            if (const auto* page = std::get_if<SourcePdfPage>(&parts[at]))
+                lastPage[page->document.get()] = at;
+        }
+        for (qsizetype at = 0; at < parts.size(); ++at) {
+            AddPart(joined, parts[at]);
+            const auto* page = std::get_if<SourcePdfPage>(&parts[at]);
+            if (page && lastPage[page->document.get()] == at) {
+                joined.forms.erase(page->document.get());
+                page->document->Release();
+            }
+        }
         if (layout.paper != Paper::Picture) {
             for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(joined.document).getAllPages())
                 PlaceOnPaper(joined.document, page, layout);
