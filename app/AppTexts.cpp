@@ -39,9 +39,10 @@ QString UsageText()
                     "  -h, --help        show this text\n"
                     "      --version     show the program's version\n"
                     "\n"
-                    "Exit status: 0 when every picture became a page, 1 when some were left out (the\n"
-                    "rest is saved) or some pages' text could not be read, 2 for a usage error or\n"
-                    "when nothing could be saved.\n");
+                    "Exit status: 0 when every picture became a page without a message, 1 when some\n"
+                    "were left out or damaged (the rest is saved, a damaged one as far as it could be\n"
+                    "read) or some pages' text could not be read, 2 for a usage error or when nothing\n"
+                    "could be saved.\n");
 }
 
 QString UsageErrorText(const QString& reason)

@@ -78,6 +78,9 @@ struct Told {
     int pages = 0;
     bool saved = false;
     bool textNotRead = false;
+    // A page was told of (a damaged picture drawn as far as it could be read, a
+    // repaired document): a message, so the status is not 0.
+    bool pageToldOf = false;
 };
 
 SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const QList<PageSource>& pages,
@@ -90,6 +93,7 @@ SaveEvents ConsoleEvents(Console& console, BackgroundJob& job, Told& told, const
     events.slotDone = [&console, &told, &pages, count](int slot, bool leftOut, const QStringList& reports) {
         for (const QString& report : reports)
             console.Message(report);
+        told.pageToldOf = told.pageToldOf || !reports.isEmpty();
         if (leftOut)
             told.leftOut.append(pages[slot].path);
         console.Progress(SavingText(slot + 1, count));
@@ -268,7 +272,7 @@ int Save(const QByteArray& output, const QList<QByteArray>& files, const PageLay
         return 128 + ending.Caught();
     if (!told.saved)
         return 2;
-    return told.leftOut.size() + refused > 0 || told.textNotRead ? 1 : 0;
+    return told.leftOut.size() + refused > 0 || told.textNotRead || told.pageToldOf ? 1 : 0;
 }
 
 } // namespace

@@ -13,9 +13,10 @@
 // there tells the progress. An existing file at `output`, and the numbered files of a
 // one-picture format, are replaced without a question.
 //
-// Returns the exit status: 0 when every picture became a page, 1 when some were left
-// out (the rest is saved), 2 when nothing could be saved (anything at `output` then
-// stays as it was).
+// Returns the exit status: 0 when every picture became a page without a message, 1
+// when some were left out (the rest is saved) or a page was told of (a damaged picture
+// drawn as far as it could be read), 2 when nothing could be saved (anything at
+// `output` then stays as it was).
 // A PDF's pages stand on their paper as `layout` lays them out. A PDF document given that needs a password to open is
 // opened with `password`; one that it does not open is told and left out. With
 // `textLanguages`, a PDF's pages carry their text, read in those languages, invisible

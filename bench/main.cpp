@@ -7,6 +7,7 @@
 #include "ImagingSession.h"
 #include "Measure.h"
 #include "ThumbnailTimes.h"
+#include "WindowSave.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,6 +30,7 @@ int Usage()
     std::fprintf(stderr, "usage: folivane_bench corpus <folder>\n"
                          "       folivane_bench thumbnails <photos...>\n"
                          "       folivane_bench gaps <target.pdf> <photos...>\n"
+                         "       folivane_bench window-save <target.pdf> <photos...>\n"
                          "       folivane_bench drop <count> <photos...>\n"
                          "       folivane_bench drop-document <document.pdf>\n"
                          "       folivane_bench measure <label> <command...>\n");
@@ -75,6 +77,10 @@ int main(int argc, char* argv[])
     const QByteArray target = QFile::encodeName(arguments.takeFirst());
     if (command == QLatin1String("gaps")) {
         PrintEventGaps(target, Paths(arguments));
+        return 0;
+    }
+    if (command == QLatin1String("window-save")) {
+        PrintWindowSaveTimes(target, Paths(arguments), 3);
         return 0;
     }
     return Usage();

@@ -10,9 +10,22 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <algorithm>
+
 QPoint TileSlot(int index)
 {
     return {index % 3 * 250 + 10, index / 3 * 210 + 10};
+}
+
+int PagesToSave(const PageList& pages)
+{
+    int count = 0;
+    for (int i = 0; i < pages.PageCount(); ++i) {
+        const PageEntry& entry = pages[i];
+        if (entry.leftOutReason.isEmpty())
+            count += entry.pageInFile < 0 ? std::max(entry.pagesInFile, 1) : 1;
+    }
+    return count;
 }
 
 void ArrangeTiles(const PageList& pages, const PageView& view)
@@ -39,7 +52,7 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
     }
     view.scrollBoxTiles->SetPosition(position);
     if (view.labelPageCount)
-        view.labelPageCount->setText(PageCountText(pages.PageCount()));
+        view.labelPageCount->setText(PageCountText(PagesToSave(pages)));
     if (pages.PageCount() == 0)
         view.labelDropHint->show();
 }

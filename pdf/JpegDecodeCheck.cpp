@@ -94,6 +94,9 @@ bool Decode(Checking& c, JSAMPARRAY rows)
     c.info.do_fancy_upsampling = FALSE;
     c.info.do_block_smoothing = FALSE;
     c.info.dct_method = JDCT_IFAST;
+    // The samples as they are coded: no colour conversion, and so none of the merged
+    // upsampling either.
+    c.info.out_color_space = c.info.jpeg_color_space;
     jpeg_calc_output_dimensions(&c.info);
     const JDIMENSION rowBytes = c.info.output_width * static_cast<JDIMENSION>(c.info.output_components);
     if (rowBytes > 65536 * 4)
@@ -101,6 +104,11 @@ bool Decode(Checking& c, JSAMPARRAY rows)
     jpeg_start_decompress(&c.info);
     rows[0] = static_cast<JSAMPROW>(
         (*c.info.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&c.info), JPOOL_IMAGE, rowBytes));
+    // Rows skipped are still entropy-decoded, their coefficients thrown away without an
+    // inverse transform; the last is read, since a skip to the very end would skip the
+    // decoding of what is left too. A file of several scans was read whole above.
+    if (c.info.output_height > 1)
+        jpeg_skip_scanlines(&c.info, c.info.output_height - 1);
     while (c.info.output_scanline < c.info.output_height)
         jpeg_read_scanlines(&c.info, rows, 1);
     jpeg_finish_decompress(&c.info);

@@ -1,5 +1,6 @@
 #include "PassThroughPicture.h"
 
+#include "CleanJpegReads.h"
 #include "ColourProfile.h"
 #include "HuffmanJpeg.h"
 #include "JpegDecodeCheck.h"
@@ -19,15 +20,19 @@
 
 namespace {
 
-std::optional<PassThroughPicture> FromJpeg(QIODevice& file, JpegRefusal* refusal = nullptr)
+// `identity`: the file's, where its tile's decoding may have read it already.
+std::optional<PassThroughPicture> FromJpeg(QIODevice& file, JpegRefusal* refusal = nullptr,
+                                           const std::optional<FileIdentity>& identity = std::nullopt)
 {
     const qint64 start = file.pos();
     const std::optional<JpegStructure> jpeg = ReadJpegStructure(file, refusal);
     if (!jpeg)
         return std::nullopt;
-    // Whole markers do not make whole data: libjpeg reads the coded data once, and a
-    // file it has to make up parts of (cut short, damaged) is left to the library's read.
-    if (!file.seek(start) || !DecodesWithoutWarning(file, jpeg->length)) {
+    // Whole markers do not make whole data: libjpeg reads the coded data once (unless
+    // the tile's decoding of this very file did), and a file it has to make up parts of
+    // (cut short, damaged) is left to the library's read.
+    const bool readBefore = identity && start == 0 && ReadCleanlyBefore(*identity);
+    if (!readBefore && (!file.seek(start) || !DecodesWithoutWarning(file, jpeg->length))) {
         if (refusal)
             *refusal = JpegRefusal::Damaged;
         return std::nullopt;
@@ -160,7 +165,9 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* 
     // The structure of the file's content, whatever its name.
     // Only a file refused for its arithmetic coding is read whole to be coded again.
     JpegRefusal refusal = JpegRefusal::Unsupported;
-    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file, &refusal) : FromPng(file);
+    const FileIdentity identity{stamp->device, stamp->inode, stamp->size, stamp->modifiedNs,
+                                stamp->changedNs};
+    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file, &refusal, identity) : FromPng(file);
     if (!picture && jpeg && refusal == JpegRefusal::Arithmetic)
         picture = FromArithmeticJpeg(file);
     if (damaged && !picture && jpeg && refusal == JpegRefusal::Damaged)

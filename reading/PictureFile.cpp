@@ -85,6 +85,7 @@ bool PictureFile::Ping(MagickWand* wand, Pictures pictures)
 
 bool PictureFile::Read(MagickWand* wand, Pictures pictures)
 {
+    withoutWarning_ = false;
     if (IsHeif())
         return LoadHeif(wand, pictures, false);
     if (ReadByLibtiff())
@@ -157,10 +158,28 @@ QString PictureFile::FailureText() const
     return ReadErrorText(libraryText_, path_, HeaderSize());
 }
 
+namespace {
+
+// The library's JPEG reader keeps its warnings (data cut short, corrupt) with the
+// picture it read, not with the wand.
+bool AnyPictureWarned(MagickWand* wand, size_t from)
+{
+    for (size_t i = from; i < MagickGetNumberImages(wand); ++i) {
+        MagickSetIteratorIndex(wand, static_cast<ssize_t>(i));
+        const Image* picture = GetImageFromMagickWand(wand);
+        if (!picture || picture->exception.severity != UndefinedException)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QString& text)
 {
     text.clear();
     damaged_ = false;
+    withoutWarning_ = false;
     if (!refusal_.isEmpty() || (readers_.emf && rendered_.isEmpty()))
         return false;
     const size_t before = MagickGetNumberImages(wand);
@@ -172,6 +191,9 @@ bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QStr
             // A JPEG's damage is told where JPEGs are examined.
             const bool jpeg = readers_.readers[i] == "JPEG";
             damaged_ = !ping && !jpeg && MagickGetExceptionType(wand) == CorruptImageWarning;
+            withoutWarning_ = !ping && MagickGetExceptionType(wand) == UndefinedException
+                              && !AnyPictureWarned(wand, before);
+            MagickSetLastIterator(wand);
             MagickClearException(wand);
             return true;
         }

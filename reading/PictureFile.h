@@ -44,6 +44,9 @@ public:
     // Whether the last Read took the pictures the library could read of a damaged file
     // (whose damage it reported as a warning): the pages show what could be read.
     bool ReadDamaged() const { return damaged_; }
+    // Whether the last Read took its pictures by the library's own reader without a
+    // warning or an error of any kind.
+    bool ReadWithoutWarning() const { return withoutWarning_; }
 
     // What to tell the user after Ping or Read gave false: the system's reason for a
     // file that cannot be opened, the library's for one it could not read (see
@@ -66,5 +69,6 @@ private:
     const QByteArray rendered_; // an EMF's picture as a PNG; empty when it could not be made
     QString libraryText_; // the library's words for the last failed read
     bool damaged_ = false;
+    bool withoutWarning_ = false;
     QString ownText_; // why libheif or libtiff could not read the file, in the user's words
 };

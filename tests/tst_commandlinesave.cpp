@@ -1,5 +1,6 @@
 // `folivane -o OUT FILE...`, the save without a window, as a script runs it: what it
 // says on standard error and what it writes.
+#include "DamagedJpegs.h"
 #include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "PdfPages.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -106,66 +106,6 @@ void TestCommandLineSave::numberedFilesAreReplacedWithoutAQuestion()
     QCOMPARE(QImage(Path("copy-1.png")).size(), QSize(30, 60));
 }
 
-namespace {
-
-// The segments of the JPEG before its first scan with this marker: where each starts
-// (at its 0xFF) and how many bytes it takes with its marker.
-QList<QPair<qsizetype, qsizetype>> SegmentsOf(const QByteArray& jpeg, int marker)
-{
-    QList<QPair<qsizetype, qsizetype>> found;
-    for (qsizetype at = 2; at + 4 <= jpeg.size();) {
-        const int here = static_cast<unsigned char>(jpeg[at + 1]);
-        const qsizetype length =
-            2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
-        if (here == marker)
-            found.append({at, length});
-        if (here == 0xDA)
-            break;
-        at += length;
-    }
-    return found;
-}
-
-QByteArray WithoutSegments(QByteArray jpeg, int marker)
-{
-    const QList<QPair<qsizetype, qsizetype>> segments = SegmentsOf(jpeg, marker);
-    for (auto at = segments.crbegin(); at != segments.crend(); ++at)
-        jpeg.remove(at->first, at->second);
-    return jpeg;
-}
-
-QByteArray WithFirstSegmentTwice(QByteArray jpeg, int marker)
-{
-    const QPair<qsizetype, qsizetype> first = SegmentsOf(jpeg, marker).value(0);
-    return jpeg.insert(first.first, jpeg.mid(first.first, first.second));
-}
-
-// The byte at `offset` into the first segment with the marker replaced.
-QByteArray WithSegmentByte(QByteArray jpeg, int marker, qsizetype offset, char value)
-{
-    jpeg[SegmentsOf(jpeg, marker).value(0).first + offset] = value;
-    return jpeg;
-}
-
-// Where the first scan's coded data starts.
-qsizetype ScanDataAt(const QByteArray& jpeg)
-{
-    const QPair<qsizetype, qsizetype> scan = SegmentsOf(jpeg, 0xDA).value(0);
-    return scan.first + scan.second;
-}
-
-// `count` bytes of the coded data from `at` replaced with noise (no 0xFF, so no marker
-// comes of it).
-QByteArray WithNoise(QByteArray jpeg, qsizetype at, qsizetype count)
-{
-    QRandomGenerator noise(7);
-    for (qsizetype i = 0; i < count; ++i)
-        jpeg[at + i] = char(noise.bounded(0xFF));
-    return jpeg;
-}
-
-} // namespace
-
 void TestCommandLineSave::damagedJpegsAreNamedNeverDrawnBroken_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -174,28 +114,11 @@ void TestCommandLineSave::damagedJpegsAreNamedNeverDrawnBroken_data()
     QVERIFY(WritePhotoLike(made, {320, 240}, 3));
     const QByteArray photo = ReadBytes(made);
     QVERIFY(photo.startsWith("\xFF\xD8") && photo.endsWith("\xFF\xD9"));
-    const qsizetype data = ScanDataAt(photo);
-    const qsizetype middle = data + (photo.size() - data) / 2;
-
-    QTest::newRow("a whole photo") << photo << false;
-    QTest::newRow("no quantisation table") << WithoutSegments(photo, 0xDB) << true;
-    QTest::newRow("a quantisation table twice") << WithFirstSegmentTwice(photo, 0xDB) << true;
-    QTest::newRow("a quantisation table of a number there is not")
-        << WithSegmentByte(photo, 0xDB, 4, 0x07) << true;
-    QTest::newRow("a quantisation table's length one short")
-        << WithSegmentByte(photo, 0xDB, 3, char(photo[SegmentsOf(photo, 0xDB)[0].first + 3] - 1)) << true;
-    QTest::newRow("a quantisation value of 0") << WithSegmentByte(photo, 0xDB, 5, 0) << true;
-    QTest::newRow("no Huffman table") << WithoutSegments(photo, 0xC4) << true;
-    QTest::newRow("a Huffman table twice") << WithFirstSegmentTwice(photo, 0xC4) << true;
-    QTest::newRow("a Huffman table of more codes than its lengths hold")
-        << WithSegmentByte(photo, 0xC4, 5, 0x03) << true;
-    QTest::newRow("a Huffman table of a class there is not") << WithSegmentByte(photo, 0xC4, 4, 0x20) << true;
-    QTest::newRow("noise in the coded data") << WithNoise(photo, middle, 64) << true;
-    QTest::newRow("noise at the start of the coded data") << WithNoise(photo, data, 16) << true;
-    QTest::newRow("the coded data cut in the middle") << photo.left(middle) << true;
-    QTest::newRow("the coded data cut, an end marker put after it")
-        << photo.left(middle) + "\xFF\xD9" << true;
-    QTest::newRow("no end marker") << photo.chopped(2) << true;
+    const QList<JpegVariant> variants = JpegVariantsOf(photo);
+    QVERIFY(!variants.isEmpty());
+    for (const JpegVariant& variant : variants)
+        QTest::newRow(qPrintable(variant.name))
+            << variant.bytes << (variant.damage != JpegVariant::Damage::None);
 }
 
 void TestCommandLineSave::damagedJpegsAreNamedNeverDrawnBroken()
@@ -220,12 +143,14 @@ void TestCommandLineSave::damagedJpegsAreNamedNeverDrawnBroken()
         return;
     }
     // A damaged picture never goes in as it is; the user reads its name, either as
-    // damaged with the page the library could read or as left out (exit status 1).
+    // damaged with the page the library could read or as left out, and either is a
+    // message: exit status 1.
     QVERIFY(!document.contains(bytes.mid(ScanDataAt(bytes), 200)));
     QVERIFY2(told.contains(picture), qPrintable(told));
-    QCOMPARE(PdfPageCount(pdf), status == 0 ? 2 : 1);
-    if (status == 0)
-        QVERIFY2(told.contains(DamagedPictureText(QFile::encodeName(picture))), qPrintable(told));
+    QCOMPARE(status, 1);
+    const bool drawn = told.contains(DamagedPictureText(QFile::encodeName(picture)));
+    QVERIFY2(drawn || told.contains("Left out: " + QFileInfo(picture).fileName()), qPrintable(told));
+    QCOMPARE(PdfPageCount(pdf), drawn ? 2 : 1);
 }
 
 namespace {

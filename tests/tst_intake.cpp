@@ -268,6 +268,9 @@ void TestIntake::badInputIsReportedAndKeepsTheOthersInPlace()
         }
         QCOMPARE(pages[1].LabelNumber->text(), QStringLiteral("2."));
     }
+    // The count under "Save as PDF" is what a save writes: not the page left out.
+    QCOMPARE(form_->findChild<QLabel*>("LabelPageCount")->text(),
+             QStringLiteral("%1 pages").arg(accepted && readable ? 3 : 2));
 }
 
 void TestIntake::sameFileDroppedTwiceGivesTwoPages()

@@ -305,6 +305,9 @@ void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()
     QCOMPARE(label(1)->text(), QStringLiteral("3 pages"));
     QVERIFY(label(1)->isVisible());
     QVERIFY(!label(0));
+    // The count under "Save as PDF" counts every picture of the whole file.
+    const auto* count = form_->findChild<QLabel*>("LabelPageCount");
+    QCOMPARE(count->text(), QStringLiteral("4 pages"));
     // Turned while whole, each page keeps the turn.
     QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                       pages[1].ImageThumb->mapTo(form_.get(), QPoint(10, 10)));
@@ -320,6 +323,7 @@ void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()
     }
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(pages.PageCount(), 4);
+    QCOMPARE(count->text(), QStringLiteral("4 pages"));
     const QList<QSize> sizes = {{80, 60}, {60, 80}, {100, 50}};
     const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
     for (int picture = 0; picture < 3; ++picture) {

@@ -2,11 +2,13 @@
 // cancelled dialog leaves for the next time, and what reaches the disk.
 #include "Colours.h"
 #include "Drops.h"
+#include "FileBytes.h"
 #include "ImagingSession.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "ReadingTexts.h"
 #include "ShownMainWindow.h"
 #include "TileButton.h"
 
@@ -54,6 +56,7 @@ private slots:
     void pagesComeOutInTheTileOrder();
     void theSaveFolderAndTheWindowSurviveARestart();
     void aPictureDeletedAfterTheDropIsToldAndLeftOut();
+    void aWholePhotoGoesInAsItIsADamagedOneAsDrawnAndTold();
     void numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo_data();
     void numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo();
 
@@ -318,6 +321,26 @@ void TestSaveAsPdfWindow::aPictureDeletedAfterTheDropIsToldAndLeftOut()
     QCOMPARE(pages->size(), 2);
     QVERIFY(SameColour(ColourAt(pages->at(0).picture, 0.5, 0.5), Qt::red));
     QVERIFY(SameColour(ColourAt(pages->at(1).picture, 0.5, 0.5), Qt::blue));
+}
+
+// The tiles' decoding vouches for the whole photo, whose bytes go in as they are; the
+// photo cut short goes in as the library draws it, and the user is told.
+void TestSaveAsPdfWindow::aWholePhotoGoesInAsItIsADamagedOneAsDrawnAndTold()
+{
+    const QString whole = pictures_.filePath(QStringLiteral("whole.jpg"));
+    QVERIFY(WritePhotoLike(QFile::encodeName(whole), {1600, 1200}, 2));
+    const QByteArray photo = ReadBytes(whole);
+    const QString cut = pictures_.filePath(QStringLiteral("cut.jpg"));
+    QVERIFY(WriteBytes(cut, photo.left(photo.size() / 2)));
+    Drop({whole, cut});
+
+    const QList<SeenModal> seen = ClickSave({SaveAs(), Press(QMessageBox::Ok)});
+    QCOMPARE(seen.size(), 2);
+    const QString told = seen[1].text + '\n' + seen[1].details;
+    QVERIFY2(told.contains(DamagedPictureText(QFile::encodeName(cut))), qPrintable(told));
+    const QString saved = home_.filePath(TodaysName());
+    QCOMPARE(PdfPageCount(saved), 2);
+    QVERIFY(ReadBytes(saved).contains(photo));
 }
 
 void TestSaveAsPdfWindow::numberedFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo_data()

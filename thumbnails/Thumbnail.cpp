@@ -1,6 +1,7 @@
 #include "Thumbnail.h"
 
 #include "CalibratedToSrgb.h"
+#include "CleanJpegReads.h"
 #include "FileNames.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
@@ -168,11 +169,17 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
     const std::optional<Cover> cover = PingCover(picture);
     const std::optional<PixelReservation> reservation =
         cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
+    // A JPEG's decoding reads all its coded data at any scale: read without a warning,
+    // the file need not be decoded again to be saved as it is, while it stays the same
+    // file (the same before the read as after it).
+    const std::optional<FileIdentity> before = cover && cover->jpeg ? IdentityOfFile(path) : std::nullopt;
     if (!picture.Read(wand.get(), PictureFile::Pictures::First)) {
         thumbnail.errorText = picture.FailureText();
         thumbnail.failureText = thumbnail.errorText;
         return thumbnail;
     }
+    if (before && picture.ReadWithoutWarning() && IdentityOfFile(path) == before)
+        RememberCleanJpegRead(*before);
     thumbnail.read = true;
     thumbnail.pages = cover ? cover->pages : 1;
     Fit(wand.get(), path, cover, pixelRatio, thumbnail);

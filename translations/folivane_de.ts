@@ -95,9 +95,10 @@ Options:
   -h, --help        show this text
       --version     show the program&apos;s version
 
-Exit status: 0 when every picture became a page, 1 when some were left out (the
-rest is saved) or some pages&apos; text could not be read, 2 for a usage error or
-when nothing could be saved.
+Exit status: 0 when every picture became a page without a message, 1 when some
+were left out or damaged (the rest is saved, a damaged one as far as it could be
+read) or some pages&apos; text could not be read, 2 for a usage error or when nothing
+could be saved.
 </source>
         <translation>Aufruf: folivane [DATEI...]
        folivane -o AUSGABE DATEI...
@@ -133,9 +134,10 @@ Optionen:
   -h, --help            diesen Text anzeigen
       --version         die Version des Programms anzeigen
 
-Rückgabewert: 0, wenn jedes Bild zu einer Seite wurde, 1, wenn einige fehlen (der
-Rest ist gespeichert) oder der Text einiger Seiten nicht gelesen werden konnte,
-2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
+Rückgabewert: 0, wenn jedes Bild ohne Meldung zu einer Seite wurde, 1, wenn
+einige fehlen oder beschädigt sind (der Rest ist gespeichert, ein beschädigtes
+Bild so weit, wie es gelesen werden konnte) oder der Text einiger Seiten nicht
+gelesen werden konnte, 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
 </translation>
     </message>
     <message>

@@ -95,9 +95,10 @@ Options:
   -h, --help        show this text
       --version     show the program&apos;s version
 
-Exit status: 0 when every picture became a page, 1 when some were left out (the
-rest is saved) or some pages&apos; text could not be read, 2 for a usage error or
-when nothing could be saved.
+Exit status: 0 when every picture became a page without a message, 1 when some
+were left out or damaged (the rest is saved, a damaged one as far as it could be
+read) or some pages&apos; text could not be read, 2 for a usage error or when nothing
+could be saved.
 </source>
         <translation>Usage&#xa0;: folivane [FICHIER...]
         folivane -o SORTIE FICHIER...
@@ -133,9 +134,11 @@ Options&#xa0;:
   -h, --help           afficher cette aide
       --version        afficher la version du programme
 
-Code de retour&#xa0;: 0 si chaque image est devenue une page, 1 si certaines ont été
-laissées de côté (le reste est enregistré) ou si le texte de certaines pages n&apos;a pu
-être lu, 2 en cas d&apos;erreur d&apos;utilisation ou si rien n&apos;a pu être enregistré.
+Code de retour&#xa0;: 0 si chaque image est devenue une page sans aucun message,
+1 si certaines ont été laissées de côté ou sont endommagées (le reste est
+enregistré, une image endommagée telle qu&apos;elle a pu être lue) ou si le texte de
+certaines pages n&apos;a pu être lu, 2 en cas d&apos;erreur d&apos;utilisation ou si
+rien n&apos;a pu être enregistré.
 </translation>
     </message>
     <message>
