@@ -12,9 +12,9 @@
 
 namespace {
 
-// Most objects and their neighbours lie within one window; a stream's data larger
-// than it is read straight into qpdf's buffer.
-constexpr size_t kWindowBytes = 32 * 1024;
+// Most objects and their neighbours lie within one window; a read larger than it goes
+// straight into qpdf's buffer.
+constexpr size_t kWindowBytes = 16 * 1024;
 
 } // namespace
 
@@ -30,6 +30,13 @@ SourceFileInput::~SourceFileInput()
 void SourceFileInput::StayOpen()
 {
     stayOpen_ = true;
+}
+
+void SourceFileInput::ReadDirectly()
+{
+    direct_ = true;
+    std::vector<char>().swap(window_);
+    windowBytes_ = 0;
 }
 
 int SourceFileInput::Open()
@@ -150,7 +157,7 @@ size_t SourceFileInput::read(char* into, size_t length)
         }
         if (descriptor < 0)
             descriptor = Open();
-        if (length - done >= kWindowBytes) {
+        if (direct_ || length - done >= kWindowBytes) {
             const size_t bytes = ReadAt(descriptor, into + done, length - done, position_);
             done += bytes;
             position_ += qpdf_offset_t(bytes);

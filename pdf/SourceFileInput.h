@@ -22,6 +22,10 @@ public:
     SourceFileInput& operator=(const SourceFileInput&) = delete;
 
     void StayOpen();
+    // From now on every read goes to the file as it is asked, the window let go: once
+    // the document has been parsed only the streams' data is read, in pieces of its own,
+    // and a source's window need not stay for the write.
+    void ReadDirectly();
 
     qpdf_offset_t findAndSkipNextEOL() override;
     std::string const& getName() const override;
@@ -40,6 +44,7 @@ private:
     const std::string path_;
     int descriptor_ = -1; // while it stays open
     bool stayOpen_ = false;
+    bool direct_ = false;
     qpdf_offset_t position_ = 0;
     std::vector<char> window_;
     qpdf_offset_t windowAt_ = 0;

@@ -38,6 +38,7 @@ void SourcePdf::Release()
 {
     pages.clear();
     document.reset();
+    input->ReadDirectly();
 }
 
 OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password)

@@ -77,24 +77,28 @@ QString Step(InputSource& input, quint32 kind, qint64 at, int length)
 void TestSourceFileInput::readsAsQpdfsOwnFileInput_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("an empty file") << QByteArray();
-    QTest::newRow("one byte") << QByteArray("x");
+    QTest::addColumn<bool>("direct"); // read without the window, as after the document's parse
+    QTest::newRow("an empty file") << QByteArray() << false;
+    QTest::newRow("one byte") << QByteArray("x") << false;
     QTest::newRow("lines ending in every way")
         << QByteArray("%PDF-1.4\r\n1 0 obj\r<< >>\nendobj\n\n\r\r\nxref\n0 1\r\n0000000000 65535 f \r\n"
-                      "trailer\n<< /Size 1 >>\nstartxref\n9\n%%EOF");
+                      "trailer\n<< /Size 1 >>\nstartxref\n9\n%%EOF")
+        << false;
     QByteArray large;
     QRandomGenerator random(7);
     for (int i = 0; i < 300 * 1024; ++i) {
         const quint32 value = random.bounded(40u);
         large += value == 0 ? '\n' : value == 1 ? '\r' : char('a' + value % 26);
     }
-    QTest::newRow("more than several windows of lines") << large;
-    QTest::newRow("no line end at all") << QByteArray(100 * 1024, 'z');
+    QTest::newRow("more than several windows of lines") << large << false;
+    QTest::newRow("more than several windows of lines, read directly") << large << true;
+    QTest::newRow("no line end at all") << QByteArray(100 * 1024, 'z') << false;
 }
 
 void TestSourceFileInput::readsAsQpdfsOwnFileInput()
 {
     QFETCH(QByteArray, content);
+    QFETCH(bool, direct);
     const QString path = dir_.filePath(QStringLiteral("input%1").arg(QTest::currentDataTag()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -104,6 +108,8 @@ void TestSourceFileInput::readsAsQpdfsOwnFileInput()
     const std::string name = QFile::encodeName(path).toStdString();
     FileInputSource theirs(name.c_str());
     SourceFileInput ours(name);
+    if (direct)
+        ours.ReadDirectly();
     QRandomGenerator random(11);
     const qint64 span = content.size() + 100;
     for (int step = 0; step < 4000; ++step) {
