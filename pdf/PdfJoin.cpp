@@ -16,6 +16,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -206,6 +207,9 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
                 page->document->Release();
             }
         }
+        // What the sources took was mostly taken on the threads that opened them, whose
+        // memory the write's thread does not reuse: handed back before the write.
+        malloc_trim(0);
         if (layout.paper != Paper::Picture) {
             for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(joined.document).getAllPages())
                 PlaceOnPaper(joined.document, page, layout);
