@@ -6,6 +6,7 @@
 #include "EventGaps.h"
 #include "ImagingSession.h"
 #include "Measure.h"
+#include "SearchableSave.h"
 #include "ThumbnailTimes.h"
 #include "WindowSave.h"
 
@@ -27,13 +28,15 @@ QList<QByteArray> Paths(const QStringList& names)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: folivane_bench corpus <folder>\n"
-                         "       folivane_bench thumbnails <photos...>\n"
-                         "       folivane_bench gaps <target.pdf> <photos...>\n"
-                         "       folivane_bench window-save <target.pdf> <photos...>\n"
-                         "       folivane_bench drop <count> <photos...>\n"
-                         "       folivane_bench drop-document <document.pdf>\n"
-                         "       folivane_bench measure <label> <command...>\n");
+    std::fprintf(stderr,
+                 "usage: folivane_bench corpus <folder>\n"
+                 "       folivane_bench thumbnails <photos...>\n"
+                 "       folivane_bench gaps <target.pdf> <photos...>\n"
+                 "       folivane_bench window-save <target.pdf> <photos...>\n"
+                 "       folivane_bench drop <count> <photos...>\n"
+                 "       folivane_bench drop-document <document.pdf>\n"
+                 "       folivane_bench text-save <languages|-> [--paired N] <target.pdf> <scans...>\n"
+                 "       folivane_bench measure <label> <command...>\n");
     return 2;
 }
 
@@ -72,6 +75,21 @@ int main(int argc, char* argv[])
         if (arguments.size() != 1)
             return Usage();
         PrintDropTimes(1, Paths(arguments), "drop-document");
+        return 0;
+    }
+    // The window's save once every page's text is in ("-": without text).
+    if (command == QLatin1String("text-save")) {
+        const QString languages = arguments.takeFirst();
+        int paired = 0;
+        if (arguments.size() > 2 && arguments.first() == QLatin1String("--paired")) {
+            arguments.removeFirst();
+            paired = arguments.takeFirst().toInt();
+        }
+        if (arguments.size() < 2)
+            return Usage();
+        const QByteArray target = QFile::encodeName(arguments.takeFirst());
+        PrintSearchableSave(languages == QLatin1String("-") ? QString() : languages, target, Paths(arguments),
+                            paired);
         return 0;
     }
     const QByteArray target = QFile::encodeName(arguments.takeFirst());

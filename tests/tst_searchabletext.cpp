@@ -10,6 +10,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,9 +29,11 @@ QString Data(const QString& name)
 
 // Runs a program; its standard output, and standard error into `told`.
 QByteArray Output(const QString& program, const QStringList& arguments, int* status = nullptr,
-                  QString* told = nullptr)
+                  QString* told = nullptr, const QProcessEnvironment& environment = {})
 {
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(180000))
         return {};
@@ -39,6 +42,15 @@ QByteArray Output(const QString& program, const QStringList& arguments, int* sta
     if (told)
         *told = QString::fromLocal8Bit(process.readAllStandardError());
     return process.readAllStandardOutput();
+}
+
+// Tesseract's own command line, on one thread: its threads, one a core, wait on each
+// other on a busy machine, where they took minutes for what one thread does in a second.
+QByteArray TesseractOutput(const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    return Output(QStringLiteral("tesseract"), arguments, nullptr, nullptr, environment);
 }
 
 int Folivane(const QStringList& arguments, QString* told = nullptr)
@@ -111,9 +123,9 @@ QList<Word> PdfWords(const QString& pdf)
 // The words Tesseract's own command line finds, in pixels.
 QList<Word> TesseractWords(const QString& picture, const QString& languages)
 {
-    const QStringList rows = QString::fromUtf8(Output(QStringLiteral("tesseract"),
-                                                      {picture, QStringLiteral("-"), QStringLiteral("-l"),
-                                                       languages, QStringLiteral("tsv")}))
+    const QStringList rows = QString::fromUtf8(
+                                 TesseractOutput({picture, QStringLiteral("-"), QStringLiteral("-l"),
+                                                  languages, QStringLiteral("tsv")}))
                                  .split(QLatin1Char('\n'));
     QList<Word> words;
     for (const QString& row : rows) {
@@ -161,6 +173,7 @@ private slots:
     void aMissingLanguagePackIsToldOnce();
     void aPageReadTooLongKeepsItsPicture();
     void aTurnedPageIsReadAsItNowStands();
+    void manyLargeScansReadSideBySideEachGiveTheirText();
     void aPdfPageKeepsItsOwnTextAndEachPageOfAFileGetsIts();
 
 private:
@@ -204,9 +217,14 @@ void TestSearchableText::pagesGiveTheirTextInAnyTurn()
              0);
     QCOMPARE(told, QString());
     const QString truth = TruthOf(page);
-    const QString tesseracts = Collapsed(QString::fromUtf8(
-        Output(QStringLiteral("tesseract"), {Data(page + QStringLiteral(".tif")), QStringLiteral("-"),
-                                             QStringLiteral("-l"), QStringLiteral("eng")})));
+    // Tesseract's own text of the upright page, once for all its turns.
+    static QHash<QString, QString> upright;
+    if (!upright.contains(page))
+        upright.insert(page, Collapsed(QString::fromUtf8(
+                                 TesseractOutput({Data(page + QStringLiteral(".tif")), QStringLiteral("-"),
+                                                  QStringLiteral("-l"), QStringLiteral("eng")}))));
+    const QString tesseracts = upright.value(page);
+    QVERIFY(!tesseracts.isEmpty());
     const double ours = CharacterError(Collapsed(RawText(pdf)), truth);
     const double theirs = CharacterError(tesseracts, truth);
     QVERIFY2(ours <= theirs + 0.005,
@@ -397,6 +415,44 @@ void TestSearchableText::aTurnedPageIsReadAsItNowStands()
     QCOMPARE(Collapsed(RawText(QFile::decodeName(target))), truth + QLatin1Char(' ') + truth);
     QVERIFY(texts.Has({photo, 1}) && texts.Has({photo, 2}));
     QVERIFY(!texts.Has({euro, 3}));
+}
+
+// Scans of A4 at 300 dpi read by many recognisers at once each give their text: the
+// pictures being read stay within the imaging library's memory (its copy of a page
+// takes 70 MB), where pages read side by side used to fail together.
+void TestSearchableText::manyLargeScansReadSideBySideEachGiveTheirText()
+{
+    constexpr int kPages = 16;
+    const QString first = Path(QStringLiteral("a4-0.jpg"));
+    int status = -1;
+    Output(QStringLiteral("convert"),
+           {QStringLiteral("-size"), QStringLiteral("2480x3508"), QStringLiteral("xc:white"),
+            Data(QStringLiteral("phototest.tif")), QStringLiteral("-geometry"), QStringLiteral("+300+400"),
+            QStringLiteral("-composite"), QStringLiteral("-colorspace"), QStringLiteral("Gray"),
+            QStringLiteral("-density"), QStringLiteral("300"), first},
+           &status);
+    QCOMPARE(status, 0);
+    QList<TextPage> pages{{QFile::encodeName(first), 0}};
+    for (int i = 1; i < kPages; ++i) {
+        const QString copy = Path(QStringLiteral("a4-%1.jpg").arg(i));
+        QVERIFY(QFile::copy(first, copy));
+        pages.append({QFile::encodeName(copy), 0});
+    }
+    TextRecognition texts({QStringLiteral("eng")}, kPages);
+    for (const TextPage& page : pages)
+        texts.Want(page);
+    const QString truth = TruthOf(QStringLiteral("phototest"));
+    for (const TextPage& page : pages) {
+        const std::optional<PageTexts> read = texts.Wait(page, {});
+        QVERIFY(read);
+        QVERIFY2(read->result == PageTexts::Result::Read, page.path.constData());
+        QCOMPARE(read->pictures.size(), 1);
+        QStringList words;
+        for (const QList<RecognisedWord>& line : read->pictures[0].lines)
+            for (const RecognisedWord& word : line)
+                words.append(word.text);
+        QCOMPARE(words.join(QLatin1Char(' ')), truth);
+    }
 }
 
 // A PDF document's page goes in as it is, its own text once and no more; each page of

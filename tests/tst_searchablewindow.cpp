@@ -5,17 +5,25 @@
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PageEntry.h"
+#include "SearchableText.h"
 #include "ShownMainWindow.h"
+#include "TileButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// The window's recognisers yield to all other work: on a machine busy with other tests
+// their pages take long to come in.
+constexpr int kReadingWaitMs = 120000;
 
 QString Data(const QString& name)
 {
@@ -54,8 +62,11 @@ private slots:
     void choiceStandsBesidePageSizeAndIsRemembered();
     void marksComeInAndTheSaveIsSearchable_data();
     void marksComeInAndTheSaveIsSearchable();
+    void marksFollowTheirPagesThroughMovesTurnsAndUndo();
+    void aPdfPageKeepsItsOwnTextWithoutAMark();
 
 private:
+    void TurnRight(int slot);
     QComboBox* Choice() const { return form_->findChild<QComboBox*>(QStringLiteral("ComboText")); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
@@ -131,12 +142,12 @@ void TestSearchableWindow::marksComeInAndTheSaveIsSearchable()
                                Path(QStringLiteral("photo.jpg"))})));
     QTRY_COMPARE(form_->Pages().PageCount(), 3);
     if (waitForMarks)
-        QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, kReadingWaitMs);
     const QString pdf = Path(QStringLiteral("searchable-%1.pdf").arg(waitForMarks));
     form_->SaveDialog.fileName = pdf;
     const QList<SeenModal> seen = form_.Click(QStringLiteral("ButtonSaveAsPdf"), {SaveAs()});
     QCOMPARE(seen.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkedCount(*form_.get()), 3, kReadingWaitMs);
     // Both Poppler and MuPDF find the text.
     const QString poppler =
         Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
@@ -148,6 +159,120 @@ void TestSearchableWindow::marksComeInAndTheSaveIsSearchable()
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("The (quick) [brown] {fox} jumps!")), qPrintable(text));
     }
+}
+
+void TestSearchableWindow::TurnRight(int slot)
+{
+    const PageEntry& entry = form_->Pages()[slot];
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                      entry.ImageThumb->mapTo(form_.get(), QPoint(20, 20)));
+    QMenu* menu = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QLatin1String("Turn right"))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+// Each mark lands on the tile of the page that was read, whatever moved meanwhile; a
+// page turned loses its mark until it is read as it now stands, undo brings back what
+// was read without reading again, and the save reads nothing more.
+void TestSearchableWindow::marksFollowTheirPagesThroughMovesTurnsAndUndo()
+{
+    QVERIFY(form_.Show());
+    Choice()->setCurrentText(QStringLiteral("Searchable: eng"));
+    auto* text = form_->findChild<SearchableText*>();
+    QVERIFY(text);
+    QList<TextPage> read;
+    connect(text, &SearchableText::TextIn, this, [&read](const TextPage& page) { read.append(page); });
+    const QByteArray photo = QFile::encodeName(Path(QStringLiteral("photo.jpg")));
+    const QByteArray sideways = QFile::encodeName(Path(QStringLiteral("photo-90.tif")));
+    const QByteArray upsideDown = QFile::encodeName(Path(QStringLiteral("euro-180.tif")));
+    QVERIFY(DropUrls(form_.get(), FileUrls({QFile::decodeName(photo), QFile::decodeName(sideways),
+                                            QFile::decodeName(upsideDown)})));
+    const PageList& pages = form_->Pages();
+    QTRY_COMPARE(pages.PageCount(), 3);
+    // Moved while their text is read: the photo to the end, the upside-down page first.
+    QTest::mouseClick(pages[0].ButtonDown, Qt::LeftButton);
+    QTest::mouseClick(pages[1].ButtonDown, Qt::LeftButton);
+    QTest::mouseClick(pages[1].ButtonUp, Qt::LeftButton);
+    QCOMPARE(pages[0].FilePath, upsideDown);
+    QCOMPARE(pages[2].FilePath, photo);
+    // Each mark as its page comes in, on its own tile only.
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 3, kReadingWaitMs);
+    QCOMPARE(MarkedCount(*form_.get()), 3);
+    for (const TextPage& page : read)
+        QVERIFY(page.quarterTurns == 0 && page.page == -1);
+
+    // The sideways page turned: its mark goes until it is read as it now stands.
+    TurnRight(1);
+    QCOMPARE(pages[1].quarterTurns, 1);
+    QVERIFY(!Marked(pages[1]));
+    QVERIFY(Marked(pages[0]) && Marked(pages[2]));
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 4, kReadingWaitMs);
+    QCOMPARE(read.last(), (TextPage{sideways, 1, -1}));
+    QVERIFY(Marked(pages[1]));
+    // Undone: the text read before is known, the mark there at once.
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pages[1].quarterTurns, 0);
+    QVERIFY(Marked(pages[1]));
+    // A page deleted and brought back keeps its text too.
+    QTest::mouseClick(pages[2].ButtonDel, Qt::LeftButton);
+    QCOMPARE(pages.PageCount(), 2);
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pages.PageCount(), 3);
+    QCOMPARE(pages[2].FilePath, photo);
+    QVERIFY(Marked(pages[2]));
+
+    const QString pdf = Path(QStringLiteral("moved.pdf"));
+    form_->SaveDialog.fileName = pdf;
+    QCOMPARE(form_.Click(QStringLiteral("ButtonSaveAsPdf"), {SaveAs()}).size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(read.size(), 4); // nothing read again, by the save or after
+    const QString found =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
+    // In the order the pages now stand: the upside-down page, the sideways one, the photo.
+    const qsizetype euro = found.indexOf(QStringLiteral("The (quick) [brown] {fox} jumps!"));
+    const QString photoStart = QStringLiteral("This is a lot of 12 point text");
+    QVERIFY2(euro >= 0 && found.indexOf(photoStart) > euro, qPrintable(found));
+    QCOMPARE(found.count(photoStart), 2);
+}
+
+// A PDF document's page goes in with its own text, read from nothing: its tile gets no
+// mark ("Text read" would tell of a reading that was not made) and its text is not
+// laid on it a second time.
+void TestSearchableWindow::aPdfPageKeepsItsOwnTextWithoutAMark()
+{
+    QVERIFY(form_.Show());
+    Choice()->setCurrentText(QStringLiteral("Searchable: eng"));
+    auto* text = form_->findChild<SearchableText*>();
+    QVERIFY(text);
+    QList<TextPage> read;
+    connect(text, &SearchableText::TextIn, this, [&read](const TextPage& page) { read.append(page); });
+    const QString photo = Path(QStringLiteral("photo.jpg"));
+    QVERIFY(DropUrls(form_.get(), FileUrls({photo})));
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, kReadingWaitMs);
+    const QString own = Path(QStringLiteral("own.pdf"));
+    form_->SaveDialog.fileName = own;
+    QCOMPARE(form_.Click(QStringLiteral("ButtonSaveAsPdf"), {SaveAs()}).size(), 1);
+
+    QVERIFY(DropUrls(form_.get(), FileUrls({own})));
+    const PageList& pages = form_->Pages();
+    QTRY_COMPARE(pages.PageCount(), 2);
+    QCOMPARE(pages[1].FilePath, QFile::encodeName(own));
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 2, kReadingWaitMs);
+    QCoreApplication::processEvents();
+    QVERIFY(Marked(pages[0]));
+    QVERIFY(!Marked(pages[1]));
+
+    const QString both = Path(QStringLiteral("both.pdf"));
+    form_->SaveDialog.fileName = both;
+    QCOMPARE(form_.Click(QStringLiteral("ButtonSaveAsPdf"), {SaveAs()}).size(), 1);
+    const QString found =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), both, QStringLiteral("-")}).simplified();
+    QCOMPARE(found.count(QStringLiteral("This is a lot of 12 point text")), 2);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestSearchableWindow)

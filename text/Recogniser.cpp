@@ -10,6 +10,7 @@
 #include <omp.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -47,9 +48,30 @@ TessBaseApiPtr Started(const QByteArray& languages, tesseract::OcrEngineMode mod
     return api;
 }
 
-bool Stop(void* cancelled, int)
+// The processor time this thread has taken.
+std::chrono::nanoseconds ThreadTime()
 {
-    return cancelled && static_cast<const std::atomic<bool>*>(cancelled)->load();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Asked by the recogniser between words, on its own thread. The limit counts its own
+// processor time, not the clock's: a recogniser of the window, which yields to all
+// other work, may wait long on a busy machine without its page being at fault.
+struct Watch {
+    const std::atomic<bool>* cancelled = nullptr;
+    std::chrono::nanoseconds until{};
+    bool exceeded = false;
+};
+
+bool Stop(void* watched, int)
+{
+    auto* watch = static_cast<Watch*>(watched);
+    if (watch->cancelled && watch->cancelled->load())
+        return true;
+    watch->exceeded = watch->exceeded || ThreadTime() > watch->until;
+    return watch->exceeded;
 }
 
 QList<QList<RecognisedWord>> WordsOf(tesseract::TessBaseAPI& api)
@@ -113,7 +135,7 @@ int Recogniser::ReadingTurns(Pix* pix)
     return (4 - degrees / 90 % 4) % 4;
 }
 
-Recogniser::Outcome Recogniser::Recognise(const GrayPicture& picture, std::chrono::milliseconds limit,
+Recogniser::Outcome Recogniser::Recognise(GrayPicture picture, std::chrono::milliseconds limit,
                                           const std::atomic<bool>* cancelled)
 {
     // Pages are read side by side, one recogniser a core: Tesseract's own threads (its
@@ -127,6 +149,7 @@ Recogniser::Outcome Recogniser::Recognise(const GrayPicture& picture, std::chron
         || picture.pixels.size() < qsizetype(picture.width) * picture.height)
         return outcome;
     PixPtr pix = PixOf(picture);
+    picture = {};
     if (!pix)
         return outcome;
     outcome.text.readingTurns = ReadingTurns(pix.get());
@@ -137,14 +160,14 @@ Recogniser::Outcome Recogniser::Recognise(const GrayPicture& picture, std::chron
         pix = std::move(turned);
     }
     api_->SetImage(pix.get());
+    Watch watch{cancelled, ThreadTime() + limit};
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = &Stop;
-    monitor.cancel_this = const_cast<std::atomic<bool>*>(cancelled);
-    monitor.set_deadline_msecs(int(limit.count()));
+    monitor.cancel_this = &watch;
     const int failed = api_->Recognize(&monitor);
     if (cancelled && cancelled->load())
         outcome.result = Result::Cancelled;
-    else if (monitor.deadline_exceeded())
+    else if (watch.exceeded)
         outcome.result = Result::TimedOut;
     else if (failed != 0)
         outcome.result = Result::Failed;

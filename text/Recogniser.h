@@ -37,8 +37,10 @@ public:
         RecognisedText text;
     };
     // The words of the picture, turned first to its reading direction where orientation
-    // detection is sure of it. Gives up after `limit`, or once `cancelled` is set.
-    Outcome Recognise(const GrayPicture& picture, std::chrono::milliseconds limit,
+    // detection is sure of it. Gives up after `limit` of this thread's processor time
+    // (a starved thread's wait does not count), or once `cancelled` is set. The
+    // picture is let go once the recogniser has its own copy.
+    Outcome Recognise(GrayPicture picture, std::chrono::milliseconds limit,
                       const std::atomic<bool>* cancelled = nullptr);
 
 private:

@@ -4,6 +4,7 @@
 #include "MagickHandles.h"
 #include "OpenForReading.h"
 #include "PictureFile.h"
+#include "PixelBudget.h"
 #include "RegularFile.h"
 #include "StopWhenCancelled.h"
 #include "TesseractHandles.h"
@@ -40,15 +41,30 @@ GrayPicture GrayOf(MagickWand* wand)
     return picture;
 }
 
-// The wand's pictures, or only its picture `only` (from 0; -1: all).
-bool HandOver(MagickWand* wand, int quarterTurns, int only, const std::function<void(GrayPicture&&)>& take)
+// The wand's pictures, or only its picture `only` (from 0; -1: all). Where only one is
+// handed over, the wand goes before it is, and its pixels' reservation with it: while a
+// page is read, its recogniser holds the gray picture alone, not the library's copy of
+// it (eight bytes a pixel).
+bool HandOver(WandPtr wand, PixelReservation& pixels, int quarterTurns, int only,
+              const std::function<void(GrayPicture&&)>& take)
 {
-    TurnUpright(wand, 0, quarterTurns);
-    MagickResetIterator(wand);
-    for (int index = 0; MagickNextImage(wand) == MagickTrue; ++index) {
-        if (only >= 0 && index != only)
-            continue;
-        GrayPicture picture = GrayOf(wand);
+    TurnUpright(wand.get(), 0, quarterTurns);
+    const auto count = int(MagickGetNumberImages(wand.get()));
+    if (only >= count)
+        return true;
+    if (count == 1 || only >= 0) {
+        MagickSetIteratorIndex(wand.get(), only >= 0 ? only : 0);
+        GrayPicture picture = GrayOf(wand.get());
+        wand.reset();
+        pixels.GiveBack(~std::uint64_t(0));
+        if (picture.pixels.isEmpty())
+            return false;
+        take(std::move(picture));
+        return true;
+    }
+    MagickResetIterator(wand.get());
+    while (MagickNextImage(wand.get()) == MagickTrue) {
+        GrayPicture picture = GrayOf(wand.get());
         if (picture.pixels.isEmpty())
             return false;
         take(std::move(picture));
@@ -100,7 +116,7 @@ std::optional<GrayPicture> ShownPng(const QByteArray& path, int quarterTurns)
 
 bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
                          const std::function<void(GrayPicture&&)>& take, QString& failure,
-                         const std::atomic<bool>* cancelled)
+                         PixelBudget& budget, const std::atomic<bool>* cancelled)
 {
     std::optional<GrayPicture> png = page <= 0 ? ShownPng(path, quarterTurns) : std::nullopt;
     if (png) {
@@ -109,6 +125,7 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
     }
     PictureFile file(path);
     int count = 1;
+    QList<std::uint64_t> bytes; // each picture's pixels in the library
     {
         const WandPtr pinged = NewWand();
         if (!file.Ping(pinged.get())) {
@@ -116,6 +133,10 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
             return false;
         }
         count = int(MagickGetNumberImages(pinged.get()));
+        MagickResetIterator(pinged.get());
+        while (MagickNextImage(pinged.get()) == MagickTrue)
+            bytes.append(PixelBudget::PixelBytes(MagickGetImageWidth(pinged.get()),
+                                                 MagickGetImageHeight(pinged.get())));
     }
     // A file of several pictures that can be read one by one is, so that only one is held.
     const bool oneByOne = count > 1 && SelectedPictureName(path, 0).has_value();
@@ -124,14 +145,22 @@ bool ForEachShownPicture(const QByteArray& path, int quarterTurns, int page,
     for (int index = 0; index < (oneByOne ? count : 1); ++index) {
         if (oneByOne && page >= 0 && index != page)
             continue;
-        const WandPtr wand = NewWand();
+        // Read within the budget, as the drop's and the save's pictures are: recognisers
+        // starting side by side would otherwise pass the library's memory limit together.
+        std::uint64_t needed = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            needed += !oneByOne || i == index ? bytes[i] : 0;
+        PixelReservation pixels(budget, needed);
+        if (!pixels.Held())
+            return false;
+        WandPtr wand = NewWand();
         if (cancelled)
             StopWhenCancelled(wand.get(), *cancelled);
         if (!(oneByOne ? file.ReadOne(wand.get(), index) : file.Read(wand.get()))) {
             failure = file.FailureText();
             return false;
         }
-        if (!HandOver(wand.get(), quarterTurns, oneByOne ? -1 : page, take))
+        if (!HandOver(std::move(wand), pixels, quarterTurns, oneByOne ? -1 : page, take))
             return false;
     }
     return true;

@@ -20,7 +20,11 @@ constexpr std::uint64_t kRecogniserBytes = 250ULL << 20;
 
 TextRecognition::TextRecognition(QStringList languages, int recognisers, Done done, bool lowPriority,
                                  std::chrono::milliseconds limit)
-    : languages_(std::move(languages)), done_(std::move(done)), lowPriority_(lowPriority), limit_(limit)
+    : languages_(std::move(languages)), done_(std::move(done)), lowPriority_(lowPriority), limit_(limit),
+      // Reading a picture takes a tenth of the time of recognising it: half of what a
+      // drop or a save decodes at once keeps every recogniser fed, and leaves the rest of
+      // the library's memory to a drop's thumbnails made meanwhile.
+      budget_(std::make_unique<PixelBudget>(PixelBudget::DefaultCapacity() / 2))
 {
     for (int i = 0; i < std::max(1, recognisers); ++i)
         threads_.emplace_back([this] { Work(); });
@@ -33,6 +37,7 @@ TextRecognition::~TextRecognition()
         stopping_ = true;
     }
     changed_.notify_all();
+    budget_->Stop();
     threads_.clear();
 }
 
@@ -53,6 +58,15 @@ bool TextRecognition::Has(const TextPage& key)
     std::lock_guard lock(mutex_);
     const auto entry = entries_.find(key);
     return entry != entries_.end() && entry->second.texts.has_value();
+}
+
+std::optional<PageTexts::Result> TextRecognition::ResultOf(const TextPage& key)
+{
+    std::lock_guard lock(mutex_);
+    const auto entry = entries_.find(key);
+    if (entry == entries_.end() || !entry->second.texts)
+        return std::nullopt;
+    return entry->second.texts->result;
 }
 
 void TextRecognition::KeepOnly(const QList<TextPage>& pages)
@@ -141,14 +155,14 @@ PageTexts TextRecognition::Read(const Key& key, Recogniser& recogniser)
         [&](GrayPicture&& picture) {
             if (texts.result != PageTexts::Result::Read)
                 return;
-            Recogniser::Outcome outcome = recogniser.Recognise(picture, limit_, &stopping_);
+            Recogniser::Outcome outcome = recogniser.Recognise(std::move(picture), limit_, &stopping_);
             if (outcome.result == Recogniser::Result::TimedOut)
                 texts.result = PageTexts::Result::TimedOut;
             else if (outcome.result != Recogniser::Result::Read)
                 texts.result = PageTexts::Result::Failed;
             texts.pictures.append(std::move(outcome.text));
         },
-        failure, &stopping_);
+        failure, *budget_, &stopping_);
     if (!read && texts.result == PageTexts::Result::Read)
         texts.result = PageTexts::Result::Failed;
     if (texts.result != PageTexts::Result::Read)

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -57,7 +58,7 @@ public:
 
     // `languages`: installed packs (see TextLanguages.h). `lowPriority`: the threads
     // yield to any other work of the machine, so that they take only the cores it does
-    // not need.
+    // not need. `limit`: the most a picture may take of its recogniser's processor time.
     TextRecognition(QStringList languages, int recognisers, Done done = {}, bool lowPriority = false,
                     std::chrono::milliseconds limit = std::chrono::seconds(60));
     ~TextRecognition();
@@ -70,6 +71,8 @@ public:
     // Starts reading the page's text, behind the pages wanted before, unless known.
     void Want(const TextPage& page);
     bool Has(const TextPage& page);
+    // What became of the page's text; nothing while it is not done.
+    std::optional<PageTexts::Result> ResultOf(const TextPage& page);
     // Pages wanted but not started that are none of `pages` are no longer wanted: a
     // page removed or turned since costs nothing more.
     void KeepOnly(const QList<TextPage>& pages);
@@ -95,6 +98,8 @@ private:
     std::condition_variable changed_;
     std::deque<Key> queue_;
     std::map<Key, Entry> entries_;
+    const std::unique_ptr<class PixelBudget>
+        budget_; // the pictures being read, in the library, before recognition
     std::vector<std::jthread> threads_; // last: they start once everything they use is there
 };
 

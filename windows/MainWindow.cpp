@@ -159,7 +159,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     SetUpPageSize();
     // Beside "Page size", up to "Save as PDF".
     const int textX = pageSize_->geometry().right() + 6;
-    text_ = new SearchableText(this, pages_, textX, 452, ui->ButtonSaveAsPdf->x() - 4 - textX);
+    text_ = new SearchableText(this, pages_, view_, textX, 452, ui->ButtonSaveAsPdf->x() - 4 - textX);
     setTabOrder(layoutButton_, text_->Choice());
     view_.layout = [this] { return PagesLayout(); };
     openFolder_ = QDir::homePath();

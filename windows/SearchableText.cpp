@@ -1,14 +1,17 @@
 #include "SearchableText.h"
 
 #include "Anchors.h"
+#include "AutoScrollBox.h"
 #include "ErrorBox.h"
+#include "PageHistory.h"
+#include "PageView.h"
 #include "TextLanguages.h"
-#include "TextRecognition.h"
 #include "TextTexts.h"
 #include "WindowTexts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -16,7 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QThread>
-#include <QTimer>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -86,6 +89,13 @@ void Mark(const PageEntry& entry, bool in)
     mark->raise();
 }
 
+// Whether the page's text was read: a page it timed out on or failed has no mark (the
+// save tells of it), nor has a PDF's page, which keeps its own text.
+bool IsRead(TextRecognition& recognition, const TextPage& page)
+{
+    return recognition.ResultOf(page) == PageTexts::Result::Read;
+}
+
 // Closed, the choice says only "No text" or "Searchable", for the room beside "Page
 // size"; its list and tool tip name the languages.
 class TextChoice : public QComboBox {
@@ -113,7 +123,8 @@ protected:
 
 } // namespace
 
-SearchableText::SearchableText(QWidget* window, const PageList& pages, int x, int y, int width)
+SearchableText::SearchableText(QWidget* window, const PageList& pages, const PageView& view, int x, int y,
+                               int width)
     : QObject(window), window_(window), pages_(pages)
 {
     choice_ = new TextChoice(window);
@@ -132,9 +143,15 @@ SearchableText::SearchableText(QWidget* window, const PageList& pages, int x, in
     choice_->setGeometry(x, y, width, 25);
     choice_->view()->setMinimumWidth(choice_->view()->sizeHintForColumn(0) + 24);
     platform::SetAnchors(choice_, platform::Anchor::Left | platform::Anchor::Bottom);
-    looking_ = new QTimer(this);
-    looking_->setInterval(250);
-    connect(looking_, &QTimer::timeout, this, &SearchableText::Look);
+    // Every change of the list goes through the history; a drop's tiles come one by one
+    // before the drop is one step of it.
+    if (view.history)
+        connect(&view.history->Stack(), &QUndoStack::indexChanged, this, [this] {
+            if (recognition_)
+                Look();
+        });
+    view.scrollBoxTiles->Content()->installEventFilter(this);
+    connect(this, &SearchableText::TextIn, this, &SearchableText::MarkRead, Qt::QueuedConnection);
     connect(choice_, &QComboBox::currentIndexChanged, this, [this] {
         Settings().setValue(kTextKey, choice_->currentData().toString());
         Chosen();
@@ -157,18 +174,48 @@ void SearchableText::Chosen()
         }
     }
     if (languages.isEmpty()) {
-        looking_->stop();
         Look();
         return;
     }
-    // The marks come in as the pages are done; the user-interface thread looks then.
-    const auto done = [this](const TextPage&) {
-        QMetaObject::invokeMethod(this, &SearchableText::Look, Qt::QueuedConnection);
-    };
+    // Each mark comes in as its page is done, on the window's thread (TextIn is queued).
+    const auto done = [this](const TextPage& page) { emit TextIn(page); };
     recognition_ = std::make_unique<TextRecognition>(languages, RecogniserCount(QThread::idealThreadCount()),
                                                      done, true);
-    looking_->start();
     Look();
+}
+
+bool SearchableText::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded && recognition_)
+        LookSoon();
+    return QObject::eventFilter(watched, event);
+}
+
+void SearchableText::LookSoon()
+{
+    if (lookPending_)
+        return;
+    lookPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            lookPending_ = false;
+            if (recognition_)
+                Look();
+        },
+        Qt::QueuedConnection);
+}
+
+void SearchableText::MarkRead(const TextPage& page)
+{
+    // A page read by the recognition of a language since left, or turned since, has no tile.
+    if (!recognition_ || !IsRead(*recognition_, page))
+        return;
+    for (int slot = 0; slot < pages_.PageCount(); ++slot) {
+        const PageEntry& entry = pages_[slot];
+        if (KeyOf(entry) == page)
+            Mark(entry, true);
+    }
 }
 
 void SearchableText::Look()
@@ -183,7 +230,6 @@ void SearchableText::Look()
         const PageEntry& entry = pages_[slot];
         if (recognition_)
             recognition_->Want(KeyOf(entry));
-        // A PDF's page keeps its own text: no mark.
-        Mark(entry, recognition_ && !HoldsItsOwnText(entry.FilePath) && recognition_->Has(KeyOf(entry)));
+        Mark(entry, recognition_ && IsRead(*recognition_, KeyOf(entry)));
     }
 }
