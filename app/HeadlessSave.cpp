@@ -151,16 +151,26 @@ sigset_t EndingSignals()
 // Takes the ending signals on a thread of its own for as long as it lives: the first
 // cancels the save, which then removes what it made and keeps the old file, as a
 // Cancel does. Made before any other thread, which all inherit the signals blocked.
+// The watcher waits without a timeout and is woken by a signal of its own at the end,
+// so that a command need not wait for a timeout's next round before it ends.
 class EndOnSignal {
 public:
     EndOnSignal() : signals_(EndingSignals())
     {
-        pthread_sigmask(SIG_BLOCK, &signals_, &before_);
-        watcher_ = std::thread([this] { Watch(); });
+        sigset_t waited = signals_;
+        sigaddset(&waited, kWake);
+        pthread_sigmask(SIG_BLOCK, &waited, &before_);
+        watcher_ = std::thread([this, waited] { Watch(waited); });
+        // Only the watcher holds its wake-up back.
+        sigset_t wake;
+        sigemptyset(&wake);
+        sigaddset(&wake, kWake);
+        pthread_sigmask(SIG_UNBLOCK, &wake, nullptr);
     }
     ~EndOnSignal()
     {
         done_ = true;
+        pthread_kill(watcher_.native_handle(), kWake);
         watcher_.join();
         // A signal that came after the save ended has nothing left to stop; the
         // command still ends for it (see Caught).
@@ -181,12 +191,11 @@ public:
     int Caught() const { return caught_; }
 
 private:
-    void Watch()
+    void Watch(sigset_t waited)
     {
-        const timespec wait{0, 50 * 1000 * 1000};
         while (!done_) {
-            const int caught = sigtimedwait(&signals_, nullptr, &wait);
-            if (caught <= 0 || caught_ != 0)
+            const int caught = sigwaitinfo(&waited, nullptr);
+            if (caught <= 0 || caught == kWake || caught_ != 0)
                 continue;
             std::lock_guard lock(mutex_);
             caught_ = caught;
@@ -195,6 +204,7 @@ private:
         }
     }
 
+    static constexpr int kWake = SIGUSR1;
     const sigset_t signals_;
     sigset_t before_;
     std::atomic<bool> done_{false};

@@ -4,11 +4,11 @@
 #include "DocumentInformation.h"
 #include "GlyphlessFont.h"
 #include "PassThroughPage.h"
+#include "SourceFileInput.h"
 #include "SourcePdfDocument.h"
 #include "SplicingOutput.h"
 #include "TextLayer.h"
 
-#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -16,6 +16,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,7 +31,7 @@ std::shared_ptr<QPDF> OpenPart(const QByteArray& path)
 {
     auto part = std::make_shared<QPDF>();
     part->setSuppressWarnings(true);
-    part->processInputSource(std::make_shared<ClosedFileInputSource>(path.constData()));
+    part->processInputSource(std::make_shared<SourceFileInput>(path.toStdString()));
     return part;
 }
 
@@ -43,9 +44,9 @@ struct Joined {
     IccProfiles profiles{document};
     std::vector<std::shared_ptr<QPDF>> open;
     PDFVersion version;
-    // The source documents whose pages were copied, kept open until the write, with
-    // their forms; and the pages copied so far, so a page that goes in twice gets a
-    // page object of its own the second time.
+    // The source documents whose pages were copied, their files kept open until the
+    // write, with their forms while their pages are copied; and the pages copied so
+    // far, so a page that goes in twice gets a page object of its own the second time.
     std::vector<std::shared_ptr<SourcePdf>> sources;
     std::map<const SourcePdf*, std::unique_ptr<QPDFAcroFormDocumentHelper>> forms;
     std::set<QPDFObjGen> copied;
@@ -76,10 +77,15 @@ int OwnTurn(QPDFPageObjectHelper& page)
 void AddSourcePage(Joined& joined, const SourcePdfPage& part)
 {
     SourcePdf& source = *part.document;
+    if (source.Released())
+        throw std::runtime_error(
+            SourcePdfPageMissingText(QByteArray::fromStdString(source.input->getName()), part.page)
+                .toLocal8Bit()
+                .toStdString());
     if (joined.forms.find(&source) == joined.forms.end()) {
         joined.sources.push_back(part.document);
-        joined.forms[&source] = std::make_unique<QPDFAcroFormDocumentHelper>(source.document);
-        joined.version.updateIfGreater(source.document.getVersionAsPDFVersion());
+        joined.forms[&source] = std::make_unique<QPDFAcroFormDocumentHelper>(*source.document);
+        joined.version.updateIfGreater(source.document->getVersionAsPDFVersion());
     }
     QPDFPageObjectHelper& from = source.pages.at(static_cast<size_t>(part.page));
     QPDFObjectHandle copy = joined.document.copyForeignObject(from.getObjectHandle());
@@ -171,8 +177,9 @@ void WriteUnchanged(QPDF& document, SplicingOutput& output, const PDFVersion& ve
     // The table the output puts right is a plain one.
     if (output.Splices())
         writer.setObjectStreamMode(qpdf_o_disable);
+    output.Expect(document.getObjectCount());
     writer.write();
-    output.Complete();
+    output.Complete(writer);
 }
 
 } // namespace
@@ -185,8 +192,24 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
         Joined joined(output);
         joined.document.emptyPDF();
         joined.version = joined.document.getVersionAsPDFVersion();
-        for (const PdfJoinPart& part : parts)
-            AddPart(joined, part);
+        // Each source document is let go once its last page is copied, so that what
+        // qpdf read of the documents does not add up until the end.
+        std::map<const SourcePdf*, qsizetype> lastPage;
+        for (qsizetype at = 0; at < parts.size(); ++at) {
+            if (const auto* page = std::get_if<SourcePdfPage>(&parts[at]))
+                lastPage[page->document.get()] = at;
+        }
+        for (qsizetype at = 0; at < parts.size(); ++at) {
+            AddPart(joined, parts[at]);
+            const auto* page = std::get_if<SourcePdfPage>(&parts[at]);
+            if (page && lastPage[page->document.get()] == at) {
+                joined.forms.erase(page->document.get());
+                page->document->Release();
+            }
+        }
+        // What the sources took was mostly taken on the threads that opened them, whose
+        // memory the write's thread does not reuse: handed back before the write.
+        malloc_trim(0);
         if (layout.paper != Paper::Picture) {
             for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(joined.document).getAllPages())
                 PlaceOnPaper(joined.document, page, layout);

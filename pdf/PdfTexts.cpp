@@ -19,12 +19,12 @@ QString Reason(SpliceFault fault)
         return QCoreApplication::translate("PdfTexts", "a picture's data is not where its stream begins");
     case SpliceFault::DataNotKnown:
         return QCoreApplication::translate("PdfTexts", "a picture's data is not known");
+    case SpliceFault::DataLeftOut:
+        return QCoreApplication::translate("PdfTexts", "a picture's data was left out");
     case SpliceFault::NoCrossReference:
         return QCoreApplication::translate("PdfTexts", "its cross-reference table was not found");
     case SpliceFault::CrossReferenceUnexpected:
         return QCoreApplication::translate("PdfTexts", "its cross-reference table is not as expected");
-    case SpliceFault::CrossReferenceCut:
-        return QCoreApplication::translate("PdfTexts", "its cross-reference table is cut short");
     case SpliceFault::TooLargeForCrossReference:
         return QCoreApplication::translate("PdfTexts", "it is larger than a cross-reference table can tell");
     case SpliceFault::NoCrossReferenceEnd:

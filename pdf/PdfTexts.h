@@ -18,9 +18,9 @@ std::string PictureChangedText(const QByteArray& source);
 enum class SpliceFault {
     DataNotAtStream,
     DataNotKnown,
+    DataLeftOut,
     NoCrossReference,
     CrossReferenceUnexpected,
-    CrossReferenceCut,
     TooLargeForCrossReference,
     NoCrossReferenceEnd,
 };

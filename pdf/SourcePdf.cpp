@@ -2,7 +2,6 @@
 
 #include "SourcePdfDocument.h"
 
-#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -32,7 +31,14 @@ void SourcePdf::HoldOpen()
         return;
     }
     heldOpen_ = true;
-    input->stayOpen(true);
+    input->StayOpen();
+}
+
+void SourcePdf::Release()
+{
+    pages.clear();
+    document.reset();
+    input->ReadDirectly();
 }
 
 OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password)
@@ -40,17 +46,17 @@ OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password
     OpenedSourcePdf opened;
     auto source = std::make_shared<SourcePdf>();
     try {
-        source->document.setSuppressWarnings(true);
+        source->document->setSuppressWarnings(true);
         // Closed between reads, so that a document of a great many sources never runs
         // out of file handles.
-        source->input = std::make_shared<ClosedFileInputSource>(path.constData());
+        source->input = std::make_shared<SourceFileInput>(path.toStdString());
         source->HoldOpen();
-        source->document.processInputSource(source->input,
-                                            password.isEmpty() ? nullptr : password.constData());
-        source->pages = QPDFPageDocumentHelper(source->document).getAllPages();
+        source->document->processInputSource(source->input,
+                                             password.isEmpty() ? nullptr : password.constData());
+        source->pages = QPDFPageDocumentHelper(*source->document).getAllPages();
         // Attributes a page takes from the page tree go onto the page, so that a page
         // copied alone keeps its size, resources and turn.
-        QPDFPageDocumentHelper(source->document).pushInheritedAttributesToPage();
+        QPDFPageDocumentHelper(*source->document).pushInheritedAttributesToPage();
     } catch (const QPDFExc& error) {
         opened.outcome = error.getErrorCode() != qpdf_e_password ? OpenedSourcePdf::Outcome::Unreadable
                          : password.isEmpty()                    ? OpenedSourcePdf::Outcome::NeedsPassword
@@ -63,7 +69,7 @@ OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password
         return opened;
     opened.outcome = OpenedSourcePdf::Outcome::Opened;
     opened.pageCount = static_cast<int>(source->pages.size());
-    opened.repaired = source->document.anyWarnings();
+    opened.repaired = source->document->anyWarnings();
     opened.document = std::move(source);
     return opened;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "SourceFileInput.h"
 #include "SourcePdf.h"
 
-#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <memory>
 #include <vector>
 
 // The open document behind a SourcePdf, for the join.
@@ -20,9 +21,14 @@ public:
     // each read through a file opened again; a great many sources still never run out
     // of file handles.
     void HoldOpen();
+    // Once the join has copied its last page: what qpdf read of the document is let go,
+    // since pages copied from it need only its file to be written (qpdf's
+    // copyForeignObject keeps that). A source goes into one join only.
+    void Release();
+    bool Released() const { return !document; }
 
-    std::shared_ptr<ClosedFileInputSource> input;
-    QPDF document;
+    std::shared_ptr<SourceFileInput> input;
+    std::unique_ptr<QPDF> document = std::make_unique<QPDF>();
     std::vector<QPDFPageObjectHelper> pages;
 
 private:

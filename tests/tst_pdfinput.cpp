@@ -30,6 +30,7 @@ private slots:
     void aTurnChangesOnlyRotate_data();
     void aTurnChangesOnlyRotate();
     void aPageThatGoesInTwiceIsTwoPages();
+    void documentsTakenInTurnGoInWhole();
     void encryptedDocumentsOpenWithTheirPassword_data();
     void encryptedDocumentsOpenWithTheirPassword();
     void unusualDocumentsNeverCrashOrHang_data();
@@ -201,6 +202,37 @@ void TestPdfInput::aPageThatGoesInTwiceIsTwoPages()
     QCOMPARE(first, 0);
     QCOMPARE(second, 90);
     QCOMPARE(Text(out, 2), QStringLiteral("Bravo one"));
+}
+
+void TestPdfInput::documentsTakenInTurnGoInWhole()
+{
+    // Each source is let go once its last page is copied: pages taken from two documents
+    // in turn, each one's last page after the other's, must all be there, with their text
+    // and their pictures' streams; a second join of the same pages is told, in words.
+    const QByteArray a = QFile::encodeName(Path("a.pdf"));
+    const QByteArray b = QFile::encodeName(Path("b.pdf"));
+    PdfSlotPages pages({PageSource(a, 0, 0), PageSource(b, 0, 0), PageSource(a, 0, 1), PageSource(b, 0, 1),
+                        PageSource(a, 0, 2)});
+    const QString out = Path("inturn.pdf");
+    std::FILE* file = std::fopen(QFile::encodeName(out).constData(), "wb");
+    QVERIFY(file);
+    QString failure;
+    QVERIFY2(pages.JoinInto(file, failure), qPrintable(failure));
+    std::fclose(file);
+    QCOMPARE(Check(out), 0);
+    QCOMPARE(PdfPageCount(out), 5);
+    const QList<std::pair<QString, int>> expected{
+        {"a.pdf", 0}, {"b.pdf", 0}, {"a.pdf", 1}, {"b.pdf", 1}, {"a.pdf", 2}};
+    for (int page = 0; page < 5; ++page)
+        QCOMPARE(Text(out, page), Text(Path(expected[page].first), expected[page].second));
+    const QStringList errors = PdfRenderErrors(out);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+
+    std::FILE* again = std::fopen(QFile::encodeName(Path("again.pdf")).constData(), "wb");
+    QVERIFY(again);
+    QVERIFY(!pages.JoinInto(again, failure));
+    std::fclose(again);
+    QCOMPARE(failure, SourcePdfPageMissingText(a, 0));
 }
 
 void TestPdfInput::encryptedDocumentsOpenWithTheirPassword_data()

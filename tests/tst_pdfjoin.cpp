@@ -6,11 +6,14 @@
 #include "PassThroughPicture.h"
 #include "PdfJoin.h"
 #include "PdfPages.h"
+#include "PdfTexts.h"
 #include "Pictures.h"
+#include "SplicingOutput.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
 #include <functional>
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +41,10 @@ private slots:
     void picturesCopiedOnTheWayLeaveAnExactTable();
     void aStopEndsTheWritingWhereItStands_data();
     void aStopEndsTheWritingWhereItStands();
+    void picturesHoldingATablesWordsGoInAsTheyAre_data();
+    void picturesHoldingATablesWordsGoInAsTheyAre();
+    void aDocumentNotAsExpectedIsRefused_data();
+    void aDocumentNotAsExpectedIsRefused();
 
 private:
     QTemporaryDir dir_;
@@ -142,6 +150,40 @@ QByteArray DataOf(const PassThroughPicture& picture)
         data += file.read(range.length);
     }
     return data;
+}
+
+// What a document's table, its trailer and its end look like, as text a picture's data
+// may hold: the join must find the document's own by its structure, never by such words.
+const QByteArray kTableWords = "endobj\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 >>\n"
+                               "startxref\n9\n%%EOF\n";
+
+// The JPEG with a comment of `text` put in after its start.
+bool WriteCommented(const QString& path, const QByteArray& jpeg, const QByteArray& text)
+{
+    QFile file(path);
+    if (!jpeg.startsWith("\xff\xd8") || !file.open(QIODevice::WriteOnly))
+        return false;
+    const int length = int(text.size()) + 2;
+    const QByteArray comment = QByteArray("\xff\xfe", 2) + char(length >> 8) + char(length & 0xff) + text;
+    return file.write(jpeg.left(2) + comment + jpeg.mid(2)) == jpeg.size() + comment.size();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// qpdf's own check: its exit status (0 when it finds nothing wrong, 3 with warnings) and
+// what it says.
+int QpdfCheck(const QString& path, QString& told)
+{
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    if (!check.waitForFinished(60000))
+        return -1;
+    told = QString::fromLocal8Bit(check.readAllStandardOutput() + check.readAllStandardError());
+    return check.exitStatus() == QProcess::NormalExit ? check.exitCode() : -1;
 }
 
 } // namespace
@@ -353,6 +395,152 @@ void TestPdfJoin::aStopEndsTheWritingWhereItStands()
     // Nothing more is written once it said stop.
     QCOMPARE(askedNow, writes + 1);
     QVERIFY(QFileInfo(QFile::decodeName(cut)).size() < wholeSize);
+}
+
+void TestPdfJoin::picturesHoldingATablesWordsGoInAsTheyAre_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("JPEGs whose comment holds them") << QStringLiteral("jpg");
+    QTest::newRow("PNGs whose rows, stored as they are, hold them") << QStringLiteral("png");
+}
+
+void TestPdfJoin::picturesHoldingATablesWordsGoInAsTheyAre()
+{
+    // A photo copied on the way out, then 80 small pictures that go through qpdf, each
+    // holding in its own data what a cross-reference table and a trailer look like: the
+    // document's own table is found by its structure, never by such words.
+    QFETCH(QString, kind);
+    const QString plainBig = dir_.filePath(QStringLiteral("plain-big.jpg"));
+    const QString big = dir_.filePath(QStringLiteral("words-big.jpg"));
+    QVERIFY(WriteNoise(plainBig, 400));
+    QVERIFY(WriteCommented(big, ReadAll(plainBig), kTableWords));
+    const QString small = dir_.filePath(QStringLiteral("words-small.") + kind);
+    if (kind == QLatin1String("jpg")) {
+        const QString plainSmall = dir_.filePath(QStringLiteral("plain-small.jpg"));
+        QVERIFY(WriteCanvas(plainSmall, 40, 30, "teal"));
+        QVERIFY(WriteCommented(small, ReadAll(plainSmall), kTableWords));
+    } else {
+        const QByteArray row = QByteArray(1, '\0') + kTableWords;
+        QByteArray rows;
+        for (int line = 0; line < 6; ++line)
+            rows += row;
+        QVERIFY(WriteHandMadePng(small, {int(kTableWords.size()), 6}, 8, 0, {}, rows, 0));
+    }
+    QList<PdfJoinPart> parts;
+    QList<QByteArray> expected;
+    for (int page = 0; page <= 80; ++page) {
+        const std::optional<PassThroughPicture> picture = PassThroughOf(
+            QFile::encodeName(page == 0 ? big : small));
+        QVERIFY2(picture, qPrintable(page == 0 ? big : small));
+        parts.append(*picture);
+        expected.append(DataOf(*picture));
+        QVERIFY(expected.back().contains(kTableWords));
+    }
+    QVERIFY(expected[0].size() > 64 * 1024 && expected[1].size() < 64 * 1024);
+    // And pages of a document after them, which once were held back and looked through
+    // again at every write from the last such words on.
+    const QByteArray document = MakePart(QStringLiteral("after-words.pdf"), {kRed, kGreen, kBlue});
+    parts.append(document);
+    expected += RawImages(document);
+
+    const QByteArray target = QFile::encodeName(dir_.filePath(QStringLiteral("words-") + kind + ".pdf"));
+    std::FILE* out = std::fopen(target.constData(), "wb");
+    QVERIFY(out);
+    QString failure;
+    const bool joined = JoinPdfFiles(parts, out, failure);
+    QCOMPARE(std::fclose(out), 0);
+    QVERIFY2(joined, qPrintable(failure));
+
+    const QString reader = QFile::decodeName(target);
+    QString told;
+    QVERIFY2(QpdfCheck(reader, told) == 0, qPrintable(told));
+    const QString faults = TableFaults(ReadAll(reader));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    QCOMPARE(PdfPageCount(reader), 84);
+    const QStringList errors = PdfRenderErrors(reader);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    QCOMPARE(RawImages(target), expected);
+}
+
+void TestPdfJoin::aDocumentNotAsExpectedIsRefused_data()
+{
+    // How qpdf is asked to write; what the output must refuse, -1 for nothing.
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("fault");
+    QTest::newRow("as the join writes it") << 0 << -1;
+    QTest::newRow("a stand-in qpdf never writes") << 1 << int(SpliceFault::DataLeftOut);
+    QTest::newRow("a compressed cross-reference table") << 2 << int(SpliceFault::CrossReferenceUnexpected);
+    QTest::newRow("streams' lengths as objects of their own") << 3 << int(SpliceFault::DataNotAtStream);
+    QTest::newRow("linearized") << 4 << int(SpliceFault::CrossReferenceUnexpected);
+    // The stand-in goes out encrypted, so it is never met: left in, the page would show
+    // nothing of the picture.
+    QTest::newRow("encrypted") << 5 << int(SpliceFault::DataLeftOut);
+}
+
+void TestPdfJoin::aDocumentNotAsExpectedIsRefused()
+{
+    // Where qpdf does not write what the output puts right, the output must say so, never
+    // leave a stand-in in place of a picture or a table that points elsewhere.
+    QFETCH(int, way);
+    QFETCH(int, fault);
+    const QString photo = dir_.filePath(QStringLiteral("refused.jpg"));
+    QVERIFY(WriteNoise(photo, 400));
+    const std::optional<PassThroughPicture> picture = PassThroughOf(QFile::encodeName(photo));
+    QVERIFY(picture);
+
+    const QByteArray target = QFile::encodeName(dir_.filePath(QStringLiteral("refused%1.pdf").arg(way)));
+    std::FILE* out = std::fopen(target.constData(), "wb");
+    QVERIFY(out);
+    QString thrown;
+    try {
+        QPDF document;
+        document.emptyPDF();
+        SplicingOutput output(out, {});
+        QPDFObjectHandle image = document.newStream();
+        output.SetPictureData(image, *picture, QPDFObjectHandle::newName("/DCTDecode"),
+                              QPDFObjectHandle::newNull());
+        image.replaceDict(QPDFObjectHandle::parse(
+            QStringLiteral("<< /Type /XObject /Subtype /Image /Width %1 /Height %2 /BitsPerComponent 8 "
+                           "/ColorSpace /DeviceRGB >>")
+                .arg(picture->width)
+                .arg(picture->height)
+                .toStdString()));
+        // replaceDict drops the stream's filter: it is put back as the join has it.
+        image.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/DCTDecode"));
+        QPDFObjectHandle page = document.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Page /MediaBox [0 0 400 400] /Contents null /Resources << >> >>"));
+        page.replaceKey("/Contents",
+                        QPDFObjectHandle::newStream(&document, "q 400 0 0 400 0 0 cm /Im0 Do Q\n"));
+        if (way != 1) {
+            QPDFObjectHandle images = QPDFObjectHandle::newDictionary();
+            images.replaceKey("/Im0", image);
+            page.getKey("/Resources").replaceKey("/XObject", images);
+        }
+        QPDFPageDocumentHelper(document).addPage(QPDFPageObjectHelper(page), false);
+        QPDFWriter writer(document);
+        writer.setOutputPipeline(&output);
+        writer.setStreamDataMode(qpdf_s_preserve);
+        writer.setObjectStreamMode(way == 2 ? qpdf_o_generate : qpdf_o_disable);
+        writer.setQDFMode(way == 3);
+        writer.setLinearization(way == 4);
+        if (way == 5)
+            writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full,
+                                             true);
+        output.Expect(document.getObjectCount());
+        writer.write();
+        output.Complete(writer);
+    } catch (const std::runtime_error& error) {
+        thrown = QString::fromLocal8Bit(error.what());
+    }
+    QCOMPARE(std::fclose(out), 0);
+    if (fault < 0) {
+        QVERIFY2(thrown.isEmpty(), qPrintable(thrown));
+        QString told;
+        QVERIFY2(QpdfCheck(QFile::decodeName(target), told) == 0, qPrintable(told));
+        QCOMPARE(RawImages(target), QList<QByteArray>{DataOf(*picture)});
+    } else {
+        QCOMPARE(thrown, QString::fromLocal8Bit(SpliceFailureText(SpliceFault(fault))));
+    }
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPdfJoin)

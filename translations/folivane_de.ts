@@ -607,10 +607,6 @@ in %2
         <translation>seine Querverweistabelle ist nicht wie erwartet</translation>
     </message>
     <message>
-        <source>its cross-reference table is cut short</source>
-        <translation>seine Querverweistabelle ist unvollständig</translation>
-    </message>
-    <message>
         <source>it is larger than a cross-reference table can tell</source>
         <translation>es ist größer, als eine Querverweistabelle angeben kann</translation>
     </message>
@@ -649,6 +645,10 @@ in %2
     <message>
         <source>Page %1 of %2 is no longer there.</source>
         <translation>Seite %1 von %2 ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <source>a picture&apos;s data was left out</source>
+        <translation>die Daten eines Bildes fehlen darin</translation>
     </message>
 </context>
 <context>

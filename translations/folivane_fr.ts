@@ -608,10 +608,6 @@ dans %2
         <translation>sa table de références croisées n&apos;est pas celle attendue</translation>
     </message>
     <message>
-        <source>its cross-reference table is cut short</source>
-        <translation>sa table de références croisées est tronquée</translation>
-    </message>
-    <message>
         <source>it is larger than a cross-reference table can tell</source>
         <translation>il est plus grand que ce qu&apos;une table de références croisées peut indiquer</translation>
     </message>
@@ -650,6 +646,10 @@ dans %2
     <message>
         <source>Page %1 of %2 is no longer there.</source>
         <translation>La page %1 de %2 n’existe plus.</translation>
+    </message>
+    <message>
+        <source>a picture&apos;s data was left out</source>
+        <translation>les données d&apos;une image y manquent</translation>
     </message>
 </context>
 <context>

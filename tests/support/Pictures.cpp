@@ -188,7 +188,7 @@ bool WriteBlackPng(const QString& path, int side)
 }
 
 bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType,
-                      const QList<HandMadeChunk>& chunks, const QByteArray& rows)
+                      const QList<HandMadeChunk>& chunks, const QByteArray& rows, int level)
 {
     QByteArray header = BigEndianWord(static_cast<quint32>(size.width()))
                         + BigEndianWord(static_cast<quint32>(size.height()));
@@ -198,7 +198,7 @@ bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourT
     QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header);
     for (const HandMadeChunk& chunk : chunks)
         png += PngChunk(chunk.type, chunk.data);
-    png += PngChunk("IDAT", qCompress(rows, 9).mid(4)) + PngChunk("IEND", {});
+    png += PngChunk("IDAT", qCompress(rows, level).mid(4)) + PngChunk("IEND", {});
     return WriteBytes(path, png);
 }
 

@@ -57,13 +57,14 @@ bool WriteBlackPng(const QString& path, int side);
 
 // A PNG made chunk by chunk, as no library would write it: its header (width, height,
 // bit depth, colour type; not interlaced), then `chunks` (type and data, in order),
-// then `rows` (each row's filter byte first) as its one IDAT chunk.
+// then `rows` (each row's filter byte first) as its one IDAT chunk, compressed at zlib's
+// `level` (0: stored as they are).
 struct HandMadeChunk {
     QByteArray type;
     QByteArray data;
 };
 bool WriteHandMadePng(const QString& path, QSize size, int bitDepth, int colourType,
-                      const QList<HandMadeChunk>& chunks, const QByteArray& rows);
+                      const QList<HandMadeChunk>& chunks, const QByteArray& rows, int level = 9);
 
 // The library's reader a file of that name is read with ("JPEG" for "x.jpg").
 QByteArray ReaderNamedBy(const QByteArray& path);
