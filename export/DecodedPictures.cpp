@@ -457,7 +457,8 @@ DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples
     picture.page = WithinPageLimits(LibraryPageSize(double(width), double(height), PictureResolution{}));
     picture.placed = QRectF(QPointF(0, 0), picture.page);
     if (what.lossy) {
-        picture.pixels = JpegOf(buffers.colour.data(), picture.width, picture.height, 3, true);
+        picture.pixels = JpegOf(buffers.colour.data(), picture.width, picture.height, 3,
+                                JpegChroma::HalvedBoth);
         picture.jpeg = !picture.pixels.isEmpty();
     }
     if (!picture.jpeg)

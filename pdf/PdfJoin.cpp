@@ -191,6 +191,10 @@ bool JoinPdfFiles(const QList<PdfJoinPart>& parts, std::FILE* out, QString& fail
         SplicingOutput output(out, stopped);
         Joined joined(output);
         joined.document.emptyPDF();
+        // A source's stream read while the document is written warns through this
+        // document: never on the user's standard error (a changed source is found by its
+        // stamp, a repaired one was told when it was opened).
+        joined.document.setSuppressWarnings(true);
         joined.version = joined.document.getVersionAsPDFVersion();
         // Each source document is let go once its last page is copied, so that what
         // qpdf read of the documents does not add up until the end.

@@ -463,7 +463,7 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
     }
     // Saved without it: told as left out, in the summary too, and the command says so.
     QCOMPARE(program.exitCode(), 1);
-    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.size() == 3, qPrintable(told));
     QCOMPARE(lines[1], changed);
     QCOMPARE(lines[2],
              QStringLiteral("folivane: Pages saved to changed.pdf: 2. Left out: damaged.png, %1").arg(name));
