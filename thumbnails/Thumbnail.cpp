@@ -6,11 +6,14 @@
 #include "FileNames.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
+#include "OpenForReading.h"
 #include "PageGeometry.h"
 #include "PdfThumbnail.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
+#include "RegularFile.h"
+#include "StillPictureHeader.h"
 #include "ThumbnailFit.h"
 #include "WebpThumbnail.h"
 
@@ -52,8 +55,25 @@ QSize SizeOf(MagickWand* wand)
     return {static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand))};
 }
 
-std::optional<Cover> PingCover(PictureFile& picture)
+// A BMP as its header describes it: the library's ping of one reads all its rows, which
+// cost a 12-megapixel picture's thumbnail half as much again as its decoding.
+std::optional<Cover> BmpCover(const QByteArray& path)
 {
+    QFile file;
+    if (IsNoRegularFile(path) || !OpenForReading(file, path))
+        return std::nullopt;
+    const QByteArray head = file.read(kStillPictureHeaderBytes);
+    const std::optional<StillPicture> still = head.startsWith("BM") ? StillPictureOfHeader(head)
+                                                                    : std::nullopt;
+    if (!still)
+        return std::nullopt;
+    return Cover{still->size, false, false, 0, 1};
+}
+
+std::optional<Cover> PingCover(PictureFile& picture, const QByteArray& path)
+{
+    if (std::optional<Cover> bmp = BmpCover(path))
+        return bmp;
     const WandPtr wand = NewWand();
     // All pictures: the library's PNM reader loses memory when it pings only the first.
     if (!picture.Ping(wand.get()))
@@ -152,6 +172,13 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
     thumbnail.upright = upright;
     thumbnail.size = FitThumbnail(upright.width(), upright.height());
     const QSize pixels = PixelSize(thumbnail.size, pixelRatio);
+    // Lanczos over a picture many times the tile's size weighs dozens of pixels for each
+    // one it makes (120 ms for 12 megapixels): averaged by areas to twice the tile's size
+    // first, as a JPEG's reduced decoding gives it, it takes a third of that.
+    const QSize held = SizeOf(wand);
+    if (held.width() > 4 * pixels.width() && held.height() > 4 * pixels.height())
+        MagickScaleImage(wand, 2 * static_cast<size_t>(pixels.width()),
+                         2 * static_cast<size_t>(pixels.height()));
     // Also at an unchanged size; a failure shows in the pixels, not as a message.
     MagickResizeImage(wand, static_cast<size_t>(pixels.width()), static_cast<size_t>(pixels.height()),
                       LanczosFilter, 1.0);
@@ -171,7 +198,7 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
     const WandPtr wand = NewWand();
     // A file whose header cannot be read alone is read in full, so that any failure is
     // the one the full read gives.
-    const std::optional<Cover> cover = PingCover(picture);
+    const std::optional<Cover> cover = PingCover(picture, path);
     const std::optional<PixelReservation> reservation =
         cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
     // A JPEG's decoding reads all its coded data at any scale: read without a warning,
