@@ -4,6 +4,7 @@
 #include "CleanJpegReads.h"
 #include "CmykToSrgb.h"
 #include "FileNames.h"
+#include "HeifThumbnailPicture.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
@@ -19,6 +20,7 @@
 
 #include <QColorSpace>
 #include <QFile>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdint>
@@ -187,6 +189,41 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
     thumbnail.pixels.setDevicePixelRatio(pixelRatio);
 }
 
+// A HEIF's or AVIF's thumbnail from the one the file stores, or from a single decoding
+// of the picture in 8 bits: through the imaging library it was decoded in 16, copied
+// twice and filtered at full size, about a second for a 12-megapixel photo.
+std::optional<DecodedThumbnail> HeifThumbnail(const QByteArray& path, PixelBudget* budget, double pixelRatio)
+{
+    std::optional<PixelReservation> reservation;
+    DecodedThumbnail thumbnail;
+    const std::optional<HeifThumbnailPicture> heif = HeifPictureForThumbnail(path, [&](QSize upright) {
+        thumbnail.size = FitThumbnail(upright.width(), upright.height());
+        if (budget && !reservation)
+            reservation.emplace(*budget, PixelBudget::PixelBytes(std::uint64_t(upright.width()),
+                                                                 std::uint64_t(upright.height())));
+        return PixelSize(thumbnail.size, pixelRatio);
+    });
+    if (!heif)
+        return std::nullopt;
+    thumbnail.read = true;
+    thumbnail.decoded = heif->decoded;
+    thumbnail.upright = heif->upright;
+    thumbnail.size = FitThumbnail(heif->upright.width(), heif->upright.height());
+    const QSize pixels = PixelSize(thumbnail.size, pixelRatio);
+    if (pixels.isEmpty())
+        return thumbnail;
+    QImage onWhite(pixels, QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    {
+        QPainter painter(&onWhite);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), pixels), heif->image);
+    }
+    thumbnail.pixels = onWhite.convertToFormat(QImage::Format_RGB888);
+    thumbnail.pixels.setDevicePixelRatio(pixelRatio);
+    return thumbnail;
+}
+
 } // namespace
 
 DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, double pixelRatio)
@@ -195,6 +232,10 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
         return *webp;
     DecodedThumbnail thumbnail;
     PictureFile picture(path);
+    if (picture.ReadByLibheif()) {
+        if (std::optional<DecodedThumbnail> heif = HeifThumbnail(path, budget, pixelRatio))
+            return *heif;
+    }
     const WandPtr wand = NewWand();
     // A file whose header cannot be read alone is read in full, so that any failure is
     // the one the full read gives.
