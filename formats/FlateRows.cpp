@@ -23,11 +23,11 @@ namespace {
 // pictures the documents come out within 0.2 to 0.6 % of level 6's and 1 to 2 % smaller
 // than at 4; on photographs it takes a fifth less CPU time than 6 for 1 % more bytes.
 constexpr int kLevel = 5;
-// Rows of one byte a pixel (palette indices, gray, opacity) are a third of a colour
-// picture's and unfiltered indices gain most from a longer search: 40 GIFs came out 3 %
-// larger than zlib's level 9 at 5, 1.4 % smaller at 7, for the same CPU time within the
-// noise; 10 and up cost three to ten times the time for 7 % less.
-constexpr int kNarrowLevel = 7;
+// Rows of one byte a pixel (palette indices, gray, opacity) gain most from a longer
+// search: 40 GIFs' unfiltered indices came out 3 % larger than zlib's level 9 at 5,
+// 1.1 % larger at 6 for 2 % more CPU time, 1.4 % smaller at 7 for 12 % more; 10 and up
+// cost four to thirteen times the time.
+constexpr int kNarrowLevel = 6;
 
 // Buffers a thread keeps for its next picture up to a screenshot's size; a photo's are
 // let go once used, so that memory follows the pictures being decoded, not the threads.
