@@ -176,22 +176,21 @@ libdeflate_compressor& ThreadCompressor(int level)
     return *compressor;
 }
 
-// The bytes as one zlib stream, compressed into the thread's own room for the worst case
-// (kept from one picture to the next, so that its pages are not faulted in afresh) and
-// handed back at their length.
+// The bytes as one zlib stream, compressed straight into what is handed back: its room
+// for the worst case is given back (in place) once the length is known. (Room kept by
+// each thread instead saved no time measurably and held 5 MB more a core.)
 QByteArray Compressed(const unsigned char* bytes, std::size_t size, int level)
 {
-    static thread_local LargeBytes room;
     libdeflate_compressor& compressor = ThreadCompressor(level);
     const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, size);
     if (bound > std::size_t(std::numeric_limits<qsizetype>::max()))
         throw std::runtime_error(CompressionFailedText());
-    room.resize(bound);
-    const std::size_t length = libdeflate_zlib_compress(&compressor, bytes, size, room.data(), bound);
+    QByteArray compressed(static_cast<qsizetype>(bound), Qt::Uninitialized);
+    const std::size_t length = libdeflate_zlib_compress(&compressor, bytes, size, compressed.data(), bound);
     if (length == 0)
         throw std::runtime_error(CompressionFailedText());
-    QByteArray compressed(reinterpret_cast<const char*>(room.data()), static_cast<qsizetype>(length));
-    LetGoIfLarge(room);
+    compressed.resize(static_cast<qsizetype>(length));
+    compressed.squeeze();
     return compressed;
 }
 
