@@ -74,7 +74,11 @@ std::optional<QString> EmptyPictureText(MagickWand* wand, size_t first)
 PictureFile::PictureFile(QByteArray path)
     : path_(std::move(path)), readers_(ReadersOf(this->path_)), refusal_(RefusalOf(this->path_, readers_)),
       rendered_(refusal_.isEmpty() && readers_.emf ? RenderedEmf(this->path_).value_or(QByteArray())
-                                                   : QByteArray())
+                                                   : QByteArray()),
+      // Asked once: it reads every directory, and the pages of a TIFF are read one by one
+      // from copies of this.
+      byLibtiff_(refusal_.isEmpty() && readers_.readers == QList<QByteArray>{"TIFF"}
+                 && NeedsTiffRgbaReading(this->path_))
 {}
 
 bool PictureFile::Ping(MagickWand* wand, Pictures pictures)
@@ -96,7 +100,7 @@ bool PictureFile::Read(MagickWand* wand, Pictures pictures)
 
 bool PictureFile::ReadByLibtiff() const
 {
-    return refusal_.isEmpty() && readers_.readers == QList<QByteArray>{"TIFF"} && NeedsTiffRgbaReading(path_);
+    return byLibtiff_;
 }
 
 bool PictureFile::LoadByLibtiff(MagickWand* wand, std::optional<int> index)

@@ -68,6 +68,7 @@ private:
     const PictureReaders readers_;
     const QString refusal_; // why the file is not handed to the library at all
     const QByteArray rendered_; // an EMF's picture as a PNG; empty when it could not be made
+    const bool byLibtiff_; // a TIFF the library reads wrong (see TiffRgbaPictures.h)
     QString libraryText_; // the library's words for the last failed read
     bool damaged_ = false;
     bool withoutWarning_ = false;
