@@ -310,6 +310,18 @@ void EveryFormat::initTestCase()
     const QImage counterclockwise = clear.transformed(QTransform().rotate(-90));
     QVERIFY(counterclockwise.save(Path("clear-turned.png")));
     QVERIFY(counterclockwise.mirrored(false, true).save(Path("clear-turned-mirrored.png")));
+    // Cropped, their opacity (stored uncropped, and then left out by this libheif) is cut
+    // as the colours are: the aperture's 120 x 200 about the centre starts at 20, 20.
+    QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1", "clear.png",
+                             "clear-cropped-8.avif"}));
+    QVERIFY(
+        Make("avifenc", {"-d", "10", "--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1", "--irot",
+                         "1", "--imir", "0", "clear.png", "clear-cropped-turned-mirrored-10.avif"}));
+    const QImage cropped = clear.copy(20, 20, 120, 200);
+    QVERIFY(cropped.save(Path("clear-cropped.png")));
+    QVERIFY(cropped.transformed(QTransform().rotate(-90))
+                .mirrored(false, true)
+                .save(Path("clear-cropped-turned-mirrored.png")));
     // Two pictures in one HEIF: both are pages, in order.
     QVERIFY(Make("heif-enc", {"-q", "95", "-o", "two.heic", "opaque.png", "flipped.png"}));
     QVERIFY(Make("heif-convert", {"two.heic", "two-heic.png"}));
@@ -502,6 +514,10 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
         << "clear-turned-8.avif" << 0 << "clear-turned.png" << 12;
     QTest::newRow("a 10-bit AVIF with a transparent part, turned and mirrored")
         << "clear-turned-mirrored-10.avif" << 0 << "clear-turned-mirrored.png" << 12;
+    QTest::newRow("an AVIF with a transparent part, cropped")
+        << "clear-cropped-8.avif" << 0 << "clear-cropped.png" << 12;
+    QTest::newRow("a 10-bit AVIF with a transparent part, cropped, turned and mirrored")
+        << "clear-cropped-turned-mirrored-10.avif" << 0 << "clear-cropped-turned-mirrored.png" << 12;
     QTest::newRow("a 12-bit AVIF with a transparent part, mirrored")
         << "clear-mirrored-12.avif" << 0 << "clear-mirrored.png" << 12;
     QTest::newRow("an AVIF of Display P3 colour code points") << "p3.avif" << 0 << "p3-view.png" << 6;
