@@ -1,0 +1,137 @@
+#include "ComposedFrames.h"
+
+#include "FileNames.h"
+#include "PixelBudget.h"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+
+struct ComposedFrames::File {
+    std::mutex composing; // one pass at a time
+    // Under the object's mutex: the frames its slots have still to take, in slot order;
+    // those kept, each with its pixel bytes; whether its read was of a damaged file.
+    std::deque<int> wanted;
+    std::map<int, std::pair<WandPtr, std::uint64_t>> kept;
+    bool damaged = false;
+    std::optional<QString> failure; // the same file fails the same way every pass
+    int passes = 0;
+};
+
+ComposedFrames::ComposedFrames(const QList<PageSource>& sources, std::uint64_t keptBytes)
+    : keptBytes_(keptBytes)
+{
+    for (const PageSource& source : sources) {
+        if (source.page < 0 || IsPdfName(source.path))
+            continue;
+        std::unique_ptr<File>& file = files_[source.path];
+        if (!file)
+            file = std::make_unique<File>();
+        file->wanted.push_back(source.page);
+    }
+}
+
+ComposedFrames::~ComposedFrames() = default;
+
+void ComposedFrames::TakenOnce(File& file, int frame)
+{
+    const auto want = std::find(file.wanted.begin(), file.wanted.end(), frame);
+    if (want != file.wanted.end())
+        file.wanted.erase(want);
+}
+
+WandPtr ComposedFrames::TakeKept(File& file, int frame)
+{
+    const auto kept = file.kept.find(frame);
+    if (kept == file.kept.end())
+        return {};
+    TakenOnce(file, frame);
+    if (std::find(file.wanted.begin(), file.wanted.end(), frame) != file.wanted.end())
+        return WandPtr(CloneMagickWand(kept->second.first.get())); // another slot takes it too
+    WandPtr taken = std::move(kept->second.first);
+    heldBytes_ -= kept->second.second;
+    file.kept.erase(kept);
+    return taken;
+}
+
+void ComposedFrames::Keep(File& file, MagickWand* composed)
+{
+    const std::lock_guard lock(mutex_);
+    const int count = static_cast<int>(MagickGetNumberImages(composed));
+    for (const int frame : file.wanted) {
+        if (frame >= count || file.kept.contains(frame))
+            continue;
+        MagickSetIteratorIndex(composed, frame);
+        const std::uint64_t bytes = PixelBudget::PixelBytes(MagickGetImageWidth(composed),
+                                                            MagickGetImageHeight(composed));
+        // The nearest slots first: a later one composes the file again rather than
+        // holding more than the bound.
+        if (heldBytes_ + bytes > keptBytes_)
+            break;
+        WandPtr one(MagickGetImage(composed));
+        if (!one)
+            break;
+        file.kept.emplace(frame, std::make_pair(std::move(one), bytes));
+        heldBytes_ += bytes;
+    }
+}
+
+ComposedFrames::Taken ComposedFrames::Take(const QByteArray& source, int frame,
+                                           const std::function<Composed()>& compose)
+{
+    const auto found = files_.find(source);
+    File* file = found == files_.end() ? nullptr : found->second.get();
+    Taken taken;
+    std::unique_lock<std::mutex> composing;
+    if (file) {
+        {
+            const std::lock_guard lock(mutex_);
+            taken.damaged = file->damaged;
+            if ((taken.frame = TakeKept(*file, frame)))
+                return taken;
+        }
+        composing = std::unique_lock(file->composing);
+        // The pass this one waited for may have kept it.
+        const std::lock_guard lock(mutex_);
+        taken.damaged = file->damaged;
+        if ((taken.frame = TakeKept(*file, frame)))
+            return taken;
+        if (file->failure) {
+            TakenOnce(*file, frame);
+            taken.failure = *file->failure;
+            return taken;
+        }
+    }
+    Composed composed = compose();
+    taken.damaged = composed.damaged;
+    if (file) {
+        const std::lock_guard lock(mutex_);
+        TakenOnce(*file, frame);
+        ++file->passes;
+        file->damaged = composed.damaged;
+        if (!composed.frames)
+            file->failure = composed.failure;
+    }
+    if (!composed.frames) {
+        taken.failure = composed.failure;
+        return taken;
+    }
+    if (frame >= static_cast<int>(MagickGetNumberImages(composed.frames.get()))) {
+        taken.missing = true;
+        return taken;
+    }
+    MagickSetIteratorIndex(composed.frames.get(), frame);
+    taken.frame.reset(MagickGetImage(composed.frames.get()));
+    if (file)
+        Keep(*file, composed.frames.get());
+    return taken;
+}
+
+int ComposedFrames::Passes(const QByteArray& source)
+{
+    const auto found = files_.find(source);
+    if (found == files_.end())
+        return 0;
+    const std::lock_guard lock(mutex_);
+    return found->second->passes;
+}
