@@ -54,30 +54,30 @@ WandPtr ComposedFrames::TakeKept(File& file, int frame)
     return taken;
 }
 
-void ComposedFrames::Keep(File& file, MagickWand* composed)
+std::vector<int> ComposedFrames::Chosen(const File& file, int frame, int count,
+                                        std::uint64_t frameBytes) const
 {
-    const std::lock_guard lock(mutex_);
-    const int count = static_cast<int>(MagickGetNumberImages(composed));
-    for (const int frame : file.wanted) {
-        if (frame >= count || file.kept.contains(frame))
+    std::vector<int> chosen;
+    if (frame < count)
+        chosen.push_back(frame);
+    std::uint64_t held = heldBytes_;
+    for (const int wanted : file.wanted) {
+        if (wanted >= count || file.kept.contains(wanted)
+            || std::find(chosen.begin(), chosen.end(), wanted) != chosen.end())
             continue;
-        MagickSetIteratorIndex(composed, frame);
-        const std::uint64_t bytes = PixelBudget::PixelBytes(MagickGetImageWidth(composed),
-                                                            MagickGetImageHeight(composed));
-        // The nearest slots first: a later one composes the file again rather than
-        // holding more than the bound.
-        if (heldBytes_ + bytes > keptBytes_)
+        // The nearest slots first: a later one composes the file again rather than the
+        // pass holding more than the bound.
+        if (held + frameBytes > keptBytes_)
             break;
-        WandPtr one(MagickGetImage(composed));
-        if (!one)
-            break;
-        file.kept.emplace(frame, std::make_pair(std::move(one), bytes));
-        heldBytes_ += bytes;
+        held += frameBytes;
+        chosen.push_back(wanted);
     }
+    std::sort(chosen.begin(), chosen.end());
+    return chosen;
 }
 
 ComposedFrames::Taken ComposedFrames::Take(const QByteArray& source, int frame,
-                                           const std::function<Composed()>& compose)
+                                           const std::function<Composed(const Choose&)>& compose)
 {
     const auto found = files_.find(source);
     File* file = found == files_.end() ? nullptr : found->second.get();
@@ -102,28 +102,42 @@ ComposedFrames::Taken ComposedFrames::Take(const QByteArray& source, int frame,
             return taken;
         }
     }
-    Composed composed = compose();
+    Composed composed = compose([&](int count, std::uint64_t frameBytes) {
+        if (!file)
+            return frame < count ? std::vector<int>{frame} : std::vector<int>{};
+        const std::lock_guard lock(mutex_);
+        return Chosen(*file, frame, count, frameBytes);
+    });
     taken.damaged = composed.damaged;
+    const auto own = composed.frames.find(frame);
+    if (own != composed.frames.end()) {
+        taken.frame = std::move(own->second);
+        composed.frames.erase(own);
+    }
     if (file) {
         const std::lock_guard lock(mutex_);
         TakenOnce(*file, frame);
         ++file->passes;
         file->damaged = composed.damaged;
-        if (!composed.frames)
+        if (!composed.read)
             file->failure = composed.failure;
+        // Taken by a later slot too: that slot gets the frame as composed now.
+        if (taken.frame && std::find(file->wanted.begin(), file->wanted.end(), frame) != file->wanted.end())
+            composed.frames.emplace(frame, WandPtr(CloneMagickWand(taken.frame.get())));
+        for (auto& [kept, wand] : composed.frames) {
+            if (!wand)
+                continue;
+            const std::uint64_t bytes = PixelBudget::PixelBytes(MagickGetImageWidth(wand.get()),
+                                                                MagickGetImageHeight(wand.get()));
+            heldBytes_ += bytes;
+            file->kept.emplace(kept, std::make_pair(std::move(wand), bytes));
+        }
     }
-    if (!composed.frames) {
+    if (!composed.read) {
         taken.failure = composed.failure;
         return taken;
     }
-    if (frame >= static_cast<int>(MagickGetNumberImages(composed.frames.get()))) {
-        taken.missing = true;
-        return taken;
-    }
-    MagickSetIteratorIndex(composed.frames.get(), frame);
-    taken.frame.reset(MagickGetImage(composed.frames.get()));
-    if (file)
-        Keep(*file, composed.frames.get());
+    taken.missing = !taken.frame;
     return taken;
 }
 

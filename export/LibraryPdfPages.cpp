@@ -135,20 +135,101 @@ SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<in
     return written;
 }
 
-// Every frame of the animation read and composed, within the budget while it is read.
+// Adds a copy of the pictures of `more` after the last of `wand`.
+void Append(MagickWand* wand, MagickWand* more)
+{
+    if (MagickGetNumberImages(wand) > 0)
+        MagickSetLastIterator(wand);
+    MagickAddImage(wand, more);
+}
+
+// The frames `choose` asks for, each composed as a viewer shows it, within the budget
+// while the file is read. The frames are composed one at a time, up to the last one
+// asked for: the library composes the canvas as the frame before left it, the frame,
+// and a clear pixel, which gives the frame and the canvas as the frame leaves it for the
+// next (its disposal done), so that no more than these are held beside the file's own
+// frames, whatever their number.
 ComposedFrames::Composed ComposedAnimation(PictureFile file, const QByteArray& source, PixelBudget& budget,
-                                           const std::atomic<bool>* cancelled)
+                                           const std::atomic<bool>* cancelled,
+                                           const ComposedFrames::Choose& choose)
 {
     const PixelReservation reservation(budget, PixelBytesOf(file, source, std::nullopt));
     WandPtr wand = NewWand();
     if (cancelled)
         StopWhenCancelled(wand.get(), *cancelled);
-    if (!file.Read(wand.get()))
-        return {{}, file.FailureText(), false};
-    ComposeFrames(wand);
-    DropPrivateCanvases(wand.get());
-    CalibratedPngsToSrgb(wand.get(), source);
-    return {std::move(wand), {}, file.ReadDamaged()};
+    ComposedFrames::Composed composed;
+    if (!file.Read(wand.get())) {
+        composed.failure = file.FailureText();
+        return composed;
+    }
+    composed.read = true;
+    composed.damaged = file.ReadDamaged();
+    composed.count = static_cast<int>(MagickGetNumberImages(wand.get()));
+    const bool animation = IsAnimation(wand.get());
+    MagickSetFirstIterator(wand.get());
+    size_t width = 0;
+    size_t height = 0;
+    ssize_t x = 0;
+    ssize_t y = 0;
+    MagickGetImagePage(wand.get(), &width, &height, &x, &y);
+    if (width == 0 || height == 0) {
+        width = MagickGetImageWidth(wand.get());
+        height = MagickGetImageHeight(wand.get());
+    }
+    const std::vector<int> chosen = choose(composed.count, PixelBudget::PixelBytes(width, height));
+    const auto hand = [&](int index, WandPtr frame) {
+        DropPrivateCanvases(frame.get());
+        CalibratedPngsToSrgb(frame.get(), source);
+        composed.frames.emplace(index, std::move(frame));
+    };
+    if (!animation) {
+        for (const int index : chosen) {
+            MagickSetIteratorIndex(wand.get(), index);
+            hand(index, WandPtr(MagickGetImage(wand.get())));
+        }
+        return composed;
+    }
+    const WandPtr clear = NewWand();
+    {
+        const PixelWandPtr none(NewPixelWand());
+        PixelSetColor(none.get(), "none");
+        MagickNewImage(clear.get(), 1, 1, none.get());
+        MagickSetImageAlphaChannel(clear.get(), TransparentAlphaChannel);
+        MagickSetImagePage(clear.get(), width, height, 0, 0);
+        MagickSetImageDispose(clear.get(), NoneDispose);
+    }
+    WandPtr left; // the canvas as the frame before left it
+    std::size_t next = 0;
+    for (int index = 0; next < chosen.size(); ++index) {
+        if (cancelled && *cancelled)
+            break;
+        const WandPtr step = NewWand();
+        if (left)
+            Append(step.get(), left.get());
+        MagickSetIteratorIndex(wand.get(), index);
+        const WandPtr frame(MagickGetImage(wand.get()));
+        Append(step.get(), frame.get());
+        Append(step.get(), clear.get());
+        const WandPtr out(MagickCoalesceImages(step.get()));
+        if (!out || MagickGetNumberImages(out.get()) != MagickGetNumberImages(step.get())) {
+            composed.read = false;
+            composed.failure = UnexpectedFailureText(source, {});
+            composed.frames.clear();
+            return composed;
+        }
+        if (index == chosen[next]) {
+            MagickSetIteratorIndex(out.get(), left ? 1 : 0);
+            WandPtr shown(MagickGetImage(out.get()));
+            MagickSetImagePage(shown.get(), width, height, x, y);
+            hand(index, std::move(shown));
+            ++next;
+        }
+        MagickSetLastIterator(out.get());
+        left.reset(MagickGetImage(out.get()));
+        MagickSetImagePage(left.get(), width, height, 0, 0);
+        MagickSetImageDispose(left.get(), NoneDispose);
+    }
+    return composed;
 }
 
 // The page of one frame of an animation, composed over those before it: taken from the
@@ -156,8 +237,9 @@ ComposedFrames::Composed ComposedAnimation(PictureFile file, const QByteArray& s
 SlotOutcome FramePage(const PictureFile& file, const QByteArray& source, int frame, PixelBudget& budget,
                       int quarterTurns, const std::atomic<bool>* cancelled, ComposedFrames& frames)
 {
-    ComposedFrames::Taken taken = frames.Take(
-        source, frame, [&] { return ComposedAnimation(file, source, budget, cancelled); });
+    ComposedFrames::Taken taken = frames.Take(source, frame, [&](const ComposedFrames::Choose& choose) {
+        return ComposedAnimation(file, source, budget, cancelled, choose);
+    });
     if (taken.missing)
         return {SlotOutcome::Outcome::Unreadable,
                 {SourcePdfPageMissingText(source, frame)},
