@@ -56,22 +56,27 @@ std::optional<StillPicture> StillPictureOf(const QByteArray& source)
     return StillPictureOfHeader(file.read(kStillPictureHeaderBytes));
 }
 
-// What the pictures in the wand (pinged or read) cost while they become pages.
+// What the wand's current picture (pinged or read) costs while it becomes a page.
+std::uint64_t CostOfPicture(MagickWand* wand, const QByteArray& source)
+{
+    const std::uint64_t width = MagickGetImageWidth(wand);
+    const std::uint64_t height = MagickGetImageHeight(wand);
+    const ColorspaceType space = MagickGetImageColorspace(wand);
+    const std::uint64_t channels = (space == CMYKColorspace   ? 4
+                                    : space == GRAYColorspace ? 1
+                                                              : 3)
+                                   + (MagickGetImageAlphaChannel(wand) == MagickTrue ? 1 : 0);
+    return CostOf(width, height, channels, MagickGetImageDepth(wand) > 8 ? 2 : 1,
+                  std::uint64_t(HeifDecodingCopies(source)));
+}
+
+// What the pictures in the wand cost while they become pages.
 std::uint64_t CostOfPictures(MagickWand* wand, const QByteArray& source)
 {
     std::uint64_t bytes = 0;
     MagickResetIterator(wand);
-    while (MagickNextImage(wand) == MagickTrue) {
-        const std::uint64_t width = MagickGetImageWidth(wand);
-        const std::uint64_t height = MagickGetImageHeight(wand);
-        const ColorspaceType space = MagickGetImageColorspace(wand);
-        const std::uint64_t channels = (space == CMYKColorspace   ? 4
-                                        : space == GRAYColorspace ? 1
-                                                                  : 3)
-                                       + (MagickGetImageAlphaChannel(wand) == MagickTrue ? 1 : 0);
-        bytes += CostOf(width, height, channels, MagickGetImageDepth(wand) > 8 ? 2 : 1,
-                        std::uint64_t(HeifDecodingCopies(source)));
-    }
+    while (MagickNextImage(wand) == MagickTrue)
+        bytes += CostOfPicture(wand, source);
     return bytes;
 }
 
@@ -111,16 +116,25 @@ void ComposeFrames(WandPtr& wand)
         wand = std::move(composed);
 }
 
-// The pages of the file's pictures, or of the one at `picture`. The file is this
+// Which pictures of a file a read takes: all of them, or `count` from `first` on.
+struct Selection {
+    std::optional<int> first;
+    int count = 1;
+};
+
+// The pages of the selected pictures, their cost reserved first. The file is this
 // read's own copy: a read keeps the words of its own failure.
-SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<int> picture,
-                    PixelBudget& budget, int quarterTurns, const std::atomic<bool>* cancelled)
+SlotOutcome PagesRead(PictureFile file, const QByteArray& source, Selection selection, std::uint64_t cost,
+                      PixelBudget& budget, int quarterTurns, const std::atomic<bool>* cancelled)
 {
-    PixelReservation reservation(budget, PixelBytesOf(file, source, picture));
+    PixelReservation reservation(budget, cost);
     WandPtr wand = NewWand();
     if (cancelled)
         StopWhenCancelled(wand.get(), *cancelled);
-    if (!(picture ? file.ReadOne(wand.get(), *picture) : file.Read(wand.get())))
+    const bool read = !selection.first       ? file.Read(wand.get())
+                      : selection.count == 1 ? file.ReadOne(wand.get(), *selection.first)
+                                             : file.ReadRun(wand.get(), *selection.first, selection.count);
+    if (!read)
         return {SlotOutcome::Outcome::Unreadable, {file.FailureText()}, std::nullopt, {}, {}};
     ComposeFrames(wand);
     DropPrivateCanvases(wand.get());
@@ -133,6 +147,14 @@ SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<in
     while (MagickNextImage(wand.get()) == MagickTrue)
         written.decoded.append(DecodedPictureOf(wand.get(), &reservation));
     return written;
+}
+
+// The pages of the file's pictures, or of the one at `picture`.
+SlotOutcome PagesOf(const PictureFile& file, const QByteArray& source, std::optional<int> picture,
+                    PixelBudget& budget, int quarterTurns, const std::atomic<bool>* cancelled)
+{
+    return PagesRead(file, source, {picture, 1}, PixelBytesOf(file, source, picture), budget, quarterTurns,
+                     cancelled);
 }
 
 // Adds a copy of the pictures of `more` after the last of `wand`.
@@ -333,18 +355,83 @@ SlotOutcome JoinedOutcome(const std::vector<SlotOutcome>& pieces)
     return joined;
 }
 
-// The file's pictures read one by one, on this thread and on the cores free besides.
+// Neighbouring pictures of a file read at once, and what they cost.
+struct Run {
+    int first = 0;
+    int count = 1;
+    std::uint64_t cost = 0;
+};
+
+// A run holds at most this much while it becomes pages, so that runs of small pictures
+// stay small beside the budget; a larger picture is a run of its own.
+constexpr std::uint64_t kRunBytes = 64ull << 20;
+
+// The file's `count` pictures in runs of neighbours, about four for each of `readers`:
+// the library walks a TIFF's pages before the first it reads, so a read of each page
+// alone costs the square of the pages in time, and each reader holds what it walked.
+// One ping of the whole file gives every picture's cost; where it fails, or counts
+// otherwise, each picture is a run of its own, costed by itself.
+std::vector<Run> RunsOf(PictureFile file, const QByteArray& source, int count, int readers)
+{
+    std::vector<std::uint64_t> costs;
+    {
+        const WandPtr wand = NewWand();
+        if (file.Ping(wand.get()) && static_cast<int>(MagickGetNumberImages(wand.get())) == count) {
+            MagickResetIterator(wand.get());
+            while (MagickNextImage(wand.get()) == MagickTrue)
+                costs.push_back(CostOfPicture(wand.get(), source));
+        }
+    }
+    std::vector<Run> runs;
+    if (static_cast<int>(costs.size()) != count) {
+        for (int picture = 0; picture < count; ++picture)
+            runs.push_back({picture, 1, PixelBytesOf(file, source, picture)});
+        return runs;
+    }
+    const int longest = std::max(1, (count + 4 * readers - 1) / (4 * readers));
+    for (int picture = 0; picture < count; ++picture) {
+        const std::uint64_t cost = costs[size_t(picture)];
+        if (runs.empty() || runs.back().count >= longest || runs.back().cost + cost > kRunBytes)
+            runs.push_back({picture, 0, 0});
+        ++runs.back().count;
+        runs.back().cost += cost;
+    }
+    return runs;
+}
+
+// A run's pages: read at once, or, where that fails or gives other than a page for each
+// picture, each picture by itself, so that a damaged page costs only itself.
+SlotOutcome PagesOfRun(const PictureFile& file, const QByteArray& source, const Run& run, PixelBudget& budget,
+                       int quarterTurns, const std::atomic<bool>* cancelled)
+{
+    if (run.count > 1) {
+        SlotOutcome all = PagesRead(file, source, {run.first, run.count}, run.cost, budget, quarterTurns,
+                                    cancelled);
+        if (all.outcome == SlotOutcome::Outcome::Written && all.decoded.size() == run.count)
+            return all;
+        if (cancelled && cancelled->load())
+            return all;
+    }
+    std::vector<SlotOutcome> pieces;
+    for (int picture = run.first; picture < run.first + run.count; ++picture)
+        pieces.push_back(PagesOf(file, source, picture, budget, quarterTurns, cancelled));
+    return JoinedOutcome(pieces);
+}
+
+// The file's pictures read in runs, on this thread and on the cores free besides.
 SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source, int count,
                                PixelBudget& budget, int quarterTurns, CoreShare& cores,
                                const std::atomic<bool>* cancelled)
 {
-    std::vector<SlotOutcome> pieces(static_cast<size_t>(count));
-    std::atomic<int> next{0};
+    const CoreShare::Loan loan(cores, count - 1);
+    const std::vector<Run> runs = RunsOf(file, source, count, loan.Count() + 1);
+    std::vector<SlotOutcome> pieces(runs.size());
+    std::atomic<size_t> next{0};
     const auto work = [&] {
-        for (int picture = next++; picture < count; picture = next++) {
-            SlotOutcome& piece = pieces[size_t(picture)];
+        for (size_t at = next++; at < runs.size(); at = next++) {
+            SlotOutcome& piece = pieces[at];
             try {
-                piece = PagesOf(file, source, picture, budget, quarterTurns, cancelled);
+                piece = PagesOfRun(file, source, runs[at], budget, quarterTurns, cancelled);
             } catch (const std::exception& error) {
                 piece = {SlotOutcome::Outcome::NotWritten,
                          {UnexpectedFailureText(source, error.what())},
@@ -361,9 +448,8 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
         }
     };
     {
-        const CoreShare::Loan loan(cores, count - 1);
         std::vector<std::jthread> helpers;
-        for (int i = 0; i < loan.Count(); ++i)
+        for (int i = 0; i < loan.Count() && size_t(i) + 1 < runs.size(); ++i)
             helpers.emplace_back(work);
         work();
     }

@@ -16,3 +16,6 @@ QByteArray FirstPictureName(const QByteArray& path);
 // selection. Nothing where none can be formed that names only that picture of this
 // file.
 std::optional<QByteArray> SelectedPictureName(const QByteArray& path, int index);
+
+// The same for the `count` pictures from `first` on: "name[first-last]".
+std::optional<QByteArray> SelectedPicturesName(const QByteArray& path, int first, int count);

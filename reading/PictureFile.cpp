@@ -151,6 +151,25 @@ bool PictureFile::ReadOne(MagickWand* wand, int index)
     return name && !readers_.emf && Load(wand, *name, false, libraryText_);
 }
 
+bool PictureFile::ReadRun(MagickWand* wand, int first, int count)
+{
+    if (count < 1)
+        return false;
+    if (IsHeif() || ReadByLibtiff()) {
+        const size_t before = MagickGetNumberImages(wand);
+        for (int index = first; index < first + count; ++index) {
+            if (!ReadOne(wand, index)) {
+                RemovePicturesFrom(wand, before);
+                MagickSetLastIterator(wand);
+                return false;
+            }
+        }
+        return true;
+    }
+    const std::optional<QByteArray> name = SelectedPicturesName(path_, first, count);
+    return name && !readers_.emf && Load(wand, *name, false, libraryText_);
+}
+
 QByteArray PictureFile::NameFor(Pictures pictures) const
 {
     return pictures == Pictures::First ? FirstPictureName(path_) : path_;

@@ -37,6 +37,10 @@ public:
     // wrong by libtiff: see HeifPictures.h and TiffRgbaPictures.h.)
     bool PingOne(MagickWand* wand, int index);
     bool ReadOne(MagickWand* wand, int index);
+    // The `count` pictures from `first` on in one read: the library walks a TIFF's
+    // pages before the first it is asked for, so a run read at once costs that walk
+    // once. Pictures read by libheif or libtiff are read one by one.
+    bool ReadRun(MagickWand* wand, int first, int count);
     // Whether a read of Pictures::First takes the first picture alone. It does unless
     // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
     // Whether its pictures are read by libheif (a HEIF or AVIF the program may read).
