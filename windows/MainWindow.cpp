@@ -639,7 +639,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     const int count = pages_.PageCount();
-    if (count == 0 || history_.Saved()
+    if (count == 0 || history_.Saved() || !askBeforeClosing_
         || platform::AskYesNo(this, DiscardPagesText(count), windowTitle(), QMessageBox::Question)) {
         QSettings settings = Settings();
         settings.setValue(kWindowPlaceKey, geometry().topLeft());
@@ -653,6 +653,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::ExitClick()
 {
     close();
+}
+
+bool MainWindow::CloseWithoutAsking()
+{
+    askBeforeClosing_ = false;
+    const bool closed = close();
+    askBeforeClosing_ = true;
+    return closed;
 }
 
 void MainWindow::ClearAllClick()
