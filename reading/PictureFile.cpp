@@ -110,6 +110,11 @@ bool PictureFile::IsHeif() const
     return IsHeifName(path_) && !readers_.readers.isEmpty();
 }
 
+bool PictureFile::ReadByLibheif() const
+{
+    return IsHeif() && refusal_.isEmpty();
+}
+
 bool PictureFile::LoadHeif(MagickWand* wand, Pictures pictures, bool ping, int only)
 {
     libraryText_.clear();

@@ -39,6 +39,8 @@ public:
     bool ReadOne(MagickWand* wand, int index);
     // Whether a read of Pictures::First takes the first picture alone. It does unless
     // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
+    // Whether its pictures are read by libheif (a HEIF or AVIF the program may read).
+    bool ReadByLibheif() const;
     bool ReadsFirstAlone() const;
 
     // Whether the last Read took the pictures the library could read of a damaged file

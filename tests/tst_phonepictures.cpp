@@ -13,6 +13,7 @@
 #include "Pictures.h"
 #include "PixelBudget.h"
 #include "ShownMainWindow.h"
+#include "Thumbnail.h"
 
 #include <QColorSpace>
 #include <QColorTransform>
@@ -42,6 +43,8 @@ private slots:
     void animatedWebpGivesAPagePerFrame();
     void turnedWebpPagesShowThePictureTurned_data();
     void turnedWebpPagesShowThePictureTurned();
+    void storedThumbnailServesWhereLargeEnough_data();
+    void storedThumbnailServesWhereLargeEnough();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -403,6 +406,43 @@ void TestPhonePictures::turnedWebpPagesShowThePictureTurned()
                                     .arg(ColourAt(page, x, y).name(), ColourAt(expected, x, y).name())));
         }
     }
+}
+
+void TestPhonePictures::storedThumbnailServesWhereLargeEnough_data()
+{
+    QTest::addColumn<QStringList>("thumbnail"); // heif-enc's option for it
+    QTest::addColumn<QSize>("decoded");
+    // The tile of a 1200 x 900 picture is 200 x 150.
+    QTest::newRow("a stored thumbnail larger than the tile") << QStringList{"-t", "320"} << QSize(320, 240);
+    QTest::newRow("a stored thumbnail smaller than the tile") << QStringList{"-t", "100"} << QSize(1200, 900);
+    QTest::newRow("no stored thumbnail") << QStringList{} << QSize(1200, 900);
+}
+
+void TestPhonePictures::storedThumbnailServesWhereLargeEnough()
+{
+    QFETCH(QStringList, thumbnail);
+    QFETCH(QSize, decoded);
+    QImage picture(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / 1200, y * 255 / 900, x < 600 ? 40 : 220));
+    }
+    QVERIFY(picture.save(Path("wide.png")));
+    QVERIFY(Ran("heif-enc", QStringList{"-q", "90"} + thumbnail
+                                + QStringList{"-o", Path("wide.heic"), Path("wide.png")}));
+    QVERIFY(Ran("heif-convert", {Path("wide.heic"), Path("wide-heic.png")}));
+    const DecodedThumbnail tile = DecodeThumbnail(QFile::encodeName(Path("wide.heic")));
+    QVERIFY2(tile.read, qPrintable(tile.errorText));
+    QCOMPARE(tile.decoded, decoded);
+    QCOMPARE(tile.upright, QSize(1200, 900));
+    QCOMPARE(tile.size, QSize(200, 150));
+    // Whichever was decoded, the tile shows the picture as its decoder does.
+    const QImage shown = tile.pixels.convertToFormat(QImage::Format_RGB32);
+    const QImage expected = QImage(Path("wide-heic.png"))
+                                .convertToFormat(QImage::Format_RGB32)
+                                .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVERIFY2(DifferenceOfMostPixels(shown, expected) <= 12,
+             qPrintable(QString::number(DifferenceOfMostPixels(shown, expected))));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPhonePictures)

@@ -4,18 +4,23 @@
 #include "CleanJpegReads.h"
 #include "CmykToSrgb.h"
 #include "FileNames.h"
+#include "HeifThumbnailPicture.h"
 #include "JpegDecodeSize.h"
 #include "MagickHandles.h"
+#include "OpenForReading.h"
 #include "PageGeometry.h"
 #include "PdfThumbnail.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
+#include "RegularFile.h"
+#include "StillPictureHeader.h"
 #include "ThumbnailFit.h"
 #include "WebpThumbnail.h"
 
 #include <QColorSpace>
 #include <QFile>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdint>
@@ -52,8 +57,25 @@ QSize SizeOf(MagickWand* wand)
     return {static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand))};
 }
 
-std::optional<Cover> PingCover(PictureFile& picture)
+// A BMP as its header describes it: the library's ping of one reads all its rows, which
+// cost a 12-megapixel picture's thumbnail half as much again as its decoding.
+std::optional<Cover> BmpCover(const QByteArray& path)
 {
+    QFile file;
+    if (IsNoRegularFile(path) || !OpenForReading(file, path))
+        return std::nullopt;
+    const QByteArray head = file.read(kStillPictureHeaderBytes);
+    const std::optional<StillPicture> still = head.startsWith("BM") ? StillPictureOfHeader(head)
+                                                                    : std::nullopt;
+    if (!still)
+        return std::nullopt;
+    return Cover{still->size, false, false, 0, 1};
+}
+
+std::optional<Cover> PingCover(PictureFile& picture, const QByteArray& path)
+{
+    if (std::optional<Cover> bmp = BmpCover(path))
+        return bmp;
     const WandPtr wand = NewWand();
     // All pictures: the library's PNM reader loses memory when it pings only the first.
     if (!picture.Ping(wand.get()))
@@ -152,12 +174,54 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
     thumbnail.upright = upright;
     thumbnail.size = FitThumbnail(upright.width(), upright.height());
     const QSize pixels = PixelSize(thumbnail.size, pixelRatio);
+    // Lanczos over a picture many times the tile's size weighs dozens of pixels for each
+    // one it makes (120 ms for 12 megapixels): averaged by areas to twice the tile's size
+    // first, as a JPEG's reduced decoding gives it, it takes a third of that.
+    const QSize held = SizeOf(wand);
+    if (held.width() > 4 * pixels.width() && held.height() > 4 * pixels.height())
+        MagickScaleImage(wand, 2 * static_cast<size_t>(pixels.width()),
+                         2 * static_cast<size_t>(pixels.height()));
     // Also at an unchanged size; a failure shows in the pixels, not as a message.
     MagickResizeImage(wand, static_cast<size_t>(pixels.width()), static_cast<size_t>(pixels.height()),
                       LanczosFilter, 1.0);
     LayOverWhite(wand);
     thumbnail.pixels = ExportRgb(wand, pixels);
     thumbnail.pixels.setDevicePixelRatio(pixelRatio);
+}
+
+// A HEIF's or AVIF's thumbnail from the one the file stores, or from a single decoding
+// of the picture in 8 bits: through the imaging library it was decoded in 16, copied
+// twice and filtered at full size, about a second for a 12-megapixel photo.
+std::optional<DecodedThumbnail> HeifThumbnail(const QByteArray& path, PixelBudget* budget, double pixelRatio)
+{
+    std::optional<PixelReservation> reservation;
+    DecodedThumbnail thumbnail;
+    const std::optional<HeifThumbnailPicture> heif = HeifPictureForThumbnail(path, [&](QSize upright) {
+        thumbnail.size = FitThumbnail(upright.width(), upright.height());
+        if (budget && !reservation)
+            reservation.emplace(*budget, PixelBudget::PixelBytes(std::uint64_t(upright.width()),
+                                                                 std::uint64_t(upright.height())));
+        return PixelSize(thumbnail.size, pixelRatio);
+    });
+    if (!heif)
+        return std::nullopt;
+    thumbnail.read = true;
+    thumbnail.decoded = heif->decoded;
+    thumbnail.upright = heif->upright;
+    thumbnail.size = FitThumbnail(heif->upright.width(), heif->upright.height());
+    const QSize pixels = PixelSize(thumbnail.size, pixelRatio);
+    if (pixels.isEmpty())
+        return thumbnail;
+    QImage onWhite(pixels, QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    {
+        QPainter painter(&onWhite);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), pixels), heif->image);
+    }
+    thumbnail.pixels = onWhite.convertToFormat(QImage::Format_RGB888);
+    thumbnail.pixels.setDevicePixelRatio(pixelRatio);
+    return thumbnail;
 }
 
 } // namespace
@@ -168,10 +232,14 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget, do
         return *webp;
     DecodedThumbnail thumbnail;
     PictureFile picture(path);
+    if (picture.ReadByLibheif()) {
+        if (std::optional<DecodedThumbnail> heif = HeifThumbnail(path, budget, pixelRatio))
+            return *heif;
+    }
     const WandPtr wand = NewWand();
     // A file whose header cannot be read alone is read in full, so that any failure is
     // the one the full read gives.
-    const std::optional<Cover> cover = PingCover(picture);
+    const std::optional<Cover> cover = PingCover(picture, path);
     const std::optional<PixelReservation> reservation =
         cover ? PrepareRead(wand.get(), picture, *cover, pixelRatio, budget) : std::nullopt;
     // A JPEG's decoding reads all its coded data at any scale: read without a warning,
