@@ -5,8 +5,10 @@
 #include "PdfThumbnail.h"
 #include "SaveInWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QTimer>
@@ -135,4 +137,33 @@ void PrintDocumentDropTimes(const QByteArray& document)
     Print("drop-document-all-drawn", everyPage);
     Print("drop-document-gap", gap);
     SetErrorBoxOwner(nullptr);
+}
+
+void PrintHostileDropGaps(const QList<QByteArray>& files)
+{
+    for (const QByteArray& file : files) {
+        MainWindow window;
+        SetErrorBoxOwner(&window);
+        window.show();
+        QCoreApplication::processEvents();
+        // The box that tells the file is answered as a user would, a moment after it came.
+        QString told;
+        QTimer answer;
+        answer.setInterval(200);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        answer.start();
+        const Clock::time_point start = Clock::now();
+        const double gap = LargestGapMs([&] { window.WMDropFiles({file}); });
+        const double total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        answer.stop();
+        std::printf("%s\tgap %.1f ms\tdrop %.0f ms\tpages %d\t%s\n", file.constData(), gap, total,
+                    window.Pages().PageCount(), qPrintable(told));
+        std::fflush(stdout);
+        SetErrorBoxOwner(nullptr);
+    }
 }

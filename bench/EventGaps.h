@@ -21,3 +21,8 @@ void PrintDropTimes(int count, const QList<QByteArray>& photos, const QByteArray
 // its page ("drop-document-all-drawn"), and the largest gap between ticks meanwhile
 // ("drop-document-gap"), each in milliseconds.
 void PrintDocumentDropTimes(const QByteArray& document);
+
+// Each file dropped alone on a real main window of its own, the box that tells it
+// answered: the largest gap between ticks during the drop, how long it took, the pages
+// it became and what the box said, a line each.
+void PrintHostileDropGaps(const QList<QByteArray>& files);

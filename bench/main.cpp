@@ -32,6 +32,7 @@ int Usage()
                  "usage: folivane_bench corpus <folder>\n"
                  "       folivane_bench thumbnails <photos...>\n"
                  "       folivane_bench gaps <target.pdf> <photos...>\n"
+                 "       folivane_bench hostile-gaps <files...>\n"
                  "       folivane_bench window-save <target.pdf> <photos...>\n"
                  "       folivane_bench drop <count> <photos...>\n"
                  "       folivane_bench drop-document <document.pdf>\n"
@@ -90,6 +91,10 @@ int main(int argc, char* argv[])
         const QByteArray target = QFile::encodeName(arguments.takeFirst());
         PrintSearchableSave(languages == QLatin1String("-") ? QString() : languages, target, Paths(arguments),
                             paired);
+        return 0;
+    }
+    if (command == QLatin1String("hostile-gaps")) {
+        PrintHostileDropGaps(Paths(arguments));
         return 0;
     }
     const QByteArray target = QFile::encodeName(arguments.takeFirst());

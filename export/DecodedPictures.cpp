@@ -340,6 +340,8 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
     Buffers& buffers = ThreadBuffers();
     // A lossy source is stored lossily again, in 8 bits, as JPEG keeps them.
     const std::optional<JpegChroma> lossy = layout.components != 4 ? LossySource(wand) : std::nullopt;
+    // Read once here: GCC takes the optional's later reads for unset ones.
+    const JpegChroma chroma = lossy.value_or(JpegChroma::Full);
     if (lossy)
         layout.sixteen = false;
     const bool mapped = !lossy && layout.components == 3 && !layout.alpha
@@ -360,13 +362,22 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
     picture.iccProfile = IccProfileOf(wand, layout.components);
     PlaceOnPage(wand, picture);
     LetGoOfLibraryPixels(wand);
-    if (reservation)
-        reservation->GiveBack(
-            PixelBudget::PixelBytes(std::uint64_t(picture.width), std::uint64_t(picture.height)));
-    if (lossy) {
+    const std::uint64_t library = PixelBudget::PixelBytes(std::uint64_t(picture.width),
+                                                          std::uint64_t(picture.height));
+    if (!lossy) {
+        if (reservation)
+            reservation->GiveBack(library);
+    } else {
+        // Of the library's part, what the JPEG coding holds stays reserved until it ends.
+        const std::uint64_t coding = std::min(
+            library, JpegCodingBytes(picture.width, picture.height, layout.components, chroma));
+        if (reservation)
+            reservation->GiveBack(library - coding);
         picture.pixels = JpegOf(buffers.colour.data(), picture.width, picture.height, layout.components,
-                                *lossy);
+                                chroma);
         picture.jpeg = !picture.pixels.isEmpty();
+        if (reservation)
+            reservation->GiveBack(coding);
     }
     layout.bilevel = !mapped && !picture.jpeg && IsBlackAndWhite(layout, buffers.colour);
     const bool palette = mapped

@@ -47,6 +47,20 @@ bool Encode(Encoding& e, const unsigned char* samples, int width, int height, in
 
 } // namespace
 
+std::uint64_t JpegCodingBytes(int width, int height, int components, JpegChroma chroma)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    const std::uint64_t across = components == 3 && chroma != JpegChroma::Full ? 2 : 1;
+    const std::uint64_t down = components == 3 && chroma == JpegChroma::HalvedBoth ? 2 : 1;
+    // Blocks of 8 x 8 in whole units of the chroma's sampling.
+    const std::uint64_t unitsAcross = (std::uint64_t(width) + 8 * across - 1) / (8 * across);
+    const std::uint64_t unitsDown = (std::uint64_t(height) + 8 * down - 1) / (8 * down);
+    const std::uint64_t lumaBlocks = unitsAcross * across * unitsDown * down;
+    const std::uint64_t chromaBlocks = components == 3 ? 2 * unitsAcross * unitsDown : 0;
+    return (lumaBlocks + chromaBlocks) * 64 * 2;
+}
+
 QByteArray JpegOf(const unsigned char* samples, int width, int height, int components, JpegChroma chroma)
 {
     if (width <= 0 || height <= 0 || (components != 1 && components != 3))

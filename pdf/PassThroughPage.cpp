@@ -65,8 +65,6 @@ Object NewImage(QPDF& document, IccProfiles& profiles, const PassThroughPicture&
     dictionary.replaceKey("/Height", Object::newInteger(picture.height));
     dictionary.replaceKey("/BitsPerComponent", Object::newInteger(picture.bitsPerComponent));
     dictionary.replaceKey("/ColorSpace", ColourSpace(profiles, picture));
-    if (picture.invertedCmyk)
-        dictionary.replaceKey("/Decode", Object::parse("[1 0 1 0 1 0 1 0]"));
     return image;
 }
 

@@ -20,13 +20,16 @@
 
 namespace {
 
+// A CMYK JPEG is left to the library, which takes it to sRGB: each reader shows CMYK
+// samples by its own default profile, and Debian's mupdf ignores the file's own, so
+// stored as they are its colours differ from reader to reader.
 // `identity`: the file's, where its tile's decoding may have read it already.
 std::optional<PassThroughPicture> FromJpeg(QIODevice& file, JpegRefusal* refusal = nullptr,
                                            const std::optional<FileIdentity>& identity = std::nullopt)
 {
     const qint64 start = file.pos();
     const std::optional<JpegStructure> jpeg = ReadJpegStructure(file, refusal);
-    if (!jpeg)
+    if (!jpeg || jpeg->components == 4)
         return std::nullopt;
     // Whole markers do not make whole data: libjpeg reads the coded data once (unless
     // the tile's decoding of this very file did), and a file it has to make up parts of
@@ -43,7 +46,6 @@ std::optional<PassThroughPicture> FromJpeg(QIODevice& file, JpegRefusal* refusal
     picture.width = jpeg->width;
     picture.height = jpeg->height;
     picture.components = jpeg->components;
-    picture.invertedCmyk = jpeg->components == 4 && jpeg->adobeMarker;
     return picture;
 }
 
@@ -85,14 +87,13 @@ std::optional<PassThroughPicture> FromArithmeticJpeg(QFile& file)
     // The coding read every coefficient without a warning already.
     const std::optional<JpegStructure> jpeg = ReadJpegStructure(buffer);
     std::optional<PassThroughPicture> picture;
-    if (jpeg) {
+    if (jpeg && jpeg->components != 4) {
         picture.emplace();
         picture->coding = PassThroughPicture::Coding::Jpeg;
         picture->data = {{0, jpeg->length}};
         picture->width = jpeg->width;
         picture->height = jpeg->height;
         picture->components = jpeg->components;
-        picture->invertedCmyk = jpeg->components == 4 && jpeg->adobeMarker;
     }
     if (picture)
         picture->madeData = coded->left(picture->data.first().length);

@@ -47,10 +47,9 @@ struct PassThroughPicture {
     int width = 0;
     int height = 0;
     int bitsPerComponent = 8;
-    int components = 3; // of the colour space: 1 gray, 3 RGB, 4 CMYK
+    int components = 3; // of the colour space: 1 gray, 3 RGB
     QByteArray palette; // RGB triples; when set, each sample is an index into it
     QByteArray iccProfile; // the picture's colour profile, when it has one
-    bool invertedCmyk = false;
 
     int orientation = 1; // as the EXIF orientation tag numbers it
     QSizeF page; // in points, upright, within the largest page

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -171,7 +172,103 @@ std::optional<HeifChroma> ChromaOf(const Box& box)
     return std::nullopt;
 }
 
+// A fraction as this libheif computes with it: after every step, numerator and
+// denominator are halved together until both lie within its range.
+struct Fraction {
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 1;
+};
+
+constexpr std::int64_t kFractionRange = 0x10000;
+
+Fraction Within(std::int64_t numerator, std::int64_t denominator)
+{
+    while (denominator > kFractionRange || denominator < -kFractionRange) {
+        numerator /= 2;
+        denominator /= 2;
+    }
+    while (numerator > kFractionRange || numerator < -kFractionRange) {
+        numerator /= 2;
+        denominator /= 2;
+    }
+    return {numerator, denominator};
+}
+
+Fraction Plus(const Fraction& a, const Fraction& b)
+{
+    if (a.denominator == b.denominator)
+        return Within(a.numerator + b.numerator, a.denominator);
+    return Within(a.numerator * b.denominator + b.numerator * a.denominator, a.denominator * b.denominator);
+}
+
+Fraction Minus(const Fraction& a, const Fraction& b)
+{
+    if (a.denominator == b.denominator)
+        return Within(a.numerator - b.numerator, a.denominator);
+    return Within(a.numerator * b.denominator - b.numerator * a.denominator, a.denominator * b.denominator);
+}
+
+Fraction Plus(const Fraction& a, std::int64_t value)
+{
+    return Within(a.numerator + value * a.denominator, a.denominator);
+}
+
+Fraction Halved(const Fraction& a)
+{
+    return Within(a.numerator, a.denominator * 2);
+}
+
+// Rounded toward zero, and to the nearest (halves up, as its integer division gives);
+// nothing where the denominator has come to 0.
+std::optional<std::int64_t> RoundedDown(const Fraction& a)
+{
+    if (a.denominator == 0)
+        return std::nullopt;
+    return a.numerator / a.denominator;
+}
+
+std::optional<std::int64_t> Rounded(const Fraction& a)
+{
+    if (a.denominator == 0)
+        return std::nullopt;
+    return (a.numerator + a.denominator / 2) / a.denominator;
+}
+
 } // namespace
+
+std::optional<HeifCropRect> CropRectOf(const HeifTransform& crop, int width, int height)
+{
+    const std::array<std::int64_t, 8>& a = crop.aperture;
+    constexpr std::int64_t kLargest = 0x7FFFFFFF; // what libheif takes as a fraction's part
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] > kLargest || (i % 2 == 1 && a[i] == 0))
+            return std::nullopt;
+    }
+    if (crop.kind != HeifTransform::Kind::Crop || width <= 0 || height <= 0)
+        return std::nullopt;
+    const Fraction apertureWidth = Within(a[0], a[1]);
+    const Fraction apertureHeight = Within(a[2], a[3]);
+    const Fraction across = Within(a[4], a[5]);
+    const Fraction down = Within(a[6], a[7]);
+    // The aperture's centre lies at the offset from the picture's centre.
+    const std::optional<std::int64_t> left = RoundedDown(
+        Minus(Plus(across, Within(width - 1, 2)), Halved(Plus(apertureWidth, -1))));
+    const std::optional<std::int64_t> top = Rounded(
+        Minus(Plus(down, Within(height - 1, 2)), Halved(Plus(apertureHeight, -1))));
+    if (!left || !top)
+        return std::nullopt;
+    const std::optional<std::int64_t> right = Rounded(Plus(Plus(apertureWidth, -1), *left));
+    const std::optional<std::int64_t> bottom = Rounded(Plus(Plus(apertureHeight, -1), *top));
+    if (!right || !bottom)
+        return std::nullopt;
+    const std::int64_t x0 = std::max<std::int64_t>(0, *left);
+    const std::int64_t y0 = std::max<std::int64_t>(0, *top);
+    const std::int64_t x1 = std::min<std::int64_t>(width - 1, *right);
+    const std::int64_t y1 = std::min<std::int64_t>(height - 1, *bottom);
+    if (x0 > x1 || y0 > y1)
+        return std::nullopt;
+    return HeifCropRect{int(x0), int(y0), int(x1 - x0 + 1), int(y1 - y0 + 1)};
+}
 
 std::optional<HeifItemProperties> HeifItemPropertiesOf(const QByteArray& path, std::uint32_t id)
 {
@@ -200,7 +297,16 @@ std::optional<HeifItemProperties> HeifItemPropertiesOf(const QByteArray& path, s
             continue;
         const Box& property = properties[index - 1];
         if (property.Is("clap")) {
-            item.transforms.push_back({HeifTransform::Kind::Crop, 0, property.typeAt, property.payload.at});
+            HeifTransform crop{HeifTransform::Kind::Crop, 0, property.typeAt, property.payload.at, {}};
+            if (property.payload.size >= 32) {
+                for (size_t i = 0; i < crop.aperture.size(); ++i) {
+                    const std::uint32_t value = Be(property.payload.data + 4 * i, 4);
+                    // The offsets' numerators are signed.
+                    const bool offset = i == 4 || i == 6;
+                    crop.aperture[i] = offset ? std::int64_t(std::int32_t(value)) : std::int64_t(value);
+                }
+            }
+            item.transforms.push_back(crop);
         } else if ((property.Is("irot") || property.Is("imir")) && property.payload.size >= 1) {
             const bool turn = property.Is("irot");
             item.transforms.push_back({turn ? HeifTransform::Kind::Turn : HeifTransform::Kind::Mirror,

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,7 +18,24 @@ struct HeifTransform {
     int value = 0; // a turn's quarters counterclockwise; a mirror's axis bit
     std::int64_t typeAt = 0; // where the property's box type lies in the file
     std::int64_t payloadAt = 0; // and where what follows its header
+    // A crop's clean aperture as its box gives it, each a numerator and a denominator:
+    // width, height, and the offsets of its centre across and down. All 0 where the box
+    // is too short to say.
+    std::array<std::int64_t, 8> aperture{};
 };
+
+// The part of a picture a crop keeps, in pixels.
+struct HeifCropRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where the crop lies in a picture of `width` x `height` as this libheif places it (its
+// fractions kept within its range, its left edge rounded toward zero, the others to the
+// nearest, the rest clamped to the picture); nothing where libheif refuses the crop.
+std::optional<HeifCropRect> CropRectOf(const HeifTransform& crop, int width, int height);
 
 enum class HeifChroma { Full, HalvedAcross, HalvedBoth };
 

@@ -322,16 +322,29 @@ std::vector<std::uint16_t> TurnedCounterclockwise(const std::vector<std::uint16_
     return turned;
 }
 
-// The loose opacity's samples, stretched to 16 bits, turned and mirrored as the picture's
-// properties say in their order, where it then has the picture's size; empty otherwise
-// (a crop among them, whose rounding is libheif's own, leaves the picture opaque as before).
+// One plane of samples cut to the part of it the rectangle (within it) keeps.
+std::vector<std::uint16_t> Cropped(const std::vector<std::uint16_t>& plane, int& width, int& height,
+                                   const HeifCropRect& keep)
+{
+    std::vector<std::uint16_t> cropped(size_t(keep.width) * size_t(keep.height));
+    for (int y = 0; y < keep.height; ++y) {
+        const auto from = plane.begin() + std::ptrdiff_t(keep.top + y) * width + keep.left;
+        std::copy(from, from + keep.width, cropped.begin() + std::ptrdiff_t(y) * keep.width);
+    }
+    width = keep.width;
+    height = keep.height;
+    return cropped;
+}
+
+// The loose opacity's samples, stretched to 16 bits, cropped, turned and mirrored as the
+// picture's properties say in their order (a crop where libheif crops the colours), where
+// it then has the picture's size; empty otherwise.
 std::vector<std::uint16_t> LooseOpacity(const heif_image_handle* opacityHandle,
                                         const std::vector<HeifTransform>& transforms, int width, int height)
 {
-    for (const HeifTransform& transform : transforms) {
-        if (transform.kind == HeifTransform::Kind::Crop)
-            return {};
-    }
+    const bool cropped = std::any_of(
+        transforms.begin(), transforms.end(),
+        [](const HeifTransform& transform) { return transform.kind == HeifTransform::Kind::Crop; });
     const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
     heif_image* decoded = nullptr;
     const heif_error error = heif_decode_image(opacityHandle, &decoded, heif_colorspace_monochrome,
@@ -344,8 +357,9 @@ std::vector<std::uint16_t> LooseOpacity(const heif_image_handle* opacityHandle,
     const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_Y);
     int stride = 0;
     const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_Y, &stride);
+    // Unless cropped, the opacity is the picture's size before its turns.
     if (!plane || w <= 0 || h <= 0 || bits < 1 || bits > 16
-        || size_t(w) * size_t(h) != size_t(width) * size_t(height))
+        || (!cropped && size_t(w) * size_t(h) != size_t(width) * size_t(height)))
         return {};
     const std::uint32_t top = (std::uint32_t(1) << bits) - 1;
     std::vector<std::uint16_t> opacity(size_t(w) * size_t(h));
@@ -359,7 +373,12 @@ std::vector<std::uint16_t> LooseOpacity(const heif_image_handle* opacityHandle,
         }
     }
     for (const HeifTransform& transform : transforms) {
-        if (transform.kind == HeifTransform::Kind::Turn) {
+        if (transform.kind == HeifTransform::Kind::Crop) {
+            const std::optional<HeifCropRect> keep = CropRectOf(transform, w, h);
+            if (!keep)
+                return {};
+            opacity = Cropped(opacity, w, h, *keep);
+        } else if (transform.kind == HeifTransform::Kind::Turn) {
             opacity = TurnedCounterclockwise(opacity, w, h, transform.value);
         } else if (transform.value == 1) { // left to right
             for (int y = 0; y < h; ++y)

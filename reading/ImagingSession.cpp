@@ -84,8 +84,9 @@ ImagingSession::ImagingSession()
     MagickWandGenesis();
     NarrowTheCoders();
     // A format not looked at before it reaches the library (see PictureBounds.h) is
-    // held to as many pictures in one list.
-    MagickSetResourceLimit(ListLengthResource, PictureBounds::kMostPictures);
+    // held to as many pictures in one list. The library refuses a list that reaches
+    // its limit, so the limit is one above: a TIFF of exactly as many pages reads whole.
+    MagickSetResourceLimit(ListLengthResource, PictureBounds::kMostPictures + 1);
     libraryFiles_ = std::make_unique<ScratchFolder>(QDir::tempPath(), QStringLiteral("folivane-library-"));
     KeepLibraryFilesIn(*libraryFiles_);
 }

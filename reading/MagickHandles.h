@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadDeadline.h"
+
 #include <wand/MagickWand.h>
 
 #include <memory>
@@ -11,9 +13,12 @@ struct WandDeleter {
 };
 using WandPtr = std::unique_ptr<MagickWand, WandDeleter>;
 
+// Every wand's reads keep to the read's deadline (see ReadDeadline.h).
 inline WandPtr NewWand()
 {
-    return WandPtr(NewMagickWand());
+    WandPtr wand(NewMagickWand());
+    MagickSetProgressMonitor(wand.get(), GoOnReading, nullptr);
+    return wand;
 }
 
 struct PixelWandDeleter {

@@ -8,6 +8,7 @@
 #include "MagickHandles.h"
 #include "OpenForReading.h"
 #include "PictureBounds.h"
+#include "ReadDeadline.h"
 #include "ReadErrorText.h"
 #include "ReadingTexts.h"
 #include "RegularFile.h"
@@ -73,7 +74,11 @@ std::optional<QString> EmptyPictureText(MagickWand* wand, size_t first)
 PictureFile::PictureFile(QByteArray path)
     : path_(std::move(path)), readers_(ReadersOf(this->path_)), refusal_(RefusalOf(this->path_, readers_)),
       rendered_(refusal_.isEmpty() && readers_.emf ? RenderedEmf(this->path_).value_or(QByteArray())
-                                                   : QByteArray())
+                                                   : QByteArray()),
+      // Asked once: it reads every directory, and the pages of a TIFF are read one by one
+      // from copies of this.
+      byLibtiff_(refusal_.isEmpty() && readers_.readers == QList<QByteArray>{"TIFF"}
+                 && NeedsTiffRgbaReading(this->path_))
 {}
 
 bool PictureFile::Ping(MagickWand* wand, Pictures pictures)
@@ -95,13 +100,14 @@ bool PictureFile::Read(MagickWand* wand, Pictures pictures)
 
 bool PictureFile::ReadByLibtiff() const
 {
-    return refusal_.isEmpty() && readers_.readers == QList<QByteArray>{"TIFF"} && NeedsTiffRgbaReading(path_);
+    return byLibtiff_;
 }
 
 bool PictureFile::LoadByLibtiff(MagickWand* wand, std::optional<int> index)
 {
     libraryText_.clear();
     damaged_ = false;
+    tookTooLong_ = false;
     return LoadTiffRgbaPictures(wand, path_, index, ownText_);
 }
 
@@ -119,6 +125,7 @@ bool PictureFile::LoadHeif(MagickWand* wand, Pictures pictures, bool ping, int o
 {
     libraryText_.clear();
     ownText_.clear();
+    tookTooLong_ = false;
     if (!refusal_.isEmpty())
         return false;
     return LoadHeifPictures(wand, path_,
@@ -158,6 +165,8 @@ QString PictureFile::FailureText() const
 {
     if (!refusal_.isEmpty())
         return refusal_;
+    if (tookTooLong_)
+        return TookTooLongText(path_);
     if (!ownText_.isEmpty())
         return ownText_;
     return ReadErrorText(libraryText_, path_, HeaderSize());
@@ -185,11 +194,21 @@ bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QStr
     text.clear();
     damaged_ = false;
     withoutWarning_ = false;
+    tookTooLong_ = false;
     if (!refusal_.isEmpty() || (readers_.emf && rendered_.isEmpty()))
         return false;
     const size_t before = MagickGetNumberImages(wand);
+    const ReadDeadline deadline;
     for (qsizetype i = 0; i < readers_.readers.size(); ++i) {
         const bool loaded = LoadWith(wand, readers_.readers[i], name, ping);
+        if (deadline.Passed()) {
+            // What was read so far is not the picture, and another reader would take as long.
+            RemovePicturesFrom(wand, before);
+            MagickSetLastIterator(wand);
+            MagickClearException(wand);
+            tookTooLong_ = true;
+            return false;
+        }
         const std::optional<QString> empty = loaded ? EmptyPictureText(wand, before) : std::nullopt;
         MagickSetLastIterator(wand);
         if (loaded && !empty) {

@@ -52,7 +52,8 @@ public:
 
     // What to tell the user after Ping or Read gave false: the system's reason for a
     // file that cannot be opened, the library's for one it could not read (see
-    // ReadErrorText.h). May ping the file's header again.
+    // ReadErrorText.h), or that its read took longer than any picture needs (see
+    // ReadDeadline.h). May ping the file's header again.
     QString FailureText() const;
 
 private:
@@ -69,8 +70,10 @@ private:
     const PictureReaders readers_;
     const QString refusal_; // why the file is not handed to the library at all
     const QByteArray rendered_; // an EMF's picture as a PNG; empty when it could not be made
+    const bool byLibtiff_; // a TIFF the library reads wrong (see TiffRgbaPictures.h)
     QString libraryText_; // the library's words for the last failed read
     bool damaged_ = false;
     bool withoutWarning_ = false;
+    bool tookTooLong_ = false; // the last read was given up at its deadline (see ReadDeadline.h)
     QString ownText_; // why libheif or libtiff could not read the file, in the user's words
 };

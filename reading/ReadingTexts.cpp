@@ -126,3 +126,10 @@ QString TooMuchInflatedDataText(const QByteArray& path, int megabytes)
         .arg(Quoted(path))
         .arg(megabytes);
 }
+
+QString TookTooLongText(const QByteArray& path)
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "%1 took too long to read and was given up: it may be damaged.")
+        .arg(Quoted(path));
+}

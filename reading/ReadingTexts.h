@@ -61,3 +61,7 @@ QString PartBeyondFileText(const QByteArray& path);
 // Which file, and that its compressed text or colour profile inflates to more than
 // `megabytes`, more than a picture carries.
 QString TooMuchInflatedDataText(const QByteArray& path, int megabytes);
+
+// Which file, and that reading it took far longer than a picture needs, so that it was
+// given up.
+QString TookTooLongText(const QByteArray& path);

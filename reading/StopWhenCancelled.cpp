@@ -1,23 +1,16 @@
 #include "StopWhenCancelled.h"
 
-namespace {
-
-MagickBooleanType GoOnUnlessCancelled(const char*, const MagickOffsetType, const MagickSizeType, void* flag)
-{
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? MagickFalse : MagickTrue;
-}
-
-} // namespace
+#include "ReadDeadline.h"
 
 void StopWhenCancelled(MagickWand* wand, const std::atomic<bool>& cancelled)
 {
     // The library takes the monitor's data as writable; it only hands it back to us.
     void* flag = const_cast<std::atomic<bool>*>(&cancelled);
-    MagickSetProgressMonitor(wand, GoOnUnlessCancelled, flag);
+    MagickSetProgressMonitor(wand, GoOnReading, flag);
     // Moving over an empty wand would leave an exception in it, told as the next read's.
     if (MagickGetNumberImages(wand) == 0)
         return;
     MagickResetIterator(wand);
     while (MagickNextImage(wand) == MagickTrue)
-        MagickSetImageProgressMonitor(wand, GoOnUnlessCancelled, flag);
+        MagickSetImageProgressMonitor(wand, GoOnReading, flag);
 }

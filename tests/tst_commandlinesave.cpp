@@ -35,6 +35,7 @@ private slots:
     void numberedFilesAreReplacedWithoutAQuestion();
     void damagedJpegsAreNamedNeverDrawnBroken_data();
     void filesClaimingWithoutBoundAreRefusedAtOnce_data();
+    void aFileOfAsManyPicturesAsAreReadIsReadWhole();
     void anEndingSignalCancelsTheSaveAndLeavesNothing_data();
     void anEndingSignalCancelsTheSaveAndLeavesNothing();
     void aFileTooLargeIsToldAndTheOldOneKept();
@@ -255,6 +256,18 @@ void TestCommandLineSave::filesClaimingWithoutBoundAreRefusedAtOnce()
     QVERIFY2(lines[0].contains(Path(name)), qPrintable(told));
     QCOMPARE(PdfPageCount(Path(name + ".pdf")), 1);
     QFile::remove(Path(name));
+}
+
+void TestCommandLineSave::aFileOfAsManyPicturesAsAreReadIsReadWhole()
+{
+    // The library's own limit on a list of pictures once refused the last one, telling
+    // it as too large.
+    QVERIFY(WriteBytes(Path("bound.gif"), GifOfOnePixelFrames(1000)));
+    QString told;
+    QCOMPARE(Run({"-o", Path("bound.pdf"), Path("red.png"), Path("bound.gif")}, told), 0);
+    QCOMPARE(told, QString());
+    QCOMPARE(PdfPageCount(Path("bound.pdf")), 1001);
+    QFile::remove(Path("bound.gif"));
 }
 
 void TestCommandLineSave::anEndingSignalCancelsTheSaveAndLeavesNothing_data()

@@ -2,6 +2,7 @@
 // pictures, animation), saved by the real program and shown by three PDF readers
 // (poppler, mupdf, ghostscript), against what the format's own decoder shows.
 
+#include "CmykJpegs.h"
 #include "Colours.h"
 #include "ImagingTestMain.h"
 #include "PdfPages.h"
@@ -309,6 +310,18 @@ void EveryFormat::initTestCase()
     const QImage counterclockwise = clear.transformed(QTransform().rotate(-90));
     QVERIFY(counterclockwise.save(Path("clear-turned.png")));
     QVERIFY(counterclockwise.mirrored(false, true).save(Path("clear-turned-mirrored.png")));
+    // Cropped, their opacity (stored uncropped, and then left out by this libheif) is cut
+    // as the colours are: the aperture's 120 x 200 about the centre starts at 20, 20.
+    QVERIFY(Make("avifenc", {"--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1", "clear.png",
+                             "clear-cropped-8.avif"}));
+    QVERIFY(
+        Make("avifenc", {"-d", "10", "--min", "0", "--max", "8", "--clap", "120,1,200,1,0,1,0,1", "--irot",
+                         "1", "--imir", "0", "clear.png", "clear-cropped-turned-mirrored-10.avif"}));
+    const QImage cropped = clear.copy(20, 20, 120, 200);
+    QVERIFY(cropped.save(Path("clear-cropped.png")));
+    QVERIFY(cropped.transformed(QTransform().rotate(-90))
+                .mirrored(false, true)
+                .save(Path("clear-cropped-turned-mirrored.png")));
     // Two pictures in one HEIF: both are pages, in order.
     QVERIFY(Make("heif-enc", {"-q", "95", "-o", "two.heic", "opaque.png", "flipped.png"}));
     QVERIFY(Make("heif-convert", {"two.heic", "two-heic.png"}));
@@ -374,6 +387,29 @@ void EveryFormat::initTestCase()
                              "/usr/share/color/icc/ghostscript/ps_cmyk.icc", "cmyk-profile.tif"}));
     QVERIFY(Make("tificc", {"cmyk-profile.tif", "cmyk-profile-srgb.tif"}));
     QVERIFY(Make("convert", {"cmyk-profile-srgb.tif", "cmyk-profile-view.png"}));
+    // CMYK JPEGs as Adobe's programs write them (inks inverted, as the Adobe marker says),
+    // coded as CMYK and as YCCK, one without the marker (which libjpeg reads alike), each
+    // shown as libjpeg's own djpeg takes it to RGB (each colour its ink's complement times
+    // black's); and one with a CMYK profile, shown as little CMS's own JPEG tool takes it
+    // to sRGB through that profile.
+    QFile cmykProfile("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+    QVERIFY(cmykProfile.open(QIODevice::ReadOnly));
+    for (const auto& [name, coding, profile] :
+         {std::tuple{"cmyk", CmykJpegCoding::Cmyk, QByteArray()},
+          std::tuple{"ycck", CmykJpegCoding::Ycck, QByteArray()},
+          std::tuple{"cmyk-unmarked", CmykJpegCoding::Unmarked, QByteArray()},
+          std::tuple{"cmyk-profile", CmykJpegCoding::Cmyk, cmykProfile.readAll()}}) {
+        const QByteArray bytes = CmykJpegOf(opaque, coding, profile);
+        QVERIFY(!bytes.isEmpty());
+        QFile file(Path(name + QStringLiteral(".jpg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    for (const char* name : {"cmyk", "ycck", "cmyk-unmarked"}) {
+        QVERIFY(Make("djpeg", {"-pnm", "-outfile", QStringLiteral("%1-djpeg.ppm").arg(name),
+                               QStringLiteral("%1.jpg").arg(name)}));
+    }
+    QVERIFY(Make("jpgicc", {"-q", "100", "cmyk-profile.jpg", "cmyk-profile-jpgicc.jpg"}));
     // An AVIF whose colours are Display P3's by its colour code points (primaries 12),
     // shown as a colour-managed viewer takes them to sRGB.
     QImage muted(160, 240, QImage::Format_RGB32);
@@ -457,6 +493,13 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
         << "cmyk-clear.tif" << 0 << "cmyk-clear-view.png" << 2;
     QTest::newRow("a CMYK TIFF with a colour profile")
         << "cmyk-profile.tif" << 0 << "cmyk-profile-view.png" << 3;
+    QTest::newRow("a CMYK JPEG") << "cmyk.jpg" << 0 << "cmyk-djpeg.ppm" << 3;
+    // Its chroma halved, as the page codes it again.
+    QTest::newRow("a YCCK JPEG") << "ycck.jpg" << 0 << "ycck-djpeg.ppm" << 8;
+    QTest::newRow("a CMYK JPEG without its Adobe marker")
+        << "cmyk-unmarked.jpg" << 0 << "cmyk-unmarked-djpeg.ppm" << 3;
+    QTest::newRow("a CMYK JPEG with a colour profile")
+        << "cmyk-profile.jpg" << 0 << "cmyk-profile-jpgicc.jpg" << 3;
     QTest::newRow("a HEIC with a transparent part") << "clear.heic" << 0 << "clear-heic.png" << 12;
     QTest::newRow("an AVIF with a transparent part") << "clear.avif" << 0 << "clear-avif.png" << 12;
     QTest::newRow("an AVIF cropped, turned and mirrored") << "turned-8.avif" << 0 << "turned-avif.png" << 12;
@@ -471,6 +514,10 @@ void EveryFormat::pagesShowWhatTheFormatsDecoderShows_data()
         << "clear-turned-8.avif" << 0 << "clear-turned.png" << 12;
     QTest::newRow("a 10-bit AVIF with a transparent part, turned and mirrored")
         << "clear-turned-mirrored-10.avif" << 0 << "clear-turned-mirrored.png" << 12;
+    QTest::newRow("an AVIF with a transparent part, cropped")
+        << "clear-cropped-8.avif" << 0 << "clear-cropped.png" << 12;
+    QTest::newRow("a 10-bit AVIF with a transparent part, cropped, turned and mirrored")
+        << "clear-cropped-turned-mirrored-10.avif" << 0 << "clear-cropped-turned-mirrored.png" << 12;
     QTest::newRow("a 12-bit AVIF with a transparent part, mirrored")
         << "clear-mirrored-12.avif" << 0 << "clear-mirrored.png" << 12;
     QTest::newRow("an AVIF of Display P3 colour code points") << "p3.avif" << 0 << "p3-view.png" << 6;

@@ -6,6 +6,7 @@
 #include "HeifBoxes.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +70,8 @@ private slots:
     void propertiesAreReadInTheirOrder_data();
     void propertiesAreReadInTheirOrder();
     void mirrorsAreTakenOutInPlace();
+    void cropsLieWhereLibheifPutsThem_data();
+    void cropsLieWhereLibheifPutsThem();
     void damagedContainersReadNothingBeyondThem();
 
 private:
@@ -155,6 +158,98 @@ void TestHeifBoxes::mirrorsAreTakenOutInPlace()
         QFile::encodeName(Path("unmirrored.avif")), PrimaryOf(unmirrored));
     QVERIFY(after);
     QCOMPARE(KindsOf(after->transforms), "turn 1");
+}
+
+void TestHeifBoxes::cropsLieWhereLibheifPutsThem_data()
+{
+    // The clean aperture's eight numbers (width, height, offset across and down, each a
+    // numerator and a denominator), written into the crop of a 160 x 240 picture.
+    QTest::addColumn<QList<qint64>>("aperture");
+    QTest::newRow("120 x 200 about the centre") << QList<qint64>{120, 1, 200, 1, 0, 1, 0, 1};
+    QTest::newRow("odd sizes: halves rounded") << QList<qint64>{119, 1, 199, 1, 0, 1, 0, 1};
+    QTest::newRow("odd sizes the other way") << QList<qint64>{121, 1, 201, 1, 0, 1, 0, 1};
+    QTest::newRow("offset by halves") << QList<qint64>{120, 1, 200, 1, 1, 2, 1, 2};
+    QTest::newRow("offset back by halves") << QList<qint64>{120, 1, 200, 1, -1, 2, -1, 2};
+    QTest::newRow("sizes in halves") << QList<qint64>{241, 2, 401, 2, 0, 1, 0, 1};
+    QTest::newRow("offset by thirds") << QList<qint64>{120, 1, 200, 1, -1, 3, -2, 3};
+    QTest::newRow("offset by quarters") << QList<qint64>{120, 1, 200, 1, 5, 4, -7, 4};
+    QTest::newRow("offset by whole pixels") << QList<qint64>{120, 1, 200, 1, 3, 1, -5, 1};
+    QTest::newRow("beyond the left edge, rounded toward zero")
+        << QList<qint64>{120, 1, 200, 1, -81, 2, -407, 10};
+    QTest::newRow("larger than the picture") << QList<qint64>{200, 1, 300, 1, 0, 1, 0, 1};
+    QTest::newRow("one pixel") << QList<qint64>{1, 1, 1, 1, 0, 1, 0, 1};
+    QTest::newRow("wholly beyond the picture, refused") << QList<qint64>{120, 1, 200, 1, -200, 1, 0, 1};
+    QTest::newRow("no width, refused") << QList<qint64>{0, 1, 200, 1, 0, 1, 0, 1};
+    QTest::newRow("denominators beyond libheif's range")
+        << QList<qint64>{12000000, 100000, 20000000, 100000, 0, 1, 0, 1};
+}
+
+// A lossless picture whose every pixel names its place (red its column, green its row),
+// cropped by libheif as the file says: the rectangle computed here is where libheif's
+// picture starts and how large it is, or nothing where libheif refuses the crop.
+void TestHeifBoxes::cropsLieWhereLibheifPutsThem()
+{
+    QFETCH(QList<qint64>, aperture);
+    if (!QFile::exists(Path("places.avif"))) {
+        QImage places(160, 240, QImage::Format_RGB32);
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 160; ++x)
+                places.setPixel(x, y, qRgb(x, y, 0));
+        }
+        QVERIFY(places.save(Path("places.png")));
+        QVERIFY(
+            Make("avifenc", {"--lossless", "--clap", "120,1,200,1,0,1,0,1", "places.png", "places.avif"}));
+    }
+    QByteArray bytes = Read(Path("places.avif"));
+    const qsizetype at = bytes.indexOf("clap") + 4;
+    QVERIFY(at >= 4 && at + 32 <= bytes.size());
+    for (int i = 0; i < 8; ++i) {
+        const auto value = quint32(aperture[i]);
+        for (int b = 0; b < 4; ++b)
+            bytes[at + 4 * i + b] = char(value >> (24 - 8 * b) & 0xFF);
+    }
+    const QString path = Path("cropped.avif");
+    QVERIFY(Write(path, bytes));
+    const std::optional<HeifItemProperties> properties = HeifItemPropertiesOf(QFile::encodeName(path),
+                                                                              PrimaryOf(bytes));
+    QVERIFY(properties);
+    QCOMPARE(properties->transforms.size(), size_t(1));
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(properties->transforms[0].aperture[size_t(i)], aperture[i]);
+    const std::optional<HeifCropRect> rect = CropRectOf(properties->transforms[0], 160, 240);
+
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* handle = nullptr;
+    heif_image* image = nullptr;
+    const bool decoded =
+        heif_context_read_from_memory_without_copy(context, bytes.constData(), size_t(bytes.size()), nullptr)
+                .code
+            == heif_error_Ok
+        && heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok
+        && heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
+               == heif_error_Ok;
+    int width = 0;
+    int height = 0;
+    int left = -1;
+    int top = -1;
+    if (decoded) {
+        width = heif_image_get_width(image, heif_channel_interleaved);
+        height = heif_image_get_height(image, heif_channel_interleaved);
+        int stride = 0;
+        const std::uint8_t* first = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+        left = first ? first[0] : -1;
+        top = first ? first[1] : -1;
+    }
+    heif_image_release(image);
+    heif_image_handle_release(handle);
+    heif_context_free(context);
+    QCOMPARE(bool(rect), decoded);
+    if (!decoded)
+        return;
+    QCOMPARE(rect->width, width);
+    QCOMPARE(rect->height, height);
+    QCOMPARE(rect->left, left);
+    QCOMPARE(rect->top, top);
 }
 
 // Every length the file could be cut to, and every byte of its first kilobyte changed.

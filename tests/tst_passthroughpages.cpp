@@ -284,19 +284,22 @@ void TestPassThroughPages::looksAsTheLibrarysPage_data()
 {
     QTest::addColumn<JpegOptions>("options");
     QTest::addColumn<bool>("showsTheQuarters"); // in their colours, where the orientation puts them
+    // Whether the file's coded data is the page's picture; a CMYK photo's colours are taken
+    // to sRGB instead, as every reader then shows them alike.
+    QTest::addColumn<bool>("asItIs");
 
-    QTest::newRow("a colour photo") << JpegOptions{} << true;
-    QTest::newRow("a gray photo") << JpegOptions{GRAYColorspace} << false;
-    QTest::newRow("a CMYK photo with the Adobe marker") << JpegOptions{CMYKColorspace} << true;
+    QTest::newRow("a colour photo") << JpegOptions{} << true << true;
+    QTest::newRow("a gray photo") << JpegOptions{GRAYColorspace} << false << true;
+    QTest::newRow("a CMYK photo with the Adobe marker") << JpegOptions{CMYKColorspace} << true << false;
     QTest::newRow("a photo with an ICC profile")
-        << JpegOptions{sRGBColorspace, NoInterlace, 0, 0, UndefinedResolution, kSrgb} << true;
-    QTest::newRow("a progressive photo") << JpegOptions{sRGBColorspace, JPEGInterlace} << true;
+        << JpegOptions{sRGBColorspace, NoInterlace, 0, 0, UndefinedResolution, kSrgb} << true << true;
+    QTest::newRow("a progressive photo") << JpegOptions{sRGBColorspace, JPEGInterlace} << true << true;
     QTest::newRow("300 pixels per inch")
-        << JpegOptions{sRGBColorspace, NoInterlace, 300, 300, PixelsPerInchResolution} << true;
+        << JpegOptions{sRGBColorspace, NoInterlace, 300, 300, PixelsPerInchResolution} << true << true;
     QTest::newRow("unequal resolutions")
-        << JpegOptions{sRGBColorspace, NoInterlace, 300, 150, PixelsPerInchResolution} << true;
+        << JpegOptions{sRGBColorspace, NoInterlace, 300, 150, PixelsPerInchResolution} << true << true;
     QTest::newRow("37 pixels per centimetre")
-        << JpegOptions{sRGBColorspace, NoInterlace, 37, 37, PixelsPerCentimeterResolution} << true;
+        << JpegOptions{sRGBColorspace, NoInterlace, 37, 37, PixelsPerCentimeterResolution} << true << true;
     for (int orientation = 1; orientation <= 8; ++orientation) {
         JpegOptions options;
         options.orientation = orientation;
@@ -305,7 +308,7 @@ void TestPassThroughPages::looksAsTheLibrarysPage_data()
         options.units = PixelsPerInchResolution;
         QTest::addRow("EXIF orientation %d at %g x %g pixels per inch", orientation, options.xResolution,
                       options.yResolution)
-            << options << true;
+            << options << true << true;
     }
 }
 
@@ -313,13 +316,26 @@ void TestPassThroughPages::looksAsTheLibrarysPage()
 {
     QFETCH(JpegOptions, options);
     QFETCH(bool, showsTheQuarters);
+    QFETCH(bool, asItIs);
     const QByteArray photo = WriteJpeg(QStringLiteral("%1.jpg").arg(QTest::currentDataTag()), options);
     QVERIFY(!photo.isEmpty());
-    // The library encodes the photo again, which shows a little.
     QImage mine;
-    VerifyAsTheLibrarysPage(photo, ReadBytes(photo), 6, mine);
-    if (QTest::currentTestFailed())
-        return;
+    if (asItIs) {
+        // The library encodes the photo again, which shows a little.
+        VerifyAsTheLibrarysPage(photo, ReadBytes(photo), 6, mine);
+        if (QTest::currentTestFailed())
+            return;
+    } else {
+        // Coded again as a JPEG, on the library's page.
+        const QByteArray ours = photo + ".pdf";
+        QCOMPARE(SaveAsPdfReports({photo}, ours), QStringList());
+        const QList<PageSeen> page = PagesOf(ours);
+        QCOMPARE(page.size(), 1);
+        QVERIFY(page[0].image.startsWith("\xFF\xD8\xFF"));
+        QVERIFY(page[0].image != ReadBytes(photo));
+        QCOMPARE(page[0].mediaBox, PagesOf(LibraryPage(photo))[0].mediaBox);
+        mine = RenderPdfPage(QFile::decodeName(ours), 0);
+    }
     if (showsTheQuarters) {
         for (int quarter = 0; quarter < 4; ++quarter) {
             const QPointF at = Upright(options.orientation,
@@ -478,7 +494,8 @@ void TestPassThroughPages::aMixedListGivesItsPagesInSlotOrder()
     const QList<PageSeen> pages = PagesOf(ours);
     QCOMPARE(pages.size(), 6);
     QCOMPARE(pages[0].image, ReadBytes(photo)); // what followed the photo's end is left out
-    QCOMPARE(pages[5].image, ReadBytes(cmyk));
+    // The CMYK photo's colours are taken to sRGB: every reader shows CMYK its own way.
+    QVERIFY(pages[5].image != ReadBytes(cmyk));
     const QList<QSize> sizes{{192, 128}, {40, 30}, {30, 20}, {20, 30}, {25, 25}, {50, 70}};
     const QList<QColor> centres{Qt::white, Qt::green, Qt::cyan, Qt::magenta, Qt::yellow, Qt::white};
     for (int page = 0; page < 6; ++page) {

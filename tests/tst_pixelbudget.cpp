@@ -1,5 +1,6 @@
 // The pixel budget that keeps parallel decoding within the imaging library's memory.
 #include "ImagingTestMain.h"
+#include "JpegEncoding.h"
 #include "MagickHandles.h"
 #include "PagesReadAhead.h"
 #include "Pictures.h"
@@ -14,9 +15,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <jpeglib.h>
 
 class TestPixelBudget : public QObject {
     Q_OBJECT
@@ -33,6 +39,8 @@ private slots:
     void countsTheLibrarysPixelBytes();
     void whatIsGivenBackLetsTheNextIn();
     void theDefaultDoesNotGrowWithTheCores();
+    void theJpegCodersShareIsWhatLibjpegHolds_data();
+    void theJpegCodersShareIsWhatLibjpegHolds();
 };
 
 void TestPixelBudget::neverHoldsMoreThanItsCapacity_data()
@@ -254,6 +262,98 @@ void TestPixelBudget::theDefaultDoesNotGrowWithTheCores()
     QVERIFY(capacity <= PixelBudget::LibraryMemoryLimit());
     // Room for a 12-megapixel photo, the library's pixels and ours, wherever possible.
     QVERIFY(capacity >= std::min(std::uint64_t(192) << 20, PixelBudget::LibraryMemoryLimit()));
+}
+
+namespace {
+
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+[[noreturn]] void JumpBack(j_common_ptr codec)
+{
+    std::longjmp(reinterpret_cast<JpegFailure*>(codec->err)->back, 1);
+}
+
+// Plain C state only between setjmp and longjmp.
+struct Coding {
+    JpegFailure failure;
+    jpeg_compress_struct target;
+    unsigned char* out = nullptr;
+    unsigned long outLength = 0;
+};
+
+bool Code(Coding& c, const unsigned char* samples, int width, int height, int components, JpegChroma chroma,
+          long memory)
+{
+    if (setjmp(c.failure.back) != 0)
+        return false;
+    jpeg_mem_dest(&c.target, &c.out, &c.outLength);
+    c.target.image_width = JDIMENSION(width);
+    c.target.image_height = JDIMENSION(height);
+    c.target.input_components = components;
+    c.target.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c.target);
+    jpeg_set_quality(&c.target, kLossyQuality, TRUE);
+    c.target.optimize_coding = TRUE;
+    if (components == 3) {
+        c.target.comp_info[0].h_samp_factor = chroma == JpegChroma::Full ? 1 : 2;
+        c.target.comp_info[0].v_samp_factor = chroma == JpegChroma::HalvedBoth ? 2 : 1;
+    }
+    c.target.mem->max_memory_to_use = memory;
+    jpeg_start_compress(&c.target, TRUE);
+    const size_t row = size_t(width) * size_t(components);
+    while (c.target.next_scanline < c.target.image_height) {
+        auto* line = const_cast<JSAMPROW>(samples + row * c.target.next_scanline);
+        jpeg_write_scanlines(&c.target, &line, 1);
+    }
+    jpeg_finish_compress(&c.target);
+    return true;
+}
+
+// Whether libjpeg codes the picture as the page's coder does within `memory` bytes: it
+// keeps nothing on disk, so coefficients that do not fit fail the coding.
+bool CodesWithin(int width, int height, int components, JpegChroma chroma, long memory)
+{
+    const std::vector<unsigned char> samples(size_t(width) * size_t(height) * size_t(components), 128);
+    Coding c;
+    c.target.err = jpeg_std_error(&c.failure.manager);
+    c.failure.manager.error_exit = JumpBack;
+    jpeg_create_compress(&c.target);
+    const bool coded = Code(c, samples.data(), width, height, components, chroma, memory);
+    jpeg_destroy_compress(&c.target);
+    std::free(c.out);
+    return coded;
+}
+
+} // namespace
+
+void TestPixelBudget::theJpegCodersShareIsWhatLibjpegHolds_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("components");
+    QTest::addColumn<int>("chroma");
+    QTest::newRow("a 12-MP photo of halved chroma") << 4000 << 3000 << 3 << int(JpegChroma::HalvedBoth);
+    QTest::newRow("a 12-MP photo of full chroma") << 4000 << 3000 << 3 << int(JpegChroma::Full);
+    QTest::newRow("odd sides, chroma halved across") << 2001 << 1503 << 3 << int(JpegChroma::HalvedAcross);
+    QTest::newRow("odd sides, chroma halved both ways") << 2001 << 1503 << 3 << int(JpegChroma::HalvedBoth);
+    QTest::newRow("a gray picture") << 2001 << 1503 << 1 << int(JpegChroma::Full);
+}
+
+// The coder's share of a lossy picture's reservation is every coefficient libjpeg keeps:
+// within it (and a little for its rows and tables) the coding goes through, within a
+// twentieth less it cannot.
+void TestPixelBudget::theJpegCodersShareIsWhatLibjpegHolds()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, components);
+    QFETCH(int, chroma);
+    const auto share = long(JpegCodingBytes(width, height, components, JpegChroma(chroma)));
+    QVERIFY(CodesWithin(width, height, components, JpegChroma(chroma), share + (2L << 20)));
+    QVERIFY(!CodesWithin(width, height, components, JpegChroma(chroma), share - share / 20));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestPixelBudget)

@@ -747,6 +747,10 @@ in %2
         <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
         <translation>%1 enthält mehr als %2 MB komprimierten Text oder Farbprofil, mehr als ein Bild braucht.</translation>
     </message>
+    <message>
+        <source>%1 took too long to read and was given up: it may be damaged.</source>
+        <translation>Das Lesen von %1 dauerte zu lange und wurde abgebrochen: Die Datei ist möglicherweise beschädigt.</translation>
+    </message>
 </context>
 <context>
     <name>TextTexts</name>

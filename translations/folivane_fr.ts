@@ -748,6 +748,10 @@ dans %2
         <source>%1 carries more than %2 MB of compressed text or colour profile, more than a picture needs.</source>
         <translation>%1 contient plus de %2&#xa0;Mo de texte compressé ou de profil de couleurs, plus qu’il n’en faut à une image.</translation>
     </message>
+    <message>
+        <source>%1 took too long to read and was given up: it may be damaged.</source>
+        <translation>La lecture de %1 prenait trop de temps et a été abandonnée : le fichier est peut-être endommagé.</translation>
+    </message>
 </context>
 <context>
     <name>TextTexts</name>
