@@ -3,6 +3,7 @@
 #include "SourcePdf.h"
 
 #include "CalibratedToSrgb.h"
+#include "ComposedFrames.h"
 #include "CoreShare.h"
 #include "DecodedPictures.h"
 #include "FirstPictureName.h"
@@ -55,6 +56,25 @@ std::optional<StillPicture> StillPictureOf(const QByteArray& source)
     return StillPictureOfHeader(file.read(kStillPictureHeaderBytes));
 }
 
+// What the pictures in the wand (pinged or read) cost while they become pages.
+std::uint64_t CostOfPictures(MagickWand* wand, const QByteArray& source)
+{
+    std::uint64_t bytes = 0;
+    MagickResetIterator(wand);
+    while (MagickNextImage(wand) == MagickTrue) {
+        const std::uint64_t width = MagickGetImageWidth(wand);
+        const std::uint64_t height = MagickGetImageHeight(wand);
+        const ColorspaceType space = MagickGetImageColorspace(wand);
+        const std::uint64_t channels = (space == CMYKColorspace   ? 4
+                                        : space == GRAYColorspace ? 1
+                                                                  : 3)
+                                       + (MagickGetImageAlphaChannel(wand) == MagickTrue ? 1 : 0);
+        bytes += CostOf(width, height, channels, MagickGetImageDepth(wand) > 8 ? 2 : 1,
+                        std::uint64_t(HeifDecodingCopies(source)));
+    }
+    return bytes;
+}
+
 // What the pictures to be read (all, or the one at `picture`) cost, learnt from the
 // header alone. A file that cannot even be pinged costs nothing here: its read fails
 // and says why.
@@ -68,20 +88,7 @@ std::uint64_t PixelBytesOf(PictureFile file, const QByteArray& source, std::opti
     WandPtr wand = NewWand();
     if (!(picture ? file.PingOne(wand.get(), *picture) : file.Ping(wand.get())))
         return 0;
-    std::uint64_t bytes = 0;
-    MagickResetIterator(wand.get());
-    while (MagickNextImage(wand.get()) == MagickTrue) {
-        const std::uint64_t width = MagickGetImageWidth(wand.get());
-        const std::uint64_t height = MagickGetImageHeight(wand.get());
-        const ColorspaceType space = MagickGetImageColorspace(wand.get());
-        const std::uint64_t channels = (space == CMYKColorspace   ? 4
-                                        : space == GRAYColorspace ? 1
-                                                                  : 3)
-                                       + (MagickGetImageAlphaChannel(wand.get()) == MagickTrue ? 1 : 0);
-        bytes += CostOf(width, height, channels, MagickGetImageDepth(wand.get()) > 8 ? 2 : 1,
-                        std::uint64_t(HeifDecodingCopies(source)));
-    }
-    return bytes;
+    return CostOfPictures(wand.get(), source);
 }
 
 bool IsAnimation(MagickWand* wand)
@@ -125,6 +132,130 @@ SlotOutcome PagesOf(PictureFile file, const QByteArray& source, std::optional<in
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
         written.decoded.append(DecodedPictureOf(wand.get(), &reservation));
+    return written;
+}
+
+// Adds a copy of the pictures of `more` after the last of `wand`.
+void Append(MagickWand* wand, MagickWand* more)
+{
+    if (MagickGetNumberImages(wand) > 0)
+        MagickSetLastIterator(wand);
+    MagickAddImage(wand, more);
+}
+
+// The frames `choose` asks for, each composed as a viewer shows it, within the budget
+// while the file is read. The frames are composed one at a time, up to the last one
+// asked for: the library composes the canvas as the frame before left it, the frame,
+// and a clear pixel, which gives the frame and the canvas as the frame leaves it for the
+// next (its disposal done), so that no more than these are held beside the file's own
+// frames, whatever their number.
+ComposedFrames::Composed ComposedAnimation(PictureFile file, const QByteArray& source, PixelBudget& budget,
+                                           const std::atomic<bool>* cancelled,
+                                           const ComposedFrames::Choose& choose)
+{
+    const PixelReservation reservation(budget, PixelBytesOf(file, source, std::nullopt));
+    WandPtr wand = NewWand();
+    if (cancelled)
+        StopWhenCancelled(wand.get(), *cancelled);
+    ComposedFrames::Composed composed;
+    if (!file.Read(wand.get())) {
+        composed.failure = file.FailureText();
+        return composed;
+    }
+    composed.read = true;
+    composed.damaged = file.ReadDamaged();
+    composed.count = static_cast<int>(MagickGetNumberImages(wand.get()));
+    const bool animation = IsAnimation(wand.get());
+    MagickSetFirstIterator(wand.get());
+    size_t width = 0;
+    size_t height = 0;
+    ssize_t x = 0;
+    ssize_t y = 0;
+    MagickGetImagePage(wand.get(), &width, &height, &x, &y);
+    if (width == 0 || height == 0) {
+        width = MagickGetImageWidth(wand.get());
+        height = MagickGetImageHeight(wand.get());
+    }
+    const std::vector<int> chosen = choose(composed.count, PixelBudget::PixelBytes(width, height));
+    const auto hand = [&](int index, WandPtr frame) {
+        DropPrivateCanvases(frame.get());
+        CalibratedPngsToSrgb(frame.get(), source);
+        composed.frames.emplace(index, std::move(frame));
+    };
+    if (!animation) {
+        for (const int index : chosen) {
+            MagickSetIteratorIndex(wand.get(), index);
+            hand(index, WandPtr(MagickGetImage(wand.get())));
+        }
+        return composed;
+    }
+    const WandPtr clear = NewWand();
+    {
+        const PixelWandPtr none(NewPixelWand());
+        PixelSetColor(none.get(), "none");
+        MagickNewImage(clear.get(), 1, 1, none.get());
+        MagickSetImageAlphaChannel(clear.get(), TransparentAlphaChannel);
+        MagickSetImagePage(clear.get(), width, height, 0, 0);
+        MagickSetImageDispose(clear.get(), NoneDispose);
+    }
+    WandPtr left; // the canvas as the frame before left it
+    std::size_t next = 0;
+    for (int index = 0; next < chosen.size(); ++index) {
+        if (cancelled && *cancelled)
+            break;
+        const WandPtr step = NewWand();
+        if (left)
+            Append(step.get(), left.get());
+        MagickSetIteratorIndex(wand.get(), index);
+        const WandPtr frame(MagickGetImage(wand.get()));
+        Append(step.get(), frame.get());
+        Append(step.get(), clear.get());
+        const WandPtr out(MagickCoalesceImages(step.get()));
+        if (!out || MagickGetNumberImages(out.get()) != MagickGetNumberImages(step.get())) {
+            composed.read = false;
+            composed.failure = UnexpectedFailureText(source, {});
+            composed.frames.clear();
+            return composed;
+        }
+        if (index == chosen[next]) {
+            MagickSetIteratorIndex(out.get(), left ? 1 : 0);
+            WandPtr shown(MagickGetImage(out.get()));
+            MagickSetImagePage(shown.get(), width, height, x, y);
+            hand(index, std::move(shown));
+            ++next;
+        }
+        MagickSetLastIterator(out.get());
+        left.reset(MagickGetImage(out.get()));
+        MagickSetImagePage(left.get(), width, height, 0, 0);
+        MagickSetImageDispose(left.get(), NoneDispose);
+    }
+    return composed;
+}
+
+// The page of one frame of an animation, composed over those before it: taken from the
+// save's frames where a pass over the file kept it for this slot.
+SlotOutcome FramePage(const PictureFile& file, const QByteArray& source, int frame, PixelBudget& budget,
+                      int quarterTurns, const std::atomic<bool>* cancelled, ComposedFrames& frames)
+{
+    ComposedFrames::Taken taken = frames.Take(source, frame, [&](const ComposedFrames::Choose& choose) {
+        return ComposedAnimation(file, source, budget, cancelled, choose);
+    });
+    if (taken.missing)
+        return {SlotOutcome::Outcome::Unreadable,
+                {SourcePdfPageMissingText(source, frame)},
+                std::nullopt,
+                {},
+                {}};
+    if (!taken.frame)
+        return {SlotOutcome::Outcome::Unreadable, {taken.failure}, std::nullopt, {}, {}};
+    PixelReservation reservation(budget, CostOfPictures(taken.frame.get(), source));
+    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
+    if (taken.damaged)
+        written.reports.append(DamagedPictureText(source));
+    written.reports += TurnUpright(taken.frame.get(), 0, quarterTurns);
+    MagickResetIterator(taken.frame.get());
+    while (MagickNextImage(taken.frame.get()) == MagickTrue)
+        written.decoded.append(DecodedPictureOf(taken.frame.get(), &reservation));
     return written;
 }
 
@@ -242,7 +373,8 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
 } // namespace
 
 SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns,
-                                 CoreShare* cores, const std::atomic<bool>* cancelled, int picture)
+                                 CoreShare* cores, const std::atomic<bool>* cancelled, int picture,
+                                 ComposedFrames* frames)
 {
     if (picture < 0 && IsStillWebp(source))
         return StillWebpPage(source, budget, quarterTurns);
@@ -250,18 +382,11 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
     if (picture >= 0 && MayHoldSeparatePictures(source))
         return PagesOf(file, source, picture, budget, quarterTurns, cancelled);
     if (picture >= 0) {
-        // An animation's frame builds on those before it: all are composed, one is kept.
-        SlotOutcome all = PagesOf(file, source, std::nullopt, budget, quarterTurns, cancelled);
-        if (all.outcome == SlotOutcome::Outcome::Written) {
-            if (picture >= all.decoded.size())
-                return {SlotOutcome::Outcome::Unreadable,
-                        {SourcePdfPageMissingText(source, picture)},
-                        std::nullopt,
-                        {},
-                        {}};
-            all.decoded = {all.decoded[picture]};
-        }
-        return all;
+        // An animation's frame builds on those before it.
+        if (frames)
+            return FramePage(file, source, picture, budget, quarterTurns, cancelled, *frames);
+        ComposedFrames alone({PageSource(source, 0, picture)}, 0);
+        return FramePage(file, source, picture, budget, quarterTurns, cancelled, alone);
     }
     const int count = cores ? SeparatePictureCount(file, source) : 1;
     if (count > 1)

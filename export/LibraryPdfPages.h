@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+class ComposedFrames;
 class CoreShare;
 class PixelBudget;
 
@@ -19,7 +20,9 @@ class PixelBudget;
 // The pictures' pixel bytes are reserved in `budget` while they are held. Safe to call
 // from several threads at once; shows nothing itself. A read in flight gives up once
 // `cancelled` says so. With `picture` (from 0), only that picture of the file is read,
-// as a page of its own (a TIFF's page split off in the page list).
+// as a page of its own (a TIFF's page split off in the page list); an animation's frame
+// is taken from `frames`, which composes each animation once for all the save's slots
+// (without it, the file is composed for this frame alone).
 SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, int quarterTurns = 0,
                                  CoreShare* cores = nullptr, const std::atomic<bool>* cancelled = nullptr,
-                                 int picture = -1);
+                                 int picture = -1, ComposedFrames* frames = nullptr);

@@ -1,5 +1,6 @@
 #include "PdfSlotPages.h"
 
+#include "ComposedFrames.h"
 #include "ExportTexts.h"
 #include "FileNames.h"
 #include "LibraryPdfPages.h"
@@ -36,10 +37,12 @@ void TurnPassThrough(PassThroughPicture& picture, int quarterTurns)
 } // namespace
 
 PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
-                           std::optional<std::uint64_t> memory)
+                           std::optional<std::uint64_t> memory, std::optional<std::uint64_t> framesKept)
     : sources_(std::move(sourceList)), texts_(sources_.size()), changed_(sources_.size(), false),
       documentStamps_(std::size_t(sources_.size())), folder_(folder), parts_(folder, PageFolderPrefix()),
       budget_(PixelBudget::DefaultCapacity()),
+      frames_(std::make_unique<ComposedFrames>(sources_,
+                                               framesKept.value_or(PixelBudget::DefaultCapacity() / 4))),
       memoryForPages_(memory.value_or(std::min(kHeldPageBytes, PixelBudget::AvailableMemory() / 4))),
       cores_(QThread::idealThreadCount()),
       libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),
@@ -57,6 +60,13 @@ PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
           })
 {}
 
+PdfSlotPages::~PdfSlotPages() = default;
+
+int PdfSlotPages::FramePasses(const QByteArray& path)
+{
+    return frames_->Passes(path);
+}
+
 SlotOutcome PdfSlotPages::MakeSlot(int slot)
 {
     // Without its own folder no page is written: a name of its own making in the shared
@@ -73,7 +83,7 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
         return PdfSlot(page, documentStamps_[std::size_t(slot)]);
     if (page.page >= 0) {
         SlotOutcome one = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, nullptr, &cancelled_,
-                                               page.page);
+                                               page.page, frames_.get());
         HoldOrSpill(slot, one);
         return one;
     }

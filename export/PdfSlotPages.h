@@ -21,8 +21,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class ComposedFrames;
 
 // The pages of a PDF save made slot by slot, on as many threads as there are cores.
 // Each slot goes one of two ways: a picture that a PDF reader shows as it is (a JPEG
@@ -42,9 +45,17 @@ public:
     // Decoded pages wait in memory until they are joined, as long as together they take
     // no more than `memoryForPages` bytes (by default 48 MB, or a quarter of the memory
     // the machine has available where that is less); the rest wait in a temporary
-    // folder made in `folder`.
+    // folder made in `folder`. The frames of an animation split into pages are composed
+    // once for all their slots, those of the slots to come kept while they take no more
+    // than `framesKept` bytes of pixels (by default a quarter of the pixel budget).
     explicit PdfSlotPages(QList<PageSource> sources, const QString& folder = QDir::tempPath(),
-                          std::optional<std::uint64_t> memoryForPages = std::nullopt);
+                          std::optional<std::uint64_t> memoryForPages = std::nullopt,
+                          std::optional<std::uint64_t> framesKept = std::nullopt);
+    ~PdfSlotPages();
+    PdfSlotPages(const PdfSlotPages&) = delete;
+    PdfSlotPages& operator=(const PdfSlotPages&) = delete;
+    // How often the animation at `path` was composed for its slots so far.
+    int FramePasses(const QByteArray& path);
 
     int SlotCount() const { return static_cast<int>(sources_.size()); }
     // Blocks until the picture in `slot` is done, then tells what became of it.
@@ -103,6 +114,7 @@ private:
     ScratchFolder parts_;
     PixelBudget budget_;
     OpenedSources opened_;
+    std::unique_ptr<ComposedFrames> frames_;
     std::atomic<bool> cancelled_{false};
     const std::uint64_t memoryForPages_;
     std::atomic<std::uint64_t> heldBytes_{0};

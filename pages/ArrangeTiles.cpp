@@ -28,6 +28,12 @@ int PagesToSave(const PageList& pages)
     return count;
 }
 
+void ShowPagesToSave(const PageList& pages, const PageView& view)
+{
+    if (view.labelPageCount)
+        view.labelPageCount->setText(PageCountText(PagesToSave(pages)));
+}
+
 void ArrangeAppended(const PageList& pages, const PageView& view)
 {
     const int count = pages.PageCount();
@@ -49,8 +55,7 @@ void ArrangeAppended(const PageList& pages, const PageView& view)
     added.ButtonDown->setEnabled(false);
     pages[count - 2].ButtonDown->setEnabled(true);
     view.scrollBoxTiles->SetPosition(position);
-    if (view.labelPageCount)
-        view.labelPageCount->setText(PageCountText(PagesToSave(pages)));
+    ShowPagesToSave(pages, view);
 }
 
 void ArrangeTiles(const PageList& pages, const PageView& view)
@@ -76,8 +81,7 @@ void ArrangeTiles(const PageList& pages, const PageView& view)
         entry.ButtonDown->setEnabled(i < pages.PageCount() - 1);
     }
     view.scrollBoxTiles->SetPosition(position);
-    if (view.labelPageCount)
-        view.labelPageCount->setText(PageCountText(PagesToSave(pages)));
+    ShowPagesToSave(pages, view);
     if (pages.PageCount() == 0)
         view.labelDropHint->show();
 }

@@ -12,6 +12,9 @@ QPoint TileSlot(int index);
 // The pages a save of the list writes: a whole file of several pictures counts each of
 // them, a file that could not be read none.
 int PagesToSave(const PageList& pages);
+// Shows that number under "Save as PDF" (where the view has the label): after a page
+// is found unreadable later than its tile was placed.
+void ShowPagesToSave(const PageList& pages, const PageView& view);
 
 // Puts every tile into its slot, last tile first, touching only tiles out of place;
 // renumbers every tile; keeps the scroll position (pulled back if the content got

@@ -136,6 +136,10 @@ std::optional<DropPages> PagesOfDrop(const QList<QByteArray>& dropped, QWidget* 
             failures.Add(place, WrongPasswordText(QFile::decodeName(path)));
             continue;
         }
+        if (count.outcome == PdfDocumentPages::Outcome::TooManyPages) {
+            failures.Add(place, TooManyPdfPagesText(QFile::decodeName(path), LargestPdfPageCount));
+            continue;
+        }
         if (count.outcome != PdfDocumentPages::Outcome::Opened) {
             failures.Add(place, PdfUnreadableText(QFile::decodeName(path)));
             continue;
@@ -199,7 +203,10 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
         failures.Flush();
         return;
     }
-    platform::LongWork work(window, count, AddingText(0, count));
+    // Where a document's pages come, each item is a page; pictures alone are pictures.
+    const bool documentPages = std::any_of(dropped.begin(), dropped.end(),
+                                           [](const ThumbnailSource& item) { return IsPdfName(item.path); });
+    platform::LongWork work(window, count, AddingText(0, count, documentPages));
     int added = 0;
     const auto show = [&](int index, const DecodedThumbnail& thumbnail) {
         const ThumbnailSource& item = dropped[index];
@@ -213,7 +220,7 @@ void AddDroppedImages(PageList& pages, const PageView& view, const QList<QByteAr
             AddImage(pages, view, item, toldApart);
         }
         work.SetDone(++added);
-        work.SetLabel(AddingText(added, count));
+        work.SetLabel(AddingText(added, count, documentPages));
     };
     // Tiles whose thumbnail was ready (a PDF's pages, drawn later) go in a few at a time,
     // so that the window paints once for each few, not once for each.

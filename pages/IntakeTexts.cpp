@@ -14,11 +14,12 @@ QString ReadingDocumentText(const QString& name)
     return QCoreApplication::translate("IntakeTexts", "Reading %1").arg(name);
 }
 
-QString AddingText(int added, int count)
+QString AddingText(int added, int count, bool documentPages)
 {
-    return QCoreApplication::translate("IntakeTexts", "Adding picture %1 of %2")
-        .arg(std::min(added + 1, count))
-        .arg(count);
+    const int shown = std::min(added + 1, count);
+    return documentPages
+               ? QCoreApplication::translate("IntakeTexts", "Adding page %1 of %2").arg(shown).arg(count)
+               : QCoreApplication::translate("IntakeTexts", "Adding picture %1 of %2").arg(shown).arg(count);
 }
 
 QString FailedInDropText(int count)
@@ -220,6 +221,14 @@ QString PdfUnreadableText(const QString& name)
                                        "%1 could not be read: it is not a PDF document, or it is "
                                        "damaged beyond repair.")
         .arg(name);
+}
+
+QString TooManyPdfPagesText(const QString& name, int largest)
+{
+    return QCoreApplication::translate("IntakeTexts",
+                                       "%1 has more than %2 pages, more than this program takes.")
+        .arg(name)
+        .arg(largest);
 }
 
 QString SplitIntoPagesText()

@@ -11,8 +11,9 @@
 // A dropped name whose extension is not accepted.
 QString InvalidFileTypeText();
 
-// "Adding picture <added + 1> of <count>" (at most count).
-QString AddingText(int added, int count);
+// "Adding picture <added + 1> of <count>" (at most count); "Adding page ..." where the
+// drop holds a PDF document's pages.
+QString AddingText(int added, int count, bool documentPages = false);
 
 // The one box for a drop that met several failures (each listed in its details).
 QString FailedInDropText(int count);
@@ -79,6 +80,8 @@ QString LeftOutTipText(const QString& name, const QString& reason);
 // cannot be read at all.
 QString WrongPasswordText(const QString& name);
 QString PdfUnreadableText(const QString& name);
+// A PDF document of more pages than the window takes (`largest`).
+QString TooManyPdfPagesText(const QString& name, int largest);
 
 // The menu item that makes a page of each picture of a file of several.
 QString SplitIntoPagesText();

@@ -72,9 +72,7 @@ void SplitPage(PageList& pages, const PageView& view, PageEntry& entry)
         return;
     const int slot = entry.Index;
     const KeptPage whole = KeepPage(entry);
-    QList<KeptPage> parts;
-    for (int picture = 0; picture < whole.pagesInFile; ++picture)
-        parts.append(SplitOffPage(whole, picture));
+    const QList<KeptPage> parts = SplitOffPages(whole);
     pages.Remove(entry);
     for (int i = 0; i < parts.size(); ++i)
         pages.Insert(RestoredPageEntry(parts[i], slot + i, view));

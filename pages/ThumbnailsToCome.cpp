@@ -173,8 +173,12 @@ void ThumbnailsToCome::Show(std::uint64_t id, const DecodedThumbnail& thumbnail)
             if (isIt(other))
                 index = other;
     }
-    if (index >= 0)
+    if (index >= 0) {
         ShowDrawnThumbnail(pages_[index], thumbnail);
-    else
+        // Left out after all: the mark and the count say so. No box: the drop that
+        // would have told it has ended, and a document's pages could each bring one.
+        if (!thumbnail.read)
+            ShowPagesToSave(pages_, view_);
+    } else
         reorder_.start(); // its page is gone (deleted, cleared): so may others that wait
 }

@@ -379,24 +379,29 @@ QString TileToolTip(const PageEntry& entry, const PageLayout& layout)
                           millimetres(sheet.height()));
 }
 
-KeptPage SplitOffPage(const KeptPage& whole, int picture)
+QList<KeptPage> SplitOffPages(const KeptPage& whole)
 {
     const double ratio = whole.decodedPixels.isNull() ? ThumbnailPixelRatio()
                                                       : whole.decodedPixels.devicePixelRatio();
-    const DecodedThumbnail thumbnail = DecodeThumbnail(ThumbnailSource(whole.FilePath, picture), nullptr,
-                                                       ratio);
-    KeptPage part;
-    part.FilePath = whole.FilePath;
-    part.quarterTurns = whole.quarterTurns;
-    part.pageInFile = picture;
-    part.pagesInFile = whole.pagesInFile;
-    if (thumbnail.read) {
-        part.decodedSize = thumbnail.size;
-        part.decodedPixels = thumbnail.pixels;
-        part.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
-        part.picturePixels = thumbnail.upright;
-    } else {
-        part.leftOutReason = thumbnail.failureText.isEmpty() ? thumbnail.errorText : thumbnail.failureText;
+    const QList<DecodedThumbnail> thumbnails = DecodeEachPicture(whole.FilePath, whole.pagesInFile, ratio);
+    QList<KeptPage> parts;
+    for (int picture = 0; picture < thumbnails.size(); ++picture) {
+        const DecodedThumbnail& thumbnail = thumbnails[picture];
+        KeptPage part;
+        part.FilePath = whole.FilePath;
+        part.quarterTurns = whole.quarterTurns;
+        part.pageInFile = picture;
+        part.pagesInFile = whole.pagesInFile;
+        if (thumbnail.read) {
+            part.decodedSize = thumbnail.size;
+            part.decodedPixels = thumbnail.pixels;
+            part.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
+            part.picturePixels = thumbnail.upright;
+        } else {
+            part.leftOutReason = thumbnail.failureText.isEmpty() ? thumbnail.errorText
+                                                                 : thumbnail.failureText;
+        }
+        parts.append(std::move(part));
     }
-    return part;
+    return parts;
 }

@@ -47,6 +47,7 @@ QString TileToolTip(const PageEntry& entry, const PageLayout& layout);
 // could not be drawn at all is marked left out, its tip telling why.
 void ShowDrawnThumbnail(PageEntry& entry, const DecodedThumbnail& thumbnail);
 
-// One picture of a whole file of several (a TIFF's page `picture`, from 0), as it stands
-// once split off: decoded by itself at the whole page's pixel ratio, with its turns.
-KeptPage SplitOffPage(const KeptPage& whole, int picture);
+// Each picture of a whole file of several (a TIFF's pages, an animation's frames), as it
+// stands once split off: at the whole page's pixel ratio, with its turns; the file read
+// once for them all where its pictures build on each other.
+QList<KeptPage> SplitOffPages(const KeptPage& whole);

@@ -13,14 +13,17 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -137,6 +140,8 @@ class TestDecodedPages : public QObject {
     Q_OBJECT
 private slots:
     void framesWithAnOffsetShowAsAViewerComposesThem();
+    void splitFramesAreTheFramesTheAnimationWasMadeOf_data();
+    void splitFramesAreTheFramesTheAnimationWasMadeOf();
     void eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data();
     void eachPageIsTheLibrarysDecodeCompressedWithoutLoss();
     void aColourProfileIsStoredOnceForTheDocument();
@@ -175,6 +180,100 @@ void TestDecodedPages::framesWithAnOffsetShowAsAViewerComposesThem()
     const QImage second = RenderPdfPage(QFile::decodeName(pdf), 1);
     QVERIFY(SameColour(second.pixelColor(24, 18), Qt::blue));
     QVERIFY(SameColour(second.pixelColor(5, 5), Qt::red));
+}
+
+void TestDecodedPages::splitFramesAreTheFramesTheAnimationWasMadeOf_data()
+{
+    // Six whole frames of flat colours, a patch moving over a background that changes
+    // on the fourth; stored as what changed (offsets, and disposal where the patch
+    // leaves), by the library as a GIF and by libwebp's gif2webp as a WebP.
+    for (int i = 0; i < 6; ++i) {
+        QImage frame(120, 90, QImage::Format_RGB32);
+        frame.fill(i < 3 ? QColor(Qt::yellow) : QColor(Qt::cyan));
+        QPainter painter(&frame);
+        painter.fillRect(10 + 15 * i, 10 + 8 * i, 30, 20, i % 2 == 0 ? Qt::red : Qt::blue);
+        QVERIFY(frame.save(dir_.filePath(QStringLiteral("frame-%1.png").arg(i))));
+    }
+    if (!QFile::exists(dir_.filePath(QStringLiteral("split.gif")))) {
+        QStringList arguments{QStringLiteral("-delay"), QStringLiteral("10")};
+        for (int i = 0; i < 6; ++i)
+            arguments << dir_.filePath(QStringLiteral("frame-%1.png").arg(i));
+        arguments << QStringLiteral("-layers") << QStringLiteral("optimize")
+                  << dir_.filePath(QStringLiteral("split.gif"));
+        QVERIFY(Run(QStringLiteral("convert"), arguments));
+        QVERIFY(Run(QStringLiteral("gif2webp"),
+                    {QStringLiteral("-quiet"), dir_.filePath(QStringLiteral("split.gif")),
+                     QStringLiteral("-o"), dir_.filePath(QStringLiteral("split.webp"))}));
+    }
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<int>>("order"); // the frames, slot by slot
+    QTest::addColumn<int>("quarterTurns");
+    // The pixel bytes kept for slots to come; -1 for the default.
+    QTest::addColumn<qint64>("framesKept");
+    QTest::addColumn<int>("fewestPasses");
+    QTest::addColumn<int>("mostPasses");
+    const qint64 oneFrame = qint64(PixelBudget::PixelBytes(120, 90));
+    QTest::newRow("a GIF in frame order")
+        << "split.gif" << QList<int>{0, 1, 2, 3, 4, 5} << 0 << qint64(-1) << 1 << 1;
+    QTest::newRow("a WebP in frame order")
+        << "split.webp" << QList<int>{0, 1, 2, 3, 4, 5} << 0 << qint64(-1) << 1 << 1;
+    QTest::newRow("a GIF backwards, turned")
+        << "split.gif" << QList<int>{5, 4, 3, 2, 1, 0} << 1 << qint64(-1) << 1 << 1;
+    QTest::newRow("a GIF's frames twice and left out")
+        << "split.gif" << QList<int>{4, 1, 4, 0, 1} << 2 << qint64(-1) << 1 << 1;
+    // Room for one frame: the file is composed again for the frames not kept.
+    QTest::newRow("a GIF with room for one frame kept")
+        << "split.gif" << QList<int>{0, 1, 2, 3, 4, 5} << 0 << oneFrame << 3 << 6;
+    QTest::newRow("a WebP with no room kept")
+        << "split.webp" << QList<int>{3, 2, 5} << 3 << qint64(0) << 3 << 3;
+}
+
+void TestDecodedPages::splitFramesAreTheFramesTheAnimationWasMadeOf()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<int>, order);
+    QFETCH(int, quarterTurns);
+    QFETCH(qint64, framesKept);
+    QFETCH(int, fewestPasses);
+    QFETCH(int, mostPasses);
+    const QByteArray path = PathOf(file);
+    QList<PageSource> sources;
+    for (const int frame : order)
+        sources.append(PageSource(path, quarterTurns, frame));
+    const QString pdf = dir_.filePath(file + QStringLiteral(".pdf"));
+    int passes = 0;
+    {
+        PdfSlotPages pages(sources, QDir::tempPath(), std::nullopt,
+                           framesKept < 0 ? std::nullopt : std::optional<std::uint64_t>(framesKept));
+        for (int slot = 0; slot < pages.SlotCount(); ++slot) {
+            const SlotOutcome& outcome = pages.WaitForSlot(slot);
+            QCOMPARE(outcome.outcome, SlotOutcome::Outcome::Written);
+            QCOMPARE(outcome.reports, QStringList());
+            QCOMPARE(outcome.decoded.size(), 1);
+        }
+        std::FILE* out = std::fopen(QFile::encodeName(pdf).constData(), "wb");
+        QVERIFY(out);
+        QString failure;
+        const bool joined = pages.JoinInto(out, failure);
+        QCOMPARE(std::fclose(out), 0);
+        QVERIFY2(joined, qPrintable(failure));
+        passes = pages.FramePasses(path);
+    }
+    // Composed once for all its slots while there is room to keep their frames.
+    QVERIFY2(passes >= fewestPasses && passes <= mostPasses, qPrintable(QString::number(passes)));
+    QCOMPARE(PdfPageCount(pdf), order.size());
+    for (int slot = 0; slot < order.size(); ++slot) {
+        const QImage frame(dir_.filePath(QStringLiteral("frame-%1.png").arg(order[slot])));
+        const QImage expected =
+            frame.transformed(QTransform().rotate(90 * quarterTurns)).convertToFormat(QImage::Format_RGB32);
+        const QImage page = RenderedLike(pdf, slot, expected);
+        QCOMPARE(page.size(), expected.size());
+        QVERIFY2(DifferenceOfMostPixels(page, expected) <= 2,
+                 qPrintable(QStringLiteral("slot %1, frame %2: %3")
+                                .arg(slot)
+                                .arg(order[slot])
+                                .arg(DifferenceOfMostPixels(page, expected))));
+    }
 }
 
 void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data()

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
@@ -38,6 +39,9 @@ private slots:
     void anEncryptedDocumentAsksForItsPassword_data();
     void anEncryptedDocumentAsksForItsPassword();
     void anUnreadableDocumentIsRefusedInPlainWords();
+    void aDocumentOfTooManyPagesIsToldSo();
+    void aPageFoundUnreadableWhenDrawnIsLeftOutOfTheCount();
+    void aDropOfADocumentsPagesCountsPages();
     void aLongDocumentsPagesInViewAreDrawnFirst();
     void documentsThatTakeAllTheyCanLeaveTheWindowWorking();
     void aDocumentSlowToOpenShowsTheDropsProgress_data();
@@ -70,6 +74,40 @@ ModalAnswer TypePassword(const QString& password)
         }
         return true;
     };
+}
+
+// A PDF document of the objects given (the first the catalogue), written as they are
+// with a cross-reference table of their places.
+bool WriteObjects(const QString& path, const QList<QByteArray>& objects)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        places.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype place : places)
+        pdf += QByteArray::number(place).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(table) + "\n%%EOF\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+}
+
+// A document of `count` empty pages of 100 x 100 points, the page tree of one node.
+bool WriteEmptyPages(const QString& path, int count)
+{
+    QByteArray kids;
+    for (int page = 0; page < count; ++page)
+        kids += QByteArray::number(page + 3) + " 0 R ";
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count)
+                                  + " /MediaBox [0 0 100 100] >>"};
+    for (int page = 0; page < count; ++page)
+        objects.append("<< /Type /Page /Parent 2 0 R >>");
+    return WriteObjects(path, objects);
 }
 
 QMenu* OpenMenu()
@@ -227,6 +265,78 @@ void TestPagesOfFiles::anUnreadableDocumentIsRefusedInPlainWords()
     QCOMPARE(boxes[0].text, QStringLiteral("%1 could not be read: it is not a PDF document, or it is damaged "
                                            "beyond repair.")
                                 .arg(Path("letter.pdf")));
+}
+
+void TestPagesOfFiles::aDocumentOfTooManyPagesIsToldSo()
+{
+    // More pages than the window takes: told as what it is, not as unreadable.
+    QVERIFY(WriteEmptyPages(Path("endless.pdf"), 100001));
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls({Path("endless.pdf"), Path("first.png")})));
+        QTRY_COMPARE_WITH_TIMEOUT(form_->Pages().PageCount(), 1, 30000);
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("%1 has more than 100000 pages, more than this program takes.")
+                                .arg(Path("endless.pdf")));
+}
+
+void TestPagesOfFiles::aPageFoundUnreadableWhenDrawnIsLeftOutOfTheCount()
+{
+    // The page tree says two pages, but its second leaf is a number, not a page: the document opens
+    // and counts two, the second found unreadable only when its tile is drawn.
+    QVERIFY(WriteObjects(Path("half.pdf"),
+                         {"<< /Type /Catalog /Pages 2 0 R >>",
+                          "<< /Type /Pages /Kids [3 0 R 42] /Count 2 /MediaBox [0 0 200 100] >>",
+                          "<< /Type /Page /Parent 2 0 R >>"}));
+    const PageList& pages = form_->Pages();
+    const auto* count = form_->findChild<QLabel*>("LabelPageCount");
+    QVERIFY(count);
+    const QList<SeenModal> boxes = AnswerBoxesDuring([&] {
+        QVERIFY(DropUrls(form_.get(), FileUrls({Path("first.png"), Path("half.pdf")})));
+        QTRY_COMPARE(pages.PageCount(), 3);
+        QTRY_VERIFY(!pages[1].thumbnailToCome && !pages[2].thumbnailToCome);
+    });
+    // A mark and the count say it; no box comes after the drop has ended.
+    QCOMPARE(boxes.size(), 0);
+    QVERIFY(pages[1].leftOutReason.isEmpty());
+    QVERIFY(!pages[2].leftOutReason.isEmpty());
+    QVERIFY(pages[2].ImageThumb->pixmap().isNull());
+    QCOMPARE(count->text(), QStringLiteral("2 pages"));
+    // Deleting the page left out changes nothing the save writes.
+    QTest::mouseClick(pages[2].ButtonDel, Qt::LeftButton);
+    QCOMPARE(count->text(), QStringLiteral("2 pages"));
+    QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pages.PageCount(), 3);
+    QCOMPARE(count->text(), QStringLiteral("2 pages"));
+}
+
+void TestPagesOfFiles::aDropOfADocumentsPagesCountsPages()
+{
+    // A picture that cannot be opened yet comes after the document's pages: the drop's
+    // progress counts the tiles as the pages they are.
+    QFile::remove(Path("slow.png"));
+    QVERIFY(QFile::copy(Path("first.png"), Path("slow.png")));
+    GatedFile gate(Path("slow.png"));
+    QVERIFY(gate.IsValid());
+    bool ran = false;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto* progress = form_->findChild<QProgressDialog*>();
+        if (ran || !progress || !progress->isVisible() || QApplication::activeModalWidget() != progress)
+            return;
+        ran = true;
+        const OpenGateOnExit opens{gate};
+        // The pages wait for the picture's tile, to go in with it.
+        QVERIFY2(QRegularExpression(QStringLiteral("^Adding page [1-4] of 4$"))
+                     .match(progress->labelText())
+                     .hasMatch(),
+                 qPrintable(progress->labelText()));
+    });
+    watch.start();
+    QVERIFY(DropUrls(form_.get(), FileUrls({Path("three.PDF"), Path("slow.png")})));
+    QTRY_VERIFY(ran);
+    QTRY_COMPARE(form_->Pages().PageCount(), 4);
 }
 
 void TestPagesOfFiles::aLongDocumentsPagesInViewAreDrawnFirst()

@@ -64,6 +64,7 @@ private slots:
     void marksComeInAndTheSaveIsSearchable();
     void marksFollowTheirPagesThroughMovesTurnsAndUndo();
     void aPdfPageKeepsItsOwnTextWithoutAMark();
+    void aPageReadTooLongGetsNoMark();
 
 private:
     void TurnRight(int slot);
@@ -94,6 +95,7 @@ void TestSearchableWindow::initTestCase()
 
 void TestSearchableWindow::cleanup()
 {
+    SearchableText::SetTimeLimit(TextRecognition::kLimit);
     if (form_)
         Choice()->setCurrentIndex(0);
     form_.reset();
@@ -273,6 +275,41 @@ void TestSearchableWindow::aPdfPageKeepsItsOwnTextWithoutAMark()
     const QString found =
         Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), both, QStringLiteral("-")}).simplified();
     QCOMPARE(found.count(QStringLiteral("This is a lot of 12 point text")), 2);
+}
+
+// A page whose recogniser went past its limit keeps its picture and gets no mark ("Text
+// read" would tell of a text that is not there); the save tells of it once, names it,
+// and saves it without text.
+void TestSearchableWindow::aPageReadTooLongGetsNoMark()
+{
+    SearchableText::SetTimeLimit(std::chrono::milliseconds(1));
+    QVERIFY(form_.Show());
+    Choice()->setCurrentText(QStringLiteral("Searchable: eng"));
+    auto* text = form_->findChild<SearchableText*>();
+    QVERIFY(text && text->Recognition());
+    QList<TextPage> read;
+    connect(text, &SearchableText::TextIn, this, [&read](const TextPage& page) { read.append(page); });
+    const QString photo = Path(QStringLiteral("photo.jpg"));
+    QVERIFY(DropUrls(form_.get(), FileUrls({photo})));
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, kReadingWaitMs);
+    QCOMPARE(text->Recognition()->ResultOf(read[0]), PageTexts::Result::TimedOut);
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->Pages().PageCount(), 1);
+    QVERIFY(!Marked(form_->Pages()[0]));
+
+    const QString slow = Path(QStringLiteral("slow.pdf"));
+    form_->SaveDialog.fileName = slow;
+    const QList<SeenModal> seen = form_.Click(QStringLiteral("ButtonSaveAsPdf"),
+                                              {SaveAs(), Press(QMessageBox::Ok)});
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].kind, QStringLiteral("message box"));
+    QVERIFY2((seen[1].text + seen[1].details).contains(QStringLiteral("photo.jpg")),
+             qPrintable(seen[1].text));
+    QVERIFY(QFile::exists(slow));
+    QCOMPARE(
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), slow, QStringLiteral("-")}).simplified(),
+        QString());
+    QVERIFY(!Marked(form_->Pages()[0]));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestSearchableWindow)

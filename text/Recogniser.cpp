@@ -17,6 +17,10 @@ namespace {
 
 // Below this, orientation detection guesses: the picture is read as it stands.
 constexpr float kSureOrientation = 5.0F;
+// From this mean confidence of its words on, a page read as it stands with every block
+// upright is taken as upright. A page turned a half turn reads at about 40 (upright: 90
+// and more on the test pages); one turned a quarter turn reads as vertical blocks.
+constexpr int kSureUpright = 70;
 
 PixPtr PixOf(const GrayPicture& picture)
 {
@@ -101,18 +105,58 @@ QList<QList<RecognisedWord>> WordsOf(tesseract::TessBaseAPI& api)
     return lines;
 }
 
+// The picture recognised into `api`'s results, watched by `watch`.
+Recogniser::Result RecognisedBy(tesseract::TessBaseAPI& api, Pix* pix, Watch& watch)
+{
+    api.SetImage(pix);
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = &Stop;
+    monitor.cancel_this = &watch;
+    const int failed = api.Recognize(&monitor);
+    if (watch.cancelled && watch.cancelled->load())
+        return Recogniser::Result::Cancelled;
+    if (watch.exceeded)
+        return Recogniser::Result::TimedOut;
+    return failed != 0 ? Recogniser::Result::Failed : Recogniser::Result::Read;
+}
+
+// Whether the page just recognised reads upright: its words sure enough, every block
+// standing upright.
+bool ReadUpright(tesseract::TessBaseAPI& api)
+{
+    if (api.MeanTextConf() < kSureUpright)
+        return false;
+    const std::unique_ptr<tesseract::ResultIterator> blocks(api.GetIterator());
+    if (!blocks)
+        return false;
+    do {
+        tesseract::Orientation orientation = tesseract::ORIENTATION_PAGE_UP;
+        tesseract::WritingDirection direction = tesseract::WRITING_DIRECTION_LEFT_TO_RIGHT;
+        tesseract::TextlineOrder order = tesseract::TEXTLINE_ORDER_TOP_TO_BOTTOM;
+        float deskew = 0;
+        blocks->Orientation(&orientation, &direction, &order, &deskew);
+        if (orientation != tesseract::ORIENTATION_PAGE_UP)
+            return false;
+    } while (blocks->Next(tesseract::RIL_BLOCK));
+    return true;
+}
+
 } // namespace
 
 Recogniser::Recogniser(const QStringList& languages)
 {
     api_ = Started(languages.join(QLatin1Char('+')).toUtf8(), tesseract::OEM_DEFAULT);
     ready_ = api_ != nullptr;
-    if (ready_ && OrientationPackInstalled())
-        orientation_ = Started("osd", tesseract::OEM_TESSERACT_ONLY);
+    orientationWanted_ = ready_ && OrientationPackInstalled();
 }
 
 int Recogniser::ReadingTurns(Pix* pix)
 {
+    // Made when first needed: most pages read upright without it.
+    if (!orientation_ && orientationWanted_) {
+        orientation_ = Started("osd", tesseract::OEM_TESSERACT_ONLY);
+        orientationWanted_ = orientation_ != nullptr;
+    }
     if (!orientation_)
         return 0;
     // The orientation shows as well at 150 dots per inch, at a quarter of the cost.
@@ -152,27 +196,25 @@ Recogniser::Outcome Recogniser::Recognise(GrayPicture picture, std::chrono::mill
     picture = {};
     if (!pix)
         return outcome;
-    outcome.text.readingTurns = ReadingTurns(pix.get());
-    if (outcome.text.readingTurns != 0) {
-        PixPtr turned(pixRotateOrth(pix.get(), outcome.text.readingTurns));
-        if (!turned)
-            return outcome;
-        pix = std::move(turned);
-    }
-    api_->SetImage(pix.get());
+    // Read as it stands first: most pages stand upright, and one that reads upright with
+    // confidence needs no orientation detection (a sixth of a page's time). Any other is
+    // turned to its reading direction where detection is sure of it, and read again.
     Watch watch{cancelled, ThreadTime() + limit};
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = &Stop;
-    monitor.cancel_this = &watch;
-    const int failed = api_->Recognize(&monitor);
-    if (cancelled && cancelled->load())
-        outcome.result = Result::Cancelled;
-    else if (watch.exceeded)
-        outcome.result = Result::TimedOut;
-    else if (failed != 0)
-        outcome.result = Result::Failed;
-    else
-        outcome.result = Result::Read;
+    outcome.result = RecognisedBy(*api_, pix.get(), watch);
+    PixPtr turned; // held while the recogniser reads it
+    if (outcome.result == Result::Read && !ReadUpright(*api_)) {
+        const int turns = ReadingTurns(pix.get());
+        if (turns != 0) {
+            turned.reset(pixRotateOrth(pix.get(), turns));
+            if (!turned) {
+                api_->Clear();
+                outcome.result = Result::Failed;
+                return outcome;
+            }
+            outcome.text.readingTurns = turns;
+            outcome.result = RecognisedBy(*api_, turned.get(), watch);
+        }
+    }
     if (outcome.result == Result::Read)
         outcome.text.lines = WordsOf(*api_);
     api_->Clear();

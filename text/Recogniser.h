@@ -36,8 +36,8 @@ public:
         Result result = Result::Failed;
         RecognisedText text;
     };
-    // The words of the picture, turned first to its reading direction where orientation
-    // detection is sure of it. Gives up after `limit` of this thread's processor time
+    // The words of the picture, as it stands where it reads upright with confidence, else
+    // turned to its reading direction where orientation detection is sure of it. Gives up after `limit` of this thread's processor time
     // (a starved thread's wait does not count), or once `cancelled` is set. The
     // picture is let go once the recogniser has its own copy.
     Outcome Recognise(GrayPicture picture, std::chrono::milliseconds limit,
@@ -47,6 +47,7 @@ private:
     int ReadingTurns(Pix* pix);
 
     TessBaseApiPtr api_;
-    TessBaseApiPtr orientation_; // null without orientation detection's pack
+    TessBaseApiPtr orientation_; // null until needed, or without orientation detection's pack
     bool ready_ = false;
+    bool orientationWanted_ = false; // its pack is installed and loads
 };

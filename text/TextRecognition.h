@@ -55,12 +55,14 @@ struct TextPage {
 class TextRecognition {
 public:
     using Done = std::function<void(const TextPage& page)>;
+    // The most a picture may take of its recogniser's processor time, unless told.
+    static constexpr std::chrono::milliseconds kLimit = std::chrono::seconds(60);
 
     // `languages`: installed packs (see TextLanguages.h). `lowPriority`: the threads
     // yield to any other work of the machine, so that they take only the cores it does
     // not need. `limit`: the most a picture may take of its recogniser's processor time.
     TextRecognition(QStringList languages, int recognisers, Done done = {}, bool lowPriority = false,
-                    std::chrono::milliseconds limit = std::chrono::seconds(60));
+                    std::chrono::milliseconds limit = kLimit);
     ~TextRecognition();
     TextRecognition(const TextRecognition&) = delete;
     TextRecognition& operator=(const TextRecognition&) = delete;

@@ -302,7 +302,7 @@ PdfDocumentPages CountPdfPages(const QByteArray& path, const QByteArray& passwor
     // Too many to take: the drawer, which is about to send their sizes, is not waited for.
     if (answer.pages > LargestPdfPageCount) {
         drawer.Stop();
-        return {};
+        return {PdfDocumentPages::Outcome::TooManyPages, answer.pages, {}};
     }
     std::vector<double> sizes(static_cast<size_t>(answer.pages) * 2);
     if (!drawer.Receive(sizes.data(), sizes.size() * sizeof(double), deadline, stopped))

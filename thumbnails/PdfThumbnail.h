@@ -16,9 +16,10 @@
 // asks starts its own drawer once (about 15 ms), which keeps the document it drew last
 // open; a page then costs its drawing and some 50 microseconds more.
 
-// How a PDF document opens for its tiles: with its number of pages, or why it does not.
+// How a PDF document opens for its tiles: with its number of pages, or why it does not
+// (TooManyPages: more than LargestPdfPageCount, their number in `pages`).
 struct PdfDocumentPages {
-    enum class Outcome { Opened, NeedsPassword, WrongPassword, Unreadable };
+    enum class Outcome { Opened, NeedsPassword, WrongPassword, Unreadable, TooManyPages };
     Outcome outcome = Outcome::Unreadable;
     int pages = 0;
     // Each page's size in points as it shows, its own turn applied; empty (0 x 0) for a

@@ -303,6 +303,50 @@ DecodedThumbnail DecodeOnePicture(const QByteArray& path, int index, double pixe
 
 } // namespace
 
+QList<DecodedThumbnail> DecodeEachPicture(const QByteArray& path, int count, double pixelRatio)
+{
+    QList<DecodedThumbnail> thumbnails;
+    if (count <= 0)
+        return thumbnails;
+    // Called beside any batch of thumbnails or save, as DecodeThumbnailBesideOthers.
+    const ProcessWideLibraryThreads libraryThreads(2);
+    const DecodedThumbnail first = DecodeOnePicture(path, 0, pixelRatio);
+    PictureFile picture(path);
+    WandPtr all = NewWand();
+    const bool animation = picture.Read(all.get()) && MagickGetNumberImages(all.get()) > 0 && [&] {
+        MagickSetFirstIterator(all.get());
+        const MagickMemoryPtr<char> format(MagickGetImageFormat(all.get()));
+        return format && (qstrcmp(format.get(), "GIF") == 0 || qstrcmp(format.get(), "WEBP") == 0);
+    }();
+    if (!animation) {
+        // Pictures that stand alone are each read by themselves.
+        all.reset();
+        thumbnails.append(first);
+        for (int index = 1; index < count; ++index)
+            thumbnails.append(DecodeOnePicture(path, index, pixelRatio));
+        return thumbnails;
+    }
+    // An animation is composed once for all its frames: composing it again for each
+    // frame made a split cost the square of its frames.
+    const WandPtr composed(MagickCoalesceImages(all.get()));
+    all.reset();
+    const int frames = composed ? static_cast<int>(MagickGetNumberImages(composed.get())) : 0;
+    for (int index = 0; index < count; ++index) {
+        DecodedThumbnail thumbnail;
+        WandPtr frame;
+        if (index < frames && MagickSetIteratorIndex(composed.get(), index) == MagickTrue)
+            frame.reset(MagickGetImage(composed.get()));
+        if (!frame) {
+            thumbnail.errorText = picture.FailureText();
+        } else {
+            thumbnail.read = true;
+            Fit(frame.get(), path, std::nullopt, pixelRatio, thumbnail);
+        }
+        thumbnails.append(std::move(thumbnail));
+    }
+    return thumbnails;
+}
+
 DecodedThumbnail DecodeThumbnail(const ThumbnailSource& source, PixelBudget* budget, double pixelRatio)
 {
     if (IsPdfName(source.path))

@@ -54,6 +54,11 @@ DecodedThumbnail DecodeThumbnail(const QByteArray& path, PixelBudget* budget = n
 // (see DecodePdfThumbnail).
 DecodedThumbnail DecodeThumbnail(const ThumbnailSource& source, PixelBudget* budget, double pixelRatio);
 
+// Each of the `count` pictures of a file of several, as DecodeThumbnail gives them one
+// by one (a TIFF's pages each read by itself), but an animation composed once for all
+// its frames. Holds the library's thread count as DecodeThumbnailBesideOthers does.
+QList<DecodedThumbnail> DecodeEachPicture(const QByteArray& path, int count, double pixelRatio);
+
 // The same, on a thread of the caller's own beside any batch of thumbnails or save: the
 // library's thread count is held for the time (see ProcessWideLibraryThreads), which a
 // batch starting or ending would otherwise change in the middle of the decoding.

@@ -520,6 +520,14 @@ in %2
         <source>Picture size</source>
         <translation>Bildgröße</translation>
     </message>
+    <message>
+        <source>Adding page %1 of %2</source>
+        <translation>Seite %1 von %2 wird hinzugefügt</translation>
+    </message>
+    <message>
+        <source>%1 has more than %2 pages, more than this program takes.</source>
+        <translation>%1 hat mehr als %2 Seiten, mehr als dieses Programm aufnehmen kann.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -521,6 +521,14 @@ dans %2
         <source>Picture size</source>
         <translation>Taille réelle</translation>
     </message>
+    <message>
+        <source>Adding page %1 of %2</source>
+        <translation>Ajout de la page %1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 has more than %2 pages, more than this program takes.</source>
+        <translation>%1 a plus de %2 pages, plus que ce programme n’en accepte.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -89,6 +89,12 @@ void Mark(const PageEntry& entry, bool in)
     mark->raise();
 }
 
+std::chrono::milliseconds& TimeLimit()
+{
+    static std::chrono::milliseconds limit = TextRecognition::kLimit;
+    return limit;
+}
+
 // Whether the page's text was read: a page it timed out on or failed has no mark (the
 // save tells of it), nor has a PDF's page, which keeps its own text.
 bool IsRead(TextRecognition& recognition, const TextPage& page)
@@ -161,6 +167,11 @@ SearchableText::SearchableText(QWidget* window, const PageList& pages, const Pag
 
 SearchableText::~SearchableText() = default;
 
+void SearchableText::SetTimeLimit(std::chrono::milliseconds limit)
+{
+    TimeLimit() = limit;
+}
+
 void SearchableText::Chosen()
 {
     QStringList languages = LanguagesNamed(choice_->currentData().toString());
@@ -180,7 +191,7 @@ void SearchableText::Chosen()
     // Each mark comes in as its page is done, on the window's thread (TextIn is queued).
     const auto done = [this](const TextPage& page) { emit TextIn(page); };
     recognition_ = std::make_unique<TextRecognition>(languages, RecogniserCount(QThread::idealThreadCount()),
-                                                     done, true);
+                                                     done, true, TimeLimit());
     Look();
 }
 

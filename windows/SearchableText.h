@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <chrono>
+
 #include <memory>
 
 class QComboBox;
@@ -32,6 +34,10 @@ public:
     // What reads the pages' text, for the save; none with "No text".
     TextRecognition* Recognition() const { return recognition_.get(); }
     QComboBox* Choice() const { return choice_; }
+    // The most a page may take of its recogniser's processor time, for what is chosen
+    // from then on (TextRecognition's own limit until set): a test's seam, to see a page
+    // that takes too long.
+    static void SetTimeLimit(std::chrono::milliseconds limit);
 
 signals:
     // A page's text is in; emitted on a recogniser's thread, taken on the window's.
