@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "CloseOnSignal.h"
 #include "ErrorBox.h"
 #include "FolivaneApplication.h"
 #include "HelpWindow.h"
@@ -46,13 +47,19 @@ int RunProgram(int& argc, char** argv, const std::function<void()>& createWindow
     // A save ended by force (the process killed) could not remove its pages.
     RemoveStalePageFolders();
     FolivaneApplication application(argc, argv);
-    try {
-        createWindows();
-        application.exec();
-    } catch (...) {
-        ShowCurrentException();
+    int caught = 0;
+    {
+        const CloseOnSignal ending([] { return !windows.main || windows.main->CloseWithoutAsking(); });
+        try {
+            createWindows();
+            application.exec();
+        } catch (...) {
+            ShowCurrentException();
+        }
+        caught = ending.Caught();
     }
     windows.help.reset();
     windows.main.reset();
-    return 0;
+    // As a shell tells a program a signal ended.
+    return caught != 0 ? 128 + caught : 0;
 }

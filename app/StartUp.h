@@ -11,7 +11,9 @@
 // saves of ended processes left in the temporary folder, builds the windows with
 // createWindows, runs the event loop until the main window closes, and shuts the
 // library down on every path. An exception out of start-up is shown in the standard
-// exception box. The arguments go to Qt, which takes its own from them. Always returns 0.
+// exception box. The arguments go to Qt, which takes its own from them. SIGTERM, SIGHUP
+// and SIGINT close the window without a question (CloseOnSignal.h). Returns 0, or 128
+// and the signal's number when one ended the program.
 int RunProgram(int& argc, char** argv, const std::function<void()>& createWindows);
 
 // Builds the main window and the hidden help window, and shows the main window.

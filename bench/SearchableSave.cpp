@@ -5,15 +5,20 @@
 #include "SaveInWindow.h"
 #include "SearchableText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include <sys/resource.h>
 
@@ -54,6 +59,51 @@ void Print(const char* name, double milliseconds)
     std::fflush(stdout);
 }
 
+// How long a box may stand before the run gives up on it.
+constexpr std::chrono::seconds kBoxWait{10};
+
+// No one is there to answer a box (an error from the drop or the save): the run would
+// wait for ever. A box that stays open ends the run with status 1, its text on standard
+// error, and nothing measured afterwards.
+class BoxWatch : public QObject {
+public:
+    explicit BoxWatch(QTemporaryDir& settings) : settings_(settings)
+    {
+        connect(&timer_, &QTimer::timeout, this, &BoxWatch::Look);
+        timer_.start(200);
+    }
+
+private:
+    void Look()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box != box_) {
+            box_ = box;
+            seen_ = Clock::now();
+            return;
+        }
+        if (Clock::now() - seen_ < kBoxWait)
+            return;
+        QString text = box->text();
+        for (const QString& more : {box->informativeText(), box->detailedText()}) {
+            if (!more.isEmpty())
+                text += QLatin1Char('\n') + more;
+        }
+        std::fprintf(stderr, "folivane_bench text-save: stopped, a box stayed open: %s: %s\n",
+                     qPrintable(box->windowTitle()), qPrintable(text));
+        std::fflush(stdout);
+        std::fflush(stderr);
+        // The modal loop cannot be left from here with the work still under way.
+        settings_.remove();
+        std::_Exit(1);
+    }
+
+    QTemporaryDir& settings_;
+    QTimer timer_;
+    QPointer<QMessageBox> box_;
+    Clock::time_point seen_;
+};
+
 } // namespace
 
 void PrintSearchableSave(const QString& languages, const QByteArray& target, const QList<QByteArray>& scans,
@@ -62,6 +112,7 @@ void PrintSearchableSave(const QString& languages, const QByteArray& target, con
     // The choice is remembered: in settings of this run's own, not the user's.
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    const BoxWatch boxes(settings);
     MainWindow window;
     SetErrorBoxOwner(&window);
     window.show();

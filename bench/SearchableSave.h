@@ -11,6 +11,7 @@
 // "text-read\t<ms>" (from the drop
 // until the last mark), "text-save\t<ms>" and the processor time of the save,
 // "text-save-cpu\t<ms>"; with text, then `pairedRuns` times the same window's save
-// without the text ("plain-save", "plain-save-cpu") and again with it.
+// without the text ("plain-save", "plain-save-cpu") and again with it. A box (an error)
+// that stays open ten seconds ends the process with status 1, its text on standard error.
 void PrintSearchableSave(const QString& languages, const QByteArray& target, const QList<QByteArray>& scans,
                          int pairedRuns = 0);

@@ -96,8 +96,8 @@ bool MarkNames(int mark, pid_t process)
     return read > 0 && text.left(read) == MarkText(process);
 }
 
-// Whether every entry but the mark is a file of the kind's, of this user, with no other
-// name; and the newest change among them and the folder. The names of those files.
+// Whether every entry but the mark is a file (or link) of the kind's, of this user, with no
+// other name; and the newest change among them and the folder. The names of those files.
 bool OnlyOwnFiles(int folder, const ScratchFolderKind& kind, time_t& newest, QList<QByteArray>& files)
 {
     Descriptor listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -118,7 +118,8 @@ bool OnlyOwnFiles(int folder, const ScratchFolderKind& kind, time_t& newest, QLi
         newest = std::max(newest, status.st_mtime);
         if (name == kMarkName)
             continue;
-        if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink != 1
+        const bool ownKind = kind.links ? S_ISLNK(status.st_mode) : S_ISREG(status.st_mode);
+        if (!ownKind || status.st_uid != geteuid() || status.st_nlink != 1
             || !kind.files.match(QFile::decodeName(name)).hasMatch())
             return false;
         files.append(name);

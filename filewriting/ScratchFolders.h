@@ -48,10 +48,12 @@ private:
 };
 
 // One kind of such folder: its name's prefix, and the names of the files the program
-// makes inside it, as a whole-name pattern.
+// makes inside it, as a whole-name pattern; with `links`, those are symbolic links (the
+// links go, never what they point to).
 struct ScratchFolderKind {
     QString prefix;
     QRegularExpression files;
+    bool links = false;
 };
 
 // Removes from `parent` every folder of these kinds that this program made and left

@@ -208,9 +208,14 @@ void LongWork::HideProgress()
         window_->unsetCursor();
     busyCursor_ = false;
     if (dialog_) {
+        const bool hadTheKeys = dialog_->isActiveWindow();
         dialog_->disconnect(this);
         dialog_->hide();
         delete dialog_;
+        // The keys go back to the window, as a window manager hands them back; where
+        // none does, no window of the program would have them.
+        if (hadTheKeys && window_)
+            window_->activateWindow();
     }
     bar_ = nullptr;
 }

@@ -1,12 +1,13 @@
 #include "EmfRendering.h"
 
+#include "ScratchFolders.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRectF>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,12 +101,12 @@ std::optional<QRectF> DrawingBox(const QString& emf, const QDeadlineTimer& deadl
 // Inkscape knows an EMF by its name and takes a name that begins with "-" for an
 // option; a link of its own name in `folder`, whose bytes Qt passes on unchanged, serves
 // any name the file system holds.
-std::optional<QString> LinkNamedEmf(const QTemporaryDir& folder, const QByteArray& path)
+std::optional<QString> LinkNamedEmf(const ScratchFolder& folder, const QByteArray& path)
 {
-    const QString link = folder.filePath(QStringLiteral("picture.emf"));
+    const QString link = folder.FilePath(EmfLinkName());
     const QByteArray target = path.startsWith('/') ? path
                                                    : QFile::encodeName(QDir::currentPath()) + '/' + path;
-    if (!folder.isValid() || ::symlink(target.constData(), QFile::encodeName(link).constData()) != 0)
+    if (!folder.IsValid() || ::symlink(target.constData(), QFile::encodeName(link).constData()) != 0)
         return std::nullopt;
     return link;
 }
@@ -129,6 +130,16 @@ QStringList ExportArguments(const Header& header, const QString& emf, const QDea
 
 } // namespace
 
+QString EmfFolderPrefix()
+{
+    return QStringLiteral("folivane-emf-");
+}
+
+QString EmfLinkName()
+{
+    return QStringLiteral("picture.emf");
+}
+
 bool IsEmf(const QByteArray& path)
 {
     const std::optional<Header> header = ReadHeader(path);
@@ -140,7 +151,9 @@ std::optional<QByteArray> RenderEmf(const QByteArray& path, std::chrono::millise
     const std::optional<Header> header = ReadHeader(path);
     if (!header || !IsEmfHeader(*header))
         return std::nullopt;
-    const QTemporaryDir folder;
+    // One of the program's marked folders, so that a renderer killed on the way leaves
+    // nothing behind for good: a later start removes it.
+    const ScratchFolder folder(QDir::tempPath(), EmfFolderPrefix());
     const std::optional<QString> emf = LinkNamedEmf(folder, path);
     if (!emf)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <chrono>
 #include <optional>
@@ -24,3 +25,8 @@ bool IsEmf(const QByteArray& path);
 constexpr std::chrono::milliseconds kEmfTimeLimit{20000};
 std::optional<QByteArray> RenderEmf(const QByteArray& path,
                                     std::chrono::milliseconds timeLimit = kEmfTimeLimit);
+
+// The renderer's folder in the temporary folder, one a rendering, is one of the program's
+// marked scratch folders of this prefix, holding only a link of this name to the drawing.
+QString EmfFolderPrefix();
+QString EmfLinkName();

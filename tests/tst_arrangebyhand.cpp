@@ -132,6 +132,9 @@ void TestArrangeByHand::AddPages(int count)
     }
     QVERIFY(DropUrls(form_.get(), FileUrls(paths)));
     QTRY_COMPARE(form_->Pages().PageCount(), count);
+    // A drop slow enough (a loaded machine) shows its progress, which takes the keys
+    // while it stands; the window has them again afterwards.
+    QTRY_VERIFY(form_->isActiveWindow());
 }
 
 QList<int> TestArrangeByHand::Order() const

@@ -16,6 +16,7 @@ class TestBoxesOverProgress : public QObject {
     Q_OBJECT
 private slots:
     void everyBoxTakesTheKeysAndThenTheProgressDoes();
+    void theWindowHasTheKeysAgainOnceTheProgressGoes();
 };
 
 namespace {
@@ -94,6 +95,27 @@ void TestBoxesOverProgress::everyBoxTakesTheKeysAndThenTheProgressDoes()
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
     QVERIFY(work.Cancelled());
     work.Finish();
+}
+
+void TestBoxesOverProgress::theWindowHasTheKeysAgainOnceTheProgressGoes()
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* button = new QPushButton(QStringLiteral("Next"), &window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    {
+        platform::LongWork work(&window, 1, QStringLiteral("Adding"));
+        QProgressDialog* progress = nullptr;
+        QTRY_VERIFY((progress = window.findChild<QProgressDialog*>()) && progress->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), progress);
+        work.Finish();
+    }
+    // Keys typed next go to the window, its focus where it is put.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    button->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), button);
 }
 
 QTEST_MAIN(TestBoxesOverProgress)

@@ -1,6 +1,7 @@
 // The program's command line: `folivane -o OUT FILE...` saves without any window,
 // display or window system, and tells what happened in its messages and exit status;
-// `folivane FILE...` is tested with the whole program run from its entry (tst_startup).
+// `folivane FILE...` is tested with the whole program run from its entry (tst_startup),
+// and here as a kill or a logout ends it.
 #include "CommandLine.h"
 #include "FileBytes.h"
 #include "ImagingTestMain.h"
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -73,6 +76,8 @@ private slots:
     void theLayoutIsTakenWithOrWithoutOutput();
     void optionsAndFilesAreTold_data();
     void optionsAndFilesAreTold();
+    void anEndingSignalClosesTheWindowAndLeavesNothing_data();
+    void anEndingSignalClosesTheWindowAndLeavesNothing();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -393,6 +398,51 @@ void TestCommandLine::optionsAndFilesAreTold()
     QCOMPARE(int(line.mode), mode);
     QCOMPARE(line.output, output);
     QCOMPARE(line.files, files);
+}
+
+void TestCommandLine::anEndingSignalClosesTheWindowAndLeavesNothing_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("SIGTERM, the window empty") << int(SIGTERM) << QStringList{};
+    QTest::newRow("SIGTERM, pages not saved") << int(SIGTERM) << QStringList{"a.jpg", "b.png"};
+    QTest::newRow("SIGTERM, a box open") << int(SIGTERM) << QStringList{"notes.txt", "a.jpg"};
+    QTest::newRow("SIGHUP, pages not saved") << int(SIGHUP) << QStringList{"a.jpg"};
+    QTest::newRow("SIGINT, pages not saved") << int(SIGINT) << QStringList{"a.jpg"};
+}
+
+void TestCommandLine::anEndingSignalClosesTheWindowAndLeavesNothing()
+{
+    QFETCH(int, signal);
+    QFETCH(QStringList, files);
+    const QTemporaryDir temporary;
+    const QTemporaryDir settings;
+    const QTemporaryDir runtime; // Qt's own would otherwise go into the temporary folder
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder_->path());
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), files);
+    QVERIFY(program.waitForStarted());
+    const auto entries = [&temporary] {
+        return QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    // Running once the library's session folder is there; then time for the pictures.
+    QTRY_VERIFY_WITH_TIMEOUT(!entries().filter(QStringLiteral("folivane-library-")).isEmpty(), 60000);
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), signal);
+    // No question is waited for: a box would keep it running.
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + signal);
+    QCOMPARE(entries(), QStringList());
+    // Closed as a close does: its place is remembered.
+    QVERIFY(ReadBytes(QDir(settings.path()).filePath("Folivane/Folivane.conf")).contains("WindowPlace"));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLine)

@@ -11,6 +11,7 @@
 #include "ModalBoxes.h"
 #include "PdfPages.h"
 #include "PixelBudget.h"
+#include "ScratchFolders.h"
 #include "Thumbnail.h"
 #include "ThumbnailBatch.h"
 #include "WandPages.h"
@@ -22,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -83,6 +86,7 @@ private slots:
     void anEmfThatCannotBeRenderedIsAnUnreadablePicture_data();
     void anEmfThatCannotBeRenderedIsAnUnreadablePicture();
     void aRendererThatHangsIsStoppedAtItsTimeLimit();
+    void theRendererWorksInAMarkedFolderOfItsOwn();
     void aBigDropRunsAFewRenderersAtOnce();
     void aDrawingIsRenderedOnceUntilItChanges();
     void onlyAnEmfNamedSoIsRendered_data();
@@ -254,6 +258,37 @@ void TestEmfPictures::aRendererThatHangsIsStoppedAtItsTimeLimit()
     // Stopped at the limit: not at once, and not after the ten minutes it would take.
     QVERIFY2(waited.elapsed() >= 500 && waited.elapsed() < 10000,
              qPrintable(QString::number(waited.elapsed())));
+}
+
+void TestEmfPictures::theRendererWorksInAMarkedFolderOfItsOwn()
+{
+    // A renderer killed on the way leaves its folder; marked as the program's, a later
+    // start removes it (tst_pagefolders). The stand-in tells what it finds beside the
+    // drawing it is given, and whether the folder's mark is held.
+    const QString drawing = Path(QStringLiteral("in-its-folder.emf"));
+    QVERIFY(WriteLibEmfDrawing(drawing));
+    const QTemporaryDir temporary;
+    const QString log = Path(QStringLiteral("renderer-folder.log"));
+    const StandInInkscape looking(
+        "for last; do :; done; d=$(dirname \"$last\"); { echo \"$d\"; ls -A \"$d\"; "
+        "readlink \"$last\"; flock -n -x \"$d/"
+        + Encoded(ScratchFolder::MarkName()) + "\" true || echo held; } > '" + Encoded(log) + "'; exit 3");
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", Encoded(temporary.path()));
+    const std::optional<QByteArray> rendered = RenderEmf(Encoded(drawing));
+    qputenv("TMPDIR", saved);
+    QCOMPARE(rendered, std::nullopt);
+
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList seen = QString::fromLocal8Bit(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(seen.size(), 5);
+    const QString folder = QStringLiteral("%1/%2%3-").arg(temporary.path(), EmfFolderPrefix()).arg(getpid());
+    QVERIFY2(seen[0].startsWith(folder), qPrintable(seen[0]));
+    QCOMPARE(seen.mid(1), QStringList({ScratchFolder::MarkName(), EmfLinkName(), drawing, "held"}));
+    // And gone once the rendering is over.
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestEmfPictures::aBigDropRunsAFewRenderersAtOnce()

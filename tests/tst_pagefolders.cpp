@@ -2,6 +2,7 @@
 // its process; a save that cannot make one stops and says why; decoded pages wait in
 // memory, not there; and what a process ended by force left behind goes at the next start.
 #include "ChildProcess.h"
+#include "EmfRendering.h"
 #include "ExportReports.h"
 #include "FileBytes.h"
 #include "ImagingTestMain.h"
@@ -40,15 +41,20 @@ QStringList Entries(const QString& folder)
 
 // The id of a process that has ended, after it made a page folder in `folder` and was
 // killed there, as a save ended by force would be.
+// With `linkedTo`, each of `files` is a link to that path, as the EMF renderer makes it.
 pid_t KilledWhileSaving(const QString& folder, const QString& prefix = PageFolderPrefix(),
-                        const QStringList& files = {"page-0-0.rows"})
+                        const QStringList& files = {"page-0-0.rows"}, const QString& linkedTo = {})
 {
     const pid_t child = fork();
     if (child == 0) {
         ScratchFolder pages(folder, prefix);
         pages.KeepAfterwards();
-        for (const QString& file : files)
-            WriteBytes(pages.FilePath(file), "a page's rows");
+        for (const QString& file : files) {
+            if (linkedTo.isEmpty())
+                WriteBytes(pages.FilePath(file), "a page's rows");
+            else
+                QFile::link(linkedTo, pages.FilePath(file));
+        }
         raise(SIGKILL);
         _exit(1);
     }
@@ -318,6 +324,10 @@ void TestPageFolders::onlyTheProgramsOwnAbandonedFoldersAreRemoved_data()
     QTest::addColumn<bool>("removed");
     QTest::newRow("a save's, killed long ago") << "killed" << true;
     QTest::newRow("the library's, killed long ago") << "library" << true;
+    QTest::newRow("the EMF renderer's, killed long ago") << "renderer" << true;
+    QTest::newRow("the EMF renderer's, with a link of another name put in it")
+        << "renderer's other link" << false;
+    QTest::newRow("the EMF renderer's, with a file of its link's name") << "renderer's file" << false;
     QTest::newRow("a save's, killed a moment ago") << "young" << false;
     QTest::newRow("a save's, of a process still running, long unchanged") << "running" << false;
     QTest::newRow("a killed save's whose mark another process holds locked") << "locked" << false;
@@ -344,6 +354,12 @@ void TestPageFolders::onlyTheProgramsOwnAbandonedFoldersAreRemoved()
     if (folder == "library") {
         QVERIFY(
             KilledWhileSaving(temporary, "folivane-library-", {"magick-1234AbCd_-x9", "magick-77Zz.cache"}));
+    } else if (folder == "renderer") {
+        QVERIFY(KilledWhileSaving(temporary, EmfFolderPrefix(), {EmfLinkName()}, outside));
+    } else if (folder == "renderer's other link") {
+        QVERIFY(KilledWhileSaving(temporary, EmfFolderPrefix(), {EmfLinkName(), "notes.emf"}, outside));
+    } else if (folder == "renderer's file") {
+        QVERIFY(KilledWhileSaving(temporary, EmfFolderPrefix(), {EmfLinkName()}));
     } else if (folder == "running") {
         running = RunningWith(temporary);
         QVERIFY(running > 0);

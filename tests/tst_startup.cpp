@@ -1,6 +1,7 @@
 // The whole program run from its entry, once per scenario (the imaging library and the
 // application object live once per process): it ends with 0 after a normal exit and after
-// a failed start, and shuts the imaging library down on every path.
+// a failed start, with 128 and the signal's number when SIGTERM ends it, and shuts the
+// imaging library down on every path.
 #include "FileBytes.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,18 +129,45 @@ void OpenFilesGivenOnTheCommandLine(const QString& folder)
     poll->start(10);
 }
 
+// Runs inside the program: a drop long enough to show its progress, and a SIGTERM while
+// it stands, as a kill or the session's end sends it.
+void EndBySignalWhileAdding(const QString& folder)
+{
+    QList<QByteArray> files;
+    for (int i = 0; i < 4; ++i) {
+        const QString noise = QDir(folder).filePath(QStringLiteral("noise-%1.png").arg(i));
+        WriteNoise(noise, 2500);
+        for (int copy = 0; copy < 10; ++copy)
+            files << QFile::encodeName(noise);
+    }
+    CreateWindowsWith(files);
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        auto* progress = TheMainWindow ? TheMainWindow->findChild<QProgressDialog*>() : nullptr;
+        if (!progress || !progress->isVisible())
+            return;
+        poll->stop();
+        raise(SIGTERM);
+    });
+    poll->start(10);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
         return Fail(
-            "usage: tst_startup enter-on-exit|throws-std|throws-foreign|removes-stale-pages|opens-files");
+            "usage: tst_startup enter-on-exit|throws-std|throws-foreign|removes-stale-pages|opens-files|"
+            "ends-on-signal-while-adding");
     scenario = QString::fromLatin1(argv[1]);
 
     std::function<void()> startUp = CreateWindows;
     QTemporaryDir temporary;
     QString stale;
+    QTemporaryDir pictures;
+    if (scenario == "ends-on-signal-while-adding")
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     if (scenario == "removes-stale-pages") {
         qputenv("TMPDIR", QFile::encodeName(temporary.path()));
         stale = LeftByAKilledSave(temporary.path());
@@ -159,6 +188,8 @@ int main(int argc, char** argv)
             CreateWindows();
             PressEnterOnceActive();
         };
+    else if (scenario == "ends-on-signal-while-adding")
+        startUp = [&pictures] { EndBySignalWhileAdding(pictures.path()); };
     else if (scenario == "opens-files")
         startUp = [&temporary] { OpenFilesGivenOnTheCommandLine(temporary.path()); };
     else if (scenario == "throws-std")
@@ -168,8 +199,16 @@ int main(int argc, char** argv)
 
     const int result = RunProgram(argc, argv, startUp);
 
-    if (result != 0)
+    if (scenario == "ends-on-signal-while-adding") {
+        if (result != 128 + SIGTERM)
+            return Fail("the program ended by SIGTERM did not return 143");
+        if (!seenBoxes.isEmpty())
+            return Fail("ending by a signal showed a box");
+        if (!QDir(temporary.path()).entryList({"folivane-*"}, QDir::AllEntries | QDir::Hidden).isEmpty())
+            return Fail("ending by a signal left the program's folders in the temporary folder");
+    } else if (result != 0) {
         return Fail("the program did not return 0");
+    }
     if (IsMagickWandInstantiated())
         return Fail("the imaging library is still running");
     if (scenario == "throws-std") {

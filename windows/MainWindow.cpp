@@ -30,6 +30,7 @@
 #include "TileMenu.h"
 #include "TileTips.h"
 #include "WheelHook.h"
+#include "WindowPlace.h"
 #include "WindowTexts.h"
 
 #include <QAction>
@@ -88,6 +89,8 @@ const QString kSaveFolderKey = QStringLiteral("SaveFolder");
 const QString kOpenFolderKey = QStringLiteral("OpenFolder");
 const QString kWindowPlaceKey = QStringLiteral("WindowPlace");
 const QString kWindowHeightKey = QStringLiteral("WindowHeight");
+const QString kWindowFrameKey = QStringLiteral("WindowFrame");
+const QString kWindowScreensKey = QStringLiteral("WindowScreens");
 
 // A folder remembered from an earlier run, while it is still there.
 QString RememberedFolder(const QString& key)
@@ -114,13 +117,25 @@ QIcon SheetIcon(const QPalette& palette)
     return QIcon(sheet);
 }
 
-// Whether the whole of a window's client area stands on one of the screens there are now.
-bool FitsAScreen(const QRect& client)
+// The screens' areas without their panels, the main screen's first.
+QList<QRect> AvailableAreas()
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(), [&client](const QScreen* screen) {
-        return screen->availableGeometry().contains(client);
-    });
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    }
+    return areas;
+}
+
+QString PresentScreens()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    return ScreensSignature(screens);
 }
 
 PageEntry& EntryOf(QObject* sender)
@@ -583,15 +598,31 @@ void MainWindow::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    // Where the window was left, as long as a screen still shows it; else centred.
-    // The place is the client area's: the frame is not there yet to be placed by.
+    // Where the window was left, as long as the same screens still show all of it; else
+    // centred, never taller than the screen. The place is the client area's: the frame
+    // is not there yet to be placed by.
     const QSettings settings = Settings();
-    const QRect client(settings.value(kWindowPlaceKey).toPoint(),
-                       QSize(width(), std::max(minimumHeight(), settings.value(kWindowHeightKey).toInt())));
-    if (settings.contains(kWindowPlaceKey) && FitsAScreen(client)) {
-        setGeometry(client);
+    std::optional<WindowPlace> remembered;
+    if (settings.contains(kWindowPlaceKey)) {
+        WindowPlace place;
+        place.client = settings.value(kWindowPlaceKey).toPoint();
+        place.height = settings.value(kWindowHeightKey).toInt();
+        const QRect client(place.client, QSize(width(), place.height));
+        const QRect frame = settings.value(kWindowFrameKey).toRect();
+        if (frame.contains(client))
+            place.frame = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                   frame.right() - client.right(), frame.bottom() - client.bottom());
+        // A place kept before the screens were noted is taken as left on these.
+        place.screens = settings.value(kWindowScreensKey, PresentScreens()).toString();
+        remembered = place;
+    }
+    const WindowOpening opening = PlaceToOpen(remembered, AvailableAreas(), PresentScreens(), width(),
+                                              height(), minimumHeight());
+    if (opening.client) {
+        setGeometry(QRect(*opening.client, QSize(width(), opening.height)));
         return;
     }
+    resize(width(), opening.height);
     platform::CentreOnScreenByFrame(this);
 }
 
@@ -639,11 +670,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     const int count = pages_.PageCount();
-    if (count == 0 || history_.Saved()
+    if (count == 0 || history_.Saved() || !askBeforeClosing_
         || platform::AskYesNo(this, DiscardPagesText(count), windowTitle(), QMessageBox::Question)) {
         QSettings settings = Settings();
         settings.setValue(kWindowPlaceKey, geometry().topLeft());
         settings.setValue(kWindowHeightKey, height());
+        settings.setValue(kWindowFrameKey, frameGeometry());
+        settings.setValue(kWindowScreensKey, PresentScreens());
         event->accept();
     } else {
         event->ignore();
@@ -653,6 +686,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::ExitClick()
 {
     close();
+}
+
+bool MainWindow::CloseWithoutAsking()
+{
+    askBeforeClosing_ = false;
+    const bool closed = close();
+    askBeforeClosing_ = true;
+    return closed;
 }
 
 void MainWindow::ClearAllClick()

@@ -39,6 +39,10 @@ public:
 
     void SaveAsPdfClick();
     void ExitClick();
+    // Closes the window as Exit does, but without asking about pages not saved: the
+    // program is being ended from outside (a kill, a logout's signal). False while a
+    // drop's pictures are still being added.
+    bool CloseWithoutAsking();
     void ClearAllClick();
     void HelpClick();
     void FormMouseWheel(QWheelEvent* event);
@@ -111,6 +115,7 @@ private:
     SearchableText* text_ = nullptr; // the "Text" choice and the pages' text
     bool placed_ = false;
     bool adding_ = false; // while a drop's pictures are being added
+    bool askBeforeClosing_ = true;
 };
 
 // The one main window, set while it is being built.
