@@ -310,39 +310,63 @@ QList<DecodedThumbnail> DecodeEachPicture(const QByteArray& path, int count, dou
         return thumbnails;
     // Called beside any batch of thumbnails or save, as DecodeThumbnailBesideOthers.
     const ProcessWideLibraryThreads libraryThreads(2);
-    const DecodedThumbnail first = DecodeOnePicture(path, 0, pixelRatio);
     PictureFile picture(path);
-    WandPtr all = NewWand();
-    const bool animation = picture.Read(all.get()) && MagickGetNumberImages(all.get()) > 0 && [&] {
-        MagickSetFirstIterator(all.get());
-        const MagickMemoryPtr<char> format(MagickGetImageFormat(all.get()));
-        return format && (qstrcmp(format.get(), "GIF") == 0 || qstrcmp(format.get(), "WEBP") == 0);
-    }();
-    if (!animation) {
-        // Pictures that stand alone are each read by themselves.
-        all.reset();
-        thumbnails.append(first);
-        for (int index = 1; index < count; ++index)
-            thumbnails.append(DecodeOnePicture(path, index, pixelRatio));
-        return thumbnails;
+    std::vector<std::uint64_t> pixels;
+    bool animation = false;
+    {
+        const WandPtr pinged = NewWand();
+        if (picture.Ping(pinged.get()) && MagickGetNumberImages(pinged.get()) > 0) {
+            MagickResetIterator(pinged.get());
+            while (MagickNextImage(pinged.get()) == MagickTrue)
+                pixels.push_back(std::uint64_t(MagickGetImageWidth(pinged.get()))
+                                 * MagickGetImageHeight(pinged.get()));
+            MagickSetFirstIterator(pinged.get());
+            const MagickMemoryPtr<char> format(MagickGetImageFormat(pinged.get()));
+            animation = format && (qstrcmp(format.get(), "GIF") == 0 || qstrcmp(format.get(), "WEBP") == 0);
+        }
     }
-    // An animation is composed once for all its frames: composing it again for each
-    // frame made a split cost the square of its frames.
-    const WandPtr composed(MagickCoalesceImages(all.get()));
-    all.reset();
-    const int frames = composed ? static_cast<int>(MagickGetNumberImages(composed.get())) : 0;
-    for (int index = 0; index < count; ++index) {
+    const auto fitted = [&](MagickWand* wand, int index) {
         DecodedThumbnail thumbnail;
-        WandPtr frame;
-        if (index < frames && MagickSetIteratorIndex(composed.get(), index) == MagickTrue)
-            frame.reset(MagickGetImage(composed.get()));
-        if (!frame) {
+        WandPtr one;
+        if (wand && index < static_cast<int>(MagickGetNumberImages(wand))
+            && MagickSetIteratorIndex(wand, index) == MagickTrue)
+            one.reset(MagickGetImage(wand));
+        if (!one) {
             thumbnail.errorText = picture.FailureText();
         } else {
             thumbnail.read = true;
-            Fit(frame.get(), path, std::nullopt, pixelRatio, thumbnail);
+            Fit(one.get(), path, std::nullopt, pixelRatio, thumbnail);
         }
-        thumbnails.append(std::move(thumbnail));
+        return thumbnail;
+    };
+    if (animation) {
+        // Composed once for all its frames: composing it again for each frame made a
+        // split cost the square of its frames.
+        const WandPtr all = NewWand();
+        WandPtr composed;
+        if (picture.Read(all.get()))
+            composed.reset(MagickCoalesceImages(all.get()));
+        for (int index = 0; index < count; ++index)
+            thumbnails.append(fitted(composed.get(), index));
+        return thumbnails;
+    }
+    // Pictures that stand alone, read in runs of neighbours: the library walks a TIFF's
+    // pages before the one it reads, so each read alone would cost the square of the
+    // pages. A run holds at most 64 pictures or 8 million pixels; one that cannot be
+    // read whole is read a picture at a time, so a damaged page costs only itself.
+    const bool sized = static_cast<int>(pixels.size()) == count;
+    for (int first = 0; first < count;) {
+        int run = 1;
+        std::uint64_t held = sized ? pixels[size_t(first)] : 0;
+        while (sized && first + run < count && run < 64 && held + pixels[size_t(first + run)] <= (8u << 20))
+            held += pixels[size_t(first + run++)];
+        const WandPtr wand = NewWand();
+        const bool whole = run > 1 && picture.ReadRun(wand.get(), first, run)
+                           && static_cast<int>(MagickGetNumberImages(wand.get())) == run;
+        for (int index = first; index < first + run; ++index)
+            thumbnails.append(whole ? fitted(wand.get(), index - first)
+                                    : DecodeOnePicture(path, index, pixelRatio));
+        first += run;
     }
     return thumbnails;
 }
