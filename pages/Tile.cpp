@@ -238,6 +238,22 @@ std::unique_ptr<PageEntry> BuildPageEntry(const QByteArray& path, int index, con
     return entry;
 }
 
+// What a page (an entry or one kept) takes of its decoded thumbnail: its pixels and
+// sizes, or why it is left out.
+template <typename Page>
+void TakeDecoded(Page& page, const DecodedThumbnail& thumbnail)
+{
+    if (thumbnail.read) {
+        page.decodedSize = thumbnail.size;
+        page.decodedPixels = thumbnail.pixels;
+        page.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
+        page.picturePixels = thumbnail.upright;
+    } else {
+        const QString& reason = thumbnail.failureText.isEmpty() ? thumbnail.errorText : thumbnail.failureText;
+        page.leftOutReason = reason.isEmpty() ? QStringLiteral("?") : reason;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const PageView& view,
@@ -246,16 +262,7 @@ std::unique_ptr<PageEntry> NewPageEntry(const QByteArray& path, int index, const
     return BuildPageEntry(path, index, view, [&](PageEntry& entry) {
         ShowThumbnail(entry.ImageThumb, thumbnail);
         entry.pagesInFile = thumbnail.pages;
-        if (thumbnail.read) {
-            entry.decodedSize = thumbnail.size;
-            entry.decodedPixels = thumbnail.pixels;
-            entry.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
-            entry.picturePixels = thumbnail.upright;
-        } else {
-            const QString& reason = thumbnail.failureText.isEmpty() ? thumbnail.errorText
-                                                                    : thumbnail.failureText;
-            entry.leftOutReason = reason.isEmpty() ? QStringLiteral("?") : reason;
-        }
+        TakeDecoded(entry, thumbnail);
     });
 }
 
@@ -392,15 +399,7 @@ QList<KeptPage> SplitOffPages(const KeptPage& whole)
         part.quarterTurns = whole.quarterTurns;
         part.pageInFile = picture;
         part.pagesInFile = whole.pagesInFile;
-        if (thumbnail.read) {
-            part.decodedSize = thumbnail.size;
-            part.decodedPixels = thumbnail.pixels;
-            part.pictureSize = UprightLike(thumbnail.decoded, thumbnail.size);
-            part.picturePixels = thumbnail.upright;
-        } else {
-            part.leftOutReason = thumbnail.failureText.isEmpty() ? thumbnail.errorText
-                                                                 : thumbnail.failureText;
-        }
+        TakeDecoded(part, thumbnail);
         parts.append(std::move(part));
     }
     return parts;

@@ -3,6 +3,7 @@
 #include "ColourCodePoints.h"
 #include "FileNames.h"
 #include "HeifBoxes.h"
+#include "HeifHandles.h"
 #include "MagickHandles.h"
 #include "OpenForReading.h"
 #include "ReadingTexts.h"
@@ -21,29 +22,14 @@
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(heif_context* context) const { heif_context_free(context); }
-};
-struct HandleDeleter {
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
-};
-struct ImageDeleter {
-    void operator()(heif_image* image) const { heif_image_release(image); }
-};
-struct OptionsDeleter {
-    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
-};
-struct NclxDeleter {
-    void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
-};
 bool IsAvifName(const QByteArray& path)
 {
     return ExtractFileExt(path).toLower() == ".avif";
 }
 
-using ContextPtr = std::unique_ptr<heif_context, ContextDeleter>;
-using HandlePtr = std::unique_ptr<heif_image_handle, HandleDeleter>;
-using ImagePtr = std::unique_ptr<heif_image, ImageDeleter>;
+using ContextPtr = HeifContextPtr;
+using HandlePtr = HeifHandlePtr;
+using ImagePtr = HeifImagePtr;
 
 struct ImageInfoDeleter {
     void operator()(ImageInfo* info) const { DestroyImageInfo(info); }
@@ -93,7 +79,7 @@ QByteArray ProfileOf(const heif_image_handle* handle, bool& made)
     heif_color_profile_nclx* nclx = nullptr;
     if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
         return {};
-    const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> owned(nclx);
+    const HeifNclxPtr owned(nclx);
     ColourCodePoints points;
     points.primaries = static_cast<int>(nclx->color_primaries);
     points.transfer = static_cast<int>(nclx->transfer_characteristics);
@@ -269,12 +255,7 @@ HandlePtr LooseOpacityOf(const heif_image_handle* handle)
 {
     if (heif_image_handle_has_alpha_channel(handle))
         return nullptr;
-    std::vector<heif_item_id> ids(
-        size_t(std::max(0, heif_image_handle_get_number_of_auxiliary_images(handle, 0))));
-    const int listed = heif_image_handle_get_list_of_auxiliary_image_IDs(handle, 0, ids.data(),
-                                                                         int(ids.size()));
-    ids.resize(size_t(std::clamp(listed, 0, int(ids.size()))));
-    for (const heif_item_id id : ids) {
+    for (const heif_item_id id : HeifAuxiliaryIds(handle)) {
         heif_image_handle* opening = nullptr;
         if (heif_image_handle_get_auxiliary_image_handle(handle, id, &opening).code != heif_error_Ok)
             continue;
@@ -345,7 +326,7 @@ std::vector<std::uint16_t> LooseOpacity(const heif_image_handle* opacityHandle,
     const bool cropped = std::any_of(
         transforms.begin(), transforms.end(),
         [](const HeifTransform& transform) { return transform.kind == HeifTransform::Kind::Crop; });
-    const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    const HeifOptionsPtr options(heif_decoding_options_alloc());
     heif_image* decoded = nullptr;
     const heif_error error = heif_decode_image(opacityHandle, &decoded, heif_colorspace_monochrome,
                                                heif_chroma_monochrome, options.get());
@@ -444,7 +425,7 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, heif_item_id id, const
         if (heif_context_get_image_handle(unmirroredContext.get(), id, &opening).code == heif_error_Ok)
             unmirroredHandle.reset(opening);
     }
-    const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    const HeifOptionsPtr options(heif_decoding_options_alloc());
     heif_image* decoded = nullptr;
     const heif_error error = heif_decode_image(unmirroredHandle ? unmirroredHandle.get() : handle, &decoded,
                                                heif_colorspace_RGB, chroma, options.get());

@@ -2,6 +2,7 @@
 
 #include "ColourCodePoints.h"
 #include "HeifBoxes.h"
+#include "HeifHandles.h"
 
 #include <libheif/heif.h>
 
@@ -12,20 +13,8 @@
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(heif_context* context) const { heif_context_free(context); }
-};
-struct HandleDeleter {
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
-};
-struct ImageDeleter {
-    void operator()(heif_image* image) const { heif_image_release(image); }
-};
-struct NclxDeleter {
-    void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
-};
-using ContextPtr = std::unique_ptr<heif_context, ContextDeleter>;
-using HandlePtr = std::unique_ptr<heif_image_handle, HandleDeleter>;
+using ContextPtr = HeifContextPtr;
+using HandlePtr = HeifHandlePtr;
 
 bool Mirrored(const QByteArray& path, heif_item_id id)
 {
@@ -42,12 +31,7 @@ bool WithOpacity(const heif_image_handle* handle)
 {
     if (heif_image_handle_has_alpha_channel(handle))
         return true;
-    std::vector<heif_item_id> ids(
-        size_t(std::max(0, heif_image_handle_get_number_of_auxiliary_images(handle, 0))));
-    const int listed = heif_image_handle_get_list_of_auxiliary_image_IDs(handle, 0, ids.data(),
-                                                                         int(ids.size()));
-    ids.resize(size_t(std::clamp(listed, 0, int(ids.size()))));
-    for (const heif_item_id id : ids) {
+    for (const heif_item_id id : HeifAuxiliaryIds(handle)) {
         heif_image_handle* opening = nullptr;
         if (heif_image_handle_get_auxiliary_image_handle(handle, id, &opening).code != heif_error_Ok)
             return true;
@@ -78,7 +62,7 @@ bool ProfileOf(const heif_image_handle* handle, QByteArray& profile)
     heif_color_profile_nclx* nclx = nullptr;
     if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
         return true;
-    const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> owned(nclx);
+    const HeifNclxPtr owned(nclx);
     ColourCodePoints points;
     points.primaries = static_cast<int>(nclx->color_primaries);
     points.transfer = static_cast<int>(nclx->transfer_characteristics);
@@ -98,7 +82,7 @@ QImage Decoded(heif_image_handle* handle)
     if (heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
         != heif_error_Ok)
         return {};
-    std::unique_ptr<heif_image, ImageDeleter> image(decoded);
+    HeifImagePtr image(decoded);
     int stride = 0;
     const uint8_t* samples = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
