@@ -1,5 +1,6 @@
 #include "Tile.h"
 
+#include "ArrangeTiles.h"
 #include "AutoScrollBox.h"
 #include "FileNames.h"
 #include "IntakeTexts.h"
@@ -280,6 +281,10 @@ std::unique_ptr<PageEntry> RestoredPageEntry(const KeptPage& kept, int index, co
         entry.password = kept.password;
         entry.thumbnailToCome = kept.thumbnailToCome;
     });
+    // Into its slot at once: pages brought back together (an undo, a split) would
+    // otherwise pile up where the view stands until arranged, each one shown costing all
+    // those under it (a thousand took a minute and a half).
+    restored->PanelTile->move(TileSlot(index));
     // Shown as a turn from upright shows it; an unreadable picture keeps its empty image.
     TurnPage(*restored, kept.quarterTurns);
     if (restored->thumbnailToCome && view.thumbnailsToCome)
