@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // RAII for libheif's handles, as MagickHandles.h is for the imaging library's.
@@ -39,3 +42,8 @@ inline std::vector<heif_item_id> HeifAuxiliaryIds(const heif_image_handle* handl
     ids.resize(size_t(std::clamp(listed, 0, static_cast<int>(ids.size()))));
     return ids;
 }
+
+// The ICC profile a picture's samples are in: the file's own, or one made from its
+// colour code points where they are not sRGB's (`made` then true); empty for sRGB.
+// Nothing where the file's own profile cannot be read.
+std::optional<QByteArray> HeifProfileOf(const heif_image_handle* handle, bool* made = nullptr);

@@ -62,35 +62,6 @@ QString FailureOf(const heif_error& error, const QByteArray& path)
     }
 }
 
-// The picture's ICC profile, or one made from its colour code points where they are not
-// sRGB's (`made` then true); empty for an sRGB picture.
-QByteArray ProfileOf(const heif_image_handle* handle, bool& made)
-{
-    made = false;
-    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
-    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
-        QByteArray profile(static_cast<qsizetype>(heif_image_handle_get_raw_color_profile_size(handle)),
-                           '\0');
-        if (!profile.isEmpty()
-            && heif_image_handle_get_raw_color_profile(handle, profile.data()).code == heif_error_Ok)
-            return profile;
-        return {};
-    }
-    heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
-        return {};
-    const HeifNclxPtr owned(nclx);
-    ColourCodePoints points;
-    points.primaries = static_cast<int>(nclx->color_primaries);
-    points.transfer = static_cast<int>(nclx->transfer_characteristics);
-    points.red = {nclx->color_primary_red_x, nclx->color_primary_red_y};
-    points.green = {nclx->color_primary_green_x, nclx->color_primary_green_y};
-    points.blue = {nclx->color_primary_blue_x, nclx->color_primary_blue_y};
-    points.white = {nclx->color_primary_white_x, nclx->color_primary_white_y};
-    made = true;
-    return ProfileFromCodePoints(points);
-}
-
 // The decoded samples as the imaging library takes them: 8 bits a sample, or 16 for
 // deeper pictures (their values stretched to the full range), opacity straight. Where
 // libheif's rows of 8 bits lie one right after the other, they are taken as they are,
@@ -455,7 +426,7 @@ bool AddDecoded(MagickWand* wand, const QByteArray& path, heif_item_id id, const
         }
     }
     bool made = false;
-    QByteArray profile = ProfileOf(handle, made);
+    QByteArray profile = HeifProfileOf(handle, &made).value_or(QByteArray());
     // Colours of code points are taken to sRGB here; a file's own profile stays with it.
     if (made && !profile.isEmpty()
         && SamplesToSrgb(profile, samples.data, size_t(width) * size_t(height), withOpacity, samples.sixteen))

@@ -48,32 +48,6 @@ bool WithOpacity(const heif_image_handle* handle)
     return false;
 }
 
-// The ICC profile the samples are in: the file's own, or one made from its colour code
-// points; empty for sRGB. False where the code points cannot be read.
-bool ProfileOf(const heif_image_handle* handle, QByteArray& profile)
-{
-    profile.clear();
-    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
-    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
-        profile.resize(static_cast<qsizetype>(heif_image_handle_get_raw_color_profile_size(handle)));
-        return !profile.isEmpty()
-               && heif_image_handle_get_raw_color_profile(handle, profile.data()).code == heif_error_Ok;
-    }
-    heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
-        return true;
-    const HeifNclxPtr owned(nclx);
-    ColourCodePoints points;
-    points.primaries = static_cast<int>(nclx->color_primaries);
-    points.transfer = static_cast<int>(nclx->transfer_characteristics);
-    points.red = {nclx->color_primary_red_x, nclx->color_primary_red_y};
-    points.green = {nclx->color_primary_green_x, nclx->color_primary_green_y};
-    points.blue = {nclx->color_primary_blue_x, nclx->color_primary_blue_y};
-    points.white = {nclx->color_primary_white_x, nclx->color_primary_white_y};
-    profile = ProfileFromCodePoints(points);
-    return true;
-}
-
 // The handle's opaque picture decoded in 8 bits, the image holding libheif's samples (released
 // with the last copy of the image).
 QImage Decoded(heif_image_handle* handle)
@@ -109,9 +83,12 @@ std::optional<HeifThumbnailPicture> HeifPictureForThumbnail(const QByteArray& pa
         || heif_context_get_image_handle(context.get(), primary, &opening).code != heif_error_Ok)
         return std::nullopt;
     const HandlePtr handle(opening);
-    QByteArray profile;
-    if (WithOpacity(handle.get()) || Mirrored(path, primary) || !ProfileOf(handle.get(), profile))
+    if (WithOpacity(handle.get()) || Mirrored(path, primary))
         return std::nullopt;
+    const std::optional<QByteArray> ownProfile = HeifProfileOf(handle.get());
+    if (!ownProfile)
+        return std::nullopt;
+    const QByteArray& profile = *ownProfile;
     HeifThumbnailPicture picture;
     picture.upright = QSize(heif_image_handle_get_width(handle.get()),
                             heif_image_handle_get_height(handle.get()));
@@ -134,9 +111,8 @@ std::optional<HeifThumbnailPicture> HeifPictureForThumbnail(const QByteArray& pa
             chosen = std::move(candidate);
     }
     if (chosen) {
-        QByteArray own;
         // A thumbnail in other colours than its picture's is not taken.
-        if (!ProfileOf(chosen.get(), own) || own != profile)
+        if (HeifProfileOf(chosen.get()) != ownProfile)
             chosen.reset();
     }
     const QImage decoded = Decoded(chosen ? chosen.get() : handle.get());

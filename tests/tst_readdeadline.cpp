@@ -3,8 +3,8 @@
 // box; the tile stands blank, as for any picture that cannot be read), in a save, and
 // on the command line. The deadline is lowered for this process (and the
 // program it runs) so that a picture of a few seconds' decoding stands for one of hours.
-#include "BackgroundJob.h"
 #include "Drops.h"
+#include "ExportReports.h"
 #include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "MainWindow.h"
@@ -13,7 +13,6 @@
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "ReadDeadline.h"
-#include "SaveAsPdf.h"
 #include "ShownMainWindow.h"
 #include "Thumbnail.h"
 
@@ -22,7 +21,6 @@
 #include <QTest>
 
 #include <cstdlib>
-#include <future>
 
 namespace {
 
@@ -33,40 +31,6 @@ constexpr const char* kLoweredLimit = "0.05";
 bool LowerTheDeadline()
 {
     return ::setenv("FOLIVANE_READ_SECONDS", kLoweredLimit, 1) == 0;
-}
-
-struct Saved {
-    QList<bool> leftOut;
-    QStringList reports;
-    QString failed;
-    bool saved = false;
-};
-
-Saved Save(const QList<QByteArray>& paths, const QByteArray& target)
-{
-    Saved result;
-    std::promise<void> finished;
-    QList<PageSource> pages;
-    for (const QByteArray& path : paths)
-        pages.append({path, 0});
-    {
-        BackgroundJob job(
-            [&](BackgroundJob& self) {
-                SaveEvents events;
-                events.slotDone = [&](int, bool leftOut, const QStringList& reports) {
-                    result.leftOut << leftOut;
-                    result.reports << reports;
-                };
-                events.slotsDone = [&] { self.GoAhead(); };
-                events.failed = [&](const QString& text) { result.failed = text; };
-                events.saved = [&] { result.saved = true; };
-                events.replace = [](const QList<QByteArray>&) { return true; };
-                SaveAsPdf(self, pages, target, events);
-            },
-            [&](std::exception_ptr) { finished.set_value(); });
-        finished.get_future().wait();
-    }
-    return result;
 }
 
 } // namespace

@@ -3,14 +3,13 @@
 // be opened), shows no picture on its tile, and costs its own page and no other;
 // nothing the file's content points to ever shows. Thumbnails through the real
 // decoding, documents through the real save, pages as a PDF reader shows them.
-#include "BackgroundJob.h"
 #include "ChildProcess.h"
 #include "Colours.h"
+#include "ExportReports.h"
 #include "FileBytes.h"
 #include "ImagingTestMain.h"
 #include "PdfPages.h"
 #include "Pictures.h"
-#include "SaveAsPdf.h"
 #include "Thumbnail.h"
 
 #include <QDir>
@@ -20,50 +19,11 @@
 
 #include <wand/MagickWand.h>
 
-#include <future>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// What a save told, slot by slot, and how it ended.
-struct Saved {
-    QList<bool> leftOut;
-    QStringList reports;
-    QString failed;
-    bool saved = false;
-};
-
-// A save run to its end as the program runs it, on a job of its own, going ahead as soon
-// as every slot is done.
-Saved Save(const QList<QByteArray>& paths, const QByteArray& target)
-{
-    Saved result;
-    std::promise<void> finished;
-    QList<PageSource> pages;
-    for (const QByteArray& path : paths)
-        pages.append({path, 0});
-    {
-        BackgroundJob job(
-            [&](BackgroundJob& self) {
-                SaveEvents events;
-                events.slotDone = [&](int, bool leftOut, const QStringList& reports) {
-                    result.leftOut << leftOut;
-                    result.reports << reports;
-                };
-                events.slotsDone = [&] { self.GoAhead(); };
-                events.failed = [&](const QString& text) { result.failed = text; };
-                events.saved = [&] { result.saved = true; };
-                events.replace = [](const QList<QByteArray>&) { return true; };
-                SaveAsPdf(self, pages, target, events);
-            },
-            [&](std::exception_ptr) { finished.set_value(); });
-        finished.get_future().wait();
-    }
-    return result;
-}
 
 // The one-colour pictures a TIFF holds, as the library reads them back.
 QList<QColor> ColoursInTiff(const QByteArray& path)

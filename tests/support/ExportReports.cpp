@@ -1,12 +1,16 @@
 #include "ExportReports.h"
 
+#include "BackgroundJob.h"
 #include "ErrorBox.h"
 #include "ExportTexts.h"
 #include "MainWindow.h"
 #include "ModalBoxes.h"
 #include "PdfJoin.h"
+#include "SaveAsPdf.h"
 #include "SaveInWindow.h"
 #include "WandPages.h"
+
+#include <future>
 
 namespace {
 
@@ -79,4 +83,31 @@ bool WriteSlotPages(const SlotOutcome& outcome, const QByteArray& target)
     QString failure;
     const bool joined = JoinPdfFiles(parts, out, failure);
     return std::fclose(out) == 0 && joined;
+}
+
+Saved Save(const QList<QByteArray>& paths, const QByteArray& target)
+{
+    Saved result;
+    std::promise<void> finished;
+    QList<PageSource> pages;
+    for (const QByteArray& path : paths)
+        pages.append({path, 0});
+    {
+        BackgroundJob job(
+            [&](BackgroundJob& self) {
+                SaveEvents events;
+                events.slotDone = [&](int, bool leftOut, const QStringList& reports) {
+                    result.leftOut << leftOut;
+                    result.reports << reports;
+                };
+                events.slotsDone = [&] { self.GoAhead(); };
+                events.failed = [&](const QString& text) { result.failed = text; };
+                events.saved = [&] { result.saved = true; };
+                events.replace = [](const QList<QByteArray>&) { return true; };
+                SaveAsPdf(self, pages, target, events);
+            },
+            [&](std::exception_ptr) { finished.set_value(); });
+        finished.get_future().wait();
+    }
+    return result;
 }

@@ -20,6 +20,18 @@ QList<PageSource> Unturned(const QList<QByteArray>& paths);
 // boxes owned by the main window, if there is one. Returns when all is done.
 void SaveAsTheWindowDoes(const QList<QByteArray>& paths, const QByteArray& target);
 
+// What a save told, slot by slot, and how it ended.
+struct Saved {
+    QList<bool> leftOut;
+    QStringList reports;
+    QString failed;
+    bool saved = false;
+};
+
+// A save run to its end as the program runs it, on a job of its own, going ahead as soon
+// as every slot is done.
+Saved Save(const QList<QByteArray>& paths, const QByteArray& target);
+
 // Our "Save as PDF", with the texts of its boxes.
 QStringList SaveAsPdfReports(const QList<QByteArray>& sources, const QByteArray& target);
 
