@@ -324,15 +324,22 @@ bool MayHoldSeparatePictures(const QByteArray& source)
     return tiff || netpbm;
 }
 
-// How many pictures of the file can be read one by one; 1 where they cannot.
-int SeparatePictureCount(PictureFile file, const QByteArray& source)
+// What each picture of the file costs, where its pictures can be read one by one (one
+// ping of the whole file); a single cost where they cannot.
+std::vector<std::uint64_t> SeparatePictureCosts(PictureFile file, const QByteArray& source)
 {
-    if (!MayHoldSeparatePictures(source) || !SelectedPictureName(source, 0))
-        return 1;
-    const WandPtr wand = NewWand();
-    if (!file.Ping(wand.get()))
-        return 1;
-    return std::max(1, static_cast<int>(MagickGetNumberImages(wand.get())));
+    std::vector<std::uint64_t> costs;
+    if (MayHoldSeparatePictures(source) && SelectedPictureName(source, 0)) {
+        const WandPtr wand = NewWand();
+        if (file.Ping(wand.get())) {
+            MagickResetIterator(wand.get());
+            while (MagickNextImage(wand.get()) == MagickTrue)
+                costs.push_back(CostOfPicture(wand.get(), source));
+        }
+    }
+    if (costs.empty())
+        costs.push_back(0);
+    return costs;
 }
 
 // The outcome of a file from those of its pictures, in order: its pages are all that
@@ -366,28 +373,14 @@ struct Run {
 // stay small beside the budget; a larger picture is a run of its own.
 constexpr std::uint64_t kRunBytes = 64ull << 20;
 
-// The file's `count` pictures in runs of neighbours, about four for each of `readers`:
-// the library walks a TIFF's pages before the first it reads, so a read of each page
-// alone costs the square of the pages in time, and each reader holds what it walked.
-// One ping of the whole file gives every picture's cost; where it fails, or counts
-// otherwise, each picture is a run of its own, costed by itself.
-std::vector<Run> RunsOf(PictureFile file, const QByteArray& source, int count, int readers)
+// The file's pictures, of the costs given, in runs of neighbours, about four for each of
+// `readers`: the library walks a TIFF's pages before the first it reads, so a read of
+// each page alone costs the square of the pages in time, and each reader holds what it
+// walked.
+std::vector<Run> RunsOf(const std::vector<std::uint64_t>& costs, int readers)
 {
-    std::vector<std::uint64_t> costs;
-    {
-        const WandPtr wand = NewWand();
-        if (file.Ping(wand.get()) && static_cast<int>(MagickGetNumberImages(wand.get())) == count) {
-            MagickResetIterator(wand.get());
-            while (MagickNextImage(wand.get()) == MagickTrue)
-                costs.push_back(CostOfPicture(wand.get(), source));
-        }
-    }
+    const int count = static_cast<int>(costs.size());
     std::vector<Run> runs;
-    if (static_cast<int>(costs.size()) != count) {
-        for (int picture = 0; picture < count; ++picture)
-            runs.push_back({picture, 1, PixelBytesOf(file, source, picture)});
-        return runs;
-    }
     const int longest = std::max(1, (count + 4 * readers - 1) / (4 * readers));
     for (int picture = 0; picture < count; ++picture) {
         const std::uint64_t cost = costs[size_t(picture)];
@@ -419,12 +412,12 @@ SlotOutcome PagesOfRun(const PictureFile& file, const QByteArray& source, const 
 }
 
 // The file's pictures read in runs, on this thread and on the cores free besides.
-SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source, int count,
-                               PixelBudget& budget, int quarterTurns, CoreShare& cores,
-                               const std::atomic<bool>* cancelled)
+SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source,
+                               const std::vector<std::uint64_t>& costs, PixelBudget& budget, int quarterTurns,
+                               CoreShare& cores, const std::atomic<bool>* cancelled)
 {
-    const CoreShare::Loan loan(cores, count - 1);
-    const std::vector<Run> runs = RunsOf(file, source, count, loan.Count() + 1);
+    const CoreShare::Loan loan(cores, static_cast<int>(costs.size()) - 1);
+    const std::vector<Run> runs = RunsOf(costs, loan.Count() + 1);
     std::vector<SlotOutcome> pieces(runs.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
@@ -474,8 +467,9 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
         ComposedFrames alone({PageSource(source, 0, picture)}, 0);
         return FramePage(file, source, picture, budget, quarterTurns, cancelled, alone);
     }
-    const int count = cores ? SeparatePictureCount(file, source) : 1;
-    if (count > 1)
-        return PicturesSideBySide(file, source, count, budget, quarterTurns, *cores, cancelled);
+    if (cores) {
+        if (const std::vector<std::uint64_t> costs = SeparatePictureCosts(file, source); costs.size() > 1)
+            return PicturesSideBySide(file, source, costs, budget, quarterTurns, *cores, cancelled);
+    }
     return PagesOf(file, source, std::nullopt, budget, quarterTurns, cancelled);
 }
