@@ -57,8 +57,10 @@ struct IncrementalDeleter {
 
 // The file is handed to the decoder a piece at a time (from the mapping, not copied):
 // libwebp reports no progress and cannot be stopped, so the read's deadline is asked
-// between pieces. A piece is decoded in well under a millisecond.
-constexpr std::size_t kPieceBytes = std::size_t(64) << 10;
+// between pieces, each decoded in a few milliseconds. A lossless picture's decoding
+// goes back to the start of its row at each piece: pieces of 64 KB cost a 12-megapixel
+// one 13 % more processor time, of 256 KB 1 to 2 %; a lossy one's nothing.
+constexpr std::size_t kPieceBytes = std::size_t(256) << 10;
 
 // The picture decoded as `config` asks; VP8_STATUS_OK when whole. `tookTooLong` says
 // whether it was given up at the read's deadline (see ReadDeadline.h).
