@@ -153,6 +153,12 @@ private:
 void TestReadDeadline::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    // Read by libtiff, libwebp and libjpeg, none of which reports progress. Written
+    // first: the window's drop below reads the library's slow picture fastest while it
+    // is freshly written, and slower than its progress takes to show seconds later.
+    QVERIFY(WriteGrayAlphaTiff(Path("slow-gray.tif"), 6000));
+    QVERIFY(WriteNoisePicture(Path("slow.webp"), 3000));
+    QVERIFY(WriteManyScanJpeg(Path("slow.jpg"), 2000));
     QVERIFY(WriteCanvas(Path("red.png"), 40, 30, "red"));
     // Read by the library too (its opacity), but quickly.
     QVERIFY(WriteCanvas(Path("blue.png"), 30, 60, "rgba(0,0,255,0.5)"));
@@ -160,10 +166,6 @@ void TestReadDeadline::initTestCase()
     // Half-transparent, so that no way around the library's decoding takes it.
     QVERIFY(WriteCanvas(Path("slow.png"), 6000, 6000, "rgba(0,255,0,0.5)"));
     QVERIFY(WriteCanvas(Path("slow.tif"), 6000, 6000, "rgba(0,255,0,0.5)"));
-    // Read by libtiff, libwebp and libjpeg, none of which reports progress.
-    QVERIFY(WriteGrayAlphaTiff(Path("slow-gray.tif"), 6000));
-    QVERIFY(WriteNoisePicture(Path("slow.webp"), 3000));
-    QVERIFY(WriteManyScanJpeg(Path("slow.jpg"), 3000));
 }
 
 void TestReadDeadline::theLimitIsTheOneAskedFor()
