@@ -23,7 +23,7 @@ constexpr int kRetryShowMs = 50;
 // The tasks one turn of the event loop runs, as many as come within this time: a drop of
 // hundreds of tiles paints once for each few, not once for each, and the window still
 // answers within a few of these.
-constexpr std::chrono::milliseconds kTurnSlice{8};
+constexpr std::chrono::milliseconds kTurnSlice{4};
 // Wide enough for "Adding picture 120 of 120" without the dialog changing size.
 constexpr int kDialogWidth = 320;
 
