@@ -38,7 +38,7 @@ void KeepPaintingThreads()
                 std::unique_lock lock(arrivals->mutex);
                 if (++arrivals->count == threads)
                     arrivals->all.notify_all();
-                arrivals->all.wait_for(lock, std::chrono::seconds(2),
+                arrivals->all.wait_for(lock, std::chrono::milliseconds(250),
                                        [&] { return arrivals->count >= threads; });
             });
     });
