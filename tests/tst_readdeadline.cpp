@@ -87,7 +87,8 @@ bool WriteNoisePicture(const QString& path, int side)
 
 // A whole, valid gray JPEG of one scan for each bit of each coefficient (704): a
 // reader goes over every block once a scan, so it takes many times a photo's decoding.
-bool WriteManyScanJpeg(const QString& path, int side)
+// `arithmetic`: arithmetic-coded, as a JPEG the program codes again with Huffman codes.
+bool WriteManyScanJpeg(const QString& path, int side, bool arithmetic = false)
 {
     std::FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!out)
@@ -103,6 +104,7 @@ bool WriteManyScanJpeg(const QString& path, int side)
     info.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
+    info.arith_code = arithmetic ? TRUE : FALSE;
     // The first scan of each band takes its bits from the 10th on, each next one bit more.
     std::vector<jpeg_scan_info> scans;
     for (int k = 0; k < 64; ++k) {
@@ -159,6 +161,7 @@ void TestReadDeadline::initTestCase()
     QVERIFY(WriteGrayAlphaTiff(Path("slow-gray.tif"), 6000));
     QVERIFY(WriteNoisePicture(Path("slow.webp"), 3000));
     QVERIFY(WriteManyScanJpeg(Path("slow.jpg"), 2000));
+    QVERIFY(WriteManyScanJpeg(Path("slow-arithmetic.jpg"), 2000, true));
     QVERIFY(WriteCanvas(Path("red.png"), 40, 30, "red"));
     // Read by the library too (its opacity), but quickly.
     QVERIFY(WriteCanvas(Path("blue.png"), 30, 60, "rgba(0,0,255,0.5)"));
@@ -189,6 +192,8 @@ void TestReadDeadline::aSlowPictureCostsOnlyItsOwnPage_data()
                                             << "doc.pdf";
     QTest::newRow("a JPEG that would go in as it is (libjpeg's check)") << "slow.jpg"
                                                                         << "doc.pdf";
+    QTest::newRow("an arithmetic-coded JPEG (coded again by libjpeg)") << "slow-arithmetic.jpg"
+                                                                       << "doc.pdf";
 }
 
 void TestReadDeadline::aSlowPictureCostsOnlyItsOwnPage()
