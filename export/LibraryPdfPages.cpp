@@ -28,6 +28,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -373,19 +374,22 @@ struct Run {
 // stay small beside the budget; a larger picture is a run of its own.
 constexpr std::uint64_t kRunBytes = 64ull << 20;
 
+// What the library's structures of one picture take besides its pixels, with or
+// without them (its picture, its pixel cache, a view of the cache for each thread).
+constexpr std::uint64_t kPictureStructureBytes = 16u << 10;
+
 // The file's pictures, of the costs given, in runs of neighbours, about four for each of
-// `readers`: the library walks a TIFF's pages before the first it reads, so a read of
-// each page alone costs the square of the pages in time, and each reader holds what it
-// walked.
-std::vector<Run> RunsOf(const std::vector<std::uint64_t>& costs, int readers)
+// `readers`. A run read by its name (`walked`) also holds a blank picture for each
+// picture before its first until the read ends, which its cost counts.
+std::vector<Run> RunsOf(const std::vector<std::uint64_t>& costs, int readers, bool walked)
 {
     const int count = static_cast<int>(costs.size());
     std::vector<Run> runs;
     const int longest = std::max(1, (count + 4 * readers - 1) / (4 * readers));
     for (int picture = 0; picture < count; ++picture) {
-        const std::uint64_t cost = costs[size_t(picture)];
+        const std::uint64_t cost = costs[size_t(picture)] + kPictureStructureBytes;
         if (runs.empty() || runs.back().count >= longest || runs.back().cost + cost > kRunBytes)
-            runs.push_back({picture, 0, 0});
+            runs.push_back({picture, 0, walked ? std::uint64_t(picture) * kPictureStructureBytes : 0});
         ++runs.back().count;
         runs.back().cost += cost;
     }
@@ -417,7 +421,7 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
                                CoreShare& cores, const std::atomic<bool>* cancelled)
 {
     const CoreShare::Loan loan(cores, static_cast<int>(costs.size()) - 1);
-    const std::vector<Run> runs = RunsOf(costs, loan.Count() + 1);
+    const std::vector<Run> runs = RunsOf(costs, loan.Count() + 1, file.HeldBytes() == 0);
     std::vector<SlotOutcome> pieces(runs.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
@@ -442,8 +446,13 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
     };
     {
         std::vector<std::jthread> helpers;
-        for (int i = 0; i < loan.Count() && size_t(i) + 1 < runs.size(); ++i)
-            helpers.emplace_back(work);
+        for (int i = 0; i < loan.Count() && size_t(i) + 1 < runs.size(); ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // no room for another thread: those there read it all
+            }
+        }
         work();
     }
     return JoinedOutcome(pieces);
@@ -457,7 +466,7 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
 {
     if (picture < 0 && IsStillWebp(source))
         return StillWebpPage(source, budget, quarterTurns);
-    const PictureFile file(source);
+    PictureFile file(source);
     if (picture >= 0 && MayHoldSeparatePictures(source))
         return PagesOf(file, source, picture, budget, quarterTurns, cancelled);
     if (picture >= 0) {
@@ -468,8 +477,11 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
         return FramePage(file, source, picture, budget, quarterTurns, cancelled, alone);
     }
     if (cores) {
-        if (const std::vector<std::uint64_t> costs = SeparatePictureCosts(file, source); costs.size() > 1)
+        if (const std::vector<std::uint64_t> costs = SeparatePictureCosts(file, source); costs.size() > 1) {
+            // No run walks the pages before its own (see TiffRuns.h).
+            file.HoldForRuns();
             return PicturesSideBySide(file, source, costs, budget, quarterTurns, *cores, cancelled);
+        }
     }
     return PagesOf(file, source, std::nullopt, budget, quarterTurns, cancelled);
 }

@@ -13,6 +13,7 @@
 #include "ReadingTexts.h"
 #include "RegularFile.h"
 #include "TiffRgbaPictures.h"
+#include "TiffRuns.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -166,8 +167,26 @@ bool PictureFile::ReadRun(MagickWand* wand, int first, int count)
         }
         return true;
     }
+    if (held_) {
+        heldRun_ = HeldRun{first, count};
+        const auto done = qScopeGuard([this] { heldRun_.reset(); });
+        return Load(wand, path_, false, libraryText_);
+    }
     const std::optional<QByteArray> name = SelectedPicturesName(path_, first, count);
     return name && !readers_.emf && Load(wand, *name, false, libraryText_);
+}
+
+void PictureFile::HoldForRuns()
+{
+    if (held_ || !refusal_.isEmpty() || byLibtiff_ || readers_.emf
+        || readers_.readers != QList<QByteArray>{"TIFF"})
+        return;
+    held_ = TiffRuns::Of(path_);
+}
+
+std::uint64_t PictureFile::HeldBytes() const
+{
+    return held_ ? held_->Bytes() : 0;
 }
 
 QByteArray PictureFile::NameFor(Pictures pictures) const
@@ -262,6 +281,8 @@ bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QBy
                      : MagickReadImageBlob(wand, rendered_.constData(), size))
                == MagickTrue;
     }
+    if (heldRun_)
+        return held_->Read(wand, heldRun_->first, heldRun_->count);
     // A name that begins with "@" is to the library a list of names to read, whatever
     // reader comes before it; "./" keeps it the file's own name.
     const QByteArray named = reader + ':' + (name.startsWith('@') ? "./" + name : name);
