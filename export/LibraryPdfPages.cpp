@@ -6,6 +6,7 @@
 #include "ComposedFrames.h"
 #include "CoreShare.h"
 #include "DecodedPictures.h"
+#include "ExportTexts.h"
 #include "FirstPictureName.h"
 #include "HeifPictures.h"
 #include "MagickHandles.h"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -343,21 +345,34 @@ std::vector<std::uint64_t> SeparatePictureCosts(PictureFile file, const QByteArr
     return costs;
 }
 
+// What a read of some of a file's pictures gave: the pages of a run read at once, or
+// of one picture read alone (`picture`).
+struct Piece {
+    SlotOutcome outcome;
+    std::optional<int> picture;
+};
+
 // The outcome of a file from those of its pictures, in order: its pages are all that
 // were written. A picture whose pages could not be written leaves the document
-// incomplete; a file none of whose pictures could be read is told once.
-SlotOutcome JoinedOutcome(const std::vector<SlotOutcome>& pieces)
+// incomplete; a file none of whose pictures could be read is told once, and a picture
+// that could not be read beside others that were, by its page.
+SlotOutcome JoinedOutcome(const std::vector<Piece>& pieces, const QByteArray& source)
 {
-    const bool noneRead = std::all_of(pieces.begin(), pieces.end(), [](const SlotOutcome& piece) {
-        return piece.outcome == SlotOutcome::Outcome::Unreadable;
+    const bool noneRead = std::all_of(pieces.begin(), pieces.end(), [](const Piece& piece) {
+        return piece.outcome.outcome == SlotOutcome::Outcome::Unreadable;
     });
     if (noneRead)
-        return pieces.front();
+        return pieces.front().outcome;
     SlotOutcome joined{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
-    for (const SlotOutcome& piece : pieces) {
-        joined.reports += piece.reports;
-        joined.decoded += piece.decoded;
-        if (piece.outcome == SlotOutcome::Outcome::NotWritten)
+    for (const Piece& piece : pieces) {
+        if (piece.outcome.outcome == SlotOutcome::Outcome::Unreadable && piece.picture) {
+            for (const QString& report : piece.outcome.reports)
+                joined.reports.append(PageLeftOutText(source, *piece.picture, report));
+        } else {
+            joined.reports += piece.outcome.reports;
+        }
+        joined.decoded += piece.outcome.decoded;
+        if (piece.outcome.outcome == SlotOutcome::Outcome::NotWritten)
             joined.outcome = SlotOutcome::Outcome::NotWritten;
     }
     return joined;
@@ -398,21 +413,20 @@ std::vector<Run> RunsOf(const std::vector<std::uint64_t>& costs, int readers, bo
 
 // A run's pages: read at once, or, where that fails or gives other than a page for each
 // picture, each picture by itself, so that a damaged page costs only itself.
-SlotOutcome PagesOfRun(const PictureFile& file, const QByteArray& source, const Run& run, PixelBudget& budget,
-                       int quarterTurns, const std::atomic<bool>* cancelled)
+std::vector<Piece> PagesOfRun(const PictureFile& file, const QByteArray& source, const Run& run,
+                              PixelBudget& budget, int quarterTurns, const std::atomic<bool>* cancelled)
 {
     if (run.count > 1) {
         SlotOutcome all = PagesRead(file, source, {run.first, run.count}, run.cost, budget, quarterTurns,
                                     cancelled);
-        if (all.outcome == SlotOutcome::Outcome::Written && all.decoded.size() == run.count)
-            return all;
-        if (cancelled && cancelled->load())
-            return all;
+        if ((all.outcome == SlotOutcome::Outcome::Written && all.decoded.size() == run.count)
+            || (cancelled && cancelled->load()))
+            return {{std::move(all), std::nullopt}};
     }
-    std::vector<SlotOutcome> pieces;
+    std::vector<Piece> pieces;
     for (int picture = run.first; picture < run.first + run.count; ++picture)
-        pieces.push_back(PagesOf(file, source, picture, budget, quarterTurns, cancelled));
-    return JoinedOutcome(pieces);
+        pieces.push_back({PagesOf(file, source, picture, budget, quarterTurns, cancelled), picture});
+    return pieces;
 }
 
 // The file's pictures read in runs, on this thread and on the cores free besides.
@@ -422,25 +436,27 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
 {
     const CoreShare::Loan loan(cores, static_cast<int>(costs.size()) - 1);
     const std::vector<Run> runs = RunsOf(costs, loan.Count() + 1, file.HeldBytes() == 0);
-    std::vector<SlotOutcome> pieces(runs.size());
+    std::vector<std::vector<Piece>> read(runs.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t at = next++; at < runs.size(); at = next++) {
-            SlotOutcome& piece = pieces[at];
+            std::vector<Piece>& pieces = read[at];
             try {
-                piece = PagesOfRun(file, source, runs[at], budget, quarterTurns, cancelled);
+                pieces = PagesOfRun(file, source, runs[at], budget, quarterTurns, cancelled);
             } catch (const std::exception& error) {
-                piece = {SlotOutcome::Outcome::NotWritten,
-                         {UnexpectedFailureText(source, error.what())},
-                         std::nullopt,
-                         {},
-                         {}};
+                pieces = {{{SlotOutcome::Outcome::NotWritten,
+                            {UnexpectedFailureText(source, error.what())},
+                            std::nullopt,
+                            {},
+                            {}},
+                           std::nullopt}};
             } catch (...) {
-                piece = {SlotOutcome::Outcome::NotWritten,
-                         {UnexpectedFailureText(source, {})},
-                         std::nullopt,
-                         {},
-                         {}};
+                pieces = {{{SlotOutcome::Outcome::NotWritten,
+                            {UnexpectedFailureText(source, {})},
+                            std::nullopt,
+                            {},
+                            {}},
+                           std::nullopt}};
             }
         }
     };
@@ -455,7 +471,10 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
         }
         work();
     }
-    return JoinedOutcome(pieces);
+    std::vector<Piece> pieces;
+    for (std::vector<Piece>& run : read)
+        std::move(run.begin(), run.end(), std::back_inserter(pieces));
+    return JoinedOutcome(pieces, source);
 }
 
 } // namespace

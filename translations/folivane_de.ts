@@ -245,6 +245,10 @@ gelesen werden konnte, 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
         <source>&quot;%1&quot; changed while the document was being written, and was left out.</source>
         <translation>„%1“ wurde geändert, während das Dokument geschrieben wurde, und deshalb ausgelassen.</translation>
     </message>
+    <message>
+        <source>Page %1 of &quot;%2&quot; was left out: %3</source>
+        <translation>Seite %1 von „%2“ wurde ausgelassen: %3</translation>
+    </message>
 </context>
 <context>
     <name>FileWritingTexts</name>

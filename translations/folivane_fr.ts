@@ -246,6 +246,10 @@ rien n&apos;a pu être enregistré.
         <source>&quot;%1&quot; changed while the document was being written, and was left out.</source>
         <translation>«&#xa0;%1&#xa0;» a été modifié pendant l’écriture du document et a donc été laissé de côté.</translation>
     </message>
+    <message>
+        <source>Page %1 of &quot;%2&quot; was left out: %3</source>
+        <translation>La page %1 de «&#xa0;%2&#xa0;» a été laissée de côté&#xa0;: %3</translation>
+    </message>
 </context>
 <context>
     <name>FileWritingTexts</name>
