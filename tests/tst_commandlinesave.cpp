@@ -51,6 +51,7 @@ private slots:
     void aPictureNamedWithAnAtIsAFileLikeAnyOther();
     void aTargetOfLinksInACircleIsRefused();
     void aDamagedPageInARunCostsThatPageOnly();
+    void manyPagesKeepWithinALimitOfMemory();
     void filesClaimingWithoutBoundAreRefusedAtOnce();
     void damagedJpegsAreNamedNeverDrawnBroken();
 
@@ -627,6 +628,22 @@ void TestCommandLineSave::aDamagedPageInARunCostsThatPageOnly()
         QVERIFY2(DifferenceOfMostPixels(drawn, expected) <= 8,
                  qPrintable(QStringLiteral("page %1").arg(page + 1)));
     }
+}
+
+void TestCommandLineSave::manyPagesKeepWithinALimitOfMemory()
+{
+    // Under a limit of address space, on two cores (so that the threads are as many on
+    // any machine): the library's blocks taken 64 times as large, and its blank pictures
+    // for the pages before each run, once made the library run out of memory inside
+    // its own error handling, where it hung for ever or ended with SIGSEGV.
+    QVERIFY(WriteBytes(Path("pages.tif"), TiffOfOnePixelPages(1000)));
+    QString told;
+    QCOMPARE(Run({"-o", Path("pages.pdf"), Path("pages.tif"), Path("red.png")}, told,
+                 {"taskset", "-c", "0,1", "prlimit", QStringLiteral("--as=%1").arg(qint64(640) << 20)}),
+             0);
+    QCOMPARE(told, QString());
+    QCOMPARE(PdfPageCount(Path("pages.pdf")), 1001);
+    QFile::remove(Path("pages.tif"));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLineSave)

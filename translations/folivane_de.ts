@@ -763,6 +763,10 @@ in %2
         <source>%1 took too long to read and was given up: it may be damaged.</source>
         <translation>Das Lesen von %1 dauerte zu lange und wurde abgebrochen: Die Datei ist möglicherweise beschädigt.</translation>
     </message>
+    <message>
+        <source>The pictures needed more memory than the system gives the program, which had to end. Nothing was saved; files already there are as they were.</source>
+        <translation>Die Bilder brauchten mehr Speicher, als das System dem Programm gibt, und es musste beendet werden. Nichts wurde gespeichert; bereits vorhandene Dateien sind unverändert.</translation>
+    </message>
 </context>
 <context>
     <name>TextTexts</name>

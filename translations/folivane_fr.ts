@@ -764,6 +764,10 @@ dans %2
         <source>%1 took too long to read and was given up: it may be damaged.</source>
         <translation>La lecture de %1 prenait trop de temps et a été abandonnée : le fichier est peut-être endommagé.</translation>
     </message>
+    <message>
+        <source>The pictures needed more memory than the system gives the program, which had to end. Nothing was saved; files already there are as they were.</source>
+        <translation>Les images demandaient plus de mémoire que le système n’en accorde au programme, qui a dû s’arrêter. Rien n’a été enregistré&#xa0;; les fichiers déjà présents sont restés tels quels.</translation>
+    </message>
 </context>
 <context>
     <name>TextTexts</name>
