@@ -23,8 +23,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <optional>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -541,49 +539,6 @@ void TestCommandLineSave::aTargetOfLinksInACircleIsRefused()
     QCOMPARE(QFileInfo(Path("circle-a.pdf")).symLinkTarget(), Path("circle-b.pdf"));
 }
 
-namespace {
-
-// Runs a tool to its end; whether it ended well.
-bool RunTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
-}
-
-// Where the single strip of a page of a little-endian TIFF stands, and its length.
-std::optional<std::pair<quint32, quint32>> StripOfPage(const QByteArray& tiff, int page)
-{
-    quint32 at = qFromLittleEndian<quint32>(tiff.constData() + 4);
-    for (int i = 0; i < page && at != 0; ++i)
-        at = qFromLittleEndian<quint32>(tiff.constData() + at + 2
-                                        + 12 * qFromLittleEndian<quint16>(tiff.constData() + at));
-    if (at == 0)
-        return std::nullopt;
-    std::optional<quint32> offset;
-    std::optional<quint32> length;
-    const int entries = qFromLittleEndian<quint16>(tiff.constData() + at);
-    for (int entry = 0; entry < entries; ++entry) {
-        const char* field = tiff.constData() + at + 2 + 12 * entry;
-        const quint16 tag = qFromLittleEndian<quint16>(field);
-        if (qFromLittleEndian<quint32>(field + 4) != 1)
-            continue;
-        const quint32 value = qFromLittleEndian<quint16>(field + 2) == 3
-                                  ? qFromLittleEndian<quint16>(field + 8)
-                                  : qFromLittleEndian<quint32>(field + 8);
-        if (tag == 273)
-            offset = value;
-        else if (tag == 279)
-            length = value;
-    }
-    if (!offset || !length)
-        return std::nullopt;
-    return std::make_pair(*offset, *length);
-}
-
-} // namespace
-
 void TestCommandLineSave::aDamagedPageInARunCostsThatPageOnly()
 {
     // Twelve pages of ramps, compressed. On one core they are read in runs of three;
@@ -591,24 +546,8 @@ void TestCommandLineSave::aDamagedPageInARunCostsThatPageOnly()
     // sixth, so that run cannot be read whole and is read a page at a time.
     constexpr int kPages = 12;
     constexpr int kDamaged = 4;
-    const char* const kColours[] = {"red",  "green", "blue",  "yellow", "cyan",  "magenta",
-                                    "navy", "lime",  "olive", "purple", "white", "orange"};
-    QStringList make{"-size", "40x30"};
-    for (int page = 0; page < kPages; ++page)
-        make << QStringLiteral("gradient:%1-%2").arg(kColours[page], kColours[(page + 5) % kPages]);
-    make << "-compress"
-         << "lzw" << Path("run.tif");
-    QVERIFY(RunTool("convert", make));
-    // The pages as libtiff's own tool reads them.
-    QVERIFY(RunTool("tiff2rgba", {"-c", "none", Path("run.tif"), Path("run-rgba.tif")}));
-    QVERIFY(RunTool("convert", {Path("run-rgba.tif"), Path("run-rgba-%d.png")}));
-    QByteArray tiff = ReadBytes(Path("run.tif"));
-    QVERIFY(tiff.startsWith(QByteArray("II*\0", 4)));
-    const std::optional<std::pair<quint32, quint32>> strip = StripOfPage(tiff, kDamaged);
-    QVERIFY(strip && strip->second > 4 && strip->first + strip->second <= quint32(tiff.size()));
-    for (quint32 i = 2; i < strip->second; ++i)
-        tiff[qsizetype(strip->first + i)] = char((i * 37) & 0xff);
-    QVERIFY(WriteBytes(Path("run-damaged.tif"), tiff));
+    QVERIFY(WriteTiffWithDamagedPage(Path("run.tif"), Path("run-damaged.tif"), Path("run-rgba"), kPages,
+                                     kDamaged));
 
     QString told;
     QCOMPARE(Run({"-o", Path("run.pdf"), Path("run-damaged.tif")}, told, {"taskset", "-c", "0"}), 1);
