@@ -108,16 +108,70 @@ bool IsAnimation(MagickWand* wand)
     return format && (std::strcmp(format.get(), "GIF") == 0 || std::strcmp(format.get(), "WEBP") == 0);
 }
 
-// Each frame of an animation is stored as what changed since the one before, at an
-// offset of its own; a page shows the whole frame as a viewer does.
-void ComposeFrames(WandPtr& wand)
+// Adds a copy of the pictures of `more` after the last of `wand`.
+void Append(MagickWand* wand, MagickWand* more)
 {
-    if (!IsAnimation(wand.get()))
-        return;
-    WandPtr composed(MagickCoalesceImages(wand.get()));
-    if (composed && MagickGetNumberImages(composed.get()) == MagickGetNumberImages(wand.get()))
-        wand = std::move(composed);
+    if (MagickGetNumberImages(wand) > 0)
+        MagickSetLastIterator(wand);
+    MagickAddImage(wand, more);
 }
+
+// An animation's frames composed one at a time, in order, as a viewer shows them: the
+// library composes the canvas as the frame before left it, the frame, and a clear
+// pixel, which gives the frame and the canvas as the frame leaves it for the next (its
+// disposal done), so that no more than these are held beside the frames themselves.
+class FrameComposer {
+public:
+    // `first`: a wand whose current picture is the animation's first frame.
+    explicit FrameComposer(MagickWand* first)
+    {
+        MagickGetImagePage(first, &width_, &height_, &x_, &y_);
+        if (width_ == 0 || height_ == 0) {
+            width_ = MagickGetImageWidth(first);
+            height_ = MagickGetImageHeight(first);
+        }
+        const PixelWandPtr none(NewPixelWand());
+        PixelSetColor(none.get(), "none");
+        MagickNewImage(clear_.get(), 1, 1, none.get());
+        MagickSetImageAlphaChannel(clear_.get(), TransparentAlphaChannel);
+        MagickSetImagePage(clear_.get(), width_, height_, 0, 0);
+        MagickSetImageDispose(clear_.get(), NoneDispose);
+    }
+
+    std::uint64_t CanvasBytes() const { return PixelBudget::PixelBytes(width_, height_); }
+
+    // The next frame, held alone in `frame`, composed over those before; given back
+    // only where `shown`. False where the library could not compose it.
+    bool Next(MagickWand* frame, bool shown, WandPtr& composed)
+    {
+        const WandPtr step = NewWand();
+        if (left_)
+            Append(step.get(), left_.get());
+        Append(step.get(), frame);
+        Append(step.get(), clear_.get());
+        const WandPtr out(MagickCoalesceImages(step.get()));
+        if (!out || MagickGetNumberImages(out.get()) != MagickGetNumberImages(step.get()))
+            return false;
+        if (shown) {
+            MagickSetIteratorIndex(out.get(), left_ ? 1 : 0);
+            composed.reset(MagickGetImage(out.get()));
+            MagickSetImagePage(composed.get(), width_, height_, x_, y_);
+        }
+        MagickSetLastIterator(out.get());
+        left_.reset(MagickGetImage(out.get()));
+        MagickSetImagePage(left_.get(), width_, height_, 0, 0);
+        MagickSetImageDispose(left_.get(), NoneDispose);
+        return true;
+    }
+
+private:
+    size_t width_ = 0;
+    size_t height_ = 0;
+    ssize_t x_ = 0;
+    ssize_t y_ = 0;
+    const WandPtr clear_ = NewWand();
+    WandPtr left_; // the canvas as the frame before left it
+};
 
 // Which pictures of a file a read takes: all of them, or `count` from `first` on.
 struct Selection {
@@ -139,12 +193,40 @@ SlotOutcome PagesRead(PictureFile file, const QByteArray& source, Selection sele
                                              : file.ReadRun(wand.get(), *selection.first, selection.count);
     if (!read)
         return {SlotOutcome::Outcome::Unreadable, {file.FailureText()}, std::nullopt, {}, {}};
-    ComposeFrames(wand);
-    DropPrivateCanvases(wand.get());
-    CalibratedPngsToSrgb(wand.get(), source);
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
     if (file.ReadDamaged())
         written.reports.append(DamagedPictureText(source));
+    if (IsAnimation(wand.get())) {
+        // Each frame composed, made a page and let go before the next: the frames as the
+        // file holds them and as a viewer shows them were two lists of the library's
+        // pictures (about 25 KB each beside their pixels), one is left.
+        MagickSetFirstIterator(wand.get());
+        FrameComposer composer(wand.get());
+        while (MagickGetNumberImages(wand.get()) > 0) {
+            MagickSetFirstIterator(wand.get());
+            WandPtr frame(MagickGetImage(wand.get()));
+            MagickRemoveImage(wand.get());
+            WandPtr shown;
+            if (!frame || !composer.Next(frame.get(), true, shown))
+                return {SlotOutcome::Outcome::NotWritten,
+                        {UnexpectedFailureText(source, {})},
+                        std::nullopt,
+                        {},
+                        {}};
+            frame.reset();
+            DropPrivateCanvases(shown.get());
+            CalibratedPngsToSrgb(shown.get(), source);
+            for (const QString& report : TurnUpright(shown.get(), 0, quarterTurns)) {
+                if (!written.reports.contains(report))
+                    written.reports.append(report);
+            }
+            MagickSetFirstIterator(shown.get());
+            written.decoded.append(DecodedPictureOf(shown.get(), &reservation));
+        }
+        return written;
+    }
+    DropPrivateCanvases(wand.get());
+    CalibratedPngsToSrgb(wand.get(), source);
     written.reports += TurnUpright(wand.get(), 0, quarterTurns);
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
@@ -158,14 +240,6 @@ SlotOutcome PagesOf(const PictureFile& file, const QByteArray& source, std::opti
 {
     return PagesRead(file, source, {picture, 1}, PixelBytesOf(file, source, picture), budget, quarterTurns,
                      cancelled);
-}
-
-// Adds a copy of the pictures of `more` after the last of `wand`.
-void Append(MagickWand* wand, MagickWand* more)
-{
-    if (MagickGetNumberImages(wand) > 0)
-        MagickSetLastIterator(wand);
-    MagickAddImage(wand, more);
 }
 
 // The frames `choose` asks for, each composed as a viewer shows it, within the budget
@@ -192,16 +266,8 @@ ComposedFrames::Composed ComposedAnimation(PictureFile file, const QByteArray& s
     composed.count = static_cast<int>(MagickGetNumberImages(wand.get()));
     const bool animation = IsAnimation(wand.get());
     MagickSetFirstIterator(wand.get());
-    size_t width = 0;
-    size_t height = 0;
-    ssize_t x = 0;
-    ssize_t y = 0;
-    MagickGetImagePage(wand.get(), &width, &height, &x, &y);
-    if (width == 0 || height == 0) {
-        width = MagickGetImageWidth(wand.get());
-        height = MagickGetImageHeight(wand.get());
-    }
-    const std::vector<int> chosen = choose(composed.count, PixelBudget::PixelBytes(width, height));
+    FrameComposer composer(wand.get());
+    const std::vector<int> chosen = choose(composed.count, composer.CanvasBytes());
     const auto hand = [&](int index, WandPtr frame) {
         DropPrivateCanvases(frame.get());
         CalibratedPngsToSrgb(frame.get(), source);
@@ -214,45 +280,23 @@ ComposedFrames::Composed ComposedAnimation(PictureFile file, const QByteArray& s
         }
         return composed;
     }
-    const WandPtr clear = NewWand();
-    {
-        const PixelWandPtr none(NewPixelWand());
-        PixelSetColor(none.get(), "none");
-        MagickNewImage(clear.get(), 1, 1, none.get());
-        MagickSetImageAlphaChannel(clear.get(), TransparentAlphaChannel);
-        MagickSetImagePage(clear.get(), width, height, 0, 0);
-        MagickSetImageDispose(clear.get(), NoneDispose);
-    }
-    WandPtr left; // the canvas as the frame before left it
     std::size_t next = 0;
     for (int index = 0; next < chosen.size(); ++index) {
         if (cancelled && *cancelled)
             break;
-        const WandPtr step = NewWand();
-        if (left)
-            Append(step.get(), left.get());
         MagickSetIteratorIndex(wand.get(), index);
         const WandPtr frame(MagickGetImage(wand.get()));
-        Append(step.get(), frame.get());
-        Append(step.get(), clear.get());
-        const WandPtr out(MagickCoalesceImages(step.get()));
-        if (!out || MagickGetNumberImages(out.get()) != MagickGetNumberImages(step.get())) {
+        WandPtr shown;
+        if (!composer.Next(frame.get(), index == chosen[next], shown)) {
             composed.read = false;
             composed.failure = UnexpectedFailureText(source, {});
             composed.frames.clear();
             return composed;
         }
-        if (index == chosen[next]) {
-            MagickSetIteratorIndex(out.get(), left ? 1 : 0);
-            WandPtr shown(MagickGetImage(out.get()));
-            MagickSetImagePage(shown.get(), width, height, x, y);
+        if (shown) {
             hand(index, std::move(shown));
             ++next;
         }
-        MagickSetLastIterator(out.get());
-        left.reset(MagickGetImage(out.get()));
-        MagickSetImagePage(left.get(), width, height, 0, 0);
-        MagickSetImageDispose(left.get(), NoneDispose);
     }
     return composed;
 }
