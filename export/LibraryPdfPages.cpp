@@ -23,6 +23,8 @@
 
 #include <QFile>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -371,18 +373,45 @@ bool MayHoldSeparatePictures(const QByteArray& source)
     return tiff || netpbm;
 }
 
-// What each picture of the file costs, where its pictures can be read one by one (one
-// ping of the whole file); a single cost where they cannot.
-std::vector<std::uint64_t> SeparatePictureCosts(PictureFile file, const QByteArray& source)
+// What each picture of the file costs, where its pictures can be read one by one; a
+// single cost where they cannot. A TIFF held for its runs is pinged a run at a time, so
+// that the library's structures of no more than a run's pictures are held at once
+// (about 25 KB each); the file's pictures are then those its chain of directories holds,
+// as the library reads them.
+std::vector<std::uint64_t> SeparatePictureCosts(PictureFile& file, const QByteArray& source)
 {
     std::vector<std::uint64_t> costs;
-    if (MayHoldSeparatePictures(source) && SelectedPictureName(source, 0)) {
+    if (!MayHoldSeparatePictures(source) || !SelectedPictureName(source, 0))
+        return {0};
+    file.HoldForRuns();
+    constexpr int kPingedAtOnce = 64;
+    const int held = file.HeldPictureCount();
+    for (int first = 0; first < held; first += kPingedAtOnce) {
+        const int count = std::min(kPingedAtOnce, held - first);
         const WandPtr wand = NewWand();
-        if (file.Ping(wand.get())) {
-            MagickResetIterator(wand.get());
-            while (MagickNextImage(wand.get()) == MagickTrue)
-                costs.push_back(CostOfPicture(wand.get(), source));
+        if (!file.PingHeldRun(wand.get(), first, count)
+            || static_cast<int>(MagickGetNumberImages(wand.get())) != count) {
+            costs.clear();
+            break;
         }
+        MagickResetIterator(wand.get());
+        while (MagickNextImage(wand.get()) == MagickTrue)
+            costs.push_back(CostOfPicture(wand.get(), source));
+    }
+    if (costs.empty()) {
+        // Not held, or its chain not as the library reads it: the whole file at once.
+        {
+            const WandPtr wand = NewWand();
+            if (file.Ping(wand.get())) {
+                MagickResetIterator(wand.get());
+                while (MagickNextImage(wand.get()) == MagickTrue)
+                    costs.push_back(CostOfPicture(wand.get(), source));
+            }
+        }
+        // The ping held the structures of every picture at once, now freed: handed
+        // back, they do not stay with this thread's heap while the pages are read.
+        if (costs.size() > 1)
+            malloc_trim(0);
     }
     if (costs.empty())
         costs.push_back(0);
@@ -540,11 +569,8 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
         return FramePage(file, source, picture, budget, quarterTurns, cancelled, alone);
     }
     if (cores) {
-        if (const std::vector<std::uint64_t> costs = SeparatePictureCosts(file, source); costs.size() > 1) {
-            // No run walks the pages before its own (see TiffRuns.h).
-            file.HoldForRuns();
+        if (const std::vector<std::uint64_t> costs = SeparatePictureCosts(file, source); costs.size() > 1)
             return PicturesSideBySide(file, source, costs, budget, quarterTurns, *cores, cancelled);
-        }
     }
     return PagesOf(file, source, std::nullopt, budget, quarterTurns, cancelled);
 }

@@ -168,7 +168,7 @@ bool PictureFile::ReadRun(MagickWand* wand, int first, int count)
         return true;
     }
     if (held_) {
-        heldRun_ = HeldRun{first, count};
+        heldRun_ = HeldRun{first, count, false};
         const auto done = qScopeGuard([this] { heldRun_.reset(); });
         return Load(wand, path_, false, libraryText_);
     }
@@ -187,6 +187,20 @@ void PictureFile::HoldForRuns()
 std::uint64_t PictureFile::HeldBytes() const
 {
     return held_ ? held_->Bytes() : 0;
+}
+
+int PictureFile::HeldPictureCount() const
+{
+    return held_ ? held_->Count() : 0;
+}
+
+bool PictureFile::PingHeldRun(MagickWand* wand, int first, int count)
+{
+    if (!held_)
+        return false;
+    heldRun_ = HeldRun{first, count, true};
+    const auto done = qScopeGuard([this] { heldRun_.reset(); });
+    return Load(wand, path_, true, libraryText_);
 }
 
 QByteArray PictureFile::NameFor(Pictures pictures) const
@@ -282,7 +296,8 @@ bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QBy
                == MagickTrue;
     }
     if (heldRun_)
-        return held_->Read(wand, heldRun_->first, heldRun_->count);
+        return heldRun_->ping ? held_->Ping(wand, heldRun_->first, heldRun_->count)
+                              : held_->Read(wand, heldRun_->first, heldRun_->count);
     // A name that begins with "@" is to the library a list of names to read, whatever
     // reader comes before it; "./" keeps it the file's own name.
     const QByteArray named = reader + ':' + (name.startsWith('@') ? "./" + name : name);

@@ -51,6 +51,10 @@ public:
     // What it holds, in bytes, is HeldBytes.
     void HoldForRuns();
     std::uint64_t HeldBytes() const;
+    // Of a file held for runs, its pages (0 when not held), and as Ping, the `count`
+    // pictures from `first` on.
+    int HeldPictureCount() const;
+    bool PingHeldRun(MagickWand* wand, int first, int count);
     // Whether a read of Pictures::First takes the first picture alone. It does unless
     // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
     // Whether its pictures are read by libheif (a HEIF or AVIF the program may read).
@@ -81,6 +85,7 @@ private:
     struct HeldRun {
         int first;
         int count;
+        bool ping;
     };
     QSize HeaderSize() const;
 

@@ -156,6 +156,16 @@ bool TiffRuns::FindChain()
 
 bool TiffRuns::Read(MagickWand* wand, int first, int count) const
 {
+    return Load(wand, first, count, false);
+}
+
+bool TiffRuns::Ping(MagickWand* wand, int first, int count) const
+{
+    return Load(wand, first, count, true);
+}
+
+bool TiffRuns::Load(MagickWand* wand, int first, int count, bool ping) const
+{
     if (first < 0 || count < 1 || first > Count() - count)
         return false;
     const View view(memory_, size_, PROT_READ | PROT_WRITE);
@@ -168,5 +178,7 @@ bool TiffRuns::Read(MagickWand* wand, int first, int count) const
     // Told the format, the library looks no further at what it is given.
     MagickSetFormat(wand, "TIFF");
     const auto forget = qScopeGuard([wand] { MagickSetFormat(wand, ""); });
-    return MagickReadImageBlob(wand, bytes, size_t(size_)) == MagickTrue;
+    return (ping ? MagickPingImageBlob(wand, bytes, size_t(size_))
+                 : MagickReadImageBlob(wand, bytes, size_t(size_)))
+           == MagickTrue;
 }

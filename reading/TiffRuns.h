@@ -43,6 +43,8 @@ public:
     // current one, read by the library's TIFF reader alone. False where the run is not
     // within the chain, or the library could not read it (its words are in the wand).
     bool Read(MagickWand* wand, int first, int count) const;
+    // As MagickPingImage, the same pages.
+    bool Ping(MagickWand* wand, int first, int count) const;
 
 private:
     struct Directory {
@@ -50,6 +52,7 @@ private:
         std::uint64_t next; // where its link to the next directory stands
     };
     TiffRuns(int memory, std::uint64_t size);
+    bool Load(MagickWand* wand, int first, int count, bool ping) const;
     bool FindChain();
 
     const int memory_; // a file of no name in memory, holding the bytes
