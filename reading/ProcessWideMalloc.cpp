@@ -15,6 +15,14 @@ namespace {
 // Buffers of this size and more are mapped on their own.
 constexpr int kMappedBufferBytes = 1 << 20;
 
+// The heaps the threads allocate from, at most. Each new one takes 64 MB of address
+// space at once (eight for each core by default): on 15 cores a save of seven TIFFs of
+// 1000 pages ran out of memory under a limit of 768 MB of address space, and within it
+// with four. The threads' large buffers are mapped on their own, so their small ones
+// hardly wait for each other: 120 photos and 40 BMPs on 15 cores took the same time
+// (medians of five, 0.87 s and 0.52 s by default, 0.88 s and 0.42 s with four).
+constexpr int kMostHeaps = 4;
+
 // The imaging library's aligned blocks (a picture's pixels, a coder's rows) start at
 // least this far into their allocation, behind what says how to give them back.
 constexpr std::size_t kLeadBytes = 64;
@@ -82,6 +90,7 @@ void TuneMallocAtStartUp()
     // other threads run. Fixed, unlike the C library's own threshold, which rises.
     std::call_once(tuned, [] {
         mallopt(M_MMAP_THRESHOLD, kMappedBufferBytes);
+        mallopt(M_ARENA_MAX, kMostHeaps);
         // Before the library starts: every block it frees must have come from here.
         SetMagickAlignedMemoryMethods(AcquireLibraryBlock, RelinquishLibraryBlock);
     });

@@ -34,6 +34,7 @@ qint64 ResidentBytes()
     return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 std::atomic<int> mappingThresholdsSet{0};
+std::atomic<int> heapBoundsSet{0};
 
 // What the C library has handed out, from its heaps and mapped on its own.
 qint64 AllocatedBytes()
@@ -59,6 +60,8 @@ extern "C" int mallopt(int parameter, int value) noexcept
     ++settingsMade;
     if (parameter == M_MMAP_THRESHOLD)
         ++mappingThresholdsSet;
+    if (parameter == M_ARENA_MAX)
+        ++heapBoundsSet;
     static const auto real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "mallopt"));
     return real(parameter, value);
 }
@@ -77,6 +80,7 @@ void TestProcessWideMalloc::theTuningIsMadeAtStartUp()
 {
     // The test main started the imaging library as the program does, before anything else.
     QVERIFY(mappingThresholdsSet > 0);
+    QVERIFY(heapBoundsSet > 0);
 }
 
 void TestProcessWideMalloc::dropsAndSavesChangeNothing()
