@@ -552,7 +552,7 @@ void TestCommandLineSave::aDamagedPageInARunCostsThatPageOnly()
     QString told;
     QCOMPARE(Run({"-o", Path("run.pdf"), Path("run-damaged.tif")}, told, {"taskset", "-c", "0"}), 1);
     const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.size() == 1, qPrintable(told));
     const QByteArray damaged = Encoded(Path("run-damaged.tif"));
     QCOMPARE(lines[0],
              QStringLiteral("folivane: ") + PageLeftOutText(damaged, kDamaged, DamagedFileText(damaged)));
@@ -571,6 +571,9 @@ void TestCommandLineSave::aDamagedPageInARunCostsThatPageOnly()
 
 void TestCommandLineSave::manyPagesKeepWithinALimitOfMemory()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer needs more address space than the limit leaves");
+#endif
     // Under a limit of address space, on two cores (so that the threads are as many on
     // any machine): the library's blocks taken 64 times as large, and its blank pictures
     // for the pages before each run, once made the library run out of memory inside

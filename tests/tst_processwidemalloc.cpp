@@ -141,6 +141,10 @@ void TestProcessWideMalloc::aSavesPixelsGoBackToTheSystem()
         std::fclose(out);
         QVERIFY2(joined, qPrintable(failure));
     }
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer's allocator, not the C library's heaps tuned here, keeps what "
+          "was freed (in its quarantine)");
+#endif
     // 180 MB of the library's pixels went through; what the save kept is back.
     const qint64 kept = ResidentBytes() - before;
     QVERIFY2(kept < (qint64(48) << 20), qPrintable(QStringLiteral("%1 MB kept").arg(kept >> 20)));
