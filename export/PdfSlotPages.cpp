@@ -22,8 +22,24 @@
 namespace {
 
 // Decoded pages held in memory until the join, at most; those beyond wait on the disk.
-// Not more, whatever the machine has: they wait beside the pictures being decoded.
-constexpr std::uint64_t kHeldPageBytes = std::uint64_t(48) << 20;
+// Not more, whatever the machine has: they wait beside the pictures being decoded, and
+// take their room from the pixel budget: 8 MB of it still leave four photos of 12 MP
+// decoded at once; the disk's cache takes the others as fast.
+constexpr std::uint64_t kHeldPageBytes = std::uint64_t(8) << 20;
+
+std::uint64_t HeldPagesBound(std::optional<std::uint64_t> memory)
+{
+    return memory.value_or(std::min(kHeldPageBytes, PixelBudget::AvailableMemory() / 4));
+}
+
+// The pictures being decoded and the pages held for the join share one bound, so that
+// a save's memory does not grow past it by the pages (40 HEIC photos of 12 MP on 15
+// cores peaked at 638 MB, the budget full while 48 MB of pages waited beside it).
+std::uint64_t PixelsBesidePages(std::uint64_t heldPages)
+{
+    const std::uint64_t all = PixelBudget::DefaultCapacity();
+    return all - std::min(heldPages, all / 4);
+}
 
 // The page's own turns on a picture drawn as it is: they add to its orientation, and a
 // quarter turn gives its page the other shape.
@@ -40,11 +56,10 @@ PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory, std::optional<std::uint64_t> framesKept)
     : sources_(std::move(sourceList)), texts_(sources_.size()), changed_(sources_.size(), false),
       documentStamps_(std::size_t(sources_.size())), folder_(folder), parts_(folder, PageFolderPrefix()),
-      budget_(PixelBudget::DefaultCapacity()),
+      budget_(PixelsBesidePages(HeldPagesBound(memory))),
       frames_(std::make_unique<ComposedFrames>(sources_,
                                                framesKept.value_or(PixelBudget::DefaultCapacity() / 4))),
-      memoryForPages_(memory.value_or(std::min(kHeldPageBytes, PixelBudget::AvailableMemory() / 4))),
-      cores_(QThread::idealThreadCount()),
+      memoryForPages_(HeldPagesBound(memory)), cores_(QThread::idealThreadCount()),
       libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),
       workers_(
           SlotCount(), QThread::idealThreadCount(), [this](int slot) { return MakeSlot(slot); },

@@ -43,8 +43,9 @@ class ComposedFrames;
 class PdfSlotPages {
 public:
     // Decoded pages wait in memory until they are joined, as long as together they take
-    // no more than `memoryForPages` bytes (by default 48 MB, or a quarter of the memory
-    // the machine has available where that is less); the rest wait in a temporary
+    // no more than `memoryForPages` bytes (by default 8 MB, or a quarter of the memory
+    // the machine has available where that is less), taken from the pixel budget's
+    // room (by at most a quarter of it); the rest wait in a temporary
     // folder made in `folder`. The frames of an animation split into pages are composed
     // once for all their slots, those of the slots to come kept while they take no more
     // than `framesKept` bytes of pixels (by default a quarter of the pixel budget).
@@ -58,6 +59,9 @@ public:
     int FramePasses(const QByteArray& path);
 
     int SlotCount() const { return static_cast<int>(sources_.size()); }
+    // The pixels decoded at once, and the decoded pages held in memory, at most.
+    std::uint64_t PixelCapacity() const { return budget_.Capacity(); }
+    std::uint64_t MemoryForPages() const { return memoryForPages_; }
     // Blocks until the picture in `slot` is done, then tells what became of it.
     const SlotOutcome& WaitForSlot(int slot) { return workers_.Wait(slot); }
     // Starts no more slots, and those being read or written by the imaging library give

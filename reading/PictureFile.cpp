@@ -20,9 +20,24 @@
 #include <QScopeGuard>
 #include <QtEndian>
 
+#include <mutex>
 #include <optional>
 
 namespace {
+
+// The library's PNG coder lets one picture through at a time across the process, behind
+// a lock of OpenMP's that spins for a while before it sleeps: with every core reading
+// PNGs, a third of the processor time went into that spinning. Our threads wait for
+// their turn here instead, asleep, so that the library's lock is never contended (as
+// fast, measured against two or more let through at once: the coder is the bound).
+std::mutex pngCoderTurn;
+
+std::unique_lock<std::mutex> CoderTurnFor(const QByteArray& reader)
+{
+    if (reader == "PNG")
+        return std::unique_lock(pngCoderTurn);
+    return {};
+}
 
 // Why the file at the path is not to be handed to the library; empty when it may be.
 QString RefusalOf(const QByteArray& path, const PictureReaders& readers)
@@ -286,6 +301,7 @@ bool PictureFile::Load(MagickWand* wand, const QByteArray& name, bool ping, QStr
 bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name,
                            bool ping) const
 {
+    const std::unique_lock turn = CoderTurnFor(reader);
     if (readers_.emf) {
         // Told the format, the library looks no further at what it is given.
         MagickSetFormat(wand, reader.constData());

@@ -45,6 +45,7 @@ public:
     void Stop();
     // How many reservations are waiting for room at this moment.
     int WaitingCount();
+    std::uint64_t Capacity() const { return capacity_; }
 
 private:
     const std::uint64_t capacity_;

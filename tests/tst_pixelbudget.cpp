@@ -3,9 +3,11 @@
 #include "JpegEncoding.h"
 #include "MagickHandles.h"
 #include "PagesReadAhead.h"
+#include "PdfSlotPages.h"
 #include "Pictures.h"
 #include "PixelBudget.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -39,6 +42,8 @@ private slots:
     void countsTheLibrarysPixelBytes();
     void whatIsGivenBackLetsTheNextIn();
     void theDefaultDoesNotGrowWithTheCores();
+    void aSavesHeldPagesTakeTheirRoomFromItsPixels_data();
+    void aSavesHeldPagesTakeTheirRoomFromItsPixels();
     void theJpegCodersShareIsWhatLibjpegHolds_data();
     void theJpegCodersShareIsWhatLibjpegHolds();
 };
@@ -262,6 +267,30 @@ void TestPixelBudget::theDefaultDoesNotGrowWithTheCores()
     QVERIFY(capacity <= PixelBudget::LibraryMemoryLimit());
     // Room for a 12-megapixel photo, the library's pixels and ours, wherever possible.
     QVERIFY(capacity >= std::min(std::uint64_t(192) << 20, PixelBudget::LibraryMemoryLimit()));
+}
+
+void TestPixelBudget::aSavesHeldPagesTakeTheirRoomFromItsPixels_data()
+{
+    QTest::addColumn<std::optional<std::uint64_t>>("memoryForPages");
+    QTest::newRow("by default") << std::optional<std::uint64_t>();
+    QTest::newRow("none") << std::optional<std::uint64_t>(0);
+    QTest::newRow("48 MB") << std::optional<std::uint64_t>(std::uint64_t(48) << 20);
+    QTest::newRow("more than the pixels") << std::optional<std::uint64_t>(std::uint64_t(4) << 30);
+}
+
+// The pages waiting for the join and the pictures being decoded together stay within
+// what a save decodes at once, the pages taking at most a quarter of it.
+void TestPixelBudget::aSavesHeldPagesTakeTheirRoomFromItsPixels()
+{
+    QFETCH(std::optional<std::uint64_t>, memoryForPages);
+    const std::uint64_t all = PixelBudget::DefaultCapacity();
+    const PdfSlotPages pages({}, QDir::tempPath(), memoryForPages);
+    if (memoryForPages)
+        QCOMPARE(pages.MemoryForPages(), *memoryForPages);
+    QVERIFY(pages.PixelCapacity() + std::min(pages.MemoryForPages(), all / 4) <= all);
+    QVERIFY(pages.PixelCapacity() >= all - all / 4);
+    if (pages.MemoryForPages() <= all / 4)
+        QCOMPARE(pages.PixelCapacity() + pages.MemoryForPages(), all);
 }
 
 namespace {

@@ -161,6 +161,9 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
     // A PNG known by its gamma alone shows as its page does, not as its raw samples.
     CalibratedPngsToSrgb(wand, path);
     MagickSetFirstIterator(wand);
+    // The read's deadline is behind it; the library would call the progress monitor row
+    // by row under one lock for the whole process, in every worker at once.
+    MagickSetImageProgressMonitor(wand, nullptr, nullptr);
     thumbnail.decoded = SizeOf(wand);
     MagickAutoOrientImage(wand);
     CmykToSrgb(wand);
