@@ -358,6 +358,8 @@ QList<DecodedThumbnail> DecodeEachPicture(const QByteArray& path, int count, dou
     // pages. A run holds at most 64 pictures or 8 million pixels; one that cannot be
     // read whole is read a picture at a time, so a damaged page costs only itself.
     const bool sized = static_cast<int>(pixels.size()) == count;
+    if (count > 1)
+        picture.HoldForRuns(); // no run walks the pages before its own
     for (int first = 0; first < count;) {
         int run = 1;
         std::uint64_t held = sized ? pixels[size_t(first)] : 0;
