@@ -256,7 +256,10 @@ void TestReadDeadline::theWindowTellsASlowPictureAndTakesTheRest()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
     QCOMPARE(boxes[0].text, Told("slow.tif"));
-    QCOMPARE(boxes[0].ownerName, QStringLiteral("TheMainWindow"));
+    // Over the main window, or over the drop's progress where the drop took long enough
+    // for it to show.
+    QVERIFY2(boxes[0].ownerWindows.contains(QStringLiteral("TheMainWindow")),
+             qPrintable(boxes[0].ownerWindows.join(u',')));
     // As any picture that cannot be read, its tile stands, blank, in its place; a save
     // leaves it out.
     const QList<PageSource> sources = form->Pages().Sources();
