@@ -23,6 +23,7 @@
 #include "WebpPictures.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -325,7 +326,13 @@ std::optional<SlotOutcome> PngPage(const QByteArray& source, const PngHeader& he
     // Ours, split into colour and opacity, filtered and compressed; one more for a turn.
     PixelReservation reservation(budget, 3 * samples + (quarterTurns % 4 != 0 ? samples : 0));
     DecodedPng png;
-    LargeBytes decoded;
+    // A thread's samples, kept for its next picture up to a screenshot's size: fresh
+    // memory for each picture cost the kernel more than libpng's decoding.
+    static thread_local LargeBytes decoded;
+    const auto letGo = qScopeGuard([] {
+        if (decoded.capacity() > (std::size_t(8) << 20))
+            LargeBytes().swap(decoded);
+    });
     switch (DecodePng(source, png, decoded, cancelled)) {
     case PngRead::Decoded:
         break;
