@@ -5,6 +5,7 @@
 #include "FolivaneApplication.h"
 #include "HelpWindow.h"
 #include "ImagingSession.h"
+#include "LibraryFatalErrors.h"
 #include "MainWindow.h"
 #include "PageFolders.h"
 
@@ -47,6 +48,8 @@ int RunProgram(int& argc, char** argv, const std::function<void()>& createWindow
     // A save ended by force (the process killed) could not remove its pages.
     RemoveStalePageFolders();
     FolivaneApplication application(argc, argv);
+    // Its line in the user's language, now that the translations are loaded.
+    EndCleanlyOnLibraryFatalError();
     int caught = 0;
     {
         const CloseOnSignal ending([] { return !windows.main || windows.main->CloseWithoutAsking(); });

@@ -16,11 +16,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time of the calling thread so far, in milliseconds.
+double ThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // The largest time between two ticks of a 10 ms timer, or between the start or the end
 // and the tick nearest to it, while `work` runs the event loop.
@@ -71,15 +80,19 @@ void PrintDropTimes(int count, const QList<QByteArray>& photos, const QByteArray
     window.show();
     QCoreApplication::processEvents();
     double total = 0;
+    double busy = 0;
     const double gap = LargestGapMs([&] {
         const Clock::time_point start = Clock::now();
+        const double before = ThreadMs();
         window.WMDropFiles(drop);
         QCoreApplication::processEvents(); // the tiles painted
         total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        busy = ThreadMs() - before;
     });
     const QByteArray name = named.isEmpty() ? "drop-" + QByteArray::number(count) : named;
     Print((name + "-window").constData(), total);
     Print((name + "-gap").constData(), gap);
+    Print((name + "-window-thread").constData(), busy);
     SetErrorBoxOwner(nullptr);
 }
 

@@ -11,8 +11,9 @@ void PrintEventGaps(const QByteArray& target, const QList<QByteArray>& photos);
 
 // A drop of `count` photos (the list taken again from its start where it is shorter) on
 // the real main window: the time until every tile is in and the window has painted
-// them, and the largest gap between ticks meanwhile. Prints "drop-<count>-window\t<ms>"
-// and "drop-<count>-gap\t<ms>".
+// them, the largest gap between ticks meanwhile, and the processor time the window's
+// thread took. Prints "drop-<count>-window\t<ms>", "drop-<count>-gap\t<ms>" and
+// "drop-<count>-window-thread\t<ms>".
 void PrintDropTimes(int count, const QList<QByteArray>& photos, const QByteArray& name = {});
 
 // A PDF document dropped on the real main window: the time until the first screen of

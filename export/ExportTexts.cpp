@@ -67,6 +67,14 @@ QString LeftOutSummaryText(int pages, const QByteArray& target, const QList<QByt
         .arg(names.join(QStringLiteral(", ")));
 }
 
+QString PageLeftOutText(const QByteArray& source, int page, const QString& why)
+{
+    return QCoreApplication::translate("ExportTexts", "Page %1 of \"%2\" was left out: %3")
+        .arg(page + 1)
+        .arg(QFile::decodeName(source))
+        .arg(why);
+}
+
 QString ChangedWhileSavingText(const QByteArray& source)
 {
     return QCoreApplication::translate(

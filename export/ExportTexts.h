@@ -28,6 +28,10 @@ QString PageFolderFailureText(const QString& folder, const QString& reason);
 // a page folder: which picture, which folder, and why.
 QString PageWriteFailureText(const QByteArray& source, const QByteArray& part, const QString& reason);
 
+// When one page of a file of several could not be read and the others went in:
+// "Page <page + 1> of <file> was left out: <why>".
+QString PageLeftOutText(const QByteArray& source, int page, const QString& why);
+
 // The one box for a save that met several failures (each listed in its details).
 QString FailedInSaveText(int count);
 

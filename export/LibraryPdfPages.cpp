@@ -6,6 +6,7 @@
 #include "ComposedFrames.h"
 #include "CoreShare.h"
 #include "DecodedPictures.h"
+#include "ExportTexts.h"
 #include "FirstPictureName.h"
 #include "HeifPictures.h"
 #include "MagickHandles.h"
@@ -25,12 +26,16 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -108,16 +113,70 @@ bool IsAnimation(MagickWand* wand)
     return format && (std::strcmp(format.get(), "GIF") == 0 || std::strcmp(format.get(), "WEBP") == 0);
 }
 
-// Each frame of an animation is stored as what changed since the one before, at an
-// offset of its own; a page shows the whole frame as a viewer does.
-void ComposeFrames(WandPtr& wand)
+// Adds a copy of the pictures of `more` after the last of `wand`.
+void Append(MagickWand* wand, MagickWand* more)
 {
-    if (!IsAnimation(wand.get()))
-        return;
-    WandPtr composed(MagickCoalesceImages(wand.get()));
-    if (composed && MagickGetNumberImages(composed.get()) == MagickGetNumberImages(wand.get()))
-        wand = std::move(composed);
+    if (MagickGetNumberImages(wand) > 0)
+        MagickSetLastIterator(wand);
+    MagickAddImage(wand, more);
 }
+
+// An animation's frames composed one at a time, in order, as a viewer shows them: the
+// library composes the canvas as the frame before left it, the frame, and a clear
+// pixel, which gives the frame and the canvas as the frame leaves it for the next (its
+// disposal done), so that no more than these are held beside the frames themselves.
+class FrameComposer {
+public:
+    // `first`: a wand whose current picture is the animation's first frame.
+    explicit FrameComposer(MagickWand* first)
+    {
+        MagickGetImagePage(first, &width_, &height_, &x_, &y_);
+        if (width_ == 0 || height_ == 0) {
+            width_ = MagickGetImageWidth(first);
+            height_ = MagickGetImageHeight(first);
+        }
+        const PixelWandPtr none(NewPixelWand());
+        PixelSetColor(none.get(), "none");
+        MagickNewImage(clear_.get(), 1, 1, none.get());
+        MagickSetImageAlphaChannel(clear_.get(), TransparentAlphaChannel);
+        MagickSetImagePage(clear_.get(), width_, height_, 0, 0);
+        MagickSetImageDispose(clear_.get(), NoneDispose);
+    }
+
+    std::uint64_t CanvasBytes() const { return PixelBudget::PixelBytes(width_, height_); }
+
+    // The next frame, held alone in `frame`, composed over those before; given back
+    // only where `shown`. False where the library could not compose it.
+    bool Next(MagickWand* frame, bool shown, WandPtr& composed)
+    {
+        const WandPtr step = NewWand();
+        if (left_)
+            Append(step.get(), left_.get());
+        Append(step.get(), frame);
+        Append(step.get(), clear_.get());
+        const WandPtr out(MagickCoalesceImages(step.get()));
+        if (!out || MagickGetNumberImages(out.get()) != MagickGetNumberImages(step.get()))
+            return false;
+        if (shown) {
+            MagickSetIteratorIndex(out.get(), left_ ? 1 : 0);
+            composed.reset(MagickGetImage(out.get()));
+            MagickSetImagePage(composed.get(), width_, height_, x_, y_);
+        }
+        MagickSetLastIterator(out.get());
+        left_.reset(MagickGetImage(out.get()));
+        MagickSetImagePage(left_.get(), width_, height_, 0, 0);
+        MagickSetImageDispose(left_.get(), NoneDispose);
+        return true;
+    }
+
+private:
+    size_t width_ = 0;
+    size_t height_ = 0;
+    ssize_t x_ = 0;
+    ssize_t y_ = 0;
+    const WandPtr clear_ = NewWand();
+    WandPtr left_; // the canvas as the frame before left it
+};
 
 // Which pictures of a file a read takes: all of them, or `count` from `first` on.
 struct Selection {
@@ -139,12 +198,40 @@ SlotOutcome PagesRead(PictureFile file, const QByteArray& source, Selection sele
                                              : file.ReadRun(wand.get(), *selection.first, selection.count);
     if (!read)
         return {SlotOutcome::Outcome::Unreadable, {file.FailureText()}, std::nullopt, {}, {}};
-    ComposeFrames(wand);
-    DropPrivateCanvases(wand.get());
-    CalibratedPngsToSrgb(wand.get(), source);
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
     if (file.ReadDamaged())
         written.reports.append(DamagedPictureText(source));
+    if (IsAnimation(wand.get())) {
+        // Each frame composed, made a page and let go before the next: the frames as the
+        // file holds them and as a viewer shows them were two lists of the library's
+        // pictures (about 25 KB each beside their pixels), one is left.
+        MagickSetFirstIterator(wand.get());
+        FrameComposer composer(wand.get());
+        while (MagickGetNumberImages(wand.get()) > 0) {
+            MagickSetFirstIterator(wand.get());
+            WandPtr frame(MagickGetImage(wand.get()));
+            MagickRemoveImage(wand.get());
+            WandPtr shown;
+            if (!frame || !composer.Next(frame.get(), true, shown))
+                return {SlotOutcome::Outcome::NotWritten,
+                        {UnexpectedFailureText(source, {})},
+                        std::nullopt,
+                        {},
+                        {}};
+            frame.reset();
+            DropPrivateCanvases(shown.get());
+            CalibratedPngsToSrgb(shown.get(), source);
+            for (const QString& report : TurnUpright(shown.get(), 0, quarterTurns)) {
+                if (!written.reports.contains(report))
+                    written.reports.append(report);
+            }
+            MagickSetFirstIterator(shown.get());
+            written.decoded.append(DecodedPictureOf(shown.get(), &reservation));
+        }
+        return written;
+    }
+    DropPrivateCanvases(wand.get());
+    CalibratedPngsToSrgb(wand.get(), source);
     written.reports += TurnUpright(wand.get(), 0, quarterTurns);
     MagickResetIterator(wand.get());
     while (MagickNextImage(wand.get()) == MagickTrue)
@@ -158,14 +245,6 @@ SlotOutcome PagesOf(const PictureFile& file, const QByteArray& source, std::opti
 {
     return PagesRead(file, source, {picture, 1}, PixelBytesOf(file, source, picture), budget, quarterTurns,
                      cancelled);
-}
-
-// Adds a copy of the pictures of `more` after the last of `wand`.
-void Append(MagickWand* wand, MagickWand* more)
-{
-    if (MagickGetNumberImages(wand) > 0)
-        MagickSetLastIterator(wand);
-    MagickAddImage(wand, more);
 }
 
 // The frames `choose` asks for, each composed as a viewer shows it, within the budget
@@ -192,16 +271,8 @@ ComposedFrames::Composed ComposedAnimation(PictureFile file, const QByteArray& s
     composed.count = static_cast<int>(MagickGetNumberImages(wand.get()));
     const bool animation = IsAnimation(wand.get());
     MagickSetFirstIterator(wand.get());
-    size_t width = 0;
-    size_t height = 0;
-    ssize_t x = 0;
-    ssize_t y = 0;
-    MagickGetImagePage(wand.get(), &width, &height, &x, &y);
-    if (width == 0 || height == 0) {
-        width = MagickGetImageWidth(wand.get());
-        height = MagickGetImageHeight(wand.get());
-    }
-    const std::vector<int> chosen = choose(composed.count, PixelBudget::PixelBytes(width, height));
+    FrameComposer composer(wand.get());
+    const std::vector<int> chosen = choose(composed.count, composer.CanvasBytes());
     const auto hand = [&](int index, WandPtr frame) {
         DropPrivateCanvases(frame.get());
         CalibratedPngsToSrgb(frame.get(), source);
@@ -214,45 +285,23 @@ ComposedFrames::Composed ComposedAnimation(PictureFile file, const QByteArray& s
         }
         return composed;
     }
-    const WandPtr clear = NewWand();
-    {
-        const PixelWandPtr none(NewPixelWand());
-        PixelSetColor(none.get(), "none");
-        MagickNewImage(clear.get(), 1, 1, none.get());
-        MagickSetImageAlphaChannel(clear.get(), TransparentAlphaChannel);
-        MagickSetImagePage(clear.get(), width, height, 0, 0);
-        MagickSetImageDispose(clear.get(), NoneDispose);
-    }
-    WandPtr left; // the canvas as the frame before left it
     std::size_t next = 0;
     for (int index = 0; next < chosen.size(); ++index) {
         if (cancelled && *cancelled)
             break;
-        const WandPtr step = NewWand();
-        if (left)
-            Append(step.get(), left.get());
         MagickSetIteratorIndex(wand.get(), index);
         const WandPtr frame(MagickGetImage(wand.get()));
-        Append(step.get(), frame.get());
-        Append(step.get(), clear.get());
-        const WandPtr out(MagickCoalesceImages(step.get()));
-        if (!out || MagickGetNumberImages(out.get()) != MagickGetNumberImages(step.get())) {
+        WandPtr shown;
+        if (!composer.Next(frame.get(), index == chosen[next], shown)) {
             composed.read = false;
             composed.failure = UnexpectedFailureText(source, {});
             composed.frames.clear();
             return composed;
         }
-        if (index == chosen[next]) {
-            MagickSetIteratorIndex(out.get(), left ? 1 : 0);
-            WandPtr shown(MagickGetImage(out.get()));
-            MagickSetImagePage(shown.get(), width, height, x, y);
+        if (shown) {
             hand(index, std::move(shown));
             ++next;
         }
-        MagickSetLastIterator(out.get());
-        left.reset(MagickGetImage(out.get()));
-        MagickSetImagePage(left.get(), width, height, 0, 0);
-        MagickSetImageDispose(left.get(), NoneDispose);
     }
     return composed;
 }
@@ -375,39 +424,79 @@ bool MayHoldSeparatePictures(const QByteArray& source)
     return tiff || netpbm;
 }
 
-// What each picture of the file costs, where its pictures can be read one by one (one
-// ping of the whole file); a single cost where they cannot.
-std::vector<std::uint64_t> SeparatePictureCosts(PictureFile file, const QByteArray& source)
+// What each picture of the file costs, where its pictures can be read one by one; a
+// single cost where they cannot. A TIFF held for its runs is pinged a run at a time, so
+// that the library's structures of no more than a run's pictures are held at once
+// (about 25 KB each); the file's pictures are then those its chain of directories holds,
+// as the library reads them.
+std::vector<std::uint64_t> SeparatePictureCosts(PictureFile& file, const QByteArray& source)
 {
     std::vector<std::uint64_t> costs;
-    if (MayHoldSeparatePictures(source) && SelectedPictureName(source, 0)) {
+    if (!MayHoldSeparatePictures(source) || !SelectedPictureName(source, 0))
+        return {0};
+    file.HoldForRuns();
+    constexpr int kPingedAtOnce = 64;
+    const int held = file.HeldPictureCount();
+    for (int first = 0; first < held; first += kPingedAtOnce) {
+        const int count = std::min(kPingedAtOnce, held - first);
         const WandPtr wand = NewWand();
-        if (file.Ping(wand.get())) {
-            MagickResetIterator(wand.get());
-            while (MagickNextImage(wand.get()) == MagickTrue)
-                costs.push_back(CostOfPicture(wand.get(), source));
+        if (!file.PingHeldRun(wand.get(), first, count)
+            || static_cast<int>(MagickGetNumberImages(wand.get())) != count) {
+            costs.clear();
+            break;
         }
+        MagickResetIterator(wand.get());
+        while (MagickNextImage(wand.get()) == MagickTrue)
+            costs.push_back(CostOfPicture(wand.get(), source));
+    }
+    if (costs.empty()) {
+        // Not held, or its chain not as the library reads it: the whole file at once.
+        {
+            const WandPtr wand = NewWand();
+            if (file.Ping(wand.get())) {
+                MagickResetIterator(wand.get());
+                while (MagickNextImage(wand.get()) == MagickTrue)
+                    costs.push_back(CostOfPicture(wand.get(), source));
+            }
+        }
+        // The ping held the structures of every picture at once, now freed: handed
+        // back, they do not stay with this thread's heap while the pages are read.
+        if (costs.size() > 1)
+            malloc_trim(0);
     }
     if (costs.empty())
         costs.push_back(0);
     return costs;
 }
 
+// What a read of some of a file's pictures gave: the pages of a run read at once, or
+// of one picture read alone (`picture`).
+struct Piece {
+    SlotOutcome outcome;
+    std::optional<int> picture;
+};
+
 // The outcome of a file from those of its pictures, in order: its pages are all that
 // were written. A picture whose pages could not be written leaves the document
-// incomplete; a file none of whose pictures could be read is told once.
-SlotOutcome JoinedOutcome(const std::vector<SlotOutcome>& pieces)
+// incomplete; a file none of whose pictures could be read is told once, and a picture
+// that could not be read beside others that were, by its page.
+SlotOutcome JoinedOutcome(const std::vector<Piece>& pieces, const QByteArray& source)
 {
-    const bool noneRead = std::all_of(pieces.begin(), pieces.end(), [](const SlotOutcome& piece) {
-        return piece.outcome == SlotOutcome::Outcome::Unreadable;
+    const bool noneRead = std::all_of(pieces.begin(), pieces.end(), [](const Piece& piece) {
+        return piece.outcome.outcome == SlotOutcome::Outcome::Unreadable;
     });
     if (noneRead)
-        return pieces.front();
+        return pieces.front().outcome;
     SlotOutcome joined{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
-    for (const SlotOutcome& piece : pieces) {
-        joined.reports += piece.reports;
-        joined.decoded += piece.decoded;
-        if (piece.outcome == SlotOutcome::Outcome::NotWritten)
+    for (const Piece& piece : pieces) {
+        if (piece.outcome.outcome == SlotOutcome::Outcome::Unreadable && piece.picture) {
+            for (const QString& report : piece.outcome.reports)
+                joined.reports.append(PageLeftOutText(source, *piece.picture, report));
+        } else {
+            joined.reports += piece.outcome.reports;
+        }
+        joined.decoded += piece.outcome.decoded;
+        if (piece.outcome.outcome == SlotOutcome::Outcome::NotWritten)
             joined.outcome = SlotOutcome::Outcome::NotWritten;
     }
     return joined;
@@ -424,19 +513,22 @@ struct Run {
 // stay small beside the budget; a larger picture is a run of its own.
 constexpr std::uint64_t kRunBytes = 64ull << 20;
 
+// What the library's structures of one picture take besides its pixels, with or
+// without them (its picture, its pixel cache, a view of the cache for each thread).
+constexpr std::uint64_t kPictureStructureBytes = 16u << 10;
+
 // The file's pictures, of the costs given, in runs of neighbours, about four for each of
-// `readers`: the library walks a TIFF's pages before the first it reads, so a read of
-// each page alone costs the square of the pages in time, and each reader holds what it
-// walked.
-std::vector<Run> RunsOf(const std::vector<std::uint64_t>& costs, int readers)
+// `readers`. A run read by its name (`walked`) also holds a blank picture for each
+// picture before its first until the read ends, which its cost counts.
+std::vector<Run> RunsOf(const std::vector<std::uint64_t>& costs, int readers, bool walked)
 {
     const int count = static_cast<int>(costs.size());
     std::vector<Run> runs;
     const int longest = std::max(1, (count + 4 * readers - 1) / (4 * readers));
     for (int picture = 0; picture < count; ++picture) {
-        const std::uint64_t cost = costs[size_t(picture)];
+        const std::uint64_t cost = costs[size_t(picture)] + kPictureStructureBytes;
         if (runs.empty() || runs.back().count >= longest || runs.back().cost + cost > kRunBytes)
-            runs.push_back({picture, 0, 0});
+            runs.push_back({picture, 0, walked ? std::uint64_t(picture) * kPictureStructureBytes : 0});
         ++runs.back().count;
         runs.back().cost += cost;
     }
@@ -445,21 +537,20 @@ std::vector<Run> RunsOf(const std::vector<std::uint64_t>& costs, int readers)
 
 // A run's pages: read at once, or, where that fails or gives other than a page for each
 // picture, each picture by itself, so that a damaged page costs only itself.
-SlotOutcome PagesOfRun(const PictureFile& file, const QByteArray& source, const Run& run, PixelBudget& budget,
-                       int quarterTurns, const std::atomic<bool>* cancelled)
+std::vector<Piece> PagesOfRun(const PictureFile& file, const QByteArray& source, const Run& run,
+                              PixelBudget& budget, int quarterTurns, const std::atomic<bool>* cancelled)
 {
     if (run.count > 1) {
         SlotOutcome all = PagesRead(file, source, {run.first, run.count}, run.cost, budget, quarterTurns,
                                     cancelled);
-        if (all.outcome == SlotOutcome::Outcome::Written && all.decoded.size() == run.count)
-            return all;
-        if (cancelled && cancelled->load())
-            return all;
+        if ((all.outcome == SlotOutcome::Outcome::Written && all.decoded.size() == run.count)
+            || (cancelled && cancelled->load()))
+            return {{std::move(all), std::nullopt}};
     }
-    std::vector<SlotOutcome> pieces;
+    std::vector<Piece> pieces;
     for (int picture = run.first; picture < run.first + run.count; ++picture)
-        pieces.push_back(PagesOf(file, source, picture, budget, quarterTurns, cancelled));
-    return JoinedOutcome(pieces);
+        pieces.push_back({PagesOf(file, source, picture, budget, quarterTurns, cancelled), picture});
+    return pieces;
 }
 
 // The file's pictures read in runs, on this thread and on the cores free besides.
@@ -468,36 +559,46 @@ SlotOutcome PicturesSideBySide(const PictureFile& file, const QByteArray& source
                                CoreShare& cores, const std::atomic<bool>* cancelled)
 {
     const CoreShare::Loan loan(cores, static_cast<int>(costs.size()) - 1);
-    const std::vector<Run> runs = RunsOf(costs, loan.Count() + 1);
-    std::vector<SlotOutcome> pieces(runs.size());
+    const std::vector<Run> runs = RunsOf(costs, loan.Count() + 1, file.HeldBytes() == 0);
+    std::vector<std::vector<Piece>> read(runs.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t at = next++; at < runs.size(); at = next++) {
-            SlotOutcome& piece = pieces[at];
+            std::vector<Piece>& pieces = read[at];
             try {
-                piece = PagesOfRun(file, source, runs[at], budget, quarterTurns, cancelled);
+                pieces = PagesOfRun(file, source, runs[at], budget, quarterTurns, cancelled);
             } catch (const std::exception& error) {
-                piece = {SlotOutcome::Outcome::NotWritten,
-                         {UnexpectedFailureText(source, error.what())},
-                         std::nullopt,
-                         {},
-                         {}};
+                pieces = {{{SlotOutcome::Outcome::NotWritten,
+                            {UnexpectedFailureText(source, error.what())},
+                            std::nullopt,
+                            {},
+                            {}},
+                           std::nullopt}};
             } catch (...) {
-                piece = {SlotOutcome::Outcome::NotWritten,
-                         {UnexpectedFailureText(source, {})},
-                         std::nullopt,
-                         {},
-                         {}};
+                pieces = {{{SlotOutcome::Outcome::NotWritten,
+                            {UnexpectedFailureText(source, {})},
+                            std::nullopt,
+                            {},
+                            {}},
+                           std::nullopt}};
             }
         }
     };
     {
         std::vector<std::jthread> helpers;
-        for (int i = 0; i < loan.Count() && size_t(i) + 1 < runs.size(); ++i)
-            helpers.emplace_back(work);
+        for (int i = 0; i < loan.Count() && size_t(i) + 1 < runs.size(); ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // no room for another thread: those there read it all
+            }
+        }
         work();
     }
-    return JoinedOutcome(pieces);
+    std::vector<Piece> pieces;
+    for (std::vector<Piece>& run : read)
+        std::move(run.begin(), run.end(), std::back_inserter(pieces));
+    return JoinedOutcome(pieces, source);
 }
 
 } // namespace
@@ -508,7 +609,7 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
 {
     if (picture < 0 && IsStillWebp(source))
         return StillWebpPage(source, budget, quarterTurns);
-    const PictureFile file(source);
+    PictureFile file(source);
     if (picture < 0 && !file.Refused()) {
         if (const std::optional<PngHeader> png = PngHeaderOf(source)) {
             if (std::optional<SlotOutcome> page = PngPage(source, *png, budget, quarterTurns, cancelled))

@@ -70,6 +70,9 @@ void SplitPage(PageList& pages, const PageView& view, PageEntry& entry)
 {
     if (!CanSplit(entry))
         return;
+    // The focus on the whole file's tile goes to its first page's, in the same slot,
+    // not on to the next tile's button as the tile goes.
+    const TileFocus focus(entry);
     const int slot = entry.Index;
     const KeptPage whole = KeepPage(entry);
     const QList<KeptPage> parts = SplitOffPages(whole);
@@ -79,6 +82,7 @@ void SplitPage(PageList& pages, const PageView& view, PageEntry& entry)
     if (view.history)
         view.history->Split(slot, whole, parts);
     ArrangeTiles(pages, view);
+    focus.Restore(pages, view, true);
 }
 
 void ClearPages(PageList& pages, const PageView& view)

@@ -164,6 +164,30 @@ const QImage& PixelsFor(PageEntry& entry, QSize upright)
     return entry.acrossPixels;
 }
 
+// A file's count of pages at its picture's lower right, on the picture where it fits
+// there; else below a picture too low to hold it, or beside one too narrow, never over
+// the frame or the sliver of picture it would hide. Gives the top the buttons need.
+int PlacePagesLabel(QLabel& label, const QRect& picture)
+{
+    label.adjustSize();
+    const QSize size = label.size();
+    constexpr int kBandLeft = 30;
+    constexpr int kBandRight = 230;
+    constexpr int kOutside = 4; // beyond the frame's line
+    if (size.width() <= picture.width() && size.height() <= picture.height()) {
+        label.move(picture.right() + 1 - size.width(), picture.bottom() + 1 - size.height());
+    } else if (size.height() > picture.height()) {
+        const int x = size.width() <= picture.width() ? picture.right() + 1 - size.width()
+                                                      : picture.center().x() - size.width() / 2;
+        label.move(std::clamp(x, kBandLeft, kBandRight - size.width()), picture.bottom() + 1 + kOutside);
+    } else {
+        label.move(std::min(picture.right() + 1 + kOutside, kPanelWidth - 4 - size.width()),
+                   picture.bottom() + 1 - size.height());
+    }
+    label.raise();
+    return label.geometry().bottom() + 1 + 8;
+}
+
 // Everything of the tile that follows from its image control's size: the image in the
 // band from 30 to 230, the frame around it, the buttons below it, the panel's height.
 void LayOutTile(PageEntry& entry)
@@ -171,14 +195,10 @@ void LayOutTile(PageEntry& entry)
     QLabel* image = entry.ImageThumb;
     image->move((200 - image->width()) / 2 + 30, 10);
     entry.ShapeFrame->setGeometry(image->x() - 2, image->y() - 2, image->width() + 4, image->height() + 4);
-    const int top = image->y() + image->height() + 10;
+    int top = image->y() + image->height() + 10;
+    if (entry.LabelPages)
+        top = std::max(top, PlacePagesLabel(*entry.LabelPages, image->geometry()));
     PlaceButtons(entry, kButtonsLeft, top);
-    if (entry.LabelPages) {
-        entry.LabelPages->adjustSize();
-        entry.LabelPages->move(image->x() + image->width() - entry.LabelPages->width(),
-                               image->y() + image->height() - entry.LabelPages->height());
-        entry.LabelPages->raise();
-    }
     const TileButton* last = entry.ButtonDel;
     entry.PanelTile->resize(kPanelWidth, last->y() + last->height() + 10);
     FitNumber(entry);

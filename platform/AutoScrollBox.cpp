@@ -2,11 +2,49 @@
 
 #include <QChildEvent>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace platform {
+
+namespace {
+
+// Qt's painting splits a tall fill (the bar, the tiles' faces) over its global thread
+// pool and waits for it. Its threads were made in a drop's first paint of the bar, each
+// a stack mapped while the decoding threads keep the memory map's lock busy: the window
+// stood still for up to 180 ms. They are made now, one each, and kept.
+void KeepPaintingThreads()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        pool->setExpiryTimeout(-1);
+        struct Arrivals {
+            std::mutex mutex;
+            std::condition_variable all;
+            int count = 0;
+        };
+        const int threads = pool->maxThreadCount();
+        auto arrivals = std::make_shared<Arrivals>();
+        // Each waits for the others (a while at most), so none is taken twice.
+        for (int i = 0; i < threads; ++i)
+            pool->start([arrivals, threads] {
+                std::unique_lock lock(arrivals->mutex);
+                if (++arrivals->count == threads)
+                    arrivals->all.notify_all();
+                arrivals->all.wait_for(lock, std::chrono::milliseconds(250),
+                                       [&] { return arrivals->count >= threads; });
+            });
+    });
+}
+
+} // namespace
 
 AutoScrollBox::AutoScrollBox(QWidget* parent) : QScrollArea(parent), content_(new QWidget)
 {
@@ -20,6 +58,7 @@ AutoScrollBox::AutoScrollBox(QWidget* parent) : QScrollArea(parent), content_(ne
     content_->installEventFilter(this);
     setWidget(content_);
     UpdateRange();
+    KeepPaintingThreads();
 }
 
 int AutoScrollBox::ScrollPos() const

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <chrono>
 #include <climits>
 #include <exception>
 
@@ -19,6 +20,10 @@ namespace {
 // Short work finishes before anything shows, so the user sees no flicker.
 constexpr int kShowAfterMs = 500;
 constexpr int kRetryShowMs = 50;
+// The tasks one turn of the event loop runs, as many as come within this time: a drop of
+// hundreds of tiles paints once for each few, not once for each, and the window still
+// answers within a few of these.
+constexpr std::chrono::milliseconds kTurnSlice{4};
 // Wide enough for "Adding picture 120 of 120" without the dialog changing size.
 constexpr int kDialogWidth = 320;
 
@@ -77,16 +82,12 @@ void LongWork::Post(std::function<void()> task)
 
 void LongWork::RunNext()
 {
-    std::function<void()> task;
     {
         std::lock_guard lock(mutex_);
         scheduled_ = false;
         // A task below us has a modal box open; it takes the rest up when it ends.
-        if (running_ || pending_.empty())
+        if (running_)
             return;
-        task = std::move(pending_.front());
-        pending_.pop_front();
-        running_ = true;
     }
     // Cleared on every way out, an exception included, so the rest still runs.
     struct Running {
@@ -97,7 +98,20 @@ void LongWork::RunNext()
             work.ScheduleIfPending();
         }
     } running{*this};
-    task();
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty())
+                return;
+            task = std::move(pending_.front());
+            pending_.pop_front();
+            running_ = true;
+        }
+        task();
+        running_ = false;
+    } while (!finished_ && std::chrono::steady_clock::now() - start < kTurnSlice);
 }
 
 void LongWork::ScheduleIfPending()

@@ -26,10 +26,10 @@ namespace platform {
 // After Cancel the dialog says "Cancelling" until the work has stopped.
 //
 // The work hands what it has to tell over with Post, from any thread. The tasks run on
-// the user-interface thread in the order posted, one per turn of the event loop, each
-// to its end before the next starts, also when one shows a modal box, whose own event
-// loop would otherwise start the next inside it. A null window blocks nothing and makes
-// the dialog modal to the whole application.
+// the user-interface thread in the order posted, as many in one turn of the event loop
+// as come within a few milliseconds, each to its end before the next starts, also when
+// one shows a modal box, whose own event loop would otherwise start the next inside it.
+// A null window blocks nothing and makes the dialog modal to the whole application.
 class LongWork : public QObject {
 public:
     LongWork(QWidget* window, int steps, const QString& label);

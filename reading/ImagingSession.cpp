@@ -1,5 +1,6 @@
 #include "ImagingSession.h"
 
+#include "LibraryFatalErrors.h"
 #include "LingeringWork.h"
 #include "PictureBounds.h"
 #include "PictureReaders.h"
@@ -82,6 +83,7 @@ ImagingSession::ImagingSession()
     // First: the session is made before any other thread runs.
     TuneMallocAtStartUp();
     MagickWandGenesis();
+    EndCleanlyOnLibraryFatalError();
     NarrowTheCoders();
     // A format not looked at before it reaches the library (see PictureBounds.h) is
     // held to as many pictures in one list. The library refuses a list that reaches

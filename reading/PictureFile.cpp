@@ -13,6 +13,7 @@
 #include "ReadingTexts.h"
 #include "RegularFile.h"
 #include "TiffRgbaPictures.h"
+#include "TiffRuns.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -181,8 +182,40 @@ bool PictureFile::ReadRun(MagickWand* wand, int first, int count)
         }
         return true;
     }
+    if (held_) {
+        heldRun_ = HeldRun{first, count, false};
+        const auto done = qScopeGuard([this] { heldRun_.reset(); });
+        return Load(wand, path_, false, libraryText_);
+    }
     const std::optional<QByteArray> name = SelectedPicturesName(path_, first, count);
     return name && !readers_.emf && Load(wand, *name, false, libraryText_);
+}
+
+void PictureFile::HoldForRuns()
+{
+    if (held_ || !refusal_.isEmpty() || byLibtiff_ || readers_.emf
+        || readers_.readers != QList<QByteArray>{"TIFF"})
+        return;
+    held_ = TiffRuns::Of(path_);
+}
+
+std::uint64_t PictureFile::HeldBytes() const
+{
+    return held_ ? held_->Bytes() : 0;
+}
+
+int PictureFile::HeldPictureCount() const
+{
+    return held_ ? held_->Count() : 0;
+}
+
+bool PictureFile::PingHeldRun(MagickWand* wand, int first, int count)
+{
+    if (!held_)
+        return false;
+    heldRun_ = HeldRun{first, count, true};
+    const auto done = qScopeGuard([this] { heldRun_.reset(); });
+    return Load(wand, path_, true, libraryText_);
 }
 
 QByteArray PictureFile::NameFor(Pictures pictures) const
@@ -278,6 +311,9 @@ bool PictureFile::LoadWith(MagickWand* wand, const QByteArray& reader, const QBy
                      : MagickReadImageBlob(wand, rendered_.constData(), size))
                == MagickTrue;
     }
+    if (heldRun_)
+        return heldRun_->ping ? held_->Ping(wand, heldRun_->first, heldRun_->count)
+                              : held_->Read(wand, heldRun_->first, heldRun_->count);
     // A name that begins with "@" is to the library a list of names to read, whatever
     // reader comes before it; "./" keeps it the file's own name.
     const QByteArray named = reader + ':' + (name.startsWith('@') ? "./" + name : name);

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <wand/MagickWand.h>
@@ -17,6 +19,8 @@
 // Every read of a dropped file goes through here, for the thumbnail and the export
 // alike. A file the program cannot open is never handed to the library, so that the
 // user learns the system's reason.
+class TiffRuns;
+
 class PictureFile {
 public:
     // `path`: the file system's bytes, passed on unchanged.
@@ -41,6 +45,16 @@ public:
     // pages before the first it is asked for, so a run read at once costs that walk
     // once. Pictures read by libheif or libtiff are read one by one.
     bool ReadRun(MagickWand* wand, int first, int count);
+    // Holds a TIFF's bytes in memory so that every later ReadRun of this and of its
+    // copies reads its pages alone, walking none before (see TiffRuns.h); a file the
+    // library's TIFF reader does not read, or one too large, stays read by its name.
+    // What it holds, in bytes, is HeldBytes.
+    void HoldForRuns();
+    std::uint64_t HeldBytes() const;
+    // Of a file held for runs, its pages (0 when not held), and as Ping, the `count`
+    // pictures from `first` on.
+    int HeldPictureCount() const;
+    bool PingHeldRun(MagickWand* wand, int first, int count);
     // Whether a read of Pictures::First takes the first picture alone. It does unless
     // the name cannot ask for it (see FirstPictureName.h); then every picture is read.
     // Whether its pictures are read by libheif (a HEIF or AVIF the program may read).
@@ -71,6 +85,11 @@ private:
     QByteArray NameFor(Pictures pictures) const;
     bool Load(MagickWand* wand, const QByteArray& name, bool ping, QString& libraryText);
     bool LoadWith(MagickWand* wand, const QByteArray& reader, const QByteArray& name, bool ping) const;
+    struct HeldRun {
+        int first;
+        int count;
+        bool ping;
+    };
     QSize HeaderSize() const;
 
     const QByteArray path_;
@@ -83,4 +102,6 @@ private:
     bool withoutWarning_ = false;
     bool tookTooLong_ = false; // the last read was given up at its deadline (see ReadDeadline.h)
     QString ownText_; // why libheif or libtiff could not read the file, in the user's words
+    std::shared_ptr<const TiffRuns> held_; // shared by the copies
+    std::optional<HeldRun> heldRun_; // what Load is to read of held_
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 // Process-wide tuning of the C library's malloc: how it deals with buffers of a
-// megabyte and more.
+// megabyte and more, and how many heaps its threads share.
 //
 // Every allocation, on every thread, reads this setting without a lock, so it is set
 // once, as the program starts and before any other thread runs (ImagingSession's start
@@ -16,5 +16,6 @@
 // The imaging library's own aligned blocks (a picture's pixels, a coder's rows) are
 // mapped in huge pages from a megabyte on (as ours are, formats/LargeBlocks.h): on every
 // core at once, a fault for every 4 KB of each picture made the kernel half of the CPU
-// time of a save of small pictures.
+// time of a save of small pictures. The threads share at most four heaps, each of which
+// reserves 64 MB of address space.
 void TuneMallocAtStartUp();

@@ -9,11 +9,25 @@ namespace {
 constexpr std::chrono::seconds kDefaultLimit{60};
 
 thread_local ReadDeadline* current = nullptr;
+// When this thread next asks for its processor time (on the coarse clock).
+thread_local std::chrono::nanoseconds nextLook{};
+// The library calls the progress monitor row by row under one lock for the whole
+// process; the thread's processor time is a system call, so asked for at most once a
+// tick of the coarse clock, which costs next to nothing. Else threads decoding at once
+// spent most of their time waiting on that lock (two thirds of a drop's processor time).
+constexpr std::chrono::milliseconds kLookEvery{4};
 
 std::chrono::nanoseconds ThreadTime()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+std::chrono::nanoseconds CoarseTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
@@ -55,7 +69,13 @@ bool ReadDeadline::Reached()
     ReadDeadline* deadline = current;
     if (!deadline)
         return false;
-    if (!deadline->passed_ && ThreadTime() >= deadline->end_)
+    if (deadline->passed_)
+        return true;
+    const std::chrono::nanoseconds now = CoarseTime();
+    if (now < nextLook)
+        return false;
+    nextLook = now + kLookEvery;
+    if (ThreadTime() >= deadline->end_)
         deadline->passed_ = true;
     return deadline->passed_;
 }

@@ -133,3 +133,11 @@ QString TookTooLongText(const QByteArray& path)
                                        "%1 took too long to read and was given up: it may be damaged.")
         .arg(Quoted(path));
 }
+
+QString LibraryCouldNotGoOnText()
+{
+    return QCoreApplication::translate("ReadingTexts",
+                                       "The pictures needed more memory than the system gives the program, "
+                                       "which had to end. Nothing was saved; files already there are as they "
+                                       "were.");
+}

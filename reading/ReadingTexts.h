@@ -65,3 +65,7 @@ QString TooMuchInflatedDataText(const QByteArray& path, int megabytes);
 // Which file, and that reading it took far longer than a picture needs, so that it was
 // given up.
 QString TookTooLongText(const QByteArray& path);
+
+// When the imaging library met an error it cannot go on from (memory it could not get)
+// and the program ends at once: nothing was saved, what stood there is as it was.
+QString LibraryCouldNotGoOnText();

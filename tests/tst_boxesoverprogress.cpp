@@ -17,6 +17,7 @@ class TestBoxesOverProgress : public QObject {
 private slots:
     void everyBoxTakesTheKeysAndThenTheProgressDoes();
     void theWindowHasTheKeysAgainOnceTheProgressGoes();
+    void aBoxHoldsTheTasksPostedAfterIt();
 };
 
 namespace {
@@ -116,6 +117,35 @@ void TestBoxesOverProgress::theWindowHasTheKeysAgainOnceTheProgressGoes()
     QTRY_COMPARE(QApplication::activeWindow(), &window);
     button->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), button);
+}
+
+void TestBoxesOverProgress::aBoxHoldsTheTasksPostedAfterIt()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    platform::LongWork work(&window, 4, QStringLiteral("Adding"));
+    QStringList done;
+    bool nextRanDuringTheBox = false;
+    // Posted at once, so that one turn of the event loop would take them all; one more
+    // comes while the box is open, as the work goes on posting.
+    work.Post([&] { done << "before"; });
+    work.Post([&] {
+        QTimer::singleShot(50, [&] { work.Post([&] { done << "during"; }); });
+        QTimer::singleShot(150, [&] {
+            nextRanDuringTheBox = done.contains("after") || done.contains("during");
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->done(QMessageBox::Ok);
+        });
+        platform::ShowMessageBox(&window, QStringLiteral("unreadable"), QStringLiteral("Error"),
+                                 QMessageBox::Critical);
+        done << "box";
+    });
+    work.Post([&] { done << "after"; });
+    QTRY_COMPARE(done, QStringList({"before", "box", "after", "during"}));
+    QVERIFY(!nextRanDuringTheBox);
+    work.Finish();
 }
 
 QTEST_MAIN(TestBoxesOverProgress)

@@ -1,6 +1,8 @@
 // `folivane -o OUT FILE...`, the save without a window, as a script runs it: what it
 // says on standard error and what it writes.
+#include "Colours.h"
 #include "DamagedJpegs.h"
+#include "ExportTexts.h"
 #include "FileBytes.h"
 #include "GatedFile.h"
 #include "ImagingTestMain.h"
@@ -46,12 +48,15 @@ private slots:
     void aNameOfNoWrittenFormatIsAUsageError();
     void aPictureNamedWithAnAtIsAFileLikeAnyOther();
     void aTargetOfLinksInACircleIsRefused();
+    void aDamagedPageInARunCostsThatPageOnly();
+    void manyPagesKeepWithinALimitOfMemory();
     void filesClaimingWithoutBoundAreRefusedAtOnce();
     void damagedJpegsAreNamedNeverDrawnBroken();
 
 private:
     // Runs the program with the arguments; gives its exit status and standard error.
-    int Run(const QStringList& arguments, QString& told);
+    // `before`: a program that runs it, with its own arguments first (taskset).
+    int Run(const QStringList& arguments, QString& told, const QStringList& before = {});
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
 };
@@ -63,11 +68,16 @@ void TestCommandLineSave::initTestCase()
     QVERIFY(WriteCanvas(Path("blue.png"), 30, 60, "blue"));
 }
 
-int TestCommandLineSave::Run(const QStringList& arguments, QString& told)
+int TestCommandLineSave::Run(const QStringList& arguments, QString& told, const QStringList& before)
 {
     QProcess program;
-    program.setProgram(QStringLiteral(FOLIVANE_EXECUTABLE));
-    program.setArguments(arguments);
+    if (before.isEmpty()) {
+        program.setProgram(QStringLiteral(FOLIVANE_EXECUTABLE));
+        program.setArguments(arguments);
+    } else {
+        program.setProgram(before.front());
+        program.setArguments(before.mid(1) + QStringList{QStringLiteral(FOLIVANE_EXECUTABLE)} + arguments);
+    }
     program.start();
     if (!program.waitForFinished(120000))
         return -1;
@@ -527,6 +537,55 @@ void TestCommandLineSave::aTargetOfLinksInACircleIsRefused()
     QCOMPARE(Run({"-o", Path("circle-a.pdf"), Path("red.png")}, told), 2);
     QVERIFY2(told.contains(QString::fromLocal8Bit(std::strerror(ELOOP))), qPrintable(told));
     QCOMPARE(QFileInfo(Path("circle-a.pdf")).symLinkTarget(), Path("circle-b.pdf"));
+}
+
+void TestCommandLineSave::aDamagedPageInARunCostsThatPageOnly()
+{
+    // Twelve pages of ramps, compressed. On one core they are read in runs of three;
+    // the fifth page's strip is garbled, in the middle of the run of the fourth to the
+    // sixth, so that run cannot be read whole and is read a page at a time.
+    constexpr int kPages = 12;
+    constexpr int kDamaged = 4;
+    QVERIFY(WriteTiffWithDamagedPage(Path("run.tif"), Path("run-damaged.tif"), Path("run-rgba"), kPages,
+                                     kDamaged));
+
+    QString told;
+    QCOMPARE(Run({"-o", Path("run.pdf"), Path("run-damaged.tif")}, told, {"taskset", "-c", "0"}), 1);
+    const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 1, qPrintable(told));
+    const QByteArray damaged = Encoded(Path("run-damaged.tif"));
+    QCOMPARE(lines[0],
+             QStringLiteral("folivane: ") + PageLeftOutText(damaged, kDamaged, DamagedFileText(damaged)));
+    QCOMPARE(PdfPageCount(Path("run.pdf")), kPages - 1);
+    for (int page = 0, shown = 0; page < kPages; ++page) {
+        if (page == kDamaged)
+            continue;
+        const QImage expected(Path(QStringLiteral("run-rgba-%1.png").arg(page)));
+        QCOMPARE(expected.size(), QSize(40, 30));
+        const QImage drawn = RenderPdfPage(Path("run.pdf"), shown++);
+        QCOMPARE(drawn.size(), expected.size());
+        QVERIFY2(DifferenceOfMostPixels(drawn, expected) <= 8,
+                 qPrintable(QStringLiteral("page %1").arg(page + 1)));
+    }
+}
+
+void TestCommandLineSave::manyPagesKeepWithinALimitOfMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer needs more address space than the limit leaves");
+#endif
+    // Under a limit of address space, on two cores (so that the threads are as many on
+    // any machine): the library's blocks taken 64 times as large, and its blank pictures
+    // for the pages before each run, once made the library run out of memory inside
+    // its own error handling, where it hung for ever or ended with SIGSEGV.
+    QVERIFY(WriteBytes(Path("pages.tif"), TiffOfOnePixelPages(1000)));
+    QString told;
+    QCOMPARE(Run({"-o", Path("pages.pdf"), Path("pages.tif"), Path("red.png")}, told,
+                 {"taskset", "-c", "0,1", "prlimit", QStringLiteral("--as=%1").arg(qint64(640) << 20)}),
+             0);
+    QCOMPARE(told, QString());
+    QCOMPARE(PdfPageCount(Path("pages.pdf")), 1001);
+    QFile::remove(Path("pages.tif"));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLineSave)

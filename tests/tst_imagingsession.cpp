@@ -9,10 +9,14 @@
 #include "MagickHandles.h"
 #include "PdfPages.h"
 #include "PictureFile.h"
+#include "ReadingTexts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestImagingSession : public QObject {
     Q_OBJECT
@@ -26,6 +30,7 @@ private slots:
     void noOtherReaderCanBeReached();
     void picturesTheWriterHandsOnBecomePages_data();
     void picturesTheWriterHandsOnBecomePages();
+    void aFatalErrorOfTheLibraryEndsInPlainWords();
 
 private:
     QByteArray Path(const QString& name) const { return QFile::encodeName(dir_.filePath(name)); }
@@ -190,6 +195,36 @@ void TestImagingSession::picturesTheWriterHandsOnBecomePages()
     QVERIFY(pages && pages->size() == 1);
     QVERIFY2(SameColour(ColourAt(pages->first().picture, 0.5, 0.5), colour),
              qPrintable(ColourAt(pages->first().picture, 0.5, 0.5).name()));
+}
+
+void TestImagingSession::aFatalErrorOfTheLibraryEndsInPlainWords()
+{
+    // As the library tells memory it could not get for its own structures, in a child
+    // process of the session's: the library's own handler printed its words and ended
+    // with exit(), whose clean-up ran beneath the threads still inside it.
+    int pipeEnds[2];
+    QCOMPARE(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        ExceptionInfo* exception = AcquireExceptionInfo();
+        ThrowMagickException(exception, GetMagickModule(), ResourceLimitFatalError, "MemoryAllocationFailed",
+                             "`%s'", "pixel cache");
+        CatchException(exception);
+        _exit(99); // not reached: the handler ends the process
+    }
+    close(pipeEnds[1]);
+    QByteArray told;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 2);
+    QCOMPARE(QString::fromLocal8Bit(told), QStringLiteral("folivane: ") + LibraryCouldNotGoOnText() + u'\n');
 }
 
 QTEST_GUILESS_MAIN(TestImagingSession)

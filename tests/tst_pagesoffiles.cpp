@@ -47,6 +47,8 @@ private slots:
     void aDocumentSlowToOpenShowsTheDropsProgress_data();
     void aDocumentSlowToOpenShowsTheDropsProgress();
     void aMultiPageTiffIsSplitIntoPages();
+    void aFilesCountOfPagesStandsClearOfItsPicture_data();
+    void aFilesCountOfPagesStandsClearOfItsPicture();
     void aFolderGivesItsDocumentsPages();
     void anAnimationIsSplitIntoItsFramesAsTheyShow();
 
@@ -507,6 +509,9 @@ void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()
     // The count under "Save as PDF" counts every picture of the whole file.
     const auto* count = form_->findChild<QLabel*>("LabelPageCount");
     QCOMPARE(count->text(), QStringLiteral("4 pages"));
+    // The tile's picture has the keys, as a click gives them.
+    pages[1].ImageThumb->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), pages[1].ImageThumb);
     // Turned while whole, each page keeps the turn.
     QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                       pages[1].ImageThumb->mapTo(form_.get(), QPoint(10, 10)));
@@ -523,6 +528,8 @@ void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(pages.PageCount(), 4);
     QCOMPARE(count->text(), QStringLiteral("4 pages"));
+    // The keys stay where the file's tile was: on its first page's picture.
+    QCOMPARE(QApplication::focusWidget(), pages[1].ImageThumb);
     const QList<QSize> sizes = {{80, 60}, {60, 80}, {100, 50}};
     const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
     for (int picture = 0; picture < 3; ++picture) {
@@ -563,6 +570,51 @@ void TestPagesOfFiles::aMultiPageTiffIsSplitIntoPages()
     QCOMPARE(PdfPageSize(saved, 3), QSizeF(60, 80));
     const QImage third = RenderPdfPage(saved, 3);
     QCOMPARE(QColor(third.pixel(30, 40)), QColor(Qt::green));
+}
+
+void TestPagesOfFiles::aFilesCountOfPagesStandsClearOfItsPicture_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a picture that holds it") << QSize(300, 400) << "on";
+    QTest::newRow("a sliver too narrow") << QSize(10, 400) << "beside";
+    QTest::newRow("a strip too low") << QSize(400, 8) << "below";
+    QTest::newRow("a speck, shown larger yet narrower than its count") << QSize(4, 4) << "beside";
+}
+
+void TestPagesOfFiles::aFilesCountOfPagesStandsClearOfItsPicture()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QString, where);
+    const QString path = Path(QStringLiteral("frames-%1x%2.tif").arg(frame.width()).arg(frame.height()));
+    QVERIFY(WriteFrames(path, QList<Frame>(12, {frame, "blue"})));
+    QVERIFY(DropUrls(form_.get(), FileUrls({path})));
+    const PageList& pages = form_->Pages();
+    QTRY_COMPARE(pages.PageCount(), 1);
+    const PageEntry& entry = pages[0];
+    QVERIFY(entry.LabelPages);
+    QCOMPARE(entry.LabelPages->text(), QStringLiteral("12 pages"));
+    const QRect label = entry.LabelPages->geometry();
+    const QRect picture = entry.ImageThumb->geometry();
+    const QRect frameLine = entry.ShapeFrame->geometry();
+    // Within the tile, clear of its number and its buttons.
+    QVERIFY(entry.PanelTile->rect().adjusted(3, 3, -3, -3).contains(label));
+    for (const QWidget* control :
+         {static_cast<const QWidget*>(entry.LabelNumber), static_cast<const QWidget*>(entry.ButtonUp),
+          static_cast<const QWidget*>(entry.ButtonDown), static_cast<const QWidget*>(entry.ButtonDel)})
+        QVERIFY2(!label.intersects(control->geometry()), qPrintable(control->objectName()));
+    if (where == "on") {
+        // At the picture's lower right corner, on it.
+        QVERIFY(picture.contains(label));
+        QCOMPARE(label.bottomRight(), picture.bottomRight());
+    } else {
+        // Never over the frame's line or the little there is of the picture.
+        QVERIFY(!label.intersects(frameLine));
+        if (where == "beside")
+            QVERIFY(label.left() > frameLine.right() && label.bottom() == picture.bottom());
+        else
+            QVERIFY(label.top() > frameLine.bottom());
+    }
 }
 
 void TestPagesOfFiles::aFolderGivesItsDocumentsPages()

@@ -10,8 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <wand/MagickWand.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -30,6 +34,24 @@ qint64 ResidentBytes()
     return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 std::atomic<int> mappingThresholdsSet{0};
+std::atomic<int> heapBoundsSet{0};
+
+// What the C library has handed out, from its heaps and mapped on its own.
+qint64 AllocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+// The address space the process holds at this moment, the blocks mapped by the imaging
+// library's own methods in it.
+qint64 AddressSpaceBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+}
 
 } // namespace
 
@@ -38,6 +60,8 @@ extern "C" int mallopt(int parameter, int value) noexcept
     ++settingsMade;
     if (parameter == M_MMAP_THRESHOLD)
         ++mappingThresholdsSet;
+    if (parameter == M_ARENA_MAX)
+        ++heapBoundsSet;
     static const auto real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "mallopt"));
     return real(parameter, value);
 }
@@ -48,12 +72,15 @@ private slots:
     void theTuningIsMadeAtStartUp();
     void dropsAndSavesChangeNothing();
     void aSavesPixelsGoBackToTheSystem();
+    void theLibrarysBlocksAreTheSizeItAsks_data();
+    void theLibrarysBlocksAreTheSizeItAsks();
 };
 
 void TestProcessWideMalloc::theTuningIsMadeAtStartUp()
 {
     // The test main started the imaging library as the program does, before anything else.
     QVERIFY(mappingThresholdsSet > 0);
+    QVERIFY(heapBoundsSet > 0);
 }
 
 void TestProcessWideMalloc::dropsAndSavesChangeNothing()
@@ -114,9 +141,54 @@ void TestProcessWideMalloc::aSavesPixelsGoBackToTheSystem()
         std::fclose(out);
         QVERIFY2(joined, qPrintable(failure));
     }
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer's allocator, not the C library's heaps tuned here, keeps what "
+          "was freed (in its quarantine)");
+#endif
     // 180 MB of the library's pixels went through; what the save kept is back.
     const qint64 kept = ResidentBytes() - before;
     QVERIFY2(kept < (qint64(48) << 20), qPrintable(QStringLiteral("%1 MB kept").arg(kept >> 20)));
+}
+
+void TestProcessWideMalloc::theLibrarysBlocksAreTheSizeItAsks_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("a picture's structure, from the heap") << qint64(8568);
+    QTest::newRow("rows, from the heap") << qint64(200 << 10);
+    QTest::newRow("pixels, mapped") << qint64(24 << 20);
+}
+
+void TestProcessWideMalloc::theLibrarysBlocksAreTheSizeItAsks()
+{
+    QFETCH(qint64, bytes);
+    // Many at once, as a run of a TIFF's pages holds its pictures' structures: together
+    // they take about what was asked for, each aligned to a cache line and whole.
+    constexpr int kBlocks = 16;
+    const qint64 before = AllocatedBytes();
+    const qint64 spaceBefore = AddressSpaceBytes();
+    std::uintptr_t misaligned = 0;
+    void* blocks[kBlocks];
+    for (void*& block : blocks) {
+        block = AcquireAlignedMemory(1, std::size_t(bytes));
+        QVERIFY(block);
+        misaligned |= reinterpret_cast<std::uintptr_t>(block) % 64;
+        std::memset(block, 0xa5, std::size_t(bytes));
+    }
+    const qint64 grown = AllocatedBytes() - before;
+    const qint64 spaceGrown = AddressSpaceBytes() - spaceBefore;
+    for (void* block : blocks)
+        RelinquishAlignedMemory(block);
+    QCOMPARE(misaligned, std::uintptr_t(0));
+    // Each block, its lead and a mapping's last page; other threads' allocations beside.
+    QVERIFY2(grown < kBlocks * (bytes + 4096) + (qint64(1) << 20),
+             qPrintable(QStringLiteral("%1 KB handed out for %2 KB of blocks")
+                            .arg(grown >> 10)
+                            .arg((kBlocks * bytes) >> 10)));
+    // A new heap of a thread reserves 64 MB at once.
+    QVERIFY2(spaceGrown < kBlocks * (bytes + 4096) + (qint64(64) << 20),
+             qPrintable(QStringLiteral("%1 MB of address space for %2 MB of blocks")
+                            .arg(spaceGrown >> 20)
+                            .arg((kBlocks * bytes) >> 20)));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestProcessWideMalloc)

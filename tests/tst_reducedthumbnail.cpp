@@ -12,6 +12,9 @@
 
 #include <QThread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -29,6 +32,7 @@ private slots:
     void reportsAFileThatCannotBeRead_data();
     void reportsAFileThatCannotBeRead();
     void parallelWorkHandsTheLibraryItsThreadsBack();
+    void aBatchHandsTheWindowItsPixelsAndKeepsItsMakersPriority();
 
 private:
     QTemporaryDir dir_;
@@ -293,6 +297,30 @@ void TestReducedThumbnail::parallelWorkHandsTheLibraryItsThreadsBack()
             QVERIFY(batch.Wait(index).read);
     }
     QCOMPARE(GetMagickResourceLimit(ThreadResource), MagickSizeType{3});
+}
+
+void TestReducedThumbnail::aBatchHandsTheWindowItsPixelsAndKeepsItsMakersPriority()
+{
+    const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("priority.png")));
+    QVERIFY(WriteQuarters(path, {64, 48}));
+    const DecodedThumbnail alone = DecodeThumbnail(path, nullptr, 2.0);
+    QVERIFY(alone.read);
+    const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    {
+        ThumbnailBatch batch(QList<QByteArray>(20, path), 2.0);
+        // Stopped at once: the slots no worker took are decoded here, on the maker's thread.
+        batch.Stop();
+        for (int index = 0; index < batch.Count(); ++index) {
+            const DecodedThumbnail& thumbnail = batch.Wait(index);
+            QVERIFY(thumbnail.read);
+            // As the window's pixmaps hold them, the same pixels at the same ratio.
+            QCOMPARE(thumbnail.pixels.format(), QImage::Format_RGB32);
+            QCOMPARE(thumbnail.pixels.devicePixelRatio(), 2.0);
+            QCOMPARE(thumbnail.pixels, alone.pixels.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+    // The decoding threads go below the window; the thread that made the batch never does.
+    QCOMPARE(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), before);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestReducedThumbnail)

@@ -58,6 +58,8 @@ private slots:
     void decodingOnAnotherThreadGivesTheSamePicture();
     void handMadePngWithinTheLimitsIsRead();
 
+    void aSplitsDamagedPageInARunCostsThatPageOnly();
+
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
@@ -583,6 +585,38 @@ void TestThumbnail::handMadePngWithinTheLimitsIsRead()
     QVERIFY(boxes.isEmpty());
     QCOMPARE(control->size(), QSize(150, 150));
     QCOMPARE(PixelOf(*control, 75, 75), QColor(Qt::black));
+}
+
+void TestThumbnail::aSplitsDamagedPageInARunCostsThatPageOnly()
+{
+    // A split reads a TIFF's pages in runs of up to 64; the fifth page's strip is garbled
+    // in the middle of the run of all twelve, which is then read a page at a time.
+    constexpr int kPages = 12;
+    constexpr int kDamaged = 4;
+    QVERIFY(WriteTiffWithDamagedPage(Path("split.tif"), Path("split-damaged.tif"), Path("split-rgba"), kPages,
+                                     kDamaged));
+    const QByteArray damaged = QFile::encodeName(Path("split-damaged.tif"));
+    const QList<DecodedThumbnail> thumbnails = DecodeEachPicture(damaged, kPages, 1.0);
+    QCOMPARE(thumbnails.size(), kPages);
+    for (int page = 0; page < kPages; ++page) {
+        const DecodedThumbnail& thumbnail = thumbnails[page];
+        if (page == kDamaged) {
+            QVERIFY(!thumbnail.read);
+            QVERIFY2(thumbnail.errorText.contains(Path("split-damaged.tif")),
+                     qPrintable(thumbnail.errorText));
+            continue;
+        }
+        QVERIFY2(thumbnail.read,
+                 qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(thumbnail.errorText)));
+        // The tile shows the page enlarged by a whole factor: as libtiff reads it, so enlarged.
+        const QImage expected = QImage(Path(QStringLiteral("split-rgba-%1.png").arg(page)))
+                                    .convertToFormat(QImage::Format_RGB32)
+                                    .scaled(thumbnail.pixels.size(), Qt::IgnoreAspectRatio,
+                                            Qt::FastTransformation);
+        QVERIFY2(DifferenceOfMostPixels(thumbnail.pixels.convertToFormat(QImage::Format_RGB32), expected)
+                     <= 8,
+                 qPrintable(QStringLiteral("page %1").arg(page + 1)));
+    }
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestThumbnail)

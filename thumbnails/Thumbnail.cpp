@@ -161,6 +161,9 @@ void Fit(MagickWand* wand, const QByteArray& path, const std::optional<Cover>& c
     // A PNG known by its gamma alone shows as its page does, not as its raw samples.
     CalibratedPngsToSrgb(wand, path);
     MagickSetFirstIterator(wand);
+    // The read's deadline is behind it; the library would call the progress monitor row
+    // by row under one lock for the whole process, in every worker at once.
+    MagickSetImageProgressMonitor(wand, nullptr, nullptr);
     thumbnail.decoded = SizeOf(wand);
     MagickAutoOrientImage(wand);
     CmykToSrgb(wand);
@@ -355,6 +358,8 @@ QList<DecodedThumbnail> DecodeEachPicture(const QByteArray& path, int count, dou
     // pages. A run holds at most 64 pictures or 8 million pixels; one that cannot be
     // read whole is read a picture at a time, so a damaged page costs only itself.
     const bool sized = static_cast<int>(pixels.size()) == count;
+    if (count > 1)
+        picture.HoldForRuns(); // no run walks the pages before its own
     for (int first = 0; first < count;) {
         int run = 1;
         std::uint64_t held = sized ? pixels[size_t(first)] : 0;

@@ -245,6 +245,10 @@ gelesen werden konnte, 2 bei falschem Aufruf oder wenn nichts gespeichert wurde.
         <source>&quot;%1&quot; changed while the document was being written, and was left out.</source>
         <translation>„%1“ wurde geändert, während das Dokument geschrieben wurde, und deshalb ausgelassen.</translation>
     </message>
+    <message>
+        <source>Page %1 of &quot;%2&quot; was left out: %3</source>
+        <translation>Seite %1 von „%2“ wurde ausgelassen: %3</translation>
+    </message>
 </context>
 <context>
     <name>FileWritingTexts</name>
@@ -758,6 +762,10 @@ in %2
     <message>
         <source>%1 took too long to read and was given up: it may be damaged.</source>
         <translation>Das Lesen von %1 dauerte zu lange und wurde abgebrochen: Die Datei ist möglicherweise beschädigt.</translation>
+    </message>
+    <message>
+        <source>The pictures needed more memory than the system gives the program, which had to end. Nothing was saved; files already there are as they were.</source>
+        <translation>Die Bilder brauchten mehr Speicher, als das System dem Programm gibt, und es musste beendet werden. Nichts wurde gespeichert; bereits vorhandene Dateien sind unverändert.</translation>
     </message>
 </context>
 <context>

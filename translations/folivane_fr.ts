@@ -246,6 +246,10 @@ rien n&apos;a pu être enregistré.
         <source>&quot;%1&quot; changed while the document was being written, and was left out.</source>
         <translation>«&#xa0;%1&#xa0;» a été modifié pendant l’écriture du document et a donc été laissé de côté.</translation>
     </message>
+    <message>
+        <source>Page %1 of &quot;%2&quot; was left out: %3</source>
+        <translation>La page %1 de «&#xa0;%2&#xa0;» a été laissée de côté&#xa0;: %3</translation>
+    </message>
 </context>
 <context>
     <name>FileWritingTexts</name>
@@ -759,6 +763,10 @@ dans %2
     <message>
         <source>%1 took too long to read and was given up: it may be damaged.</source>
         <translation>La lecture de %1 prenait trop de temps et a été abandonnée : le fichier est peut-être endommagé.</translation>
+    </message>
+    <message>
+        <source>The pictures needed more memory than the system gives the program, which had to end. Nothing was saved; files already there are as they were.</source>
+        <translation>Les images demandaient plus de mémoire que le système n’en accorde au programme, qui a dû s’arrêter. Rien n’a été enregistré&#xa0;; les fichiers déjà présents sont restés tels quels.</translation>
     </message>
 </context>
 <context>

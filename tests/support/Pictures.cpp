@@ -6,7 +6,10 @@
 
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStringList>
+#include <QtEndian>
 
 #include <wand/MagickWand.h>
 
@@ -17,7 +20,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -261,4 +267,77 @@ bool WriteMarkedCorner(const QString& path, int width, int height)
         rows << row;
     }
     return WritePixels(path, rows);
+}
+
+namespace {
+
+// Runs a tool to its end; whether it ended well.
+bool RunTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+// Where the single strip of a page of a little-endian TIFF stands, and its length.
+std::optional<std::pair<quint32, quint32>> StripOfPage(const QByteArray& tiff, int page)
+{
+    if (!tiff.startsWith(QByteArray("II*\0", 4)))
+        return std::nullopt;
+    quint32 at = qFromLittleEndian<quint32>(tiff.constData() + 4);
+    for (int i = 0; i < page && at != 0; ++i)
+        at = qFromLittleEndian<quint32>(tiff.constData() + at + 2
+                                        + 12 * qFromLittleEndian<quint16>(tiff.constData() + at));
+    if (at == 0)
+        return std::nullopt;
+    std::optional<quint32> offset;
+    std::optional<quint32> length;
+    const int entries = qFromLittleEndian<quint16>(tiff.constData() + at);
+    for (int entry = 0; entry < entries; ++entry) {
+        const char* field = tiff.constData() + at + 2 + 12 * entry;
+        const quint16 tag = qFromLittleEndian<quint16>(field);
+        if (qFromLittleEndian<quint32>(field + 4) != 1)
+            continue;
+        const quint32 value = qFromLittleEndian<quint16>(field + 2) == 3
+                                  ? qFromLittleEndian<quint16>(field + 8)
+                                  : qFromLittleEndian<quint32>(field + 8);
+        if (tag == 273)
+            offset = value;
+        else if (tag == 279)
+            length = value;
+    }
+    if (!offset || !length || *length <= 4 || *offset + *length > quint32(tiff.size()))
+        return std::nullopt;
+    return std::make_pair(*offset, *length);
+}
+
+} // namespace
+
+bool WriteTiffWithDamagedPage(const QString& path, const QString& damagedPath, const QString& reference,
+                              int pages, int damaged)
+{
+    const char* const kColours[] = {"red", "green", "blue", "yellow", "cyan", "magenta", "navy", "lime"};
+    constexpr int kColourCount = int(std::size(kColours));
+    QStringList make{"-size", "40x30"};
+    for (int page = 0; page < pages; ++page)
+        make << QStringLiteral("gradient:%1-%2")
+                    .arg(kColours[page % kColourCount], kColours[(page + 3) % kColourCount]);
+    make << "-compress"
+         << "lzw" << path;
+    const QString rgba = reference + QStringLiteral(".tif");
+    if (!RunTool("convert", make) || !RunTool("tiff2rgba", {"-c", "none", path, rgba})
+        || !RunTool("convert", {rgba, reference + QStringLiteral("-%d.png")}))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray tiff = file.readAll();
+    const std::optional<std::pair<quint32, quint32>> strip = StripOfPage(tiff, damaged);
+    if (!strip)
+        return false;
+    for (quint32 i = 2; i < strip->second; ++i)
+        tiff[qsizetype(strip->first + i)] = char((i * 37) & 0xff);
+    QFile out(damagedPath);
+    return out.open(QIODevice::WriteOnly) && out.write(tiff) == tiff.size() && out.flush();
 }

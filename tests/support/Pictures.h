@@ -78,3 +78,9 @@ QString LibraryReadError(const QByteArray& path);
 // that cannot be opened, or that it is a folder; else the kind of failure the library's
 // own words tell, in the program's words.
 QString ExpectedReadError(const QByteArray& path);
+
+// A TIFF of `pages` ramps of 40 x 30, LZW-compressed, one strip a page, at `path`; the
+// same with the strip of the page at `damaged` (from 0) garbled at `damagedPath`; and
+// each page as libtiff's own `tiff2rgba` reads the whole file, `<reference>-<page>.png`.
+bool WriteTiffWithDamagedPage(const QString& path, const QString& damagedPath, const QString& reference,
+                              int pages, int damaged);
