@@ -447,35 +447,6 @@ void TurnSamples(LargeBytes& samples, size_t& width, size_t& height, size_t chan
     height = turnedHeight;
 }
 
-// Whether every pixel's colour samples are alike, as the library takes a picture for a
-// gray one (its type, read from every pixel).
-bool AllGray(const LargeBytes& samples, const Layout& layout)
-{
-    const size_t bytes = layout.sixteen ? 2 : 1;
-    const size_t pixel = (3 + (layout.alpha ? 1 : 0)) * bytes;
-    for (size_t at = 0; at + pixel <= samples.size(); at += pixel) {
-        const unsigned char* p = &samples[at];
-        if (std::memcmp(p, p + bytes, bytes) != 0 || std::memcmp(p, p + 2 * bytes, bytes) != 0)
-            return false;
-    }
-    return true;
-}
-
-// RGB samples of gray pixels as one gray sample each, the opacity kept.
-void ToGray(LargeBytes& samples, const Layout& layout)
-{
-    const size_t bytes = layout.sixteen ? 2 : 1;
-    const size_t from = (3 + (layout.alpha ? 1 : 0)) * bytes;
-    const size_t to = (1 + (layout.alpha ? 1 : 0)) * bytes;
-    const size_t pixels = samples.size() / from;
-    for (size_t i = 0; i < pixels; ++i) {
-        std::memmove(&samples[i * to], &samples[i * from], bytes);
-        if (layout.alpha)
-            std::memmove(&samples[i * to + bytes], &samples[i * from + 3 * bytes], bytes);
-    }
-    samples.resize(pixels * to);
-}
-
 } // namespace
 
 DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples& what, int quarterTurns)
@@ -494,11 +465,6 @@ DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples
     LetGoIfLarge(buffers.exported);
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
-    // What the library's reading and DecodedPictureOf make of the same PNG, in its order.
-    if (what.likeLibraryPng && !what.lossy && layout.components == 3 && AllGray(samples, layout)) {
-        ToGray(samples, layout);
-        layout.components = 1;
-    }
     if (layout.sixteen && FitsEightBits(samples)) {
         Narrow(samples);
         layout.sixteen = false;
@@ -518,8 +484,8 @@ DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples
         picture.jpeg = !picture.pixels.isEmpty();
     }
     layout.bilevel = !picture.jpeg && IsBlackAndWhite(layout, buffers.colour);
-    const bool palette = !picture.jpeg && what.likeLibraryPng && what.palette && layout.components == 3
-                         && !layout.sixteen && ToPalette(buffers.colour, buffers.exported, picture.palette);
+    const bool palette = !picture.jpeg && what.palette && layout.components == 3 && !layout.sixteen
+                         && ToPalette(buffers.colour, buffers.exported, picture.palette);
     if (layout.sixteen && translucent)
         NarrowAlpha(buffers.alpha);
     picture.components = layout.components;

@@ -33,10 +33,8 @@ struct DecodedSamples {
     QByteArray iccProfile;
     int components = 3; // 1 gray, 3 RGB
     bool sixteen = false; // 16-bit samples, in the machine's byte order
-    // As the library reads a PNG: a colour picture of gray pixels alone is gray, and one
-    // whose colours came from a palette is stored as indices where it has no more than
-    // 256 colours.
-    bool likeLibraryPng = false;
+    // As the library reads an opaque PNG of a palette: its colours stored as indices
+    // where it has no more than 256 (a picture of gray pixels in RGB stays RGB).
     bool palette = false;
     PictureResolution resolution; // none: 72 pixels to the inch, as for a WebP
 };

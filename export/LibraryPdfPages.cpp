@@ -399,7 +399,6 @@ std::optional<SlotOutcome> PngPage(const QByteArray& source, const PngHeader& he
     what.iccProfile = png.iccProfile;
     what.components = png.components;
     what.sixteen = png.sixteen;
-    what.likeLibraryPng = true;
     // The library reads a palette with transparency as plain colours.
     what.palette = png.palette && !png.alpha;
     what.resolution = png.resolution;

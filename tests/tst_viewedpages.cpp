@@ -262,8 +262,7 @@ void TestViewedPages::pngsOfTransparencyAreDecodedByLibpng_data()
     QTest::addColumn<Reference>("reference");
     QTest::addColumn<bool>("byLibpng");
 
-    // Gray pixels alone, half of them translucent: the library takes such a picture for
-    // a gray one, and so does its page here.
+    // Gray pixels alone in colour samples, half of them translucent.
     QByteArray grayRows;
     for (int y = 0; y < 32; ++y) {
         grayRows += '\0';
