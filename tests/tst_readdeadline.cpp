@@ -14,6 +14,7 @@
 #include "PageList.h"
 #include "PdfPages.h"
 #include "Pictures.h"
+#include "PngPictures.h"
 #include "ReadDeadline.h"
 #include "ShownMainWindow.h"
 #include "Thumbnail.h"
@@ -134,6 +135,7 @@ class TestReadDeadline : public QObject {
 private slots:
     void initTestCase();
     void theLimitIsTheOneAskedFor();
+    void libpngsReadStopsAtTheDeadlineOrACancel();
     void aSlowPictureCostsOnlyItsOwnPage_data();
     void aSlowPictureCostsOnlyItsOwnPage();
     void theCommandLineTellsASlowPicture_data();
@@ -166,7 +168,8 @@ void TestReadDeadline::initTestCase()
     // Read by the library too (its opacity), but quickly.
     QVERIFY(WriteCanvas(Path("blue.png"), 30, 60, "rgba(0,0,255,0.5)"));
     good_ = {Encoded(Path("red.png")), Encoded(Path("blue.png"))};
-    // Half-transparent, so that no way around the library's decoding takes it.
+    // Half-transparent, so that it never goes in as it is: decoded by libpng for a PDF's
+    // page (PngPictures.h), by the library for a tile and a TIFF.
     QVERIFY(WriteCanvas(Path("slow.png"), 6000, 6000, "rgba(0,255,0,0.5)"));
     QVERIFY(WriteCanvas(Path("slow.tif"), 6000, 6000, "rgba(0,255,0,0.5)"));
 }
@@ -174,6 +177,17 @@ void TestReadDeadline::initTestCase()
 void TestReadDeadline::theLimitIsTheOneAskedFor()
 {
     QCOMPARE(ReadTimeLimit(), std::chrono::milliseconds(50));
+}
+
+void TestReadDeadline::libpngsReadStopsAtTheDeadlineOrACancel()
+{
+    DecodedPng png;
+    LargeBytes samples;
+    QCOMPARE(DecodePng(Encoded(Path("slow.png")), png, samples), PngRead::TookTooLong);
+    QCOMPARE(DecodePng(Encoded(Path("blue.png")), png, samples), PngRead::Decoded);
+    QCOMPARE(png.size, QSize(30, 60));
+    const std::atomic<bool> cancelled{true};
+    QCOMPARE(DecodePng(Encoded(Path("blue.png")), png, samples, &cancelled), PngRead::Cancelled);
 }
 
 void TestReadDeadline::aSlowPictureCostsOnlyItsOwnPage_data()
