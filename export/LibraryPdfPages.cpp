@@ -20,6 +20,7 @@
 #include "RegularFile.h"
 #include "StillPictureHeader.h"
 #include "StopWhenCancelled.h"
+#include "TiffPictures.h"
 #include "TurnUpright.h"
 #include "WebpPictures.h"
 
@@ -407,6 +408,46 @@ std::optional<SlotOutcome> PngPage(const QByteArray& source, const PngHeader& he
     return written;
 }
 
+// A plain TIFF page's, the one at `page`, decoded by libtiff on this thread straight into
+// the samples the page is made from; nothing where it is left to the library (see
+// TiffPictures.h). `alone`: only where it is the file's last page.
+std::optional<SlotOutcome> TiffPage(const QByteArray& source, int page, bool alone, PixelBudget& budget,
+                                    int quarterTurns, const std::atomic<bool>* cancelled)
+{
+    bool last = false;
+    const std::uint64_t samples = PlainTiffPageBytes(source, page, last);
+    if (samples == 0 || (alone && !last))
+        return std::nullopt;
+    // Ours, filtered and compressed; one more for a turn.
+    PixelReservation reservation(budget, 3 * samples + (quarterTurns % 4 != 0 ? samples : 0));
+    DecodedTiff tiff;
+    // A thread's samples, kept for its next page up to a screenshot's size, as a PNG's.
+    static thread_local LargeBytes decoded;
+    const auto letGo = qScopeGuard([] {
+        if (decoded.capacity() > (std::size_t(8) << 20))
+            LargeBytes().swap(decoded);
+    });
+    switch (DecodeTiffPage(source, page, tiff, decoded, cancelled)) {
+    case TiffRead::Decoded:
+        break;
+    case TiffRead::ForTheLibrary:
+        return std::nullopt;
+    case TiffRead::TookTooLong:
+        return SlotOutcome{SlotOutcome::Outcome::Unreadable, {TookTooLongText(source)}, std::nullopt, {}, {}};
+    case TiffRead::Cancelled:
+        return SlotOutcome{
+            SlotOutcome::Outcome::Unreadable, {UnreadablePictureText(source)}, std::nullopt, {}, {}};
+    }
+    DecodedSamples what;
+    what.size = tiff.size;
+    what.components = tiff.components;
+    what.iccProfile = tiff.iccProfile;
+    what.resolution = tiff.resolution;
+    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
+    written.decoded.append(DecodedPictureOfSamples(decoded, what, quarterTurns));
+    return written;
+}
+
 // Formats whose pictures each stand alone, by the file's first bytes: a TIFF's pages,
 // a Netpbm file's pictures. An animation's frames build on each other.
 bool MayHoldSeparatePictures(const QByteArray& source)
@@ -539,6 +580,22 @@ std::vector<Run> RunsOf(const std::vector<std::uint64_t>& costs, int readers, bo
 std::vector<Piece> PagesOfRun(const PictureFile& file, const QByteArray& source, const Run& run,
                               PixelBudget& budget, int quarterTurns, const std::atomic<bool>* cancelled)
 {
+    // A file of plain pages (its run's first plain) has each page decoded here, those
+    // that are not by the library one by one.
+    if (!file.Refused()) {
+        if (std::optional<SlotOutcome> first = TiffPage(source, run.first, false, budget, quarterTurns,
+                                                        cancelled)) {
+            std::vector<Piece> pieces{{std::move(*first), run.first}};
+            for (int picture = run.first + 1; picture < run.first + run.count; ++picture) {
+                std::optional<SlotOutcome> page = TiffPage(source, picture, false, budget, quarterTurns,
+                                                           cancelled);
+                pieces.push_back({page ? std::move(*page)
+                                       : PagesOf(file, source, picture, budget, quarterTurns, cancelled),
+                                  picture});
+            }
+            return pieces;
+        }
+    }
     if (run.count > 1) {
         SlotOutcome all = PagesRead(file, source, {run.first, run.count}, run.cost, budget, quarterTurns,
                                     cancelled);
@@ -615,8 +672,19 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
                 return std::move(*page);
         }
     }
-    if (picture >= 0 && MayHoldSeparatePictures(source))
+    if (picture >= 0 && MayHoldSeparatePictures(source)) {
+        if (!file.Refused()) {
+            if (std::optional<SlotOutcome> page = TiffPage(source, picture, false, budget, quarterTurns,
+                                                           cancelled))
+                return std::move(*page);
+        }
         return PagesOf(file, source, picture, budget, quarterTurns, cancelled);
+    }
+    // A TIFF of one plain page.
+    if (picture < 0 && !file.Refused() && MayHoldSeparatePictures(source)) {
+        if (std::optional<SlotOutcome> page = TiffPage(source, 0, true, budget, quarterTurns, cancelled))
+            return std::move(*page);
+    }
     if (picture >= 0) {
         // An animation's frame builds on those before it.
         if (frames)

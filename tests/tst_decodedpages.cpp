@@ -9,9 +9,12 @@
 #include "PdfSlotPages.h"
 #include "Pictures.h"
 #include "PixelBudget.h"
+#include "TiffPictures.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <tiffio.h>
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +137,126 @@ int ProfileStreamsOf(const QByteArray& path)
     return int(profiles.size());
 }
 
+// What a TIFF written for the test is made of.
+struct TiffMade {
+    int samples = 3; // 3 RGB, 1 gray
+    std::uint16_t photometric = PHOTOMETRIC_RGB;
+    std::uint16_t compression = COMPRESSION_LZW;
+    bool tiled = false;
+    bool separate = false; // planes apart: the same pixels, left to the library
+    int pages = 1;
+    std::uint16_t unit = RESUNIT_INCH;
+    bool grayPixels = false; // RGB samples of gray pixels alone
+};
+
+// The sample at (x, y) of a page: ramps, smooth enough for a reader's drawing, no two
+// pages or channels alike.
+unsigned char SampleAt(int x, int y, int channel, int page, bool grayPixels)
+{
+    if (grayPixels)
+        channel = 0;
+    return static_cast<unsigned char>(std::min(255, x + y + channel * 40 + page * 15));
+}
+
+// A TIFF of 70 x 45 (tiles of 16 cut at its edges, strips of 8 rows), written by libtiff.
+bool WriteTiff(const QByteArray& path, const TiffMade& made)
+{
+    constexpr int kWidth = 70;
+    constexpr int kHeight = 45;
+    TIFF* tiff = TIFFOpen(path.constData(), "w");
+    if (!tiff)
+        return false;
+    bool written = true;
+    for (int page = 0; written && page < made.pages; ++page) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(kWidth));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(kHeight));
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, std::uint16_t(8));
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, std::uint16_t(made.samples));
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, made.photometric);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, made.compression);
+        if (made.compression == COMPRESSION_ADOBE_DEFLATE || made.compression == COMPRESSION_LZW)
+            TIFFSetField(tiff, TIFFTAG_PREDICTOR, std::uint16_t(PREDICTOR_HORIZONTAL));
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
+                     std::uint16_t(made.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, made.unit == RESUNIT_CENTIMETER ? float(72 / 2.54) : 72.0f);
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, made.unit == RESUNIT_CENTIMETER ? float(72 / 2.54) : 72.0f);
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, made.unit);
+        if (made.tiled) {
+            TIFFSetField(tiff, TIFFTAG_TILEWIDTH, std::uint32_t(16));
+            TIFFSetField(tiff, TIFFTAG_TILELENGTH, std::uint32_t(16));
+        } else {
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::uint32_t(8));
+        }
+        const int planes = made.separate ? made.samples : 1;
+        const int together = made.separate ? 1 : made.samples;
+        for (int plane = 0; written && plane < planes; ++plane) {
+            if (made.tiled) {
+                std::vector<unsigned char> tile(std::size_t(TIFFTileSize(tiff)));
+                for (int y0 = 0; written && y0 < kHeight; y0 += 16) {
+                    for (int x0 = 0; written && x0 < kWidth; x0 += 16) {
+                        std::fill(tile.begin(), tile.end(), 0);
+                        for (int y = y0; y < std::min(kHeight, y0 + 16); ++y)
+                            for (int x = x0; x < std::min(kWidth, x0 + 16); ++x)
+                                for (int c = 0; c < together; ++c)
+                                    tile[std::size_t(((y - y0) * 16 + (x - x0)) * together + c)] = SampleAt(
+                                        x, y, plane + c, page, made.grayPixels);
+                        written = TIFFWriteTile(tiff, tile.data(), std::uint32_t(x0), std::uint32_t(y0), 0,
+                                                std::uint16_t(plane))
+                                  >= 0;
+                    }
+                }
+            } else {
+                std::vector<unsigned char> row(std::size_t(kWidth * together));
+                for (int y = 0; written && y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x)
+                        for (int c = 0; c < together; ++c)
+                            row[std::size_t(x * together + c)] = SampleAt(x, y, plane + c, page,
+                                                                          made.grayPixels);
+                    written = TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), std::uint16_t(plane))
+                              == 1;
+                }
+            }
+        }
+        written = written && TIFFWriteDirectory(tiff) == 1;
+    }
+    TIFFClose(tiff);
+    return written;
+}
+
+// Each page of the TIFF as libtiff's own RGBA reading gives it.
+QList<QImage> LibtiffView(const QByteArray& path)
+{
+    QList<QImage> pages;
+    TIFF* tiff = TIFFOpen(path.constData(), "r");
+    if (!tiff)
+        return pages;
+    do {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        std::vector<std::uint32_t> raster(std::size_t(width) * height);
+        if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+            break;
+        QImage page(int(width), int(height), QImage::Format_RGB32);
+        for (std::uint32_t y = 0; y < height; ++y)
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const std::uint32_t p = raster[std::size_t(y) * width + x];
+                page.setPixel(int(x), int(y), qRgb(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p))));
+            }
+        pages.append(page);
+    } while (TIFFReadDirectory(tiff));
+    TIFFClose(tiff);
+    return pages;
+}
+
+// The page drawn by `reader` at one pixel per picture pixel.
+QImage DrawnLike(PdfReader reader, const QString& pdf, int page, const QImage& reference)
+{
+    const QSizeF points = PdfPageSize(pdf, page);
+    return RenderPdfPageBy(reader, pdf, page, 72.0 * reference.width() / points.width())
+        .convertToFormat(QImage::Format_RGB32);
+}
 } // namespace
 
 class TestDecodedPages : public QObject {
@@ -148,6 +271,9 @@ private slots:
     void anArithmeticCodedJpegGoesInWithoutLoss();
     void thePagesOfAMultiPageFileKeepTheirOrderSizeAndTurn();
     void decodingMayUseTheMemoryTheLibraryKeepsOffDisk();
+    void plainTiffPagesAreDecodedByLibtiff_data();
+    void plainTiffPagesAreDecodedByLibtiff();
+    void aDamagedStripCostsOnlyItsPage();
 
 private:
     QTemporaryDir dir_;
@@ -509,6 +635,153 @@ void TestDecodedPages::decodingMayUseTheMemoryTheLibraryKeepsOffDisk()
     const std::uint64_t available = text.mid(at + 13).trimmed().split(' ').first().toULongLong() * 1024;
     if (available / 2 >= heap + map)
         QCOMPARE(budget, heap + map);
+}
+
+void TestDecodedPages::plainTiffPagesAreDecodedByLibtiff_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("photometric");
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<bool>("tiled");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("grayPixels");
+    QTest::addColumn<QByteArray>("colourSpace");
+
+    QTest::newRow("RGB, LZW, in strips") << 3 << int(PHOTOMETRIC_RGB) << int(COMPRESSION_LZW) << false << 1
+                                         << int(RESUNIT_INCH) << false << QByteArray("/DeviceRGB");
+    QTest::newRow("RGB, Deflate, in tiles")
+        << 3 << int(PHOTOMETRIC_RGB) << int(COMPRESSION_ADOBE_DEFLATE) << true << 1 << int(RESUNIT_INCH)
+        << false << QByteArray("/DeviceRGB");
+    // The library keeps colour samples of gray pixels alone colour samples.
+    QTest::newRow("RGB of gray pixels, per centimetre")
+        << 3 << int(PHOTOMETRIC_RGB) << int(COMPRESSION_NONE) << false << 1 << int(RESUNIT_CENTIMETER) << true
+        << QByteArray("/DeviceRGB");
+    QTest::newRow("gray, PackBits") << 1 << int(PHOTOMETRIC_MINISBLACK) << int(COMPRESSION_PACKBITS) << false
+                                    << 1 << int(RESUNIT_INCH) << false << QByteArray("/DeviceGray");
+    QTest::newRow("gray of min-is-white, in tiles")
+        << 1 << int(PHOTOMETRIC_MINISWHITE) << int(COMPRESSION_LZW) << true << 1 << int(RESUNIT_NONE) << false
+        << QByteArray("/DeviceGray");
+    QTest::newRow("five RGB pages, LZW") << 3 << int(PHOTOMETRIC_RGB) << int(COMPRESSION_LZW) << false << 5
+                                         << int(RESUNIT_INCH) << false << QByteArray("/DeviceRGB");
+    QTest::newRow("three gray pages in tiles")
+        << 1 << int(PHOTOMETRIC_MINISBLACK) << int(COMPRESSION_ADOBE_DEFLATE) << true << 3
+        << int(RESUNIT_INCH) << false << QByteArray("/DeviceGray");
+}
+
+// Each page is libtiff's own reading of it (within poppler's smoothing), and the same page, pixel for pixel, in the
+// same colour space, of the same size, as the library makes of the same pixels stored
+// with their planes apart (which stays the library's).
+void TestDecodedPages::plainTiffPagesAreDecodedByLibtiff()
+{
+    QFETCH(int, samples);
+    QFETCH(int, photometric);
+    QFETCH(int, compression);
+    QFETCH(bool, tiled);
+    QFETCH(int, pages);
+    QFETCH(int, unit);
+    QFETCH(bool, grayPixels);
+    QFETCH(QByteArray, colourSpace);
+    TiffMade made;
+    made.samples = samples;
+    made.photometric = std::uint16_t(photometric);
+    made.compression = std::uint16_t(compression);
+    made.tiled = tiled;
+    made.pages = pages;
+    made.unit = std::uint16_t(unit);
+    made.grayPixels = grayPixels;
+    const QByteArray plain = PathOf(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".tif"));
+    QVERIFY(WriteTiff(plain, made));
+    made.separate = true;
+    const QByteArray apart = PathOf(QString::fromLatin1(QTest::currentDataTag())
+                                    + QStringLiteral("-apart.tif"));
+    QVERIFY(WriteTiff(apart, made));
+    const QList<QImage> libtiff = LibtiffView(plain);
+    QCOMPARE(libtiff.size(), pages);
+
+    std::uint64_t before = TiffPagesDecodedByLibtiff();
+    QCOMPARE(SaveAsPdfReports({plain}, plain + ".pdf"), QStringList());
+    QCOMPARE(TiffPagesDecodedByLibtiff() - before, std::uint64_t(pages));
+    before = TiffPagesDecodedByLibtiff();
+    QCOMPARE(SaveAsPdfReports({apart}, apart + ".pdf"), QStringList());
+    QCOMPARE(TiffPagesDecodedByLibtiff() - before, 0u);
+
+    const QString mine = QFile::decodeName(plain + ".pdf");
+    const QString library = QFile::decodeName(apart + ".pdf");
+    QCOMPARE(PdfPageCount(mine), pages);
+    QCOMPARE(PdfPageCount(library), pages);
+    for (int page = 0; page < pages; ++page) {
+        QCOMPARE(PdfPageSize(mine, page), PdfPageSize(library, page));
+        for (const PdfReader reader : {PdfReader::Poppler, PdfReader::Mupdf}) {
+            const QImage drawn = DrawnLike(reader, mine, page, libtiff[page]);
+            QCOMPARE(drawn.size(), libtiff[page].size());
+            QVERIFY2(drawn == DrawnLike(reader, library, page, libtiff[page]),
+                     qPrintable(QStringLiteral("%1, page %2").arg(PdfReaderName(reader)).arg(page + 1)));
+            const int difference = DifferenceOfMostPixels(drawn, libtiff[page]);
+            QVERIFY2(difference <= 2, qPrintable(QStringLiteral("%1, page %2: colours differ by %3")
+                                                     .arg(PdfReaderName(reader))
+                                                     .arg(page + 1)
+                                                     .arg(difference)));
+        }
+    }
+    const QList<ImageSeen> images = ImagesOf(plain + ".pdf");
+    const QList<ImageSeen> libraryImages = ImagesOf(apart + ".pdf");
+    QCOMPARE(images.size(), pages);
+    QCOMPARE(libraryImages.size(), pages);
+    for (int page = 0; page < pages; ++page) {
+        QCOMPARE(images[page].colourSpace, colourSpace);
+        QCOMPARE(images[page].colourSpace, libraryImages[page].colourSpace);
+        QCOMPARE(images[page].bitsPerComponent, libraryImages[page].bitsPerComponent);
+        QCOMPARE(images[page].filter, libraryImages[page].filter);
+    }
+}
+
+// A page whose strips libtiff cannot decode is left to the library, which tells of it
+// as before; the pages beside it are still decoded by libtiff.
+void TestDecodedPages::aDamagedStripCostsOnlyItsPage()
+{
+    const QByteArray whole = PathOf(QStringLiteral("whole.tif"));
+    const QByteArray damaged = PathOf(QStringLiteral("damaged.tif"));
+    TiffMade made;
+    made.pages = 3;
+    QVERIFY(WriteTiff(whole, made));
+    const QList<QImage> libtiff = LibtiffView(whole);
+    QCOMPARE(libtiff.size(), 3);
+    // The second page's strips garbled after their first bytes.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> strips;
+    {
+        TIFF* tiff = TIFFOpen(whole.constData(), "r");
+        QVERIFY(tiff);
+        QVERIFY(TIFFSetDirectory(tiff, 1));
+        for (std::uint32_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip)
+            strips.emplace_back(TIFFGetStrileOffset(tiff, strip), TIFFGetStrileByteCount(tiff, strip));
+        TIFFClose(tiff);
+    }
+    QFile file(QFile::decodeName(whole));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    for (const auto& [offset, count] : strips)
+        for (std::uint64_t i = 2; i < count; ++i)
+            bytes[qsizetype(offset + i)] = char((i * 37) & 0xff);
+    QFile out(QFile::decodeName(damaged));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(bytes), bytes.size());
+    out.close();
+
+    const QByteArray pdf = PathOf(QStringLiteral("damaged.pdf"));
+    const std::uint64_t before = TiffPagesDecodedByLibtiff();
+    const QStringList reports = SaveAsPdfReports({damaged}, pdf);
+    QCOMPARE(TiffPagesDecodedByLibtiff() - before, 2u);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports[0].startsWith(QStringLiteral("Page 2 of")), qPrintable(reports[0]));
+    QCOMPARE(PdfPageCount(QFile::decodeName(pdf)), 2);
+    for (const auto& [page, original] : {std::pair{0, 0}, std::pair{1, 2}}) {
+        for (const PdfReader reader : {PdfReader::Poppler, PdfReader::Mupdf}) {
+            const QImage drawn = DrawnLike(reader, QFile::decodeName(pdf), page, libtiff[original]);
+            QCOMPARE(drawn.size(), libtiff[original].size());
+            QVERIFY(DifferenceOfMostPixels(drawn, libtiff[original]) <= 2);
+        }
+    }
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestDecodedPages)
