@@ -575,14 +575,19 @@ std::vector<Run> RunsOf(const std::vector<std::uint64_t>& costs, int readers, bo
     return runs;
 }
 
+// What a page costs from which it is worth decoding here: about 180 x 180 pixels.
+constexpr std::uint64_t kLargePageBytes = 256u << 10;
+
 // A run's pages: read at once, or, where that fails or gives other than a page for each
 // picture, each picture by itself, so that a damaged page costs only itself.
 std::vector<Piece> PagesOfRun(const PictureFile& file, const QByteArray& source, const Run& run,
                               PixelBudget& budget, int quarterTurns, const std::atomic<bool>* cancelled)
 {
     // A file of plain pages (its run's first plain) has each page decoded here, those
-    // that are not by the library one by one.
-    if (!file.Refused()) {
+    // that are not by the library one by one. Small pages stay the library's, read a run
+    // at once: each page opened by itself walks the directories before it (1000 pages
+    // of one pixel took three times as long).
+    if (!file.Refused() && run.cost / std::uint64_t(run.count) >= kLargePageBytes) {
         if (std::optional<SlotOutcome> first = TiffPage(source, run.first, false, budget, quarterTurns,
                                                         cancelled)) {
             std::vector<Piece> pieces{{std::move(*first), run.first}};

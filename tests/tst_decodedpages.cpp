@@ -155,14 +155,15 @@ unsigned char SampleAt(int x, int y, int channel, int page, bool grayPixels)
 {
     if (grayPixels)
         channel = 0;
-    return static_cast<unsigned char>(std::min(255, x + y + channel * 40 + page * 15));
+    return static_cast<unsigned char>(std::min(255, (x + y) / 4 + channel * 40 + page * 15));
 }
 
-// A TIFF of 70 x 45 (tiles of 16 cut at its edges, strips of 8 rows), written by libtiff.
+// A TIFF of 300 x 250 (tiles of 16 cut at its edges, strips of 8 rows), written by
+// libtiff: pages large enough to be decoded by libtiff in a file of several.
 bool WriteTiff(const QByteArray& path, const TiffMade& made)
 {
-    constexpr int kWidth = 70;
-    constexpr int kHeight = 45;
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 250;
     TIFF* tiff = TIFFOpen(path.constData(), "w");
     if (!tiff)
         return false;
