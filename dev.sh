@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 PROGRAM_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libmagickwand-6.q16-dev libqpdf-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev
-  libheif-dev libwebp-dev libtiff-dev liblcms2-dev libpoppler-qt6-dev librsvg2-bin fonts-liberation2
+  libheif-dev libwebp-dev libpng-dev libtiff-dev liblcms2-dev libpoppler-qt6-dev librsvg2-bin fonts-liberation2
   libtesseract-dev tesseract-ocr tesseract-ocr-osd tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra
   qt6-l10n-tools qt6-translations-l10n
 )
@@ -25,7 +25,7 @@ PROGRAM_PACKAGES=(
 # installed files and the package, the tools that make the test pictures, a private X
 # display for the screenshots.
 TEST_PACKAGES=(
-  poppler-utils qpdf mupdf-tools libpng-dev ghostscript
+  poppler-utils qpdf mupdf-tools ghostscript
   imagemagick desktop-file-utils appstream shared-mime-info fonts-dejavu-core
   inkscape pstoedit libemf-dev
   xvfb openbox xdotool x11-utils

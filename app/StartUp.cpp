@@ -11,7 +11,11 @@
 
 #include <QTimer>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -20,6 +24,22 @@ struct Windows {
     std::unique_ptr<MainWindow> main;
     std::unique_ptr<HelpWindow> help;
 } windows;
+
+// Set while the event loop runs. Qt's X11 connection ends the process with exit() from
+// inside it when the display goes away; the windows' destructors would then run on a
+// display that is no more, and crash. Such an exit leaves at once: what the program's
+// temporary folders hold is removed by a later start, as after any ending by force.
+std::atomic<bool> inEventLoop{false};
+
+void LeaveAtOnceWhenEndedFromTheEventLoop()
+{
+    if (!inEventLoop.load())
+        return;
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+std::once_flag leavingRegistered;
 
 } // namespace
 
@@ -53,10 +73,15 @@ int RunProgram(int& argc, char** argv, const std::function<void()>& createWindow
     int caught = 0;
     {
         const CloseOnSignal ending([] { return !windows.main || windows.main->CloseWithoutAsking(); });
+        // Registered after the windows were made static, so it runs before they go.
+        std::call_once(leavingRegistered, [] { std::atexit(LeaveAtOnceWhenEndedFromTheEventLoop); });
         try {
             createWindows();
+            inEventLoop = true;
             application.exec();
+            inEventLoop = false;
         } catch (...) {
+            inEventLoop = false;
             ShowCurrentException();
         }
         caught = ending.Caught();

@@ -11,6 +11,12 @@ if(FOLIVANE_SANITIZE)
   target_compile_options(folivane_sanitizers INTERFACE ${_san})
   target_link_options(folivane_sanitizers INTERFACE ${_san})
 endif()
+# ThreadSanitizer cannot go with AddressSanitizer: a build of its own.
+if(FOLIVANE_SANITIZE_THREAD)
+  set(_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(folivane_sanitizers INTERFACE ${_tsan})
+  target_link_options(folivane_sanitizers INTERFACE ${_tsan})
+endif()
 
 add_library(folivane_build_flags INTERFACE)
 target_link_libraries(folivane_build_flags INTERFACE folivane_warnings folivane_sanitizers)

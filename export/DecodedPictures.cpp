@@ -454,29 +454,59 @@ DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples
     DecodedPicture picture;
     Buffers& buffers = ThreadBuffers();
     Layout layout;
+    layout.components = what.components;
     layout.alpha = what.alpha;
+    layout.sixteen = what.sixteen && !what.lossy;
     size_t width = static_cast<size_t>(what.size.width());
     size_t height = static_cast<size_t>(what.size.height());
-    TurnSamples(samples, width, height, what.alpha ? 4 : 3, quarterTurns, buffers.exported);
+    const size_t pixelSamples = size_t(layout.components) + (layout.alpha ? 1 : 0);
+    TurnSamples(samples, width, height, pixelSamples * (layout.sixteen ? 2 : 1), quarterTurns,
+                buffers.exported);
     LetGoIfLarge(buffers.exported);
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
+    if (layout.sixteen && FitsEightBits(samples)) {
+        Narrow(samples);
+        layout.sixteen = false;
+    }
     const bool translucent = Split(samples, layout, buffers.colour, buffers.alpha);
     if (!what.alpha)
         LetGoIfLarge(samples); // now the last picture's colour buffer, swapped in
-    picture.iccProfile = ProfileFits(what.iccProfile, 3) ? what.iccProfile : QByteArray();
-    picture.page = WithinPageLimits(LibraryPageSize(double(width), double(height), PictureResolution{}));
+    picture.iccProfile = ProfileFits(what.iccProfile, layout.components) ? what.iccProfile : QByteArray();
+    PictureResolution resolution = what.resolution;
+    if (quarterTurns % 2 != 0)
+        std::swap(resolution.x, resolution.y);
+    picture.page = WithinPageLimits(LibraryPageSize(double(width), double(height), resolution));
     picture.placed = QRectF(QPointF(0, 0), picture.page);
     if (what.lossy) {
-        picture.pixels = JpegOf(buffers.colour.data(), picture.width, picture.height, 3,
+        picture.pixels = JpegOf(buffers.colour.data(), picture.width, picture.height, layout.components,
                                 JpegChroma::HalvedBoth);
         picture.jpeg = !picture.pixels.isEmpty();
     }
-    if (!picture.jpeg)
-        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * 3, 3);
+    layout.bilevel = !picture.jpeg && IsBlackAndWhite(layout, buffers.colour);
+    const bool palette = !picture.jpeg && what.palette && layout.components == 3 && !layout.sixteen
+                         && ToPalette(buffers.colour, buffers.exported, picture.palette);
+    if (layout.sixteen && translucent)
+        NarrowAlpha(buffers.alpha);
+    picture.components = layout.components;
+    picture.bitsPerComponent = layout.bilevel ? 1 : layout.sixteen ? 16 : 8;
+    const int pixelBytes = (layout.sixteen ? 2 : 1) * layout.components;
+    if (picture.jpeg) {
+        // The colour samples are coded already.
+    } else if (layout.bilevel) {
+        PackBits(buffers.colour, width, height, buffers.exported);
+        picture.pixels = DeflatedRows(buffers.exported.data(), picture.height, (width + 7) / 8, 1);
+    } else if (palette) {
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width, 1, true);
+    } else {
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes),
+                                      pixelBytes);
+    }
     if (translucent)
         picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width, 1);
-    picture.pdfMinorVersion = translucent ? 4 : 3;
+    // Soft masks came with PDF 1.4, images of 16 bits per component with 1.5.
+    picture.pdfMinorVersion = layout.sixteen ? 5 : translucent ? 4 : 3;
+    LetGoIfLarge(buffers.exported);
     LetGoIfLarge(buffers.colour);
     LetGoIfLarge(buffers.alpha);
     return picture;

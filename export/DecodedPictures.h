@@ -4,6 +4,7 @@
 
 #include "JpegEncoding.h"
 #include "LargeBlocks.h"
+#include "PageGeometry.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -26,16 +27,23 @@ class PixelReservation;
 // so that another picture may be decoded while this one is compressed.
 DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation = nullptr);
 
-// 8-bit samples we decoded ourselves (a still WebP's), RGB or RGBA with straight opacity.
+// Samples we decoded ourselves (a still WebP's, a PNG's), each pixel's colour followed
+// by its opacity (straight) where it has one.
 struct DecodedSamples {
     QSize size;
     bool alpha = false;
     bool lossy = false; // coded lossily, its chroma halved: stored as JPEG again
     QByteArray iccProfile;
+    int components = 3; // 1 gray, 3 RGB
+    bool sixteen = false; // 16-bit samples, in the machine's byte order
+    // As the library reads an opaque PNG of a palette: its colours stored as indices
+    // where it has no more than 256 (a picture of gray pixels in RGB stays RGB).
+    bool palette = false;
+    PictureResolution resolution; // none: 72 pixels to the inch, as for a WebP
 };
 
-// Their page as the library's writer would make it for the same picture (72 pixels to
-// the inch), turned clockwise by `quarterTurns`; compressed as DecodedPictureOf does.
+// Their page as the library's writer would make it for the same picture, turned
+// clockwise by `quarterTurns`; compressed as DecodedPictureOf does.
 // `samples` is taken (it may come back holding another buffer).
 DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples& what, int quarterTurns);
 

@@ -13,8 +13,10 @@
 #include "OpenForReading.h"
 #include "PictureFile.h"
 #include "PixelBudget.h"
+#include "PngPictures.h"
 #include "PrivateCanvas.h"
 #include "ReadErrorText.h"
+#include "ReadingTexts.h"
 #include "RegularFile.h"
 #include "StillPictureHeader.h"
 #include "StopWhenCancelled.h"
@@ -22,6 +24,7 @@
 #include "WebpPictures.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <malloc.h>
 
@@ -352,8 +355,55 @@ SlotOutcome StillWebpPage(const QByteArray& source, PixelBudget& budget, int qua
     if (!DecodeStillWebp(source, webp, samples, failure))
         return {SlotOutcome::Outcome::Unreadable, {failure}, std::nullopt, {}, {}};
     SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
-    written.decoded.append(
-        DecodedPictureOfSamples(samples, {webp.size, webp.alpha, webp.lossy, webp.iccProfile}, quarterTurns));
+    DecodedSamples what;
+    what.size = webp.size;
+    what.alpha = webp.alpha;
+    what.lossy = webp.lossy;
+    what.iccProfile = webp.iccProfile;
+    written.decoded.append(DecodedPictureOfSamples(samples, what, quarterTurns));
+    return written;
+}
+
+// A PNG's page, decoded by libpng on this thread straight into the samples the page is
+// made from; nothing where it is left to the library (see PngPictures.h).
+std::optional<SlotOutcome> PngPage(const QByteArray& source, const PngHeader& header, PixelBudget& budget,
+                                   int quarterTurns, const std::atomic<bool>* cancelled)
+{
+    const std::uint64_t samples = std::uint64_t(std::max(0, header.size.width()))
+                                  * std::uint64_t(std::max(0, header.size.height()))
+                                  * std::uint64_t(header.samplesPerPixel) * (header.sixteen ? 2 : 1);
+    // Ours, split into colour and opacity, filtered and compressed; one more for a turn.
+    PixelReservation reservation(budget, 3 * samples + (quarterTurns % 4 != 0 ? samples : 0));
+    DecodedPng png;
+    // A thread's samples, kept for its next picture up to a screenshot's size: fresh
+    // memory for each picture cost the kernel more than libpng's decoding.
+    static thread_local LargeBytes decoded;
+    const auto letGo = qScopeGuard([] {
+        if (decoded.capacity() > (std::size_t(8) << 20))
+            LargeBytes().swap(decoded);
+    });
+    switch (DecodePng(source, png, decoded, cancelled)) {
+    case PngRead::Decoded:
+        break;
+    case PngRead::ForTheLibrary:
+        return std::nullopt;
+    case PngRead::TookTooLong:
+        return SlotOutcome{SlotOutcome::Outcome::Unreadable, {TookTooLongText(source)}, std::nullopt, {}, {}};
+    case PngRead::Cancelled:
+        return SlotOutcome{
+            SlotOutcome::Outcome::Unreadable, {UnreadablePictureText(source)}, std::nullopt, {}, {}};
+    }
+    DecodedSamples what;
+    what.size = png.size;
+    what.alpha = png.alpha;
+    what.iccProfile = png.iccProfile;
+    what.components = png.components;
+    what.sixteen = png.sixteen;
+    // The library reads a palette with transparency as plain colours.
+    what.palette = png.palette && !png.alpha;
+    what.resolution = png.resolution;
+    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
+    written.decoded.append(DecodedPictureOfSamples(decoded, what, quarterTurns));
     return written;
 }
 
@@ -608,6 +658,12 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
     if (picture < 0 && file.ReadByLibheif()) {
         if (std::optional<SlotOutcome> page = StraightHeifPage(source, budget, quarterTurns, cancelled))
             return std::move(*page);
+    }
+    if (picture < 0 && !file.Refused()) {
+        if (const std::optional<PngHeader> png = PngHeaderOf(source)) {
+            if (std::optional<SlotOutcome> page = PngPage(source, *png, budget, quarterTurns, cancelled))
+                return std::move(*page);
+        }
     }
     if (picture >= 0 && MayHoldSeparatePictures(source))
         return PagesOf(file, source, picture, budget, quarterTurns, cancelled);

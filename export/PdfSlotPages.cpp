@@ -103,10 +103,14 @@ SlotOutcome PdfSlotPages::MakeSlot(int slot)
         return one;
     }
     bool damaged = false;
-    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.path, &damaged)) {
+    bool tookTooLong = false;
+    if (std::optional<PassThroughPicture> picture = PassThroughOf(page.path, &damaged, &tookTooLong)) {
         TurnPassThrough(*picture, page.quarterTurns);
         return {SlotOutcome::Outcome::Written, {}, std::move(picture), {}, {}};
     }
+    // The library's read of the same coded data would take as long again.
+    if (tookTooLong)
+        return {SlotOutcome::Outcome::Unreadable, {TookTooLongText(page.path)}, std::nullopt, {}, {}};
     SlotOutcome decoded = WriteLibraryPdfPages(page.path, budget_, page.quarterTurns, &cores_, &cancelled_);
     // What the library could read of a damaged file is a page, but not the picture.
     if (damaged && decoded.outcome == SlotOutcome::Outcome::Written)

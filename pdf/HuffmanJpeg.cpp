@@ -1,6 +1,7 @@
 #include "HuffmanJpeg.h"
 
 #include "JpegErrors.h"
+#include "ReadDeadline.h"
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
@@ -18,6 +19,14 @@ struct Transcoding {
     unsigned char* out = nullptr;
     unsigned long outLength = 0;
 };
+
+// Reported at every row of blocks read or written: past the read's deadline the
+// coding is given up, and the picture left to the library's read, which keeps to it too.
+void GiveUpAtTheDeadline(j_common_ptr info)
+{
+    if (ReadDeadline::Reached())
+        std::longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->back, 1);
+}
 
 bool Transcode(Transcoding& t)
 {
@@ -46,11 +55,16 @@ bool Transcode(Transcoding& t)
 
 std::optional<QByteArray> HuffmanCodedJpeg(QByteArrayView bytes)
 {
+    const ReadDeadline deadline;
     Transcoding t{};
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = GiveUpAtTheDeadline;
     t.source.err = UseJpegErrorJump(t.errors);
     t.target.err = &t.errors.manager;
     jpeg_create_decompress(&t.source);
     jpeg_create_compress(&t.target);
+    t.source.progress = &progress;
+    t.target.progress = &progress;
     jpeg_mem_src(&t.source, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     const bool done = Transcode(t);

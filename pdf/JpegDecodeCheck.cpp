@@ -1,5 +1,7 @@
 #include "JpegDecodeCheck.h"
 
+#include "ReadDeadline.h"
+
 #include <QIODevice>
 
 #include <algorithm>
@@ -23,6 +25,8 @@ struct Checking {
     qint64 left = 0;
     unsigned char* piece = nullptr;
     int warnings = 0;
+    bool tookTooLong = false;
+    jpeg_progress_mgr progress;
     jpeg_decompress_struct info;
 };
 
@@ -41,6 +45,16 @@ void CountWarning(j_common_ptr info, int level)
 {
     if (level < 0)
         ++Of(info).warnings;
+}
+
+// libjpeg reports progress as it reads each scan of a file of several (which it
+// reads whole before the first row) and at every row.
+void GiveUpAtTheDeadline(j_common_ptr info)
+{
+    if (!ReadDeadline::Reached())
+        return;
+    Of(info).tookTooLong = true;
+    std::longjmp(Of(info).back, 1);
 }
 
 void StartSource(j_decompress_ptr)
@@ -106,9 +120,15 @@ bool Decode(Checking& c, JSAMPARRAY rows)
         (*c.info.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&c.info), JPOOL_IMAGE, rowBytes));
     // Rows skipped are still entropy-decoded, their coefficients thrown away without an
     // inverse transform; the last is read, since a skip to the very end would skip the
-    // decoding of what is left too. A file of several scans was read whole above.
-    if (c.info.output_height > 1)
-        jpeg_skip_scanlines(&c.info, c.info.output_height - 1);
+    // decoding of what is left too. A file of several scans was read whole above. The
+    // skip reports no progress: it goes a band of whole rows of blocks at a time, the
+    // deadline asked between.
+    const JDIMENSION band = 64
+                            * static_cast<JDIMENSION>(c.info.max_v_samp_factor * c.info.min_DCT_scaled_size);
+    while (c.info.output_scanline + 1 < c.info.output_height) {
+        GiveUpAtTheDeadline(reinterpret_cast<j_common_ptr>(&c.info));
+        jpeg_skip_scanlines(&c.info, std::min(band, c.info.output_height - 1 - c.info.output_scanline));
+    }
     while (c.info.output_scanline < c.info.output_height)
         jpeg_read_scanlines(&c.info, rows, 1);
     jpeg_finish_decompress(&c.info);
@@ -117,8 +137,9 @@ bool Decode(Checking& c, JSAMPARRAY rows)
 
 } // namespace
 
-bool DecodesWithoutWarning(QIODevice& file, qint64 length)
+JpegCheck CheckJpegDecoding(QIODevice& file, qint64 length)
 {
+    const ReadDeadline deadline;
     std::vector<unsigned char> piece(static_cast<size_t>(std::min(length, kPieceBytes)) + 1);
     Checking c{};
     c.file = &file;
@@ -128,6 +149,8 @@ bool DecodesWithoutWarning(QIODevice& file, qint64 length)
     c.errors.error_exit = JumpBack;
     c.errors.emit_message = CountWarning;
     jpeg_create_decompress(&c.info);
+    c.progress.progress_monitor = GiveUpAtTheDeadline;
+    c.info.progress = &c.progress;
     c.source.init_source = StartSource;
     c.source.fill_input_buffer = FillSource;
     c.source.skip_input_data = SkipSource;
@@ -137,5 +160,7 @@ bool DecodesWithoutWarning(QIODevice& file, qint64 length)
     JSAMPROW row = nullptr;
     const bool whole = Decode(c, &row);
     jpeg_destroy_decompress(&c.info);
-    return whole;
+    if (c.tookTooLong)
+        return JpegCheck::TookTooLong;
+    return whole ? JpegCheck::Whole : JpegCheck::Damaged;
 }

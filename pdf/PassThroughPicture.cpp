@@ -25,7 +25,8 @@ namespace {
 // stored as they are its colours differ from reader to reader.
 // `identity`: the file's, where its tile's decoding may have read it already.
 std::optional<PassThroughPicture> FromJpeg(QIODevice& file, JpegRefusal* refusal = nullptr,
-                                           const std::optional<FileIdentity>& identity = std::nullopt)
+                                           const std::optional<FileIdentity>& identity = std::nullopt,
+                                           bool* tookTooLong = nullptr)
 {
     const qint64 start = file.pos();
     const std::optional<JpegStructure> jpeg = ReadJpegStructure(file, refusal);
@@ -35,10 +36,14 @@ std::optional<PassThroughPicture> FromJpeg(QIODevice& file, JpegRefusal* refusal
     // the tile's decoding of this very file did), and a file it has to make up parts of
     // (cut short, damaged) is left to the library's read.
     const bool readBefore = identity && start == 0 && ReadCleanlyBefore(*identity);
-    if (!readBefore && (!file.seek(start) || !DecodesWithoutWarning(file, jpeg->length))) {
-        if (refusal)
+    if (!readBefore) {
+        const JpegCheck check = file.seek(start) ? CheckJpegDecoding(file, jpeg->length) : JpegCheck::Damaged;
+        if (check == JpegCheck::TookTooLong && tookTooLong)
+            *tookTooLong = true;
+        if (check == JpegCheck::Damaged && refusal)
             *refusal = JpegRefusal::Damaged;
-        return std::nullopt;
+        if (check != JpegCheck::Whole)
+            return std::nullopt;
     }
     PassThroughPicture picture;
     picture.coding = PassThroughPicture::Coding::Jpeg;
@@ -144,10 +149,12 @@ std::optional<PassThroughPicture::Stamp> StampOf(int descriptor)
                                      nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
 }
 
-std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged)
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged, bool* tookTooLong)
 {
     if (damaged)
         *damaged = false;
+    if (tookTooLong)
+        *tookTooLong = false;
     // Left to the library's read, which tells that it is no picture file.
     if (IsNoRegularFile(source))
         return std::nullopt;
@@ -168,7 +175,8 @@ std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* 
     JpegRefusal refusal = JpegRefusal::Unsupported;
     const FileIdentity identity{stamp->device, stamp->inode, stamp->size, stamp->modifiedNs,
                                 stamp->changedNs};
-    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file, &refusal, identity) : FromPng(file);
+    std::optional<PassThroughPicture> picture = jpeg ? FromJpeg(file, &refusal, identity, tookTooLong)
+                                                     : FromPng(file);
     if (!picture && jpeg && refusal == JpegRefusal::Arithmetic)
         picture = FromArithmeticJpeg(file);
     if (damaged && !picture && jpeg && refusal == JpegRefusal::Damaged)

@@ -66,8 +66,12 @@ struct PassThroughPicture {
 // `source`: the file system's bytes, as they are. `damaged`, when given, says whether
 // nothing came because the file is a damaged JPEG (its markers incomplete or
 // inconsistent, its coded data damaged or cut short): what the library reads of it is
-// then only part of the picture. Safe on several threads at once.
-std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged = nullptr);
+// then only part of the picture. `tookTooLong`, when given, says whether nothing came
+// because the check of a JPEG's coded data was given up at the read's deadline (see
+// ReadDeadline.h): the library's read would take as long. Safe on several threads at
+// once.
+std::optional<PassThroughPicture> PassThroughOf(const QByteArray& source, bool* damaged = nullptr,
+                                                bool* tookTooLong = nullptr);
 
 // The stamp of the open file behind the descriptor; nothing when it cannot be read.
 std::optional<PassThroughPicture::Stamp> StampOf(int descriptor);

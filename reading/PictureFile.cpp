@@ -124,7 +124,7 @@ bool PictureFile::LoadByLibtiff(MagickWand* wand, std::optional<int> index)
     libraryText_.clear();
     damaged_ = false;
     tookTooLong_ = false;
-    return LoadTiffRgbaPictures(wand, path_, index, ownText_);
+    return LoadTiffRgbaPictures(wand, path_, index, ownText_, tookTooLong_);
 }
 
 bool PictureFile::IsHeif() const

@@ -73,6 +73,9 @@ public:
     // ReadErrorText.h), or that its read took longer than any picture needs (see
     // ReadDeadline.h). May ping the file's header again.
     QString FailureText() const;
+    // Whether the file is refused before any reader may see it (see PictureBounds.h); its
+    // FailureText says why.
+    bool Refused() const { return !refusal_.isEmpty(); }
 
 private:
     bool IsHeif() const;

@@ -1,10 +1,12 @@
 #include "TiffRgbaPictures.h"
 
 #include "MagickHandles.h"
+#include "ReadDeadline.h"
 #include "ReadingTexts.h"
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
@@ -87,7 +89,49 @@ void KeepResolutionAndProfile(TIFF* tiff, MagickWand* wand)
         MagickSetImageProfile(wand, "icc", profile, length);
 }
 
-bool AddPicture(TIFF* tiff, MagickWand* wand, const QByteArray& path)
+// As TIFFReadRGBAImageOriented, but a band of whole strips or tiles at a time: libtiff
+// reports no progress and cannot be stopped, so the read's deadline (see ReadDeadline.h)
+// is asked between bands. A band is at least 64 rows, never part of a strip or a tile
+// (each band decodes its strips from their start). `tookTooLong` says whether the read
+// was given up there.
+bool ReadRaster(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::uint16_t orientation,
+                std::vector<std::uint32_t>& raster, bool& tookTooLong)
+{
+    char message[1024] = "";
+    TIFFRGBAImage image{};
+    if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&image, tiff, 0, message))
+        return false;
+    // Rows in the order they are stored: each band lands below the one before.
+    image.req_orientation = orientation;
+    std::uint32_t unit = 0;
+    if (TIFFIsTiled(tiff))
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
+    unit = std::clamp<std::uint32_t>(unit, 1, height);
+    const std::uint32_t band = unit * std::max<std::uint32_t>(1, (64 + unit - 1) / unit);
+    bool whole = true;
+    for (std::uint32_t row = 0; whole && row < height; row += band) {
+        if (ReadDeadline::Reached()) {
+            tookTooLong = true;
+            whole = false;
+            break;
+        }
+        image.row_offset = static_cast<int>(row);
+        image.col_offset = 0;
+        whole = TIFFRGBAImageGet(&image, raster.data() + std::size_t(row) * width, width,
+                                 std::min(band, height - row))
+                != 0;
+    }
+    TIFFRGBAImageEnd(&image);
+    if (whole && ReadDeadline::Reached()) {
+        tookTooLong = true;
+        whole = false;
+    }
+    return whole;
+}
+
+bool AddPicture(TIFF* tiff, MagickWand* wand, const QByteArray& path, bool& tookTooLong)
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -103,7 +147,7 @@ bool AddPicture(TIFF* tiff, MagickWand* wand, const QByteArray& path)
     if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
         orientation = ORIENTATION_TOPLEFT;
     std::vector<std::uint32_t> raster(size_t(width) * height);
-    if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), orientation, 0))
+    if (!ReadRaster(tiff, width, height, orientation, raster, tookTooLong))
         return false;
     std::vector<unsigned char> rgba;
     Unpremultiply(raster, rgba);
@@ -142,9 +186,11 @@ bool NeedsTiffRgbaReading(const QByteArray& path)
 }
 
 bool LoadTiffRgbaPictures(MagickWand* wand, const QByteArray& path, std::optional<int> index,
-                          QString& failure)
+                          QString& failure, bool& tookTooLong)
 {
     failure.clear();
+    tookTooLong = false;
+    const ReadDeadline deadline;
     const TiffPtr tiff = OpenQuietly(path);
     if (!tiff) {
         failure = DamagedFileText(path);
@@ -157,10 +203,10 @@ bool LoadTiffRgbaPictures(MagickWand* wand, const QByteArray& path, std::optiona
         return false;
     }
     do {
-        if (!AddPicture(tiff.get(), wand, path)) {
+        if (!AddPicture(tiff.get(), wand, path, tookTooLong)) {
             RemovePicturesFrom(wand, before);
             MagickSetLastIterator(wand);
-            failure = DamagedFileText(path);
+            failure = tookTooLong ? TookTooLongText(path) : DamagedFileText(path);
             return false;
         }
         MagickSetLastIterator(wand);

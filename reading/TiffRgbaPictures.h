@@ -19,6 +19,7 @@ bool NeedsTiffRgbaReading(const QByteArray& path);
 // the wand after its current one, upright, with their resolution and colour profile, in
 // 8 bits a sample with straight opacity. libtiff's own messages never reach standard
 // error. On false the wand holds what it held before and `failure` says why in the
-// user's words.
+// user's words; `tookTooLong`, whether the read was given up at its deadline (see
+// ReadDeadline.h), asked between bands of rows.
 bool LoadTiffRgbaPictures(MagickWand* wand, const QByteArray& path, std::optional<int> index,
-                          QString& failure);
+                          QString& failure, bool& tookTooLong);

@@ -4,6 +4,7 @@
 
 #include "OpenForReading.h"
 #include "PictureReaders.h"
+#include "ReadDeadline.h"
 #include "ReadErrorText.h"
 #include "ReadingTexts.h"
 #include "RegularFile.h"
@@ -49,6 +50,39 @@ struct Decoding {
     Decoding(const Decoding&) = delete;
     Decoding& operator=(const Decoding&) = delete;
 };
+
+struct IncrementalDeleter {
+    void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
+};
+
+// The file is handed to the decoder a piece at a time (from the mapping, not copied):
+// libwebp reports no progress and cannot be stopped, so the read's deadline is asked
+// between pieces, each decoded in a few milliseconds. A lossless picture's decoding
+// goes back to the start of its row at each piece: pieces of 64 KB cost a 12-megapixel
+// one 13 % more processor time, of 256 KB 1 to 2 %; a lossy one's nothing.
+constexpr std::size_t kPieceBytes = std::size_t(256) << 10;
+
+// The picture decoded as `config` asks; VP8_STATUS_OK when whole. `tookTooLong` says
+// whether it was given up at the read's deadline (see ReadDeadline.h).
+VP8StatusCode DecodeInPieces(const MappedFile& file, WebPDecoderConfig& config, bool& tookTooLong)
+{
+    tookTooLong = false;
+    const ReadDeadline deadline;
+    const std::unique_ptr<WebPIDecoder, IncrementalDeleter> decoder(WebPIDecode(nullptr, 0, &config));
+    if (!decoder)
+        return VP8_STATUS_OUT_OF_MEMORY;
+    VP8StatusCode status = VP8_STATUS_SUSPENDED;
+    for (std::size_t given = 0; status == VP8_STATUS_SUSPENDED && given < file.Size();) {
+        given = std::min(file.Size(), given + kPieceBytes);
+        status = WebPIUpdate(decoder.get(), file.Data(), given);
+        if (ReadDeadline::Reached()) {
+            tookTooLong = true;
+            return VP8_STATUS_SUSPENDED;
+        }
+    }
+    // Still waiting for more once the file has been given whole: it is cut short.
+    return status == VP8_STATUS_SUSPENDED ? VP8_STATUS_NOT_ENOUGH_DATA : status;
+}
 
 struct DemuxDeleter {
     void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
@@ -142,9 +176,10 @@ bool DecodeStillWebp(const QByteArray& path, StillWebp& picture, LargeBytes& sam
     config.output.u.RGBA.rgba = samples.data();
     config.output.u.RGBA.stride = static_cast<int>(stride);
     config.output.u.RGBA.size = samples.size();
-    const VP8StatusCode status = WebPDecode(file.Data(), file.Size(), &config);
+    bool tookTooLong = false;
+    const VP8StatusCode status = DecodeInPieces(file, config, tookTooLong);
     if (status != VP8_STATUS_OK) {
-        failure = FailureOf(status, path);
+        failure = tookTooLong ? TookTooLongText(path) : FailureOf(status, path);
         return false;
     }
     return true;
@@ -179,9 +214,10 @@ QImage ScaledStillWebp(const QByteArray& path, QSize wanted, StillWebp& picture,
     config.output.u.RGBA.rgba = image.bits();
     config.output.u.RGBA.stride = static_cast<int>(image.bytesPerLine());
     config.output.u.RGBA.size = static_cast<std::size_t>(image.sizeInBytes());
-    const VP8StatusCode status = WebPDecode(file.Data(), file.Size(), &config);
+    bool tookTooLong = false;
+    const VP8StatusCode status = DecodeInPieces(file, config, tookTooLong);
     if (status != VP8_STATUS_OK) {
-        failure = FailureOf(status, path);
+        failure = tookTooLong ? TookTooLongText(path) : FailureOf(status, path);
         return {};
     }
     if (!picture.iccProfile.isEmpty())

@@ -69,7 +69,7 @@ void TestCleanJpegReads::aTileVouchesOnlyForWholeCodedData()
     if (vouched) {
         QBuffer buffer(&bytes);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
-        QVERIFY(DecodesWithoutWarning(buffer, bytes.size()));
+        QCOMPARE(CheckJpegDecoding(buffer, bytes.size()), JpegCheck::Whole);
     }
     bool damaged = false;
     const std::optional<PassThroughPicture> asItIs = PassThroughOf(path, &damaged);

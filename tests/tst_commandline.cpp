@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +79,7 @@ private slots:
     void optionsAndFilesAreTold();
     void anEndingSignalClosesTheWindowAndLeavesNothing_data();
     void anEndingSignalClosesTheWindowAndLeavesNothing();
+    void theDisplayGoingAwayEndsTheWindowWithoutACrash();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -443,6 +445,48 @@ void TestCommandLine::anEndingSignalClosesTheWindowAndLeavesNothing()
     QCOMPARE(entries(), QStringList());
     // Closed as a close does: its place is remembered.
     QVERIFY(ReadBytes(QDir(settings.path()).filePath("Folivane/Folivane.conf")).contains("WindowPlace"));
+}
+
+// An X server that ends (it crashed, the remote session dropped) under the open window,
+// with pages in it: the program ends with status 1, never by a signal.
+void TestCommandLine::theDisplayGoingAwayEndsTheWindowWithoutACrash()
+{
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString lister = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+    if (server.isEmpty() || lister.isEmpty())
+        QSKIP("needs Xvfb and xwininfo (the test packages)");
+    QProcess display;
+    display.start(server, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    QVERIFY(display.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(display.canReadLine(), 20000);
+    const QString name = QLatin1Char(':') + QString::fromLatin1(display.readLine().trimmed());
+    const QTemporaryDir temporary;
+    const QTemporaryDir settings;
+    const QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), name);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder_->path());
+    program.start(QStringLiteral(FOLIVANE_EXECUTABLE), {"a.jpg", "b.png"});
+    QVERIFY(program.waitForStarted());
+    const auto windowShown = [&] {
+        QProcess list;
+        list.setProcessEnvironment(environment);
+        list.start(lister, {"-root", "-tree"});
+        return list.waitForFinished(10000) && list.readAllStandardOutput().contains("\"Folivane\"");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(), 60000);
+    QTest::qWait(1000); // its tiles made
+    display.terminate();
+    QVERIFY(display.waitForFinished(20000));
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestCommandLine)

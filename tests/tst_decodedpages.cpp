@@ -298,6 +298,17 @@ void TestDecodedPages::eachPageIsTheLibrarysDecodeCompressedWithoutLoss_data()
         arguments << options << QFile::decodeName(path);
         return Run(QStringLiteral("convert"), arguments) ? path : QByteArray();
     };
+    // Colour samples of gray pixels alone, with opacity: the library keeps them colour
+    // samples, and so does libpng's way.
+    QByteArray grayRows;
+    for (int y = 0; y < 48; ++y) {
+        grayRows += '\0';
+        for (int x = 0; x < 64; ++x)
+            grayRows += QByteArray(3, char(4 * x)) + char(x < 32 ? 255 : 5 * y);
+    }
+    const QByteArray grayPixels = PathOf(QStringLiteral("gray-pixels.png"));
+    QVERIFY(WriteHandMadePng(QFile::decodeName(grayPixels), {64, 48}, 8, 6, {}, grayRows));
+    QTest::newRow("an RGBA PNG of gray pixels") << grayPixels << QByteArray("/DeviceRGB") << 8 << true << 3.0;
     // Pixels that let a transparent hole through, kept as a palette with tRNS.
     QTest::newRow("a palette PNG with a transparent colour")
         << convert(QStringLiteral("trns.png"), {QStringLiteral("-transparent"), QStringLiteral("blue"),

@@ -222,6 +222,9 @@ void TestUnreadablePictures::aFileWithoutReadPermissionIsToldSo()
     QVERIFY(chmod(Encoded(out).constData(), 0777) == 0);
     const QString pdf = out + QStringLiteral("/doc.pdf");
     const QList<QByteArray> paths{good_[0], Encoded(path), good_[1]};
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("the thread sanitizer cannot start threads in a child forked from threads");
+#endif
     bool ended = false;
     const QByteArray outcome = RunInChild(
         [&] {
@@ -242,8 +245,8 @@ void TestUnreadablePictures::aFileWithoutReadPermissionIsToldSo()
 
 void TestUnreadablePictures::aPictureThereIsNoMemoryForCostsOnlyItsOwnPage()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("the address sanitizer needs more address space than the limit leaves");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizer needs more address space than the limit leaves");
 #endif
     // A JPEG's header on 3 GB of nothing, which takes no room on the disk; the process
     // may map only 1 GB more than it has.

@@ -8,6 +8,7 @@
 #include "PdfPages.h"
 #include "Pictures.h"
 #include "PngEdits.h"
+#include "PngPictures.h"
 #include "ReferenceViews.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ class TestViewedPages : public QObject {
 private slots:
     void pagesShowWhatAReferenceDecoderShows_data();
     void pagesShowWhatAReferenceDecoderShows();
+    void pngsOfTransparencyAreDecodedByLibpng_data();
+    void pngsOfTransparencyAreDecodedByLibpng();
     void aResolutionWithoutAUnitGivesTheShapeAlone_data();
     void aResolutionWithoutAUnitGivesTheShapeAlone();
     void tinyPicturesGetTheSmallestPageReadersDraw_data();
@@ -131,6 +134,35 @@ bool Exiftool(const QStringList& arguments)
            == 0;
 }
 
+// The PNG's chunks but those of the types given, and `added` after its header.
+QByteArray WithChunksChanged(const QByteArray& png, const QList<QByteArray>& dropped,
+                             const QByteArray& added = {})
+{
+    QByteArray out = png.left(8);
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qsizetype(BigEndianWordAt(png, at));
+        const QByteArray type = png.mid(at + 4, 4);
+        if (!dropped.contains(type))
+            out += png.mid(at, length + 12);
+        if (type == "IHDR")
+            out += added;
+        at += length + 12;
+    }
+    return out;
+}
+
+// A PngSuite picture (all are of gamma 1, calibrated) as a file of uncalibrated colours,
+// with `added` after its header.
+QString Uncalibrated(const QString& name, const QString& into, const QByteArray& added = {})
+{
+    QFile source(PngSuite(name));
+    QFile out(into);
+    if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return {};
+    const QByteArray png = WithChunksChanged(source.readAll(), {"gAMA", "cHRM"}, added);
+    return out.write(png) == png.size() ? into : QString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Reference)
@@ -215,6 +247,71 @@ void TestViewedPages::pagesShowWhatAReferenceDecoderShows()
     QVERIFY(!view.isNull());
     const QString pdf = PathOf(QFileInfo(source).fileName() + QStringLiteral(".pdf"));
     QCOMPARE(SaveAsPdfReports({QFile::encodeName(source)}, QFile::encodeName(pdf)), QStringList());
+    QCOMPARE(PdfPageSize(pdf, 0).toSize(), view.size());
+    for (const PdfReader reader : {PdfReader::Poppler, PdfReader::Mupdf, PdfReader::Ghostscript}) {
+        const int difference = DifferenceFromView(pdf, view, reader);
+        QVERIFY2(difference <= 6,
+                 qPrintable(
+                     QStringLiteral("%1: colours differ by %2").arg(PdfReaderName(reader)).arg(difference)));
+    }
+}
+
+void TestViewedPages::pngsOfTransparencyAreDecodedByLibpng_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<Reference>("reference");
+    QTest::addColumn<bool>("byLibpng");
+
+    // Gray pixels alone in colour samples, half of them translucent.
+    QByteArray grayRows;
+    for (int y = 0; y < 32; ++y) {
+        grayRows += '\0';
+        for (int x = 0; x < 48; ++x)
+            grayRows += QByteArray(3, char(5 * x)) + char(x < 24 ? 255 : 8 * y);
+    }
+    const QString gray = PathOf(QStringLiteral("gray-rgba.png"));
+    QVERIFY(WriteHandMadePng(gray, {48, 32}, 8, 6, {}, grayRows));
+    QTest::newRow("RGBA of gray pixels") << gray << Reference::Libpng << true;
+
+    if (!HavePngSuite())
+        return;
+    // Opacity of 8 and 16 bits, gray and colour, interlaced or not, a palette's or a
+    // colour's transparency (tRNS). libpng's simplified reader takes samples of 16 bits
+    // without a gamma for light itself, which viewers do not: those are seen by Qt's.
+    for (const char* name :
+         {"basn6a08.png", "basn6a16.png", "basn4a08.png", "basn4a16.png", "basi6a08.png", "basi6a16.png",
+          "basi4a16.png", "basi0g01.png", "basi0g02.png", "basi3p02.png", "basi2c16.png", "tbrn2c08.png",
+          "tbbn3p08.png", "tbwn0g16.png", "tbgn3p08.png", "tm3n3p02.png", "tp1n3p08.png"}) {
+        const QString path = Uncalibrated(QString::fromLatin1(name), PathOf(QStringLiteral("u-") + name));
+        QVERIFY(!path.isEmpty());
+        const bool sixteen = QByteArray(name).contains("16");
+        QTest::addRow("PngSuite %s, uncalibrated", name)
+            << path << (sixteen ? Reference::ColourManaged : Reference::Libpng) << true;
+    }
+    // What the library's reader makes more of stays the library's.
+    QTest::newRow("PngSuite basn6a08.png, calibrated")
+        << PngSuite(QStringLiteral("basn6a08.png")) << Reference::ColourManaged << false;
+    const QString privateChunk = Uncalibrated(QStringLiteral("basn6a08.png"),
+                                              PathOf(QStringLiteral("private.png")),
+                                              PngChunk("prVt", "of no one's knowing"));
+    QTest::newRow("a chunk unknown to libpng") << privateChunk << Reference::Libpng << false;
+    const QString exif = Uncalibrated(QStringLiteral("basn6a08.png"), PathOf(QStringLiteral("exif.png")),
+                                      PngChunk("eXIf", QByteArray("MM\0*\0\0\0\x08\0\0\0\0\0\0", 14)));
+    QTest::newRow("EXIF data") << exif << Reference::Libpng << false;
+}
+
+void TestViewedPages::pngsOfTransparencyAreDecodedByLibpng()
+{
+    QFETCH(QString, source);
+    QFETCH(Reference, reference);
+    QFETCH(bool, byLibpng);
+    QVERIFY(!PassesThrough(source));
+    const QImage view = ViewOf(source, reference);
+    QVERIFY(!view.isNull());
+    const QString pdf = PathOf(QFileInfo(source).fileName() + QStringLiteral(".pdf"));
+    const std::uint64_t before = PngsDecodedByLibpng();
+    QCOMPARE(SaveAsPdfReports({QFile::encodeName(source)}, QFile::encodeName(pdf)), QStringList());
+    QCOMPARE(PngsDecodedByLibpng() - before, byLibpng ? 1u : 0u);
     QCOMPARE(PdfPageSize(pdf, 0).toSize(), view.size());
     for (const PdfReader reader : {PdfReader::Poppler, PdfReader::Mupdf, PdfReader::Ghostscript}) {
         const int difference = DifferenceFromView(pdf, view, reader);

@@ -87,6 +87,8 @@ SeenModal Describe(QWidget* modal)
     seen.caption = modal->windowTitle();
     if (QWidget* owner = modal->parentWidget())
         seen.ownerName = owner->window()->objectName();
+    for (QWidget* owner = modal->parentWidget(); owner; owner = owner->window()->parentWidget())
+        seen.ownerWindows.append(owner->window()->objectName());
     if (auto* dialog = qobject_cast<QFileDialog*>(modal))
         DescribeFileDialog(dialog, seen);
     else if (auto* box = qobject_cast<QMessageBox*>(modal))

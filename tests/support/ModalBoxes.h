@@ -22,6 +22,9 @@ struct SeenModal {
     QMessageBox::Icon icon = QMessageBox::NoIcon; // a message box's
     QStringList buttons; // a message box's buttons, without accelerator marks
     QString ownerName; // object name of the window it was modal to, if any
+    // Object names of that window and of each window it stands over in turn: a box over a
+    // long work's progress, itself over the main window, has both.
+    QStringList ownerWindows;
     bool answered = false; // false: no answer was left or it did not fit; the window was closed
     // A file dialog's settings.
     QString folder;
