@@ -431,14 +431,15 @@ std::optional<SlotOutcome> StraightHeifPage(const QByteArray& source, PixelBudge
     const std::uint64_t pixels = std::uint64_t(heif.Size().width()) * std::uint64_t(heif.Size().height());
     const JpegChroma chroma = JpegChromaOf(heif.Chroma());
     // Held throughout: libheif's RGB samples. While decoding, beside them, the decoded
-    // picture in YCbCr (at its chroma's share) and for an AVIF the AV1 decoder's frames
-    // (measured at 30 MB more a 12-MP photo); afterwards a turned copy, or the JPEG
-    // coder's coefficients of the whole picture.
+    // picture in YCbCr (at its chroma's share) and for an AVIF the AV1 decoder's frames,
+    // measured at two and a half times that picture (a 12-MP photo held 82 MB of halved
+    // chroma, 154 MB of full); afterwards a turned copy, or the JPEG coder's
+    // coefficients of the whole picture.
     const std::uint64_t rgb = 3 * pixels;
     const std::uint64_t ycbcr = chroma == JpegChroma::Full           ? 3 * pixels
                                 : chroma == JpegChroma::HalvedAcross ? 2 * pixels
                                                                      : 3 * pixels / 2;
-    const std::uint64_t decoding = ycbcr + (heif.Avif() ? rgb : 0);
+    const std::uint64_t decoding = ycbcr + (heif.Avif() ? 5 * ycbcr / 2 : 0);
     const std::uint64_t coding = JpegCodingBytes(heif.Size().width(), heif.Size().height(), 3, chroma);
     const std::uint64_t afterwards = std::max(coding, quarterTurns % 4 != 0 ? rgb : 0);
     PixelReservation reservation(budget, rgb + std::max(decoding, afterwards));

@@ -519,10 +519,11 @@ void TestDecodedPages::decodingMayUseTheMemoryTheLibraryKeepsOffDisk()
 FOLIVANE_IMAGING_TEST_MAIN(TestDecodedPages)
 // A HEIF or AVIF of one opaque 8-bit picture is made a page from libheif's own RGB
 // samples, and reserves what that holds: its samples, beside them the decoding's or the
-// JPEG coding's (about 6 bytes a pixel), where the imaging library's way reserves its
-// pixels of 8 bytes each and a copy of the samples (over 11). Every other such file goes
-// the library's way. Which way a file went shows by whether it waits for room in a
-// budget that has room for one way's reservation but not for the other's.
+// JPEG coding's (about 6 bytes a pixel for a HEIC, 8 for an AVIF), where the imaging
+// library's way reserves its pixels of 8 bytes each and a copy of the samples (over 11).
+// Every other such file goes the library's way. Which way a file went shows by whether
+// it waits for room in a budget that has room for one way's reservation but not for the
+// other's.
 void TestDecodedPages::aPlainHeifIsDecodedStraightIntoItsSamples_data()
 {
     QTest::addColumn<QString>("file");
@@ -538,11 +539,11 @@ void TestDecodedPages::aPlainHeifIsDecodedStraightIntoItsSamples_data()
     QTest::newRow("a plain AVIF") << "plain.avif"
                                   << QStringList{"avifenc", "-y", "420",       "--min",     "16",
                                                  "--max",   "16", "plain.png", "plain.avif"}
-                                  << 0 << 8.5 << true;
+                                  << 0 << 9.0 << true;
     QTest::newRow("a 10-bit AVIF") << "deep.avif"
                                    << QStringList{"avifenc", "-d", "10",        "--min",    "16",
                                                   "--max",   "16", "plain.png", "deep.avif"}
-                                   << 0 << 8.5 << false;
+                                   << 0 << 9.0 << false;
     QTest::newRow("a HEIC with opacity")
         << "clear.heic" << QStringList{"heif-enc", "-q", "90", "-o", "clear.heic", "clear.png"} << 0 << 7.5
         << false;
