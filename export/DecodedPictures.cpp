@@ -511,3 +511,42 @@ DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples
     LetGoIfLarge(buffers.alpha);
     return picture;
 }
+
+DecodedPicture DecodedPictureOfRgb(const unsigned char* rgb, QSize size, JpegChroma chroma,
+                                   const QByteArray& iccProfile, int quarterTurns,
+                                   const std::function<void()>& release)
+{
+    DecodedPicture picture;
+    Buffers& buffers = ThreadBuffers();
+    size_t width = static_cast<size_t>(size.width());
+    size_t height = static_cast<size_t>(size.height());
+    bool released = false;
+    const auto letGo = [&] {
+        if (!released)
+            release();
+        released = true;
+    };
+    const unsigned char* samples = rgb;
+    if ((quarterTurns % 4 + 4) % 4 != 0) {
+        buffers.colour.assign(rgb, rgb + width * height * 3);
+        letGo();
+        TurnSamples(buffers.colour, width, height, 3, quarterTurns, buffers.exported);
+        LetGoIfLarge(buffers.exported);
+        samples = buffers.colour.data();
+    }
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.components = 3;
+    picture.bitsPerComponent = 8;
+    picture.iccProfile = ProfileFits(iccProfile, 3) ? iccProfile : QByteArray();
+    picture.page = WithinPageLimits(LibraryPageSize(double(width), double(height), PictureResolution{}));
+    picture.placed = QRectF(QPointF(0, 0), picture.page);
+    picture.pixels = JpegOf(samples, picture.width, picture.height, 3, chroma);
+    picture.jpeg = !picture.pixels.isEmpty();
+    if (!picture.jpeg)
+        picture.pixels = DeflatedRows(samples, picture.height, width * 3, 3);
+    letGo();
+    picture.pdfMinorVersion = 3;
+    LetGoIfLarge(buffers.colour);
+    return picture;
+}

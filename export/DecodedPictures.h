@@ -2,11 +2,14 @@
 
 #include "DecodedPicture.h"
 
+#include "JpegEncoding.h"
 #include "LargeBlocks.h"
 #include "PageGeometry.h"
 
 #include <QByteArray>
 #include <QSize>
+
+#include <functional>
 
 #include <wand/MagickWand.h>
 
@@ -43,3 +46,11 @@ struct DecodedSamples {
 // clockwise by `quarterTurns`; compressed as DecodedPictureOf does.
 // `samples` is taken (it may come back holding another buffer).
 DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples& what, int quarterTurns);
+
+// An opaque lossy picture's 8-bit RGB samples (rows one right after the other), held by
+// their decoder (a HEIF's, by libheif): coded as JPEG again in `chroma`, their source's,
+// for a page as DecodedPictureOfSamples makes it, turned clockwise by `quarterTurns`
+// into a copy first. `release` is called as soon as the samples are read no more.
+DecodedPicture DecodedPictureOfRgb(const unsigned char* rgb, QSize size, JpegChroma chroma,
+                                   const QByteArray& iccProfile, int quarterTurns,
+                                   const std::function<void()>& release);

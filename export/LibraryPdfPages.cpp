@@ -448,6 +448,53 @@ std::optional<SlotOutcome> TiffPage(const QByteArray& source, int page, bool alo
     return written;
 }
 
+JpegChroma JpegChromaOf(HeifChroma chroma)
+{
+    switch (chroma) {
+    case HeifChroma::Full:
+        return JpegChroma::Full;
+    case HeifChroma::HalvedAcross:
+        return JpegChroma::HalvedAcross;
+    case HeifChroma::HalvedBoth:
+        break;
+    }
+    return JpegChroma::HalvedBoth;
+}
+
+// A plain HEIF's or AVIF's page (see StraightHeif), from libheif's RGB samples: none of
+// the library's pixels of 8 bytes each. Nothing where the file is not such a picture.
+std::optional<SlotOutcome> StraightHeifPage(const QByteArray& source, PixelBudget& budget, int quarterTurns,
+                                            const std::atomic<bool>* cancelled)
+{
+    StraightHeif heif;
+    if (!heif.Open(source))
+        return std::nullopt;
+    const std::uint64_t pixels = std::uint64_t(heif.Size().width()) * std::uint64_t(heif.Size().height());
+    const JpegChroma chroma = JpegChromaOf(heif.Chroma());
+    // Held throughout: libheif's RGB samples. While decoding, beside them, the decoded
+    // picture in YCbCr (at its chroma's share) and for an AVIF the AV1 decoder's frames,
+    // measured at two and a half times that picture (a 12-MP photo held 82 MB of halved
+    // chroma, 154 MB of full); afterwards a turned copy, or the JPEG coder's
+    // coefficients of the whole picture.
+    const std::uint64_t rgb = 3 * pixels;
+    const std::uint64_t ycbcr = chroma == JpegChroma::Full           ? 3 * pixels
+                                : chroma == JpegChroma::HalvedAcross ? 2 * pixels
+                                                                     : 3 * pixels / 2;
+    const std::uint64_t decoding = ycbcr + (heif.Avif() ? 5 * ycbcr / 2 : 0);
+    const std::uint64_t coding = JpegCodingBytes(heif.Size().width(), heif.Size().height(), 3, chroma);
+    const std::uint64_t afterwards = std::max(coding, quarterTurns % 4 != 0 ? rgb : 0);
+    PixelReservation reservation(budget, rgb + std::max(decoding, afterwards));
+    if (cancelled && cancelled->load())
+        return SlotOutcome{SlotOutcome::Outcome::Unreadable, {}, std::nullopt, {}, {}};
+    QString failure;
+    if (!heif.Decode(failure))
+        return SlotOutcome{SlotOutcome::Outcome::Unreadable, {failure}, std::nullopt, {}, {}};
+    SlotOutcome written{SlotOutcome::Outcome::Written, {}, std::nullopt, {}, {}};
+    written.decoded.append(DecodedPictureOfRgb(heif.Samples(), heif.DecodedSize(), chroma, heif.IccProfile(),
+                                               quarterTurns, [&heif] { heif.Release(); }));
+    return written;
+}
+
 // Formats whose pictures each stand alone, by the file's first bytes: a TIFF's pages,
 // a Netpbm file's pictures. An animation's frames build on each other.
 bool MayHoldSeparatePictures(const QByteArray& source)
@@ -671,6 +718,10 @@ SlotOutcome WriteLibraryPdfPages(const QByteArray& source, PixelBudget& budget, 
     if (picture < 0 && IsStillWebp(source))
         return StillWebpPage(source, budget, quarterTurns);
     PictureFile file(source);
+    if (picture < 0 && file.ReadByLibheif()) {
+        if (std::optional<SlotOutcome> page = StraightHeifPage(source, budget, quarterTurns, cancelled))
+            return std::move(*page);
+    }
     if (picture < 0 && !file.Refused()) {
         if (const std::optional<PngHeader> png = PngHeaderOf(source)) {
             if (std::optional<SlotOutcome> page = PngPage(source, *png, budget, quarterTurns, cancelled))

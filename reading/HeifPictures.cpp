@@ -521,3 +521,145 @@ bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pic
     }
     return true;
 }
+
+struct StraightHeif::State {
+    QByteArray path;
+    ContextPtr context;
+    HandlePtr handle;
+    ImagePtr image;
+    LargeBytes copied; // where libheif's rows do not lie one right after the other
+    const unsigned char* samples = nullptr;
+    QSize size;
+    QSize decoded;
+    HeifChroma chroma = HeifChroma::HalvedBoth;
+    QByteArray profile;
+};
+
+StraightHeif::StraightHeif() : state_(std::make_unique<State>())
+{}
+
+StraightHeif::~StraightHeif() = default;
+
+bool StraightHeif::Open(const QByteArray& path)
+{
+    State& s = *state_;
+    s.path = path;
+    if (!IsHeifName(path))
+        return false;
+    s.context.reset(heif_context_alloc());
+    if (!s.context
+        || heif_context_read_from_file(s.context.get(), path.constData(), nullptr).code != heif_error_Ok)
+        return false;
+    // A file of more pictures gives a page of each.
+    heif_item_id primary = 0;
+    heif_item_id only = 0;
+    if (heif_context_get_number_of_top_level_images(s.context.get()) != 1
+        || heif_context_get_list_of_top_level_image_IDs(s.context.get(), &only, 1) != 1
+        || heif_context_get_primary_image_ID(s.context.get(), &primary).code != heif_error_Ok
+        || primary != only)
+        return false;
+    heif_image_handle* opening = nullptr;
+    if (heif_context_get_image_handle(s.context.get(), primary, &opening).code != heif_error_Ok)
+        return false;
+    s.handle.reset(opening);
+    const heif_image_handle* handle = s.handle.get();
+    // Deeper samples, opacity (also one this libheif leaves loose) and mirrors of them
+    // are put right by LoadHeifPictures.
+    if (heif_image_handle_has_alpha_channel(handle) || heif_image_handle_get_luma_bits_per_pixel(handle) > 8
+        || heif_image_handle_get_chroma_bits_per_pixel(handle) > 8 || LooseOpacityOf(handle))
+        return false;
+    const std::optional<HeifItemProperties> boxes = HeifItemPropertiesOf(path, primary);
+    if (boxes) {
+        // A mirror followed by a crop is left to libheif's refusal, there.
+        bool mirrored = false;
+        for (const HeifTransform& transform : boxes->transforms) {
+            if (transform.kind == HeifTransform::Kind::Crop && mirrored)
+                return false;
+            mirrored = mirrored || transform.kind == HeifTransform::Kind::Mirror;
+        }
+        s.chroma = boxes->chroma.value_or(HeifChroma::HalvedBoth);
+    }
+    s.size = QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    return s.size.width() > 0 && s.size.height() > 0;
+}
+
+QSize StraightHeif::Size() const
+{
+    return state_->size;
+}
+
+bool StraightHeif::Avif() const
+{
+    return IsAvifName(state_->path);
+}
+
+HeifChroma StraightHeif::Chroma() const
+{
+    return state_->chroma;
+}
+
+bool StraightHeif::Decode(QString& failure)
+{
+    failure.clear();
+    State& s = *state_;
+    const HeifOptionsPtr options(heif_decoding_options_alloc());
+    heif_image* decoded = nullptr;
+    const heif_error error = heif_decode_image(s.handle.get(), &decoded, heif_colorspace_RGB,
+                                               heif_chroma_interleaved_RGB, options.get());
+    s.image.reset(decoded);
+    if (error.code != heif_error_Ok || !s.image) {
+        failure = FailureOf(error, s.path);
+        Release();
+        return false;
+    }
+    const int width = heif_image_get_width(s.image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(s.image.get(), heif_channel_interleaved);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(s.image.get(), heif_channel_interleaved, &stride);
+    const auto row = static_cast<size_t>(width) * 3;
+    if (width <= 0 || height <= 0 || !plane || stride <= 0 || size_t(stride) < row) {
+        failure = DamagedFileText(s.path);
+        Release();
+        return false;
+    }
+    unsigned char* samples = plane;
+    if (size_t(stride) != row) {
+        s.copied.resize(row * size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::copy(plane + size_t(y) * size_t(stride), plane + size_t(y) * size_t(stride) + row,
+                      s.copied.data() + size_t(y) * row);
+        s.image.reset();
+        samples = s.copied.data();
+    }
+    bool made = false;
+    s.profile = HeifProfileOf(s.handle.get(), &made).value_or(QByteArray());
+    if (made && !s.profile.isEmpty()
+        && SamplesToSrgb(s.profile, samples, size_t(width) * size_t(height), false, false))
+        s.profile.clear();
+    s.samples = samples;
+    s.decoded = QSize(width, height);
+    return true;
+}
+
+const unsigned char* StraightHeif::Samples() const
+{
+    return state_->samples;
+}
+
+QSize StraightHeif::DecodedSize() const
+{
+    return state_->decoded;
+}
+
+QByteArray StraightHeif::IccProfile() const
+{
+    return state_->profile;
+}
+
+void StraightHeif::Release()
+{
+    State& s = *state_;
+    s.samples = nullptr;
+    s.image.reset();
+    LargeBytes().swap(s.copied);
+}

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "HeifBoxes.h"
+#include "LargeBlocks.h"
+
 #include <QByteArray>
+#include <QSize>
 #include <QString>
+
+#include <memory>
 
 #include <wand/MagickWand.h>
 
@@ -29,3 +35,37 @@ enum class HeifPictures { All, Primary };
 // `only` (from 0) takes the one top-level picture at that place in the file's order.
 bool LoadHeifPictures(MagickWand* wand, const QByteArray& path, HeifPictures pictures, bool ping,
                       QString& failure, int only = -1);
+
+// The common HEIF or AVIF: the file's one picture, 8 bits a sample, without opacity,
+// which this libheif turns, mirrors and crops rightly itself. Decoded straight into
+// libheif's interleaved RGB and made a page from those samples: never the imaging
+// library's pixels of 8 bytes each. Every other file goes through LoadHeifPictures.
+class StraightHeif {
+public:
+    StraightHeif();
+    ~StraightHeif();
+    StraightHeif(const StraightHeif&) = delete;
+    StraightHeif& operator=(const StraightHeif&) = delete;
+
+    // Whether the file is such a picture, as its container says (nothing decoded yet).
+    // False, with nothing said, for every other file and every failure: LoadHeifPictures
+    // then reads it and tells why.
+    bool Open(const QByteArray& path);
+    QSize Size() const; // as the container says, before the decoding
+    bool Avif() const;
+    HeifChroma Chroma() const; // the container's; halved both ways where it says none
+
+    // Decodes it into RGB, 8 bits a sample, its rows one right after the other; colours
+    // of code points taken to sRGB as LoadHeifPictures takes them. False with `failure`
+    // in the user's words.
+    bool Decode(QString& failure);
+    const unsigned char* Samples() const; // until Release
+    QSize DecodedSize() const;
+    QByteArray IccProfile() const; // the file's own; empty where its colours are sRGB's
+    // Lets go of the decoded samples.
+    void Release();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

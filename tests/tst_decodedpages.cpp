@@ -4,6 +4,7 @@
 #include "Colours.h"
 #include "ExportReports.h"
 #include "ImagingTestMain.h"
+#include "LibraryPdfPages.h"
 #include "MagickHandles.h"
 #include "PdfPages.h"
 #include "PdfSlotPages.h"
@@ -23,11 +24,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -275,6 +278,8 @@ private slots:
     void plainTiffPagesAreDecodedByLibtiff_data();
     void plainTiffPagesAreDecodedByLibtiff();
     void aDamagedStripCostsOnlyItsPage();
+    void aPlainHeifIsDecodedStraightIntoItsSamples_data();
+    void aPlainHeifIsDecodedStraightIntoItsSamples();
 
 private:
     QTemporaryDir dir_;
@@ -783,6 +788,95 @@ void TestDecodedPages::aDamagedStripCostsOnlyItsPage()
             QVERIFY(DifferenceOfMostPixels(drawn, libtiff[original]) <= 2);
         }
     }
+}
+
+// A HEIF or AVIF of one opaque 8-bit picture is made a page from libheif's own RGB
+// samples, and reserves what that holds: its samples, beside them the decoding's or the
+// JPEG coding's (about 6 bytes a pixel for a HEIC, 8 for an AVIF), where the imaging
+// library's way reserves its pixels of 8 bytes each and a copy of the samples (over 11).
+// Every other such file goes the library's way. Which way a file went shows by whether
+// it waits for room in a budget that has room for one way's reservation but not for the
+// other's.
+void TestDecodedPages::aPlainHeifIsDecodedStraightIntoItsSamples_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("make");
+    QTest::addColumn<int>("quarterTurns");
+    QTest::addColumn<double>("roomPerPixel"); // the budget's room left, in bytes a pixel
+    QTest::addColumn<bool>("straight"); // whether it goes without waiting for room
+    const QStringList heic{"heif-enc", "-q", "90", "-o", "plain.heic", "plain.png"};
+    QTest::newRow("a plain HEIC") << "plain.heic" << heic << 0 << 7.5 << true;
+    QTest::newRow("a plain HEIC turned a quarter") << "plain.heic" << heic << 1 << 7.5 << true;
+    QTest::newRow("a plain HEIC turned upside down") << "plain.heic" << heic << 2 << 7.5 << true;
+    QTest::newRow("a plain HEIC, without room for its samples") << "plain.heic" << heic << 0 << 2.5 << false;
+    QTest::newRow("a plain AVIF") << "plain.avif"
+                                  << QStringList{"avifenc", "-y", "420",       "--min",     "16",
+                                                 "--max",   "16", "plain.png", "plain.avif"}
+                                  << 0 << 9.0 << true;
+    QTest::newRow("a 10-bit AVIF") << "deep.avif"
+                                   << QStringList{"avifenc", "-d", "10",        "--min",    "16",
+                                                  "--max",   "16", "plain.png", "deep.avif"}
+                                   << 0 << 9.0 << false;
+    QTest::newRow("a HEIC with opacity")
+        << "clear.heic" << QStringList{"heif-enc", "-q", "90", "-o", "clear.heic", "clear.png"} << 0 << 7.5
+        << false;
+    QTest::newRow("a HEIF of two pictures")
+        << "two.heic" << QStringList{"heif-enc", "-q", "90", "-o", "two.heic", "plain.png", "plain.png"} << 0
+        << 7.5 << false;
+}
+
+void TestDecodedPages::aPlainHeifIsDecodedStraightIntoItsSamples()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, make);
+    QFETCH(int, quarterTurns);
+    QFETCH(double, roomPerPixel);
+    QFETCH(bool, straight);
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 300;
+    QVERIFY(Run("convert", {"-size", "400x300", "-seed", "5", "plasma:", "-blur", "0x1", "-depth", "8",
+                            "-type", "TrueColor", dir_.filePath("plain.png")}));
+    QVERIFY(Run("convert", {dir_.filePath("plain.png"), "-alpha", "set", "-channel", "A", "-evaluate", "set",
+                            "50%", "+channel", dir_.filePath("clear.png")}));
+    const QString program = make.takeFirst();
+    QStringList arguments;
+    for (const QString& argument : make)
+        arguments << (argument.contains('.') ? dir_.filePath(argument) : argument);
+    QVERIFY(Run(program, arguments));
+    const QByteArray path = PathOf(file);
+    const double pixels = double(kWidth) * kHeight;
+    const auto capacity = std::uint64_t(16 * pixels);
+    const std::uint64_t held = capacity - std::uint64_t(roomPerPixel * pixels);
+    PixelBudget budget(capacity);
+    QVERIFY(budget.Reserve(held));
+    std::atomic<bool> finished{false};
+    SlotOutcome written;
+    std::thread writing([&] {
+        written = WriteLibraryPdfPages(path, budget, quarterTurns);
+        finished = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(finished || budget.WaitingCount() == 1, 30000);
+    const bool wentAtOnce = finished;
+    budget.Release(held);
+    writing.join();
+    QCOMPARE(wentAtOnce, straight);
+    QCOMPARE(written.outcome, SlotOutcome::Outcome::Written);
+    QCOMPARE(written.decoded.size(), file == "two.heic" ? 2 : 1);
+    const DecodedPicture& page = written.decoded.front();
+    QVERIFY(page.jpeg);
+    // The page shows the picture as its decoder shows it, turned as asked.
+    QVERIFY(Run("heif-convert", {dir_.filePath(file), dir_.filePath(file + "-view.png")}));
+    QString view = dir_.filePath(file + "-view.png");
+    if (!QFile::exists(view))
+        view = dir_.filePath(file + "-view-1.png"); // the first of several
+    // The colours alone: an opacity is a soft mask of its own.
+    const QImage expected = QImage(view)
+                                .convertToFormat(QImage::Format_RGB32)
+                                .transformed(QTransform().rotate(90 * quarterTurns));
+    const QImage shown = QImage::fromData(page.pixels, "JPEG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), expected.size());
+    QVERIFY2(DifferenceOfMostPixels(shown, expected) <= 8,
+             qPrintable(QString::number(DifferenceOfMostPixels(shown, expected))));
 }
 
 FOLIVANE_IMAGING_TEST_MAIN(TestDecodedPages)

@@ -657,8 +657,9 @@ void EveryFormat::lossySourcesStaySmallAndLosslessOnesExact()
 void EveryFormat::damagedFilesAreToldInPlainWords_data()
 {
     // The file, what is done to a good picture of its kind to make it (`cut`: its first
-    // bytes; `crc`: its header's check sum broken; `signature`: its first byte changed;
-    // `empty`: nothing left), and what the user is told ("%1": its path).
+    // bytes; `coded`: its last quarter cut; `crc`: its header's check sum broken;
+    // `signature`: its first byte changed; `empty`: nothing left), and what the user is
+    // told ("%1": its path).
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("damage");
     QTest::addColumn<int>("kept");
@@ -681,6 +682,9 @@ void EveryFormat::damagedFilesAreToldInPlainWords_data()
                                      << "cut" << 2000 << damaged;
     QTest::newRow("a HEIC cut short") << "cut.heic"
                                       << "cut" << 400 << damaged;
+    // Its boxes whole, its coded picture cut: told once libheif decodes it.
+    QTest::newRow("a HEIC whose coded picture is cut short") << "cut-coded.heic"
+                                                             << "coded" << 0 << damaged;
     QTest::newRow("a WebP cut short") << "cut.webp"
                                       << "cut" << 2000 << damaged;
     // Told by its header's size before a sample is made: no picture data follows it.
@@ -715,6 +719,8 @@ void EveryFormat::damagedFilesAreToldInPlainWords()
     QByteArray bytes = source.readAll();
     if (damage == "cut")
         bytes.truncate(kept);
+    else if (damage == "coded")
+        bytes.truncate(bytes.size() * 3 / 4);
     else if (damage == "crc")
         bytes[29] = char(bytes[29] ^ 0xFF); // the IHDR chunk's CRC
     else if (damage == "claim")
