@@ -193,7 +193,8 @@ void TestSearchableText::pagesGiveTheirTextInAnyTurn_data()
     QTest::addColumn<int>("degrees");
     for (const char* page : {"phototest", "eurotext"}) {
         for (int degrees : {0, 90, 180, 270})
-            QTest::addRow("%s, %d", page, degrees) << QString::fromLatin1(page) << degrees;
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(page)).arg(degrees)))
+                << QString::fromLatin1(page) << degrees;
     }
 }
 
