@@ -327,6 +327,39 @@ void LetGoOfLibraryPixels(MagickWand* wand)
 
 } // namespace
 
+namespace {
+
+// The page's colour samples (unless coded as JPEG already) as packed bits, palette
+// indices or filtered rows, and its opacity as rows of its own.
+void CompressSamples(DecodedPicture& picture, const Layout& layout, Buffers& buffers, bool palette,
+                     bool translucent)
+{
+    if (layout.sixteen && translucent)
+        NarrowAlpha(buffers.alpha);
+    picture.components = layout.components;
+    picture.bitsPerComponent = layout.bilevel ? 1 : layout.sixteen ? 16 : 8;
+    const size_t width = static_cast<size_t>(picture.width);
+    const size_t height = static_cast<size_t>(picture.height);
+    const int pixelBytes = (layout.sixteen ? 2 : 1) * layout.components;
+    if (picture.jpeg) {
+        // The colour samples are coded already.
+    } else if (layout.bilevel) {
+        PackBits(buffers.colour, width, height, buffers.exported);
+        picture.pixels = DeflatedRows(buffers.exported.data(), picture.height, (width + 7) / 8, 1);
+    } else if (palette) {
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width, 1, true);
+    } else {
+        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes),
+                                      pixelBytes);
+    }
+    if (translucent)
+        picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width, 1);
+    // Soft masks came with PDF 1.4, images of 16 bits per component with 1.5.
+    picture.pdfMinorVersion = layout.sixteen ? 5 : translucent ? 4 : 3;
+}
+
+} // namespace
+
 DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
 {
     // A HEIC's or AVIF's samples come as YCbCr, which a page cannot show as they are.
@@ -383,32 +416,10 @@ DecodedPicture DecodedPictureOf(MagickWand* wand, PixelReservation* reservation)
     const bool palette = mapped
                          || (!picture.jpeg && layout.components == 3 && !layout.sixteen && libraryPalette
                              && ToPalette(buffers.colour, buffers.exported, picture.palette));
-    if (layout.sixteen && translucent)
-        NarrowAlpha(buffers.alpha);
-    picture.components = layout.components;
-    picture.bitsPerComponent = layout.bilevel ? 1 : layout.sixteen ? 16 : 8;
-    // The samples as they were exported go too, unless packed bits are made from them.
+    // The samples as they were exported go, unless packed bits are made from them.
     if (!layout.bilevel)
         LetGoIfLarge(buffers.exported);
-    const size_t width = static_cast<size_t>(picture.width);
-    const size_t height = static_cast<size_t>(picture.height);
-    const size_t sampleBytes = layout.sixteen ? 2 : 1;
-    const int pixelBytes = static_cast<int>(sampleBytes) * layout.components;
-    if (picture.jpeg) {
-        // The colour samples are coded already.
-    } else if (layout.bilevel) {
-        PackBits(buffers.colour, width, height, buffers.exported);
-        picture.pixels = DeflatedRows(buffers.exported.data(), picture.height, (width + 7) / 8, 1);
-    } else if (palette) {
-        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width, 1, true);
-    } else {
-        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes),
-                                      pixelBytes);
-    }
-    if (translucent)
-        picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width, 1);
-    // Soft masks came with PDF 1.4, images of 16 bits per component with 1.5.
-    picture.pdfMinorVersion = layout.sixteen ? 5 : translucent ? 4 : 3;
+    CompressSamples(picture, layout, buffers, palette, translucent);
     LetGoIfLarge(buffers.exported);
     LetGoIfLarge(buffers.colour);
     LetGoIfLarge(buffers.alpha);
@@ -486,26 +497,7 @@ DecodedPicture DecodedPictureOfSamples(LargeBytes& samples, const DecodedSamples
     layout.bilevel = !picture.jpeg && IsBlackAndWhite(layout, buffers.colour);
     const bool palette = !picture.jpeg && what.palette && layout.components == 3 && !layout.sixteen
                          && ToPalette(buffers.colour, buffers.exported, picture.palette);
-    if (layout.sixteen && translucent)
-        NarrowAlpha(buffers.alpha);
-    picture.components = layout.components;
-    picture.bitsPerComponent = layout.bilevel ? 1 : layout.sixteen ? 16 : 8;
-    const int pixelBytes = (layout.sixteen ? 2 : 1) * layout.components;
-    if (picture.jpeg) {
-        // The colour samples are coded already.
-    } else if (layout.bilevel) {
-        PackBits(buffers.colour, width, height, buffers.exported);
-        picture.pixels = DeflatedRows(buffers.exported.data(), picture.height, (width + 7) / 8, 1);
-    } else if (palette) {
-        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width, 1, true);
-    } else {
-        picture.pixels = DeflatedRows(buffers.colour.data(), picture.height, width * size_t(pixelBytes),
-                                      pixelBytes);
-    }
-    if (translucent)
-        picture.alpha = DeflatedRows(buffers.alpha.data(), picture.height, width, 1);
-    // Soft masks came with PDF 1.4, images of 16 bits per component with 1.5.
-    picture.pdfMinorVersion = layout.sixteen ? 5 : translucent ? 4 : 3;
+    CompressSamples(picture, layout, buffers, palette, translucent);
     LetGoIfLarge(buffers.exported);
     LetGoIfLarge(buffers.colour);
     LetGoIfLarge(buffers.alpha);

@@ -25,7 +25,6 @@
 #include "WebpPictures.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include <malloc.h>
 
@@ -365,6 +364,39 @@ SlotOutcome StillWebpPage(const QByteArray& source, PixelBudget& budget, int qua
     return written;
 }
 
+// A thread's samples for a format's own library to decode into, kept for its next
+// picture up to a screenshot's size: fresh memory for each picture cost the kernel more
+// than libpng's decoding.
+struct KeptSamples {
+    LargeBytes& bytes = Kept();
+    KeptSamples() = default;
+    KeptSamples(const KeptSamples&) = delete;
+    KeptSamples& operator=(const KeptSamples&) = delete;
+    ~KeptSamples()
+    {
+        if (bytes.capacity() > (std::size_t(8) << 20))
+            LargeBytes().swap(bytes);
+    }
+    static LargeBytes& Kept()
+    {
+        static thread_local LargeBytes kept;
+        return kept;
+    }
+};
+
+// A read by a format's own library that did not decode: nothing where the imaging
+// library is to take the file instead, else the page left out with its reason.
+template <typename Read>
+std::optional<SlotOutcome> NotDecoded(Read read, const QByteArray& source)
+{
+    if (read == Read::TookTooLong)
+        return SlotOutcome{SlotOutcome::Outcome::Unreadable, {TookTooLongText(source)}, std::nullopt, {}, {}};
+    if (read == Read::Cancelled)
+        return SlotOutcome{
+            SlotOutcome::Outcome::Unreadable, {UnreadablePictureText(source)}, std::nullopt, {}, {}};
+    return std::nullopt;
+}
+
 // A PNG's page, decoded by libpng on this thread straight into the samples the page is
 // made from; nothing where it is left to the library (see PngPictures.h).
 std::optional<SlotOutcome> PngPage(const QByteArray& source, const PngHeader& header, PixelBudget& budget,
@@ -376,24 +408,10 @@ std::optional<SlotOutcome> PngPage(const QByteArray& source, const PngHeader& he
     // Ours, split into colour and opacity, filtered and compressed; one more for a turn.
     PixelReservation reservation(budget, 3 * samples + (quarterTurns % 4 != 0 ? samples : 0));
     DecodedPng png;
-    // A thread's samples, kept for its next picture up to a screenshot's size: fresh
-    // memory for each picture cost the kernel more than libpng's decoding.
-    static thread_local LargeBytes decoded;
-    const auto letGo = qScopeGuard([] {
-        if (decoded.capacity() > (std::size_t(8) << 20))
-            LargeBytes().swap(decoded);
-    });
-    switch (DecodePng(source, png, decoded, cancelled)) {
-    case PngRead::Decoded:
-        break;
-    case PngRead::ForTheLibrary:
-        return std::nullopt;
-    case PngRead::TookTooLong:
-        return SlotOutcome{SlotOutcome::Outcome::Unreadable, {TookTooLongText(source)}, std::nullopt, {}, {}};
-    case PngRead::Cancelled:
-        return SlotOutcome{
-            SlotOutcome::Outcome::Unreadable, {UnreadablePictureText(source)}, std::nullopt, {}, {}};
-    }
+    const KeptSamples kept;
+    LargeBytes& decoded = kept.bytes;
+    if (const PngRead read = DecodePng(source, png, decoded, cancelled); read != PngRead::Decoded)
+        return NotDecoded(read, source);
     DecodedSamples what;
     what.size = png.size;
     what.alpha = png.alpha;
@@ -421,23 +439,11 @@ std::optional<SlotOutcome> TiffPage(const QByteArray& source, int page, bool alo
     // Ours, filtered and compressed; one more for a turn.
     PixelReservation reservation(budget, 3 * samples + (quarterTurns % 4 != 0 ? samples : 0));
     DecodedTiff tiff;
-    // A thread's samples, kept for its next page up to a screenshot's size, as a PNG's.
-    static thread_local LargeBytes decoded;
-    const auto letGo = qScopeGuard([] {
-        if (decoded.capacity() > (std::size_t(8) << 20))
-            LargeBytes().swap(decoded);
-    });
-    switch (DecodeTiffPage(source, page, tiff, decoded, cancelled)) {
-    case TiffRead::Decoded:
-        break;
-    case TiffRead::ForTheLibrary:
-        return std::nullopt;
-    case TiffRead::TookTooLong:
-        return SlotOutcome{SlotOutcome::Outcome::Unreadable, {TookTooLongText(source)}, std::nullopt, {}, {}};
-    case TiffRead::Cancelled:
-        return SlotOutcome{
-            SlotOutcome::Outcome::Unreadable, {UnreadablePictureText(source)}, std::nullopt, {}, {}};
-    }
+    const KeptSamples kept;
+    LargeBytes& decoded = kept.bytes;
+    if (const TiffRead read = DecodeTiffPage(source, page, tiff, decoded, cancelled);
+        read != TiffRead::Decoded)
+        return NotDecoded(read, source);
     DecodedSamples what;
     what.size = tiff.size;
     what.components = tiff.components;
