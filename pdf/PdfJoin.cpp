@@ -77,7 +77,7 @@ int OwnTurn(QPDFPageObjectHelper& page)
 void AddSourcePage(Joined& joined, const SourcePdfPage& part)
 {
     SourcePdf& source = *part.document;
-    if (source.Released())
+    if (!source.Reopen())
         throw std::runtime_error(
             SourcePdfPageMissingText(QByteArray::fromStdString(source.input->getName()), part.page)
                 .toLocal8Bit()

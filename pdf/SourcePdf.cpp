@@ -36,9 +36,43 @@ void SourcePdf::HoldOpen()
 
 void SourcePdf::Release()
 {
+    pageCount_ = pages.size();
     pages.clear();
     document.reset();
     input->ReadDirectly();
+}
+
+namespace {
+
+// The document read from `input`, its pages carrying what they take from the page tree,
+// so that a page copied alone keeps its size, resources and turn.
+void ReadDocument(QPDF& document, const std::shared_ptr<SourceFileInput>& input, const QByteArray& password,
+                  std::vector<QPDFPageObjectHelper>& pages)
+{
+    document.processInputSource(input, password.isEmpty() ? nullptr : password.constData());
+    pages = QPDFPageDocumentHelper(document).getAllPages();
+    QPDFPageDocumentHelper(document).pushInheritedAttributesToPage();
+}
+
+} // namespace
+
+bool SourcePdf::Reopen()
+{
+    if (!Released())
+        return true;
+    auto reopened = std::make_unique<QPDF>();
+    reopened->setSuppressWarnings(true);
+    std::vector<QPDFPageObjectHelper> again;
+    try {
+        ReadDocument(*reopened, input, password, again);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (again.size() != pageCount_)
+        return false;
+    document = std::move(reopened);
+    pages = std::move(again);
+    return true;
 }
 
 OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password)
@@ -51,12 +85,8 @@ OpenedSourcePdf OpenSourcePdf(const QByteArray& path, const QByteArray& password
         // out of file handles.
         source->input = std::make_shared<SourceFileInput>(path.toStdString());
         source->HoldOpen();
-        source->document->processInputSource(source->input,
-                                             password.isEmpty() ? nullptr : password.constData());
-        source->pages = QPDFPageDocumentHelper(*source->document).getAllPages();
-        // Attributes a page takes from the page tree go onto the page, so that a page
-        // copied alone keeps its size, resources and turn.
-        QPDFPageDocumentHelper(*source->document).pushInheritedAttributesToPage();
+        source->password = password;
+        ReadDocument(*source->document, source->input, password, source->pages);
     } catch (const QPDFExc& error) {
         opened.outcome = error.getErrorCode() != qpdf_e_password ? OpenedSourcePdf::Outcome::Unreadable
                          : password.isEmpty()                    ? OpenedSourcePdf::Outcome::NeedsPassword

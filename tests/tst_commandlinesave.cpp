@@ -394,17 +394,27 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("alone"); // the only picture that would give a page
+    QTest::addColumn<bool>("withDocument"); // a PDF document that stays as it was comes last
     // Small data goes through qpdf, data of 64 KB or more is copied on the way into the file.
-    QTest::newRow("a small photo written again") << "changing.jpg" << QSize(64, 48) << "write" << false;
-    QTest::newRow("a large photo written again") << "changing.jpg" << QSize(2400, 1600) << "write" << false;
+    QTest::newRow("a small photo written again")
+        << "changing.jpg" << QSize(64, 48) << "write" << false << false;
+    QTest::newRow("a large photo written again")
+        << "changing.jpg" << QSize(2400, 1600) << "write" << false << false;
     QTest::newRow("a same-size copy with its time kept put in its place, as cp -p does")
-        << "changing.jpg" << QSize(2400, 1600) << "copy" << false;
-    QTest::newRow("a photo removed") << "changing.jpg" << QSize(2400, 1600) << "remove" << false;
-    QTest::newRow("the only picture written again") << "changing.jpg" << QSize(2400, 1600) << "write" << true;
+        << "changing.jpg" << QSize(2400, 1600) << "copy" << false << false;
+    QTest::newRow("a photo removed") << "changing.jpg" << QSize(2400, 1600) << "remove" << false << false;
+    QTest::newRow("the only picture written again")
+        << "changing.jpg" << QSize(2400, 1600) << "write" << true << false;
+    // The document written again still has the unchanged document's page.
+    QTest::newRow("a photo written again, a PDF document beside it")
+        << "changing.jpg" << QSize(2400, 1600) << "write" << false << true;
     // The library reads a document's pages from its file while the document is written.
-    QTest::newRow("a PDF document written again in place") << "changing.pdf" << QSize() << "write" << false;
+    QTest::newRow("a PDF document written again in place")
+        << "changing.pdf" << QSize() << "write" << false << false;
     QTest::newRow("a PDF document, a same-size copy with its time kept put in its place")
-        << "changing.pdf" << QSize() << "copy" << false;
+        << "changing.pdf" << QSize() << "copy" << false << false;
+    QTest::newRow("a PDF document written again, another beside it")
+        << "changing.pdf" << QSize() << "write" << false << true;
 }
 
 void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
@@ -416,6 +426,7 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
     QFETCH(QSize, size);
     QFETCH(QString, change);
     QFETCH(bool, alone);
+    QFETCH(bool, withDocument);
     const QString photo = Path(name);
     const bool document = name.endsWith(".pdf");
     QString made;
@@ -440,6 +451,10 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
     QStringList arguments{"-o", target, photo, Path("damaged.png"), Path("gated.png")};
     if (!alone)
         arguments << Path("red.png");
+    if (withDocument) {
+        QCOMPARE(Run({"-o", Path("kept.pdf"), Path("blue.png")}, made), 0);
+        arguments << Path("kept.pdf");
+    }
     program.start(QStringLiteral(FOLIVANE_EXECUTABLE), arguments);
     QString told;
     {
@@ -488,13 +503,16 @@ void TestCommandLineSave::aPictureChangedDuringTheSaveCostsItsPageOnly()
     QCOMPARE(program.exitCode(), 1);
     QVERIFY2(lines.size() == 3, qPrintable(told));
     QCOMPARE(lines[1], changed);
-    QCOMPARE(lines[2],
-             QStringLiteral("folivane: Pages saved to changed.pdf: 2. Left out: damaged.png, %1").arg(name));
+    QCOMPARE(lines[2], QStringLiteral("folivane: Pages saved to changed.pdf: %1. Left out: damaged.png, %2")
+                           .arg(withDocument ? 3 : 2)
+                           .arg(name));
     const std::optional<QList<PdfPage>> pages = ReadPdf(target);
     QVERIFY(pages);
-    QCOMPARE(pages->size(), 2);
+    QCOMPARE(pages->size(), withDocument ? 3 : 2);
     QCOMPARE(pages->at(0).size.toSize(), QSize(30, 60));
     QCOMPARE(pages->at(1).size.toSize(), QSize(40, 30));
+    if (withDocument)
+        QCOMPARE(pages->at(2).size.toSize(), QSize(30, 60)); // blue.png's, as the gated one
     QCOMPARE(QDir(dir_.path()).entryList({".folivane-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 

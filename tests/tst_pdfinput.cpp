@@ -228,11 +228,17 @@ void TestPdfInput::documentsTakenInTurnGoInWhole()
     const QStringList errors = PdfRenderErrors(out);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 
-    std::FILE* again = std::fopen(QFile::encodeName(Path("again.pdf")).constData(), "wb");
+    // Joined again (a save writes its document again without a picture that changed
+    // meanwhile): the sources let go after the first join are read again.
+    const QString second = Path("again.pdf");
+    std::FILE* again = std::fopen(QFile::encodeName(second).constData(), "wb");
     QVERIFY(again);
-    QVERIFY(!pages.JoinInto(again, failure));
+    QVERIFY2(pages.JoinInto(again, failure), qPrintable(failure));
     std::fclose(again);
-    QCOMPARE(failure, SourcePdfPageMissingText(a, 0));
+    QCOMPARE(Check(second), 0);
+    QCOMPARE(PdfPageCount(second), 5);
+    for (int page = 0; page < 5; ++page)
+        QCOMPARE(Text(second, page), Text(Path(expected[page].first), expected[page].second));
 }
 
 void TestPdfInput::encryptedDocumentsOpenWithTheirPassword_data()
