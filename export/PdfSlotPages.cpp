@@ -56,10 +56,10 @@ PdfSlotPages::PdfSlotPages(QList<PageSource> sourceList, const QString& folder,
                            std::optional<std::uint64_t> memory, std::optional<std::uint64_t> framesKept)
     : sources_(std::move(sourceList)), texts_(sources_.size()), changed_(sources_.size(), false),
       documentStamps_(std::size_t(sources_.size())), folder_(folder), parts_(folder, PageFolderPrefix()),
-      budget_(PixelsBesidePages(HeldPagesBound(memory))),
+      memoryForPages_(HeldPagesBound(memory)), budget_(PixelsBesidePages(memoryForPages_)),
       frames_(std::make_unique<ComposedFrames>(sources_,
                                                framesKept.value_or(PixelBudget::DefaultCapacity() / 4))),
-      memoryForPages_(HeldPagesBound(memory)), cores_(QThread::idealThreadCount()),
+      cores_(QThread::idealThreadCount()),
       libraryThreads_(std::min(QThread::idealThreadCount(), SlotCount())),
       workers_(
           SlotCount(), QThread::idealThreadCount(), [this](int slot) { return MakeSlot(slot); },

@@ -116,11 +116,11 @@ private:
     std::vector<std::optional<PassThroughPicture::Stamp>> documentStamps_;
     const QString folder_;
     ScratchFolder parts_;
+    const std::uint64_t memoryForPages_; // before the budget, which gives it its room
     PixelBudget budget_;
     OpenedSources opened_;
     std::unique_ptr<ComposedFrames> frames_;
     std::atomic<bool> cancelled_{false};
-    const std::uint64_t memoryForPages_;
     std::atomic<std::uint64_t> heldBytes_{0};
     CoreShare cores_;
     ProcessWideLibraryThreads libraryThreads_;

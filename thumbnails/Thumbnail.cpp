@@ -11,6 +11,7 @@
 #include "PageGeometry.h"
 #include "PdfThumbnail.h"
 #include "PictureFile.h"
+#include "PictureReaders.h"
 #include "PixelBudget.h"
 #include "ProcessWideLibraryThreads.h"
 #include "RegularFile.h"
@@ -61,8 +62,9 @@ QSize SizeOf(MagickWand* wand)
 // cost a 12-megapixel picture's thumbnail half as much again as its decoding.
 std::optional<Cover> BmpCover(const QByteArray& path)
 {
+    // Only a name the BMP reader takes is read as one: no other file is opened here.
     QFile file;
-    if (IsNoRegularFile(path) || !OpenForReading(file, path))
+    if (!ReadersOf(path).readers.contains("BMP") || IsNoRegularFile(path) || !OpenForReading(file, path))
         return std::nullopt;
     const QByteArray head = file.read(kStillPictureHeaderBytes);
     const std::optional<StillPicture> still = head.startsWith("BM") ? StillPictureOfHeader(head)

@@ -46,6 +46,5 @@ WindowOpening PlaceToOpen(const std::optional<WindowPlace>& remembered, const QL
     // A first start keeps the height it was given.
     if (!remembered || available.isEmpty())
         return {std::nullopt, defaultHeight};
-    return {std::nullopt,
-            HeightRoom(available.first(), frame, std::max(minimumHeight, remembered->height), minimumHeight)};
+    return {std::nullopt, HeightRoom(available.first(), frame, remembered->height, minimumHeight)};
 }
