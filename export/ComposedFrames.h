@@ -37,13 +37,11 @@ public:
     // the pixel bytes of one composed frame: the one asked for and those kept for the
     // slots to come, in frame order.
     using Choose = std::function<std::vector<int>(int count, std::uint64_t frameBytes)>;
-    // What a pass over a file gives: the frames chosen, composed, and the number of the
-    // file's frames; or, not `read`, the words of its failure. `damaged`: the library read
-    // what it could of a damaged file.
+    // What a pass over a file gives: the frames chosen, composed; or, not `read`, the
+    // words of its failure. `damaged`: the library read what it could of a damaged file.
     struct Composed {
         bool read = false;
         std::map<int, WandPtr> frames;
-        int count = 0;
         QString failure;
         bool damaged = false;
     };

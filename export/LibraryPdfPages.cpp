@@ -268,11 +268,11 @@ ComposedFrames::Composed ComposedAnimation(PictureFile file, const QByteArray& s
     }
     composed.read = true;
     composed.damaged = file.ReadDamaged();
-    composed.count = static_cast<int>(MagickGetNumberImages(wand.get()));
+    const int count = static_cast<int>(MagickGetNumberImages(wand.get()));
     const bool animation = IsAnimation(wand.get());
     MagickSetFirstIterator(wand.get());
     FrameComposer composer(wand.get());
-    const std::vector<int> chosen = choose(composed.count, composer.CanvasBytes());
+    const std::vector<int> chosen = choose(count, composer.CanvasBytes());
     const auto hand = [&](int index, WandPtr frame) {
         DropPrivateCanvases(frame.get());
         CalibratedPngsToSrgb(frame.get(), source);
