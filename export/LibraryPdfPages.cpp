@@ -432,17 +432,16 @@ std::optional<SlotOutcome> PngPage(const QByteArray& source, const PngHeader& he
 std::optional<SlotOutcome> TiffPage(const QByteArray& source, int page, bool alone, PixelBudget& budget,
                                     int quarterTurns, const std::atomic<bool>* cancelled)
 {
-    bool last = false;
-    const std::uint64_t samples = PlainTiffPageBytes(source, page, last);
-    if (samples == 0 || (alone && !last))
+    PlainTiffPage plain(source, page);
+    const std::uint64_t samples = plain.Bytes();
+    if (samples == 0 || (alone && !plain.Last()))
         return std::nullopt;
     // Ours, filtered and compressed; one more for a turn.
     PixelReservation reservation(budget, 3 * samples + (quarterTurns % 4 != 0 ? samples : 0));
     DecodedTiff tiff;
     const KeptSamples kept;
     LargeBytes& decoded = kept.bytes;
-    if (const TiffRead read = DecodeTiffPage(source, page, tiff, decoded, cancelled);
-        read != TiffRead::Decoded)
+    if (const TiffRead read = plain.Decode(tiff, decoded, cancelled); read != TiffRead::Decoded)
         return NotDecoded(read, source);
     DecodedSamples what;
     what.size = tiff.size;

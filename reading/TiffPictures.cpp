@@ -202,29 +202,41 @@ TiffRead ReadRows(TIFF* tiff, const Plain& plain, LargeBytes& samples, const std
 
 } // namespace
 
-std::uint64_t PlainTiffPageBytes(const QByteArray& path, int page, bool& last)
-{
-    last = false;
-    bool said = false;
-    const TiffPtr tiff = OpenAtPage(path, page, said);
+struct PlainTiffPage::Opened {
+    bool said = false; // libtiff's handlers point here: the page is neither copied nor moved
+    TiffPtr tiff;
     Plain plain;
-    if (!tiff || !PlainPage(tiff.get(), plain) || said)
-        return 0;
-    last = TIFFLastDirectory(tiff.get()) != 0;
-    return std::uint64_t(plain.width) * plain.height * std::uint64_t(plain.samples);
+    bool plainPage = false;
+};
+
+PlainTiffPage::PlainTiffPage(const QByteArray& path, int page) : opened_(std::make_unique<Opened>())
+{
+    opened_->tiff = OpenAtPage(path, page, opened_->said);
+    opened_->plainPage = opened_->tiff && PlainPage(opened_->tiff.get(), opened_->plain) && !opened_->said;
 }
 
-TiffRead DecodeTiffPage(const QByteArray& path, int page, DecodedTiff& picture, LargeBytes& samples,
-                        const std::atomic<bool>* cancelled)
+PlainTiffPage::~PlainTiffPage() = default;
+
+std::uint64_t PlainTiffPage::Bytes() const
+{
+    const Plain& plain = opened_->plain;
+    return opened_->plainPage ? std::uint64_t(plain.width) * plain.height * std::uint64_t(plain.samples) : 0;
+}
+
+bool PlainTiffPage::Last() const
+{
+    return opened_->plainPage && TIFFLastDirectory(opened_->tiff.get()) != 0;
+}
+
+TiffRead PlainTiffPage::Decode(DecodedTiff& picture, LargeBytes& samples, const std::atomic<bool>* cancelled)
 {
     const ReadDeadline deadline;
-    bool said = false;
-    const TiffPtr tiff = OpenAtPage(path, page, said);
-    Plain plain;
-    if (!tiff || !PlainPage(tiff.get(), plain) || said)
+    if (!opened_->plainPage)
         return TiffRead::ForTheLibrary;
-    if (const TiffRead read = ReadRows(tiff.get(), plain, samples, cancelled, said);
-        read != TiffRead::Decoded)
+    TIFF* tiff = opened_->tiff.get();
+    const Plain& plain = opened_->plain;
+    bool& said = opened_->said;
+    if (const TiffRead read = ReadRows(tiff, plain, samples, cancelled, said); read != TiffRead::Decoded)
         return read;
     if (const TiffRead stop = Stopped(cancelled); stop != TiffRead::Decoded)
         return stop;
@@ -234,10 +246,10 @@ TiffRead DecodeTiffPage(const QByteArray& path, int page, DecodedTiff& picture, 
         for (unsigned char& sample : samples)
             sample = static_cast<unsigned char>(255 - sample);
     }
-    picture.resolution = ResolutionOf(tiff.get());
+    picture.resolution = ResolutionOf(tiff);
     std::uint32_t length = 0;
     void* profile = nullptr;
-    if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &length, &profile) && profile && length > 0)
+    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile && length > 0)
         picture.iccProfile = QByteArray(static_cast<const char*>(profile), qsizetype(length));
     if (said)
         return TiffRead::ForTheLibrary;

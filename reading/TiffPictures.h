@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 // Plain TIFF pages decoded by libtiff itself (Debian `libtiff-dev`), the decoder the
 // imaging library uses for them too, straight into the samples their page is made
@@ -36,16 +37,28 @@ enum class TiffRead {
     Cancelled, // `cancelled` was set
 };
 
-// The bytes the page at `page` (from 0) of the file at `path` decodes into here, or 0
-// where it is not one this reader takes; `last`, whether the file has no page after it.
-// Reads the directories up to its own.
-std::uint64_t PlainTiffPageBytes(const QByteArray& path, int page, bool& last);
+// The page at `page` (from 0) of the file at `path`, opened once: its size for the
+// budget known before its rows are read. Reads the directories up to its own; nothing
+// of libtiff's reaches standard error.
+class PlainTiffPage {
+public:
+    PlainTiffPage(const QByteArray& path, int page);
+    ~PlainTiffPage();
+    PlainTiffPage(const PlainTiffPage&) = delete;
+    PlainTiffPage& operator=(const PlainTiffPage&) = delete;
 
-// Decodes the page at `page` into `samples` (resized to fit), within the read's
-// deadline and `cancelled` (where given), asked between strips or tiles. Nothing of
-// libtiff's reaches standard error.
-TiffRead DecodeTiffPage(const QByteArray& path, int page, DecodedTiff& picture, LargeBytes& samples,
-                        const std::atomic<bool>* cancelled = nullptr);
+    // The bytes it decodes into here, or 0 where it is not a page this reader takes.
+    std::uint64_t Bytes() const;
+    // Whether the file has no page after it.
+    bool Last() const;
+    // Decodes it into `samples` (resized to fit), within the read's deadline and
+    // `cancelled` (where given), asked between strips or tiles. Once.
+    TiffRead Decode(DecodedTiff& picture, LargeBytes& samples, const std::atomic<bool>* cancelled = nullptr);
+
+private:
+    struct Opened;
+    std::unique_ptr<Opened> opened_;
+};
 
 // How many TIFF pages this process has decoded here: what the tests check to know the
 // way a page took.
