@@ -25,12 +25,6 @@ QString TitleOf(const QByteArray& target)
     return QFile::decodeName(name.chopped(ExtractFileExt(name).size()));
 }
 
-// The pages a written slot gives.
-int PagesOf(const SlotOutcome& outcome)
-{
-    return outcome.passThrough ? 1 : int(outcome.decoded.size() + outcome.pdfPages.size());
-}
-
 // Tells every slot in order; false when the save ends there (cancelled, or a page
 // that could not be written).
 bool TellEverySlot(BackgroundJob& job, PdfSlotPages& slotPages, const SaveEvents& events)

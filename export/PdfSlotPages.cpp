@@ -254,7 +254,7 @@ int PdfSlotPages::PagesLeftIn()
     for (int slot = 0; slot < SlotCount(); ++slot) {
         const SlotOutcome& part = WaitForSlot(slot);
         if (part.outcome == SlotOutcome::Outcome::Written && !changed_[slot])
-            pages += (part.passThrough ? 1 : 0) + int(part.decoded.size() + part.pdfPages.size());
+            pages += PagesOf(part);
     }
     return pages;
 }

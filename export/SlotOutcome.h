@@ -31,3 +31,9 @@ struct SlotOutcome {
     // For a PDF document: its pages that go in, copied as they are.
     QList<SourcePdfPage> pdfPages;
 };
+
+// The pages a written slot gives.
+inline int PagesOf(const SlotOutcome& outcome)
+{
+    return outcome.passThrough ? 1 : int(outcome.decoded.size() + outcome.pdfPages.size());
+}
